@@ -1,0 +1,60 @@
+# One folder is one target: these functions make it from the source files that lie in the calling folder.
+
+include(GoogleTest)
+
+# Adds those of the given folders that hold a CMakeLists.txt; with no arguments, every such folder below this one.
+function(drunvald_add_folders)
+    set(folders ${ARGN})
+    if(NOT folders)
+        set(folders *)
+    endif()
+    foreach(pattern ${folders})
+        file(GLOB lists CONFIGURE_DEPENDS ${pattern}/CMakeLists.txt)
+        foreach(list ${lists})
+            cmake_path(GET list PARENT_PATH folder)
+            add_subdirectory(${folder})
+        endforeach()
+    endforeach()
+endfunction()
+
+# The .cpp files of this folder and of its subfolders, except subfolders that are targets of their own.
+function(drunvald_sources result)
+    file(GLOB sources CONFIGURE_DEPENDS *.cpp */*.cpp)
+    file(GLOB lists */CMakeLists.txt)
+    foreach(list ${lists})
+        cmake_path(GET list PARENT_PATH folder)
+        file(GLOB foreign ${folder}/*.cpp)
+        list(REMOVE_ITEM sources ${foreign})
+    endforeach()
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# drunvald_library(<name> [PUBLIC <library>...] [PRIVATE <library>...])
+function(drunvald_library name)
+    drunvald_sources(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} ${ARGN})
+    drunvald_add_folders()
+endfunction()
+
+# drunvald_tests(<name> <library>...) makes the program tests/<name>_tests.
+function(drunvald_tests name)
+    drunvald_sources(sources)
+    add_executable(${name}_tests ${sources})
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gmock_main)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    drunvald_add_folders()
+endfunction()
+
+# drunvald_benchmarks(<name> <library>...) makes the program bench/<name>_bench.
+function(drunvald_benchmarks name)
+    if(DRUNVALD_SANITIZERS)
+        return()
+    endif()
+    drunvald_sources(sources)
+    add_executable(${name}_bench ${sources})
+    set_target_properties(${name}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+    target_link_libraries(${name}_bench PRIVATE ${ARGN} benchmark::benchmark_main)
+endfunction()
