@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace drunvald::bake {
+
+class Scope;
+
+/// The length of the variable name with which `text` starts; 0 if it starts with none.
+std::size_t nameLength(std::string_view text);
+
+/// The value of a formula such as `10 + 4*sin(t*360)`. Comparisons give 1 or 0.
+double calculateExpression(std::string_view expression, const Scope& scope);
+
+}  // namespace drunvald::bake
