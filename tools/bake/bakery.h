@@ -9,7 +9,7 @@ namespace drunvald::bake {
 struct BakeOrder {
     std::string sources;
     std::string output;
-    std::string cache;               ///< none if empty
+    std::string cache;              ///< none if empty
     std::uint64_t bakerDigest = 0;  ///< a changed baker looks at every source again
 };
 

@@ -58,7 +58,8 @@ std::vector<Scope> variantsOf(pugi::xml_node picture, const Palette& palette) {
 
     std::vector<Scope> scopes;
     for (const pugi::xml_node variant : variants) {
-        const auto each = split(variant.attribute("each").as_string(picture.attribute("each").as_string("each: 1")), ':');
+        const auto each =
+            split(variant.attribute("each").as_string(picture.attribute("each").as_string("each: 1")), ':');
         if (each.size() != 2) throw BakeError("each needs the form \"name: values\"");
         for (const std::string& value : valuesOf(each[1])) {
             Scope& scope = scopes.emplace_back(palette);
@@ -76,7 +77,8 @@ Scope poseAt(const Drawing& drawing, pugi::xml_node take, int step, int steps) {
     Scope scope = drawing.scope;
     std::vector<pugi::xml_node> motions;
     for (const std::string& id : split(scope.substitute(take.attribute("motion").value()), ' ')) {
-        if (!motions.emplace_back(drawing.catalogue->find(id))) throw BakeError(fmt::format("there is no motion \"{}\"", id));
+        if (!motions.emplace_back(drawing.catalogue->find(id)))
+            throw BakeError(fmt::format("there is no motion \"{}\"", id));
     }
     motions.push_back(take);
     for (const pugi::xml_node motion : motions) {
@@ -85,7 +87,8 @@ Scope poseAt(const Drawing& drawing, pugi::xml_node take, int step, int steps) {
     const int span = scope.number("loop", 0) != 0 ? steps : std::max(1, steps - 1);
     scope.set("t", fmt::format("{}", static_cast<double>(step) / span));
     for (const pugi::xml_node motion : motions) {
-        for (const pugi::xml_attribute track : motion.attributes()) scope.set(track.name(), scope.evaluate(track.value(), true));
+        for (const pugi::xml_attribute track : motion.attributes())
+            scope.set(track.name(), scope.evaluate(track.value(), true));
     }
     return scope;
 }
@@ -117,7 +120,8 @@ Recipe recipeFor(const Drawing& drawing) {
     for (const pugi::xml_node take : drawing.node.children("take")) composeTake(drawing, take, view, grid);
     if (!drawing.node.child("take")) composeTake(drawing, {}, view, grid);
 
-    std::uint64_t sum = digest(fmt::format("{} {} {} {}", grid.width, grid.height, grid.columns, grid.isJpeg), kRasterVersion);
+    std::uint64_t sum =
+        digest(fmt::format("{} {} {} {}", grid.width, grid.height, grid.columns, grid.isJpeg), kRasterVersion);
     for (const std::string& frame : grid.frames) sum = digest(frame, sum);
     return {sum, [grid = std::move(grid)] { return renderGrid(grid); }};
 }
@@ -135,13 +139,15 @@ void addJobs(const std::string& file, Drawing drawing, std::vector<Job>& jobs) {
     add();
 }
 
-void addSource(const SourceTree& tree, const std::string& file, std::shared_ptr<const Catalogue> outer, std::vector<Job>& jobs) {
+void addSource(const SourceTree& tree, const std::string& file, std::shared_ptr<const Catalogue> outer,
+               std::vector<Job>& jobs) {
     const auto catalogue = std::make_shared<Catalogue>(std::move(outer));
     const pugi::xml_node root = catalogue->load(file, readFile(tree.fullPath(file)));
     try {
         for (const pugi::xml_node node : root.children()) {
             if (const std::string_view tag = node.name(); tag != "picture" && tag != "sheet") continue;
-            for (const Scope& scope : variantsOf(node, catalogue->palette())) addJobs(file, {catalogue, node, scope}, jobs);
+            for (const Scope& scope : variantsOf(node, catalogue->palette()))
+                addJobs(file, {catalogue, node, scope}, jobs);
         }
     } catch (const std::exception& error) {
         throw BakeError(fmt::format("{}: {}", file, error.what()));

@@ -29,7 +29,8 @@ void Catalogue::enter(const std::string& name, pugi::xml_node parent) {
     for (const pugi::xml_node node : parent.children()) {
         const std::string_view tag = node.name();
         if (tag == "palette") {
-            for (const auto colour : node.attributes()) palette_[colour.name()] = Scope(palette_).tone(colour.value()).hex();
+            for (const auto colour : node.attributes())
+                palette_[colour.name()] = Scope(palette_).tone(colour.value()).hex();
         } else if (tag == "defs") {
             enter(name, node);
         } else if (const auto id = node.attribute("id"); id && !entries_.emplace(id.value(), node).second) {

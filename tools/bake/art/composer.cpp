@@ -13,11 +13,13 @@ constexpr double kDefaultLineShare = 0.016;
 constexpr int kDeepestNesting = 100;
 constexpr double kLeastVisible = 1e-3;
 
-constexpr std::string_view kPlainTags[] = {"text", "tspan", "textPath", "line", "stop", "linearGradient",
-                                           "radialGradient", "pattern", "mask", "clipPath", "filter"};
+constexpr std::string_view kPlainTags[] = {"text", "tspan",          "textPath",       "line",
+                                           "stop", "linearGradient", "radialGradient", "pattern",
+                                           "mask", "clipPath",       "filter"};
 
 /// Attributes that place or style the use of a part, and so are no variables of it.
-constexpr std::string_view kUseAttributes[] = {"href", "at", "rot", "scale", "pivot", "joint", "o", "line", "shade", "rim", "blur"};
+constexpr std::string_view kUseAttributes[] = {"href", "at",   "rot",   "scale", "pivot", "joint",
+                                               "o",    "line", "shade", "rim",   "blur"};
 
 bool isAmong(std::string_view word, const auto& words) {
     return std::ranges::find(words, word) != std::end(words);
@@ -106,7 +108,8 @@ bool Composer::openGroup(const Element& element, Context& context) {
     }
     if (const double blur = element.number("blur", 0); blur > 0) {
         const std::string rest = fmt::format(
-            "x='-1' y='-1' width='3' height='3' color-interpolation-filters='sRGB'><feGaussianBlur stdDeviation='{}'/>", blur);
+            "x='-1' y='-1' width='3' height='3' color-interpolation-filters='sRGB'><feGaussianBlur stdDeviation='{}'/>",
+            blur);
         effects += fmt::format(" filter='{}'", define("filter", rest));
     }
     if (effects.empty() && isIdentity(matrix)) return false;
@@ -117,7 +120,8 @@ bool Composer::openGroup(const Element& element, Context& context) {
 
 void Composer::openTransform(const cairo_matrix_t& m, Context& context) {
     cairo_matrix_multiply(&context.toView, &m, &context.toView);
-    body_ += fmt::format("<g transform='matrix({:.5f} {:.5f} {:.5f} {:.5f} {:.3f} {:.3f})'>", m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
+    body_ += fmt::format("<g transform='matrix({:.5f} {:.5f} {:.5f} {:.5f} {:.3f} {:.3f})'>", m.xx, m.yx, m.xy, m.yy,
+                         m.x0, m.y0);
 }
 
 void Composer::drawContent(const Element& element, const Context& context) {
@@ -132,7 +136,8 @@ void Composer::drawContent(const Element& element, const Context& context) {
         if (tag == "g") {
             body_ += fmt::format("<g{}>", style(element, context, false));
         } else {
-            openClip((element.find("d") ? Shape::fromPathData(element.text("d")) : element.box()).pathData(), "evenodd");
+            openClip((element.find("d") ? Shape::fromPathData(element.text("d")) : element.box()).pathData(),
+                     "evenodd");
         }
         drawChildren(element.node(), context);
         body_ += "</g>";
@@ -175,9 +180,10 @@ void Composer::drawPlain(const Element& element, const Context& context) {
     std::string attributes = style(element, context, true);
     if (const std::string* colour = element.find("paint")) {
         const Tone tone = context.scope.tone(*colour);
-        attributes += fmt::format(" fill='{}' stroke='{}' stroke-width='{}' paint-order='stroke'",
-                                  gradient("linearGradient", "x2='0' y2='1'", {tone.stepped(2), tone, tone.stepped(-1)}),
-                                  context.ink.value_or(context.scope.tone("ink")).hex(), 2 * context.line);
+        attributes +=
+            fmt::format(" fill='{}' stroke='{}' stroke-width='{}' paint-order='stroke'",
+                        gradient("linearGradient", "x2='0' y2='1'", {tone.stepped(2), tone, tone.stepped(-1)}),
+                        context.ink.value_or(context.scope.tone("ink")).hex(), 2 * context.line);
     }
     body_ += fmt::format("<{}{}>", element.tag(), attributes);
     drawChildren(element.node(), context);

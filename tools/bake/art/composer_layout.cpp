@@ -35,7 +35,9 @@ public:
     }
 
     Spot size() const { return most_ - least_; }
-    Spot within(double across, double down) const { return least_ + Spot{across * size().real(), down * size().imag()}; }
+    Spot within(double across, double down) const {
+        return least_ + Spot{across * size().real(), down * size().imag()};
+    }
 
     /// Whether something at `spot` may reach into the bounds.
     bool isNear(Spot spot) const {

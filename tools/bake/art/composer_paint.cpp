@@ -17,10 +17,10 @@ constexpr double kOutlineSteps = -3.5;
 constexpr double kOutlineInkShare = 0.6;
 
 /// Attributes that the composer has dealt with itself.
-constexpr std::string_view kShorthand[] = {"at", "rot", "scale", "pivot", "joint", "transform", "o", "opacity",
-                                           "blur", "line", "shade", "ink", "rim", "paint"};
-constexpr std::string_view kGeometry[] = {"d", "p", "points", "c", "r", "n", "box", "round", "x", "y",
-                                          "cx", "cy", "rx", "ry", "width", "height"};
+constexpr std::string_view kShorthand[] = {"at",      "rot",  "scale", "pivot", "joint", "transform", "o",
+                                           "opacity", "blur", "line",  "shade", "ink",   "rim",       "paint"};
+constexpr std::string_view kGeometry[] = {"d", "p", "points", "c",  "r",  "n",  "box",   "round",
+                                          "x", "y", "cx",     "cy", "rx", "ry", "width", "height"};
 
 double scaleOf(const cairo_matrix_t& m) {
     return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
@@ -68,7 +68,8 @@ void Composer::paint(const Element& element, const Shape& shape, const Context& 
 
     // The outline lies under the fill, so only its outer half shows: small shapes keep their colour, and a union
     // has no lines inside.
-    const Tone outline = context.rim > 0 ? ink : context.ink.value_or(tone.stepped(kOutlineSteps).mixed(ink, kOutlineInkShare));
+    const Tone outline =
+        context.rim > 0 ? ink : context.ink.value_or(tone.stepped(kOutlineSteps).mixed(ink, kOutlineInkShare));
     if (context.line > 0) {
         body_ += fmt::format("<path d='{}' fill='none' stroke='{}' stroke-width='{}'/>", data, outline.hex(),
                              shortNumber(2 * (context.line + context.rim) / scaleOf(context.toView)));
@@ -77,7 +78,8 @@ void Composer::paint(const Element& element, const Shape& shape, const Context& 
 
     const bool isShaded = context.shade > 0 && tone.alpha == 1;
     const bool hasDetails = !isUnion && element.node().first_child();
-    body_ += fmt::format("<path d='{}' fill='{}' fill-rule='{}' stroke='none'/>", data, tone.stepped(isShaded ? -1 : 0).hex(), rule);
+    body_ += fmt::format("<path d='{}' fill='{}' fill-rule='{}' stroke='none'/>", data,
+                         tone.stepped(isShaded ? -1 : 0).hex(), rule);
     if (!isShaded && !hasDetails) return;
     openClip(data, rule);
     if (isShaded) shadeInside(shape, tone, rule, context);
@@ -95,7 +97,8 @@ void Composer::shadeInside(const Shape& shape, const Tone& tone, const char* rul
                                           0.5 - light.imag() / 2, 0.5 + light.real() / 2, 0.5 + light.imag() / 2);
     body_ += fmt::format("<path d='{}' fill='{}' fill-rule='{}' stroke='none'/>", lit, tone.stepped(1.25).hex(), rule);
     openClip(lit, rule);
-    body_ += fmt::format("<path d='{}' fill='{}' fill-rule='{}' stroke='none'/></g>", shape.pathData(depth * kHighlightShare),
+    body_ += fmt::format("<path d='{}' fill='{}' fill-rule='{}' stroke='none'/></g>",
+                         shape.pathData(depth * kHighlightShare),
                          gradient("linearGradient", slope, {tone.stepped(0.35), tone.stepped(-0.25)}), rule);
 }
 
@@ -118,7 +121,9 @@ std::string Composer::style(const Element& element, const Context& context, bool
     for (const auto& [name, value] : element.attributes()) {
         if (std::ranges::count(kShorthand, name) || (!withGeometry && std::ranges::count(kGeometry, name))) continue;
         const bool isColour = name == "fill" || name == "stroke" || name.ends_with("-color");
-        const std::string plain = value.starts_with("url(#") ? reference(value, context) : isColour ? brush(value, context) : value;
+        const std::string plain = value.starts_with("url(#") ? reference(value, context)
+                                  : isColour                 ? brush(value, context)
+                                                             : value;
         attributes += fmt::format(" {}=\"{}\"", name == "sw" ? "stroke-width" : name, plain);
     }
     return attributes;

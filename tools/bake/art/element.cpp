@@ -56,7 +56,8 @@ std::vector<Spot> spotsOf(const std::vector<double>& numbers, std::size_t stride
 Element::Element(pugi::xml_node node, const Scope& scope) : node_(node) {
     for (const pugi::xml_attribute attribute : node.attributes()) {
         const std::string_view name = attribute.name();
-        if (name != "let" && name != "if" && name != "id") attributes_.emplace_back(name, scope.evaluate(attribute.value()));
+        if (name != "let" && name != "if" && name != "id")
+            attributes_.emplace_back(name, scope.evaluate(attribute.value()));
     }
 }
 
@@ -118,8 +119,9 @@ std::optional<Shape> Element::shape() const {
 }
 
 Shape Element::box() const {
-    const std::vector<double> n = find("box") ? numbersIn(text("box"), 4)
-                                              : std::vector{number("x", 0), number("y", 0), number("width", 0), number("height", 0)};
+    const std::vector<double> n =
+        find("box") ? numbersIn(text("box"), 4)
+                    : std::vector{number("x", 0), number("y", 0), number("width", 0), number("height", 0)};
     return Shape::roundedBox({n[0], n[1]}, {n[2], n[3]}, number("rx", 0));
 }
 
@@ -134,7 +136,8 @@ Spot Element::radii() const {
 std::vector<double> Element::points(std::size_t stride) const {
     const std::string& list = text(find("points") ? "points" : "p");
     std::vector<double> numbers = numbersIn(list, 2 * stride);
-    if (numbers.size() % stride != 0) throw BakeError(fmt::format("<{}> needs {} numbers a point: \"{}\"", tag(), stride, list));
+    if (numbers.size() % stride != 0)
+        throw BakeError(fmt::format("<{}> needs {} numbers a point: \"{}\"", tag(), stride, list));
     return numbers;
 }
 

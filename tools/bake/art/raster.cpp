@@ -35,7 +35,8 @@ Surface renderSvg(const std::string& svg, int width, int height) {
     Surface surface = newSurface(width, height);
     GError* error = nullptr;
     GInputStream* stream = g_memory_input_stream_new_from_data(svg.data(), std::ssize(svg), nullptr);
-    if (RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAG_UNLIMITED, nullptr, &error)) {
+    if (RsvgHandle* handle =
+            rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAG_UNLIMITED, nullptr, &error)) {
         const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
         rsvg_handle_render_document(handle, penOn(surface).get(), &viewport, &error);
         g_object_unref(handle);
@@ -73,7 +74,8 @@ std::string encodeJpeg(const Surface& surface) {
     jpeg_set_quality(&jpeg, kJpegQuality, TRUE);
     jpeg_start_compress(&jpeg, TRUE);
     const int stride = cairo_image_surface_get_stride(surface.get());
-    for (JSAMPROW row = cairo_image_surface_get_data(surface.get()); jpeg.next_scanline < jpeg.image_height; row += stride) {
+    for (JSAMPROW row = cairo_image_surface_get_data(surface.get()); jpeg.next_scanline < jpeg.image_height;
+         row += stride) {
         jpeg_write_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_compress(&jpeg);
@@ -92,8 +94,9 @@ Surface thumbnail(const std::string& file, int side) {
     const std::unique_ptr<char, decltype(&g_free)> encoded(
         g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()), g_free);
     const double scale = std::min(1.0, static_cast<double>(side) / std::max(width, height));
-    const std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg'><image width='100%' height='100%' href='data:image/") +
-                            (file.ends_with(".jpg") ? "jpeg" : "png") + ";base64," + encoded.get() + "'/></svg>";
+    const std::string svg =
+        std::string("<svg xmlns='http://www.w3.org/2000/svg'><image width='100%' height='100%' href='data:image/") +
+        (file.ends_with(".jpg") ? "jpeg" : "png") + ";base64," + encoded.get() + "'/></svg>";
     return renderSvg(svg, std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale)));
 }
 
@@ -101,7 +104,8 @@ Surface thumbnail(const std::string& file, int side) {
 
 std::string renderGrid(const FrameGrid& grid) {
     const int count = static_cast<int>(grid.frames.size());
-    const Surface sheet = newSurface(grid.width * grid.columns, grid.height * ((count + grid.columns - 1) / grid.columns));
+    const Surface sheet =
+        newSurface(grid.width * grid.columns, grid.height * ((count + grid.columns - 1) / grid.columns));
     const Pen pen = penOn(sheet);
     for (int i = 0; i < count; ++i) {
         if (grid.frames[i].empty()) continue;

@@ -84,7 +84,8 @@ std::string Scope::substitute(std::string_view text) const {
         text.remove_prefix(mark + 1);
         const auto length = isBraced ? text.find('}') : nameLength(text);
         if (length == text.npos) throw BakeError("a { is not closed");
-        if (!isBraced && !find(text.substr(0, length))) throw BakeError(fmt::format("${} is not set", text.substr(0, length)));
+        if (!isBraced && !find(text.substr(0, length)))
+            throw BakeError(fmt::format("${} is not set", text.substr(0, length)));
         result += braced(text.substr(0, length));
         text.remove_prefix(length + isBraced);
     }
@@ -146,7 +147,8 @@ Tone Scope::tone(std::string_view text) const {
         rest.remove_prefix(isOpacity || rest.starts_with("+-"));
         double amount = 0;
         if (!takeNumber(rest, amount)) throw BakeError(fmt::format("\"{}\" is no colour", text));
-        result = isOpacity ? Tone{result.red, result.green, result.blue, result.alpha * amount} : result.stepped(amount);
+        result =
+            isOpacity ? Tone{result.red, result.green, result.blue, result.alpha * amount} : result.stepped(amount);
     }
     return result;
 }

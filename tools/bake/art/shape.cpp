@@ -207,7 +207,8 @@ void Shape::arcTo(Spot radii, double degrees, bool large, bool clockwise, Spot e
         radii *= excess;
         half /= excess;
     }
-    const Spot centre = unit(half) * Spot(0, large == clockwise ? -1 : 1) * std::sqrt(std::max(0.0, 1 - std::norm(half)));
+    const Spot centre =
+        unit(half) * Spot(0, large == clockwise ? -1 : 1) * std::sqrt(std::max(0.0, 1 - std::norm(half)));
     double sweep = std::arg((half - centre) / (-half - centre));
     if (clockwise != (sweep > 0)) sweep += clockwise ? 2 * pi : -2 * pi;
 
@@ -280,7 +281,8 @@ std::vector<std::vector<Spot>> Shape::flattened() const {
 double Shape::signedArea() const {
     double twice = 0;
     for (const auto& chain : flattened()) {
-        for (std::size_t i = 0; i < chain.size(); ++i) twice += (std::conj(chain[i]) * chain[(i + 1) % chain.size()]).imag();
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            twice += (std::conj(chain[i]) * chain[(i + 1) % chain.size()]).imag();
     }
     return twice / 2;
 }
