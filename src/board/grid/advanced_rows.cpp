@@ -159,7 +159,7 @@ constexpr int kBaseSlots = 4;
 BuildingColumns crafts(std::vector<RecipeSpec> recipes, BuildingColumns more = {}) {
     more.outputInv = kBaseSlots;
     more.recipeInv = true;
-    more.recipeSpecs = std::move(recipes);
+    more.recipeSpecifications = std::move(recipes);
     more.upgradeRecipeOnLevelUp = true;
     return more;
 }

@@ -73,7 +73,7 @@ struct BuildingColumns {
     int inputInv = 0;
     std::optional<int> outputInv;  ///< No slots at all when the earnings go straight to the diamond balance.
     bool recipeInv = false;
-    std::vector<RecipeSpec> recipeSpecs;
+    std::vector<RecipeSpec> recipeSpecifications;
     bool upgradeRecipeOnLevelUp = false;
     bool sellItems = false;
     bool tradingInput = false;
