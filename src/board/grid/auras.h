@@ -29,8 +29,9 @@ enum class AuraEffectName : std::uint8_t {
     Bloodlust,
     Stealth,
     Frostarmour,
+    Heal,
 };
-inline constexpr std::size_t kAuraEffectNameCount = static_cast<std::size_t>(AuraEffectName::Frostarmour) + 1;
+inline constexpr std::size_t kAuraEffectNameCount = static_cast<std::size_t>(AuraEffectName::Heal) + 1;
 
 /// The small mark that a tower wears while an effect runs, in steps up and left from its lower right corner.
 struct AuraDot {
@@ -51,7 +52,13 @@ struct AuraEffect {
     std::optional<AuraDot> dot;
     bool instantEffect = false;
     bool heal = false;
-    double debuffvalue = 0;
+    double debuffvalue = 0;  ///< The price of the gain, such as the armour that Bloodlust costs.
+
+    // Whom a monster casts it on.
+    bool reapply = false;             ///< Also those on whom it still runs.
+    std::optional<double> maximumHP;  ///< Only those at or below this share of their hit points.
+    bool damaged = false;             ///< Only the hurt.
+    std::optional<bool> infight;      ///< Only those with a foe, or only those without.
 };
 
 enum class AuraTag : std::uint8_t { Buff, Debuff };

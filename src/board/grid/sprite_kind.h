@@ -37,4 +37,6 @@ enum class SpriteKind : std::uint8_t {
 };
 // clang-format on
 
+inline constexpr int kSpriteKindCount = static_cast<int>(SpriteKind::ShadowMace) + 1;
+
 }  // namespace drunvald
