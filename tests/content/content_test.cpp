@@ -1,0 +1,93 @@
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "content/level_table.h"
+#include "content/table.h"
+#include "content/tile_map_table.h"
+#include "content/wave_generator.h"
+
+namespace drunvald {
+namespace {
+
+std::optional<int> costOf(int id) {
+    static const std::map<int, int> kCosts{{2001, 1}, {2002, 1}, {2003, 4}, {2011, 3}, {2012, 7}, {2015, 5}};
+    return kCosts.contains(id) ? std::optional(kCosts.at(id)) : std::nullopt;
+}
+
+/// Each main wave as "id@delay" entries.
+std::vector<std::string> wavesOf(const std::string& fields) {
+    const LevelTable level = readLevel(TableNode::parse("return {" + fields + "}", "level"));
+    Random random;
+    std::vector<std::string> texts;
+    for (const MainWave& wave : generateWaves(level.types, level.wavegenerator, costOf, random)) {
+        std::string& text = texts.emplace_back();
+        for (const WaveEntry& entry : wave.entries)
+            text += testing::PrintToString(entry.id) + "@" + testing::PrintToString(entry.delay.value()) + " ";
+    }
+    return texts;
+}
+
+TEST(WaveGenerator, CheaperMonstersWeighMoreAndThoseWithoutACostAreLeftOut) {
+    const std::vector<MonsterDraw> expected{{2012, 7, 2}, {2015, 5, 2}, {2003, 4, 3},
+                                            {2011, 3, 3}, {2001, 1, 8}, {2002, 1, 8}};
+    EXPECT_EQ(drawTable({2001, 2002, 2003, 2009, 2011, 2012, 2015}, costOf), expected);
+}
+
+TEST(WaveGenerator, SpendsBudgetsAndSetsCountdowns) {
+    const std::vector<std::string> expected{
+        "2010@720 ",                                     // a boss alone
+        "2003@200 2003@0 2001@0 2001@0 2001@0 2001@0 ",  // the first group overspends its 6 by 2
+        "2003@200 2003@40 ",                             // the second group is ignored
+    };
+    EXPECT_EQ(wavesOf(R"(types = {{2003}, {2001}}, wavegenerator = {
+        {wvs = 1, boss = {2010,}, totalDif = 0, delay = 15},
+        {wvs = 1, totalDif = 12, delay = 20},
+        {wvs = 2, totalDif = 8, delay = 20, ignoreTypes = { false, true, }}})"),
+              expected);
+    EXPECT_EQ(wavesOf("types = {{2009}}, wavegenerator = {{totalDif = 9}}"), std::vector<std::string>{""});
+}
+
+TEST(LevelTable, ReadsCellsWithTheirTimelineAndSkipsComments) {
+    const LevelTable level = readLevel(TableNode::parse(
+        "return { width = 2, height = 1, --[[ money = 5, --]]\n board = {{{I=3,R=90,I3=-10,type3=2}, {}}} }", "level"));
+    EXPECT_EQ(level.money, 20);
+    const std::vector<BoardCell>& row = level.board.value().rows.at(0);
+    EXPECT_EQ(row.at(0).base.rot, 90);
+    EXPECT_EQ(row.at(0).variants.at(3).id, -10);
+    EXPECT_EQ(row.at(0).variants.at(3).type, 2);
+    EXPECT_EQ(row.at(1).base.id, kDarknessId);
+}
+
+TEST(LevelTable, ABrokenTableNamesItsFileAndLine) {
+    const std::vector<std::string> broken{
+        "mony = 1 }", "money = 1.5 }",      "money = \"1 }", "money = run() }",
+        "money = 1",  "map = 1, map = 2 }", "--[[ }",        "types = " + std::string(100000, '{')};
+    for (const std::string& rest : broken) {
+        try {
+            readLevel(TableNode::parse("return {\n" + rest, "a.table"));
+            ADD_FAILURE() << rest;
+        } catch (const ContentError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with("a.table:2: ")) << error.what();
+        }
+    }
+}
+
+TEST(LevelTable, AnIdCannotLeaveTheFolder) {
+    EXPECT_EQ(levelFileName("21_1"), "levels/21_1.table");
+    for (const char* id : {"", "../x", "/x", "a\\b"}) EXPECT_THROW(levelFileName(id), ContentError);
+}
+
+TEST(TileMapTable, KeepsFlipFlagsAndReadsPropertiesGivenAsText) {
+    const TileMapTable map =
+        readTileMap(TableNode::parse(R"(return { width = 2, height = 1, tilewidth = 8, tileheight = 4,
+        tilesets = {{ tiles = {{ id = 0, image = "../images/a.png", width = 8, height = 4 }} }},
+        layers = {{ type = "tilelayer", properties = { ratio = "0.5" }, data = { 0, 2147483649 } }} })",
+                                     "map"));
+    EXPECT_EQ(map.tilesets.at(0).tiles.at(0).image, "images/a.png");
+    EXPECT_EQ(map.layers.at(0).data.at(1), 0x80000001U);
+    EXPECT_EQ(map.layers.at(0).ratio, 0.5);
+}
+
+}  // namespace
+}  // namespace drunvald
