@@ -1,5 +1,6 @@
 #include "tests/fakes/fake_system.h"
 
+#include <set>
 #include <stdexcept>
 
 namespace drunvald {
@@ -11,6 +12,15 @@ bool MemoryFolder::exists(std::string_view path) const {
 std::optional<std::string> MemoryFolder::read(std::string_view path) const {
     if (const auto found = files.find(path); found != files.end()) return found->second;
     return beneath ? beneath->read(path) : std::nullopt;
+}
+
+std::vector<std::string> MemoryFolder::list(std::string_view subfolder) const {
+    const auto below = beneath ? beneath->list(subfolder) : std::vector<std::string>();
+    std::set<std::string> paths(below.begin(), below.end());
+    for (const auto& [path, bytes] : files) {
+        if (path.starts_with(subfolder) && path.rfind('/') == subfolder.size()) paths.insert(path);
+    }
+    return {paths.begin(), paths.end()};
 }
 
 bool MemoryFolder::write(std::string_view path, std::string_view bytes) {

@@ -15,6 +15,7 @@ struct MemoryFolder final : Folder {
 
     bool exists(std::string_view path) const override;
     std::optional<std::string> read(std::string_view path) const override;
+    std::vector<std::string> list(std::string_view subfolder) const override;
     bool write(std::string_view path, std::string_view bytes) override;
     bool remove(std::string_view path) override { return files.erase(std::string(path)) > 0; }
 };

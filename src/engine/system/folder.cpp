@@ -1,5 +1,6 @@
 #include "engine/system/folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,16 @@ std::optional<std::string> DiskFolder::read(std::string_view path) const {
     std::string bytes(static_cast<size_t>(size), '\0');
     if (!file.seekg(0).read(bytes.data(), size)) return std::nullopt;
     return bytes;
+}
+
+std::vector<std::string> DiskFolder::list(std::string_view subfolder) const {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(realPath(subfolder).value_or(""), error)) {
+        if (entry.is_regular_file(error)) paths.push_back((subfolder / entry.path().filename()).string());
+    }
+    std::ranges::sort(paths);
+    return paths;
 }
 
 bool DiskFolder::write(std::string_view path, std::string_view bytes) {

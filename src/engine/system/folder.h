@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drunvald {
 
@@ -14,6 +15,8 @@ public:
 
     virtual bool exists(std::string_view path) const = 0;
     virtual std::optional<std::string> read(std::string_view path) const = 0;
+    /// The paths of the files directly in a subfolder, sorted.
+    virtual std::vector<std::string> list(std::string_view subfolder) const = 0;
     /// Replaces the file as a whole. After a failure or a crash it still holds its old content.
     virtual bool write(std::string_view path, std::string_view bytes) = 0;
     virtual bool remove(std::string_view path) = 0;
@@ -32,6 +35,7 @@ public:
 
     bool exists(std::string_view path) const override;
     std::optional<std::string> read(std::string_view path) const override;
+    std::vector<std::string> list(std::string_view subfolder) const override;
     bool write(std::string_view path, std::string_view bytes) override;
     bool remove(std::string_view path) override;
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/core/geometry.h"
+
+namespace drunvald {
+
+inline constexpr const char* kVersionString = "p1.0.207.1";
+
+inline constexpr int kSpawnTimeInterval = 250;
+inline constexpr int kIntermediateSpawnTimeMulti = 2;
+/// In spawn ticks: before the first wave, and between two waves.
+inline constexpr int kStartSpawnTimeDelay = 1000 / kSpawnTimeInterval / kIntermediateSpawnTimeMulti * 180;
+inline constexpr int kInBetweenSpawnTimeDelay = 1000 / kSpawnTimeInterval / kIntermediateSpawnTimeMulti * 50;
+
+inline constexpr const char* kDescriptionFont = "Fontin-Regular.ttf";
+inline constexpr const char* kButtonFont = "duality.ttf";
+inline constexpr const char* kHeadingFont = kButtonFont;
+inline constexpr const char* kInfotextFont = kButtonFont;
+inline constexpr const char* kMonospaceFont = "Fonts/COURIER.TTF";
+
+inline constexpr Color kFontColor{1, 1, 0.6};
+inline constexpr Color kFontColorWarning{1, 0.2, 0.1};
+inline constexpr Color kInkColor = Color::bytes(72, 31, 1);
+inline constexpr Color kInkShadow{0.5, 0.5, 0.3};
+inline constexpr Color kNotificationColor = Color::bytes(0, 255, 127);
+inline constexpr Color kSetColor{0, 1, 0.6};
+inline constexpr Color kSetTitleColor = kSetColor;
+inline constexpr Color kVoidItemColor = kSetColor;
+inline constexpr Color kVoidItemTitleColor = kSetColor;
+inline constexpr Color kItemInfoColor{0.1, 0.7, 1};
+
+/// What the whole game shares for the length of one run. None of it is saved.
+struct GlobalData {
+    static constexpr int kSaveDropsCount = 100;
+    static constexpr int kItemsForFusion = 5;
+    static constexpr int kLowestWaveIndex = 0;
+    static constexpr int kMaxDifficulty = 7;
+    static constexpr int kItemAbilitySlots = 4;
+    static constexpr int kRegions = 4;
+    static constexpr int kAbilitySlots = 8;
+    static constexpr int kAbilitySlotsVisible = 6;
+    static constexpr int kLevelCount = 20;
+
+    std::string httpAddress;
+    /// The session's credential.
+    std::string sconString;
+    bool loggedIn = false;
+
+    double levelIncPerDifficulty = 10;
+    double speedMode = 1;
+    /// In milliseconds.
+    double longTouchDuration = 103;
+    double autocastTouchDur = 805;
+
+    std::optional<Vec2> mouse;
+    std::string lastSystemMessage;
+
+    bool editorMode = false;
+    bool testMode = false;
+    bool logfile = false;
+};
+
+}  // namespace drunvald
