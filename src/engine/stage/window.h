@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/geometry.h"
+#include "engine/core/listeners.h"
+
+namespace drunvald {
+
+enum class WindowMode { Normal, Maximized, Fullscreen };
+
+/// "normal", "maximized" and "fullscreen"; any other name reads as normal.
+std::string_view windowModeName(WindowMode mode);
+WindowMode windowModeNamed(std::string_view name);
+
+enum class ApplicationEvent { Suspend, Resume, Exit };
+
+/// What the desktop, or a test, does for the window.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+
+    virtual void setMode(WindowMode mode) = 0;
+    virtual void requestSize(Size pixels) = 0;
+    virtual std::string clipboardText() = 0;
+    virtual bool canOpenUrl(std::string_view url) = 0;
+    virtual bool openUrl(std::string_view url) = 0;
+};
+
+/// The game's view of its window. The content area has the window's shape and covers at least 640 x 960 units, with
+/// (0, 0) at its top left corner.
+class Window {
+public:
+    Window(WindowHost& host, Size pixels) : host_(host), pixels_(pixels) {}
+
+    Listeners<void()> resized;
+    Listeners<void(ApplicationEvent)> applicationEvents;
+
+    Size pixelSize() const { return pixels_; }
+    double pixelsPerUnit() const;
+    Size contentSize() const;
+
+    WindowMode mode() const { return mode_; }
+    void setMode(WindowMode mode);
+    void requestSize(Size pixels) { host_.requestSize(pixels); }
+
+    std::string clipboardText() { return host_.clipboardText(); }
+    bool canOpenUrl(std::string_view url) { return !url.empty() && host_.canOpenUrl(url); }
+    bool openUrl(std::string_view url) { return canOpenUrl(url) && host_.openUrl(url); }
+
+    /// The main loop ends after this frame.
+    void requestExit() { isExitRequested_ = true; }
+    bool isExitRequested() const { return isExitRequested_; }
+
+    /// For the host: the window has a new size or mode.
+    void reportChange(Size pixels, WindowMode mode);
+
+private:
+    WindowHost& host_;
+    Size pixels_;
+    WindowMode mode_ = WindowMode::Normal;
+    bool isExitRequested_ = false;
+};
+
+}  // namespace drunvald

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/stage/window.h"
+
+namespace drunvald {
+
+/// Notes what the game asks of its window.
+struct FakeWindow : WindowHost {
+    void setMode(WindowMode wanted) override { mode = wanted; }
+    void requestSize(Size pixels) override { requestedSize = pixels; }
+    std::string clipboardText() override { return clipboard; }
+    bool canOpenUrl(std::string_view) override { return true; }
+    bool openUrl(std::string_view url) override { return openedUrls.emplace_back(url), true; }
+
+    WindowMode mode = WindowMode::Normal;
+    Size requestedSize;
+    std::string clipboard;
+    std::vector<std::string> openedUrls;
+};
+
+}  // namespace drunvald
