@@ -50,6 +50,10 @@ struct GlobalData {
     std::string sconString;
     bool loggedIn = false;
 
+    /// The bag slots of the whole account, which its tabs share.
+    int tBs = 0;
+    int bagTabCount = 1;
+
     double levelIncPerDifficulty = 10;
     double speedMode = 1;
     /// In milliseconds.

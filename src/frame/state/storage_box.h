@@ -41,6 +41,7 @@ private:
 
 /// An adventure's number, from 1.
 using AdventureId = int;
+inline constexpr int kMostAdventures = 3;
 /// The slot that holds another player's character while it is looked at.
 inline constexpr AdventureId kSnapshotAdventure = -1;
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::array<std::string_view, kLanguages.size()> kLinePrefixes = {"en:", "de:", "es:", "ru:"};
 constexpr size_t kPrefixLength = 3;
-constexpr int kMostAdventures = 3;
 
 /// The list's size for a word that is not in it.
 size_t indexIn(const std::array<std::string_view, kLanguages.size()>& words, std::string_view word) {

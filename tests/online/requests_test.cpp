@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "online/level_results.h"
+#include "tests/fakes/fake_system.h"
+
+namespace drunvald {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct RecordingScreen final : RequestScreen {
+    bool isWaiting = false;
+    Lines shown;
+
+    void showWaitPopup() override { isWaiting = true; }
+    void hideWaitPopup() override { isWaiting = false; }
+    void alert(const std::string& text, std::function<void()>) override { shown.push_back(text); }
+    void confirm(const std::string& text, std::function<void()>) override { shown.push_back(text); }
+    void goToLogin() override {}
+    void onPushedEvent(const PushedEvent& event) override { shown.push_back(event.word + " " + event.arguments.at(0)); }
+};
+
+struct RecordingMirror final : AccountMirror {
+    Lines calls;
+
+    void updateTalentsBySummary(StorageBox&, const Value&) override { calls.emplace_back("talents"); }
+    void rebuildTown(const Value::Array&) override { calls.emplace_back("town"); }
+    void fetchLookupTable() override { calls.emplace_back("fetch"); }
+    void updateLookUpTable() override { calls.emplace_back("upload"); }
+    void displayLeaderboard() override { calls.emplace_back("board"); }
+};
+
+struct OnlineTest : testing::Test {
+    OnlineTest() { state.globalData.sconString = "ann|4f"; }
+
+    void wait(double ms) {
+        for (const double end = clock.now() + ms; clock.now() < end;) {
+            clock.advance();
+            timers.fireDue();
+        }
+    }
+    void answer(const std::string& text) {
+        fake.http.answer(text);
+        fake.system.poll();
+    }
+    const std::string& lastBody() const { return fake.http.requests.back().body; }
+
+    FakeSystem fake;
+    GameState state{fake.system};
+    Clock clock;
+    Timers timers{clock};
+    std::unique_ptr<RecordingScreen> screen = std::make_unique<RecordingScreen>();
+    Requests requests{state, timers, [this] { return screen.get(); }};
+    RecordingMirror mirror;
+    AdventureSync adventures{state, requests, mirror};
+    LevelResults results{state, requests, adventures, mirror};
+};
+
+TEST_F(OnlineTest, OneCallFollowsAQuietRequestAndTheNextIsRefused) {
+    requests.createRequest({.key = "ping", .path = "/", .body = "1", .noWaitPopup = true});
+    requests.createRequest({.key = "first", .path = "/", .body = "2"});
+    requests.createRequest({.key = "second", .path = "/", .body = "3"});
+    EXPECT_FALSE(screen->isWaiting);
+    EXPECT_EQ(screen->shown, Lines{"ERROR: Server request open ping. wont perform additional server request: second"});
+    answer("");
+    EXPECT_EQ(lastBody(), "2");
+    EXPECT_TRUE(screen->isWaiting);
+    wait(10'100);
+    EXPECT_EQ(screen->shown.back(), "Connection timeout!");
+    EXPECT_FALSE(screen->isWaiting);
+    EXPECT_EQ(fake.http.openCount(), 0U);
+}
+
+TEST_F(OnlineTest, ThePingCarriesEventsUntilTheServerAsksForANewLogin) {
+    state.globalData.loggedIn = true;
+    requests.blockedTraders = {"eve"};
+    requests.pingServerWithDelay(12'000);
+    wait(12'100);
+    ASSERT_EQ(fake.http.openCount(), 1U);
+    EXPECT_EQ(lastBody(), "B ann|4f none E");
+    answer("$$INC$$eve$$NEW_DELAY2000");
+    EXPECT_EQ(lastBody(), "B ann|4f DEC_REQ eve E");
+    answer("$$INC$$bob$$OK");
+    fake.wallClock.now += 2;
+    wait(2100);
+    answer("RELOG");
+    EXPECT_EQ(screen->shown, (Lines{"INC bob", "ERROR: IP Mismatch - Relog!"}));
+    EXPECT_FALSE(state.globalData.loggedIn);
+}
+
+TEST_F(OnlineTest, AResultWaitsItsTurnGoesOutOnceAndIsBookedAfterItsSceneIsGone) {
+    requests.createRequest({.key = "sendLTA", .path = "/", .body = ""});
+    state.databox.set("msg_lvlSuccess", "7;|4|0|caves1| E");
+    results.sendLevelSuccessMessage();
+    state.lookupTable.set("updateID", 5);
+    answer("OK");
+    wait(200);
+    EXPECT_EQ(lastBody(), "B ann|4f SUCCESS 7;|5|0|caves1| E");
+    results.sendLevelSuccessMessage();
+    screen = std::make_unique<RecordingScreen>();
+    answer(R"(SUCCESS;BRD[{"uNM":"LVL9"}];LVL2;DIA120;)");
+    wait(200);
+    EXPECT_EQ(fake.http.requests.size(), 2U);
+    EXPECT_EQ(state.advbox["guardianLevel"].intOr(0), 2);
+    EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 6);
+    EXPECT_TRUE(state.databox["msg_lvlSuccess"].isNull());
+}
+
+TEST_F(OnlineTest, ARefusedMessageStaysAndHoldsBackLaterNpcChanges) {
+    state.lookupTable.set("updateID", 3);
+    state.npcTable.set("elder1", 0);
+    state.npcTable.set("update", "elder1,marble1");
+    results.checkNpcTableUpdate();
+    answer("NOK");
+    state.npcTable.set("update", "marble1");
+    results.checkNpcTableUpdate();
+    EXPECT_EQ(lastBody(), "B ann|4f SUCCESS |3|0|-1|elder1:0, E");
+    EXPECT_EQ(state.npcTable["update"].toText(), "marble1");
+}
+
+TEST_F(OnlineTest, OnlyAReadableAdventureTableReplacesTheBoxes) {
+    state.localStorage.bagTab(1).set("bS1", "axe");
+    for (const char* bad : {"UPDATE_ADVS\n{\"adv", "UPDATE_ADVS\n[]", "UPDATE_ADVS\n{\"advSlots\":[]}", "NOK"}) {
+        adventures.fetchAdvTable();
+        answer(bad);
+    }
+    EXPECT_EQ(screen->shown, Lines(4, "Something went wrong fetching the adventures table."));
+    EXPECT_EQ(state.localStorage.bagTab(1)["bS1"].toText(), "axe");
+
+    adventures.fetchAdvTable();
+    EXPECT_EQ(lastBody(), "B ann|4f GET_ADVS 0 E");
+    answer(
+        "UPDATE_ADVS\n"
+        R"({"adv1":{"nm":"","lvlCm":{"caves":{"0":{"1":{"W":3,"T":5}}}}}})");
+    EXPECT_TRUE(state.advbox["name"].isNull());
+    EXPECT_EQ(state.advbox["caves1d0"].intOr(0), 3);
+    EXPECT_EQ(state.advbox["caves1d0L"].intOr(0), 2);
+    EXPECT_EQ(mirror.calls, Lines{"fetch"});
+}
+
+}  // namespace
+}  // namespace drunvald
