@@ -6,14 +6,16 @@
 #include <fmt/format.h>
 
 #include "content/table.h"
+#include "content/text_plan.h"
 #include "engine/core/numbers.h"
 
 namespace drunvald {
 namespace {
 
 constexpr int kMostCellsAcross = 1000;
-constexpr std::array<std::string_view, 10> kCellKeys{"I",    "id",    "R",    "S",       "subR",
-                                                     "subX", "subRX", "type", "mIsUnit", "sIsUnit"};
+constexpr std::array<std::string_view, 17> kCellKeys{"I",    "id",      "R",       "rot",  "S",     "sub",
+                                                     "subR", "subRot",  "SX",      "subX", "subRX", "subRotX",
+                                                     "type", "mIsUnit", "sIsUnit", "rank", "lvl"};
 
 int readExtent(const TableNode& node) {
     const int cells = node.as<int>();
@@ -24,13 +26,15 @@ int readExtent(const TableNode& node) {
 /// The keys of a later state carry its timeline index: "I3", "R3".
 CellState readCellState(const TableNode& table, const std::string& index) {
     CellState state;
-    table.read("I" + index, state.id);
-    table.read("id" + index, state.id);
-    table.read("R" + index, state.rot);
-    table.read("S" + index, state.sub);
-    table.read("subR" + index, state.subRot);
-    table.read("subX" + index, state.subX);
-    table.read("subRX" + index, state.subRotX);
+    const auto readEither = [&](const char* longKey, const char* shortKey, auto& target) {
+        table.read((table.find(longKey + index) ? longKey : shortKey) + index, target);
+    };
+    readEither("id", "I", state.id);
+    readEither("rot", "R", state.rot);
+    readEither("sub", "S", state.sub);
+    readEither("subRot", "subR", state.subRot);
+    readEither("subX", "SX", state.subX);
+    readEither("subRotX", "subRX", state.subRotX);
     table.read("type" + index, state.type);
     table.read("mIsUnit" + index, state.mIsUnit);
     table.read("sIsUnit" + index, state.sIsUnit);
@@ -40,6 +44,8 @@ CellState readCellState(const TableNode& table, const std::string& index) {
 BoardCell readCell(const TableNode& table) {
     BoardCell cell;
     cell.base = readCellState(table, "");
+    table.read("rank", cell.rank);
+    table.read("lvl", cell.lvl);
     for (const TableNode& field : table.fields()) {
         const size_t nameLength = field.key().find_last_not_of("0123456789") + 1;
         const std::string name = field.key().substr(0, nameLength);
@@ -95,7 +101,9 @@ BoardPlan readBoard(const TableNode& table) {
     BoardPlan plan;
     plan.width = readExtent(table.at("width"));
     plan.height = readExtent(table.at("height"));
-    for (const TableNode& row : table.at("board").list()) {
+    const TableNode& board = table.at("board");
+    if (board.find("plan")) return readTextPlan(board, plan.width, plan.height);
+    for (const TableNode& row : board.list()) {
         std::vector<BoardCell>& cells = plan.rows.emplace_back();
         for (const TableNode& cell : row.list()) cells.push_back(readCell(cell));
     }

@@ -1,11 +1,48 @@
 #include "board/grid/element_row.h"
+#include "board/grid/landscape.h"
 
 namespace drunvald {
+namespace {
+
+constexpr std::array<std::pair<RoadShape, std::string_view>, 5> kRoadPictures{{
+    {RoadShape::End, "end"},
+    {RoadShape::Straight, "straight"},
+    {RoadShape::Bend, "bend"},
+    {RoadShape::Fork, "fork"},
+    {RoadShape::Crossing, "crossing"},
+}};
+
+std::string picture(const Landscape& landscape, std::string_view tile) {
+    return "terrain/" + std::string(landscape.name) + "_" + std::string(tile);
+}
+
+std::vector<ElementRow> withLandscapes(std::vector<ElementRow> rows) {
+    for (const Landscape& land : kLandscapes) {
+        for (const auto& [shape, name] : kRoadPictures)
+            rows.push_back({.id = land.road(shape), .file_name = picture(land, name)});
+        rows.push_back({.id = land.scenery(Scenery::Tall), .file_name = picture(land, "tall"), .in_unit_group = true});
+        rows.push_back({.id = land.scenery(Scenery::Rock), .file_name = picture(land, "rock")});
+        rows.push_back({.id = land.scenery(Scenery::Pool), .file_name = picture(land, "pool")});
+        rows.push_back({.id = land.scenery(Scenery::Tuft), .file_name = picture(land, "tuft")});
+    }
+    return rows;
+}
+
+std::vector<SubItemRow> roadOverlays() {
+    std::vector<SubItemRow> rows;
+    for (const Landscape& land : kLandscapes) {
+        for (const auto& [shape, name] : kRoadPictures)
+            rows.push_back({.id = land.roadOverlay(shape), .file_name = picture(land, name), .no_unit = true});
+    }
+    return rows;
+}
+
+}  // namespace
 
 std::span<const ElementRow> basicItems() {
     constexpr ElementAnimation kLava = {.lava = true};
     // clang-format off
-    static const std::vector<ElementRow> rows = {
+    static const std::vector<ElementRow> rows = withLandscapes({
         {.id = 1, .file_name = "paths/rectangle1_id1", .in_unit_group = true, .touch = true,
          .upgrades = {1001, 1002, 1007, 1021}, .costID = 3001, .cannot_be_sold = true},
         {.id = 2, .file_name = "paths/darkness", .feet_offset_multi = 1},
@@ -32,17 +69,21 @@ std::span<const ElementRow> basicItems() {
         {.id = 23, .file_name = "paths/cliff_in_ground", .subanimation = {{0, 0.6, 0, 1}}},
         {.id = 501, .file_name = "town/building_spot", .touch = true,
          .upgrades = {1501, 1502, 1503, 1504, 1505, 1506, 1507, 1508}, .upgradeInTown = true, .cannot_be_sold = true},
-        {.id = -1},
-        {.id = -10},
-        {.id = -20},
-        {.id = -201},
-    };
+        {.id = kBareGroundId},
+        {.id = kHiddenGroundId},
+        {.id = kHiddenSpawnId},
+        {.id = kFirstGroupSpawnId, .file_name = "terrain/lair_violet"},
+        {.id = kSecondGroupSpawnId, .file_name = "terrain/lair_red"},
+        {.id = kHiddenExitId},
+        {.id = kGateExitId, .file_name = "terrain/gate"},
+        {.id = kGuardianMarkId, .file_name = "terrain/guardian_mark", .guardianSpawn = true},
+    });
     // clang-format on
     return rows;
 }
 
 std::span<const SubItemRow> subItems() {
-    static const std::vector<SubItemRow> rows = {};
+    static const std::vector<SubItemRow> rows = roadOverlays();
     return rows;
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+
+#include "content/checkpoint_table.h"
+#include "content/level_table.h"
+#include "content/tile_map_table.h"
+
+namespace drunvald {
+
+class Folder;
+
+/// The campaign's tables, read from the resource folder. A checkpoint is read once and shared; levels and tile maps
+/// are read afresh, since the editor rewrites levels. A missing or broken file throws a `ContentError`.
+class ContentLibrary {
+public:
+    explicit ContentLibrary(const Folder& resources) : resources_(resources) {}
+
+    const CheckpointTable& checkpoint(int number);
+    LevelTable level(std::string_view levelId) const;
+    /// The level as it is played at a checkpoint: with that one's tile map, and its board unless it has its own.
+    LevelTable levelAt(int checkpointNumber, std::string_view levelId);
+    TileMapTable tileMap(int number) const;
+
+private:
+    TableNode load(const std::string& fileName) const;
+
+    const Folder& resources_;
+    std::map<int, CheckpointTable> checkpoints_;
+};
+
+}  // namespace drunvald

@@ -1,0 +1,96 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "board/grid/element_row.h"
+#include "board/grid/grid.h"
+#include "content/content_library.h"
+#include "content/table.h"
+#include "content/text_plan.h"
+#include "engine/system/folder.h"
+
+namespace drunvald {
+namespace {
+
+constexpr int kLastCheckpoint = 22;
+
+void expectRows(const CellState& state) {
+    EXPECT_TRUE(findItemByID(state.id) || findAdvItemByID(state.id)) << state.id;
+    EXPECT_TRUE(!state.sub || findSubItemByID(state.sub));
+}
+
+void expectPlayable(const Grid& grid) {
+    const Pathing& pathing = grid.pathing();
+    ASSERT_FALSE(pathing.spawnPoints.empty());
+    ASSERT_FALSE(pathing.exitPoints.empty());
+    ASSERT_EQ(pathing.guardianSpawnPoints.size(), 1U);
+    EXPECT_TRUE(grid.findPath(pathing.guardianSpawnPoints[0].cell, pathing.exitPoints[0].cell, Walker::Guardian));
+    for (const SpawnPoint& spawn : pathing.spawnPoints)
+        EXPECT_TRUE(spawn.paths.at(0)) << spawn.cell.i << "," << spawn.cell.j;
+}
+
+void expectSoundLevel(const LevelTable& level) {
+    const BoardPlan& board = level.board.value();
+    int lastIndex = kBaseTimelineIndex;
+    for (const std::vector<BoardCell>& row : board.rows) {
+        for (const BoardCell& cell : row) {
+            expectRows(cell.base);
+            for (const auto& [index, state] : cell.variants) {
+                expectRows(state);
+                EXPECT_NE(cell.base.id, kBuildingSpotId) << "a later state would take a tower away";
+                lastIndex = std::max(lastIndex, index);
+            }
+        }
+    }
+    std::vector<int> used = level.useTimelineChanges;
+    used.push_back(level.startTimeLineIndex.value_or(kBaseTimelineIndex));
+    const int lastUsed = std::ranges::max(used);
+    EXPECT_LE(lastUsed, lastIndex);
+    EXPECT_TRUE(level.wavegenerator.empty() || lastUsed <= std::ssize(level.wavegenerator));
+
+    Grid grid(board, 32);
+    for (int index = kBaseTimelineIndex; index <= lastIndex; ++index) {
+        SCOPED_TRACE(index);
+        grid.applyTimeline(board, index);
+        expectPlayable(grid);
+    }
+}
+
+TEST(Campaign, EveryLevelCanBePlayedInEveryStateOfItsBoard) {
+    const DiskFolder folder(DRUNVALD_CONTENT_FOLDER);
+    ContentLibrary library(folder);
+    for (int number = 0; number <= kLastCheckpoint; ++number) {
+        const CheckpointTable& checkpoint = library.checkpoint(number);
+        for (const int other : checkpoint.connections) EXPECT_NO_THROW(library.checkpoint(other));
+        std::vector<std::string> ids;
+        for (const CheckpointLevel& entry : checkpoint.levels) ids.push_back(entry.id);
+        if (checkpoint.bossrun) ids.push_back(*checkpoint.bossrun);
+        for (const std::string& id : ids) {
+            SCOPED_TRACE(id);
+            const LevelTable level = library.levelAt(number, id);
+            const TileMapTable ground = library.tileMap(level.map.value());
+            EXPECT_EQ(std::ssize(ground.layers.at(0).data), ground.width * ground.height);
+            expectSoundLevel(level);
+        }
+    }
+    EXPECT_EQ(library.levelAt(1, "spidercaves2").width, 31);
+    EXPECT_EQ(library.levelAt(1, "spidercaves3").width, 27);
+    EXPECT_EQ(library.level("maelstrom1").money, 400);
+    EXPECT_EQ(library.tileMap(0).pixelSize().height, 4500);
+    EXPECT_THROW(library.level("nowhere"), ContentError);
+}
+
+TEST(TextPlan, ARoadTurnsToMeetABranchThatOpensLater) {
+    const BoardPlan plan = readTextPlan(TableNode::parse(R"(return { landscape = "snow", plan = { "S=X", "..." },
+        timeline = {{ index = 2, top = 2, plan = { " B" } }} })",
+                                                         "plan"),
+                                        3, 2);
+    const BoardCell& middle = plan.rows[0][1];
+    EXPECT_EQ(middle.base, (CellState{.id = -212, .rot = 90}));
+    EXPECT_EQ(middle.variants.at(2), (CellState{.id = -214, .rot = 90}));
+    EXPECT_TRUE(plan.rows[0][0].variants.empty());
+    EXPECT_EQ(plan.rows[1][1].variants.at(2).type, 2);
+}
+
+}  // namespace
+}  // namespace drunvald
