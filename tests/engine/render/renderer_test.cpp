@@ -1,0 +1,113 @@
+#include "engine/render/renderer.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/stage/image.h"
+#include "engine/stage/shape.h"
+#include "tests/support/test_driver.h"
+
+namespace drunvald {
+namespace {
+
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Vec2 kCentre{100, 100};
+
+MATCHER_P3(IsColor, r, g, b, "") {
+    return std::abs(arg.r - r) <= 2 && std::abs(arg.g - g) <= 2 && std::abs(arg.b - b) <= 2;
+}
+
+/// The window has one pixel to a unit.
+struct Rendering : testing::Test {
+    TestDriver driver{{640, 960}};
+    Group& root = driver.engine.root;
+
+    void store(const std::string& path, const Bitmap& bitmap) {
+        driver.fakes.resources.files[path] = encodePng(bitmap);
+    }
+    Image& picture(Group& parent, Pixel fill, Vec2 position = kCentre) {
+        store("plain.png", Bitmap(4, 4, fill));
+        return parent.add<Image>("plain.png", square(100), position);
+    }
+    Pixel at(int x, int y) { return driver.render().at(x, y); }
+};
+
+TEST_F(Rendering, EffectsOfGroupsAndChildrenCombine) {
+    Group& group = root.add<Group>();
+    Image& image = picture(group, {100, 40, 0, 255});
+    EXPECT_THAT(at(100, 100), IsColor(100, 40, 0));
+    image.bloom = true;
+    EXPECT_GT(at(100, 100).r, 150);
+    image.bloom = false;
+    group.exposure = image.exposure = 0.5;
+    EXPECT_THAT(at(100, 100), IsColor(200, 80, 0));
+    image.hue = 120;
+    EXPECT_THAT(at(100, 100), IsColor(0, 200, 80));
+    group.alpha = 0.5;
+    group.fillColor = {1, 1, 0};
+    EXPECT_THAT(at(100, 100), IsColor(0, 100, 0));
+}
+
+TEST_F(Rendering, ATurnedContainerClipsAlongItsOwnEdges) {
+    auto& container = root.add<Container>(kCentre, square(50));
+    container.rotation = 45;
+    picture(container, kRed, {});
+    EXPECT_THAT(at(130, 100), IsColor(255, 0, 0));
+    EXPECT_THAT(at(122, 122), IsColor(0, 0, 0));
+}
+
+TEST_F(Rendering, AMaskShowsOnlyWhereItIsWhite) {
+    Bitmap mask(2, 1, {255, 255, 255, 255});
+    mask.at(1, 0) = {0, 0, 0, 255};
+    store("mask.png", mask);
+    picture(root, kRed).setMask("mask.png", Bounds::around({}, square(60)));
+    EXPECT_THAT(at(75, 100), IsColor(255, 0, 0));
+    EXPECT_THAT(at(125, 100), IsColor(0, 0, 0));
+    EXPECT_THAT(at(60, 100), IsColor(0, 0, 0));
+}
+
+TEST_F(Rendering, ShapesFillTheirOutlinesOnly) {
+    root.add<Circle>(kCentre, 40, Color{0, 0, 1}).setStroke(6, kWhite);
+    root.add<Polygon>(Vec2{300, 100}, std::vector<Vec2>{{0, 0}, {50, 80}, {100, 0}, {100, 100}, {0, 100}});
+    EXPECT_THAT(at(100, 100), IsColor(0, 0, 255));
+    EXPECT_THAT(at(141, 100), IsColor(255, 255, 255));
+    EXPECT_THAT(at(135, 135), IsColor(0, 0, 0));
+    EXPECT_THAT(at(300, 140), IsColor(255, 255, 255));
+    EXPECT_THAT(at(300, 90), IsColor(0, 0, 0));
+}
+
+TEST_F(Rendering, ALargeWindowUsesTheDoubleSizePicture) {
+    picture(root, kRed);
+    store("plain@2x.png", Bitmap(8, 8, {0, 255, 0, 255}));
+    EXPECT_THAT(at(100, 100), IsColor(255, 0, 0));
+    driver.engine.window.reportChange({960, 1440}, WindowMode::Normal);
+    EXPECT_THAT(at(150, 150), IsColor(0, 255, 0));
+}
+
+TEST_F(Rendering, EqualPicturesShareOneCallAndHiddenOnesCostNothing) {
+    for (int i = 0; i < 20; ++i) picture(root, kRed, {i * 100.0, 100}).exposure = i / 20.0;
+    driver.render();
+    EXPECT_EQ(driver.renderer().quadCount(), 7U);
+    EXPECT_EQ(driver.renderer().callCount(), 1U);
+}
+
+TEST_F(Rendering, TextIsDrawnWithinItsBoundsAndCanBeClicked) {
+    auto& text = root.add<Text>({.text = "Größe Жук", .position = {300, 100}, .font = "duality.ttf", .fontSize = 40});
+    const Bitmap shot = driver.render();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (shot.at(x, y).r > 128) ++(text.contentBounds().contains({x + 0.5, y + 0.5}) ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_LT(outside, 20);
+
+    bool wasTapped = false;
+    text.onTap([&](const TapEvent&) { return wasTapped = true; });
+    driver.click("Größe Жук");
+    EXPECT_TRUE(wasTapped);
+}
+
+}  // namespace
+}  // namespace drunvald

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/bitmap.h"
+#include "engine/stage/engine.h"
+#include "engine/stage/text.h"
+#include "tests/fakes/fake_system.h"
+#include "tests/fakes/fake_window.h"
+
+namespace drunvald {
+
+class Offscreen;
+class Renderer;
+
+/// An engine with the real assets in a fake world, played as a player would: every click and key goes through the real
+/// input dispatch, and pictures come from the real renderer. An error left in the log fails the test.
+class TestDriver {
+public:
+    explicit TestDriver(Size windowPixels = {1280, 720});
+    ~TestDriver();
+
+    DiskFolder assets;
+    FakeSystem fakes;
+    FakeWindow window;
+    Engine engine;
+
+    void tick(int frames = 1);
+    void wait(double milliseconds);
+
+    /// Each of these is followed by one frame. Positions are in content units.
+    void click(Vec2 position);
+    void click(const DisplayObject& object) { click(object.contentBounds().centre()); }
+    /// Fails the test when no such text is shown.
+    void click(std::string_view label);
+    void type(std::string_view text);
+    void pressKey(std::string keyName);
+
+    /// The topmost shown text that reads exactly so.
+    const Text* findText(std::string_view text) const;
+    std::vector<std::string> shownTexts() const;
+
+    Bitmap render();
+    /// Writes a PNG file.
+    void screenshot(const std::string& path);
+    /// Ready to draw, with its context current.
+    Renderer& renderer();
+
+private:
+    std::unique_ptr<Offscreen> offscreen_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace drunvald
