@@ -1,5 +1,9 @@
 #include "items/catalogue.h"
 
+#include <algorithm>
+
+#include "frame/state/string_operations.h"
+
 namespace drunvald {
 namespace {
 
@@ -66,7 +70,7 @@ constexpr auto kTypes = std::to_array<ItemTypeRow>({
     {"Ring", Accessory, 9},
     {"Relic", Accessory, 10},
     {"Weapon", Weapon, 0},
-    {"Consumable", Consumable, 0},
+    {"Consumable", Consumable, 0, true},
     {"Rune", Rune, 0},
     {"Material", Material, 0, true},
     {"Recipe", Recipe, 54, true},
@@ -102,7 +106,7 @@ constexpr int kConsumableRarity = 7;
 constexpr auto kArmourTypes = std::to_array<ItemSubTypeRow>({
     {.name = "Heavy", .classes = kFighter},
     {.name = "Light", .classes = kBuilder},
-    {.name = "Cloth", .sheetStartCount = 40, .classes = kMagician},
+    {.name = "Cloth", .sheetStartCount = 40, .classes = kMagician, .alloyName = AlloyWord::Cloth},
 });
 
 constexpr auto kWeaponTypes = std::to_array<ItemSubTypeRow>({
@@ -113,39 +117,129 @@ constexpr auto kWeaponTypes = std::to_array<ItemSubTypeRow>({
 });
 
 constexpr auto kRuneTypes = std::to_array<ItemSubTypeRow>({
-    {.name = "Fire Rune", .sheetID = 31, .element = "fire"},
-    {.name = "Frost Rune", .sheetID = 32, .element = "frost"},
-    {.name = "Arcane Rune", .sheetID = 33, .element = "arcane"},
+    {.name = "Fire Rune",
+     .sheetID = 31,
+     .element = "fire",
+     .additionalInfo = "This rune can be socketed into Magician spells of the fire type."},
+    {.name = "Frost Rune",
+     .sheetID = 32,
+     .element = "frost",
+     .additionalInfo = "This rune can be socketed into Magician spells of the frost type."},
+    {.name = "Arcane Rune",
+     .sheetID = 33,
+     .element = "arcane",
+     .additionalInfo = "This rune can be socketed into Magician spells of the arcane type."},
 });
 
 constexpr auto kConsumableTypes = std::to_array<ItemSubTypeRow>({
-    {.name = "Health potion", .sheetID = 21, .stack = 100, .fixedRarity = kConsumableRarity},
-    {.name = "Mana potion", .sheetID = 22, .stack = 100, .fixedRarity = kConsumableRarity},
-    {.name = "Orb of Resurrection", .sheetID = 23, .stack = 100, .fixedRarity = kConsumableRarity},
-    {.name = "Enhanced Arrows", .sheetID = 24, .stack = 100, .fixedRarity = kConsumableRarity},
-    {.name = "Net Extension", .sheetID = 25, .stack = 100, .fixedRarity = kConsumableRarity},
+    {.name = "Health potion",
+     .sheetID = 21,
+     .stack = 100,
+     .fixedRarity = kConsumableRarity,
+     .alloyName = AlloyWord::Size},
+    {.name = "Mana potion",
+     .sheetID = 22,
+     .stack = 100,
+     .fixedRarity = kConsumableRarity,
+     .alloyName = AlloyWord::Size},
+    {.name = "Orb of Resurrection",
+     .sheetID = 23,
+     .stack = 100,
+     .fixedRarity = kConsumableRarity,
+     .alloyName = AlloyWord::Size,
+     .resurrection = true,
+     .productionForbidden = true,
+     .additionalInfo = "This item grants a buff to you and revives your guardian once. You have to use this item "
+                       "before you die. Put this item into a consumable slot and use it when needed."},
+    {.name = "Enhanced Arrows",
+     .sheetID = 24,
+     .stack = 100,
+     .fixedRarity = kConsumableRarity,
+     .alloyName = AlloyWord::Size,
+     .towerEffectUses = 100,
+     .productionForbidden = true,
+     .additionalInfo =
+         "This item increases the base damage of towers which use arrows. Put this item into a consumable slot and use "
+         "it when needed. A counter will appear below your character portrait stating how many arrows are left."},
+    {.name = "Net Extension",
+     .sheetID = 25,
+     .stack = 100,
+     .fixedRarity = kConsumableRarity,
+     .alloyName = AlloyWord::Size,
+     .towerEffectUses = 100,
+     .productionForbidden = true,
+     .additionalInfo = "This item gives towers which use arrows a chance to root enemies in place. Put this item into "
+                       "a consumable slot and use it when needed. A counter will appear below your character portrait "
+                       "stating how many nets are left."},
 });
 
 constexpr auto kMaterialTypes = std::to_array<ItemSubTypeRow>({
-    {.name = "Magic Crystal", .sheetID = 51, .stack = 100},
+    {.name = "Magic Crystal", .sheetID = 51, .stack = 100, .alloyName = AlloyWord::Size},
     {.name = "Bar", .sheetID = 52, .stack = 100, .fixedRarity = kConsumableRarity},
-    {.name = "Cloth", .sheetID = 53, .stack = 100, .fixedRarity = kConsumableRarity},
-    {.name = "Hardened Thorns Orb", .sheetID = 55, .stack = 100},
-    {.name = "Firelords Orb", .sheetID = 55, .stack = 100},
-    {.name = "Nightcrawlers Orb", .sheetID = 55, .stack = 100},
-    {.name = "Frostbite Orb", .sheetID = 55, .stack = 100},
-    {.name = "Voidlord Orb", .sheetID = 55, .stack = 100},
+    {.name = "Cloth", .sheetID = 53, .stack = 100, .fixedRarity = kConsumableRarity, .alloyName = AlloyWord::Cloth},
+    {.name = "Hardened Thorns Orb",
+     .sheetID = 55,
+     .stack = 100,
+     .alloyName = AlloyWord::Size,
+     .bottomImage = "images/items/hardened_thorn.png",
+     .additionalInfo = "Enh_Orb"},
+    {.name = "Firelords Orb",
+     .sheetID = 55,
+     .stack = 100,
+     .alloyName = AlloyWord::Size,
+     .bottomImage = "images/items/firelord.png",
+     .additionalInfo = "Enh_Orb"},
+    {.name = "Nightcrawlers Orb",
+     .sheetID = 55,
+     .stack = 100,
+     .alloyName = AlloyWord::Size,
+     .bottomImage = "images/items/nightcrawler.png",
+     .additionalInfo = "Enh_Orb"},
+    {.name = "Frostbite Orb",
+     .sheetID = 55,
+     .stack = 100,
+     .alloyName = AlloyWord::Size,
+     .bottomImage = "images/items/frostbite.png",
+     .additionalInfo = "Enh_Orb"},
+    {.name = "Voidlord Orb",
+     .sheetID = 55,
+     .stack = 100,
+     .alloyName = AlloyWord::Size,
+     .bottomImage = "images/items/voidlord.png",
+     .additionalInfo = "Void_Orb_desc"},
 });
 
+constexpr int kCrystal = 1;
+constexpr int kBar = 2;
+constexpr int kCloth = 3;
+constexpr auto kHeavyArmourInputs = std::to_array<RecipeMaterial>({{3, kCrystal, {}}, {6, kBar, 7}});
+constexpr auto kLightArmourInputs = std::to_array<RecipeMaterial>({{3, kCrystal, {}}, {3, kBar, 7}, {3, kCloth, 7}});
+constexpr auto kClothArmourInputs = std::to_array<RecipeMaterial>({{3, kCrystal, {}}, {6, kCloth, 7}});
+constexpr auto kWeaponInputs = std::to_array<RecipeMaterial>({{3, kCrystal, {}}, {12, kBar, 7}});
+constexpr auto kRuneInputs = std::to_array<RecipeMaterial>({{3, kCrystal, {}}, {3, kBar, 7}});
+constexpr auto kPotionInputs = std::to_array<RecipeMaterial>({{1, kCrystal, 2}});
+constexpr auto kEnhancedArrowsInputs = std::to_array<RecipeMaterial>({{10, kBar, 7}});
+constexpr auto kNetExtensionInputs = std::to_array<RecipeMaterial>({{10, kCloth, 7}});
+
 constexpr auto kRecipes = std::to_array<ItemSubTypeRow>({
-    {.name = "Heavy Armour", .stack = 50},
-    {.name = "Light Armour", .stack = 50},
-    {.name = "Cloth Armour", .stack = 50},
-    {.name = "Weapon", .stack = 50},
-    {.name = "Rune", .stack = 50},
-    {.name = "Potion", .fixedRarity = kConsumableRarity},
-    {.name = "Enhanced Arrows", .fixedRarity = kConsumableRarity},
-    {.name = "Net Extension", .fixedRarity = kConsumableRarity},
+    {.name = "Heavy Armour", .stack = 50, .recipe = RecipeRow{Armour, 1, "name_1502", kHeavyArmourInputs}},
+    {.name = "Light Armour", .stack = 50, .recipe = RecipeRow{Armour, 2, "name_1502", kLightArmourInputs}},
+    {.name = "Cloth Armour",
+     .stack = 50,
+     .alloyName = AlloyWord::Cloth,
+     .recipe = RecipeRow{Armour, 3, "name_1507", kClothArmourInputs}},
+    {.name = "Weapon", .stack = 50, .recipe = RecipeRow{Weapon, {}, "name_1501", kWeaponInputs}},
+    {.name = "Rune", .stack = 50, .recipe = RecipeRow{Rune, {}, "name_1506", kRuneInputs}},
+    {.name = "Potion",
+     .fixedRarity = kConsumableRarity,
+     .recipe = RecipeRow{Consumable, {}, "name_1505", kPotionInputs}},
+    {.name = "Enhanced Arrows",
+     .fixedRarity = kConsumableRarity,
+     .recipe = RecipeRow{Consumable, 4, "name_1501", kEnhancedArrowsInputs}},
+    {.name = "Net Extension",
+     .fixedRarity = kConsumableRarity,
+     .alloyName = AlloyWord::Cloth,
+     .recipe = RecipeRow{Consumable, 5, "name_1507", kNetExtensionInputs}},
 });
 
 template <typename Rows>
@@ -190,6 +284,12 @@ const ItemSubTypeRow* getSubTypeByClass(ItemClass itemClass, int id) {
 
 int countSubTypes(ItemClass itemClass) {
     return static_cast<int>(subTypesOf(itemClass).size());
+}
+
+bool checkConverterValidity() {
+    return std::ranges::all_of(kStats, [](const ItemStatRow& stat) {
+        return itemStringCode(stat.name) == stat.code && std::ranges::count(kStats, stat.code, &ItemStatRow::code) == 1;
+    });
 }
 
 }  // namespace drunvald

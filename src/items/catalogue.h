@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/color.h"
-#include "items/guardian_path.h"
+#include "talents/guardian_path.h"
 
 namespace drunvald {
 
@@ -44,6 +44,24 @@ struct AlloyRow {
     std::string_view fileExtension, itemSheet;
 };
 
+/// Which of an alloy's three words names an item.
+enum class AlloyWord { Metal, Cloth, Size };
+
+/// An input of one production. Without a rarity, the recipe item's own is needed.
+struct RecipeMaterial {
+    int amount;
+    int materialClass;
+    std::optional<int> rarityID;
+};
+
+/// What a recipe makes, in which building (by its name key) and from what.
+struct RecipeRow {
+    ItemClass itemClass;
+    std::optional<int> subTypeID;
+    std::string_view creator;
+    std::span<const RecipeMaterial> materials;
+};
+
 /// A kind of item within its class. Each class fills only the columns that concern it.
 struct ItemSubTypeRow {
     std::string_view name;
@@ -54,6 +72,13 @@ struct ItemSubTypeRow {
     std::string_view element{};
     std::optional<int> stack{};
     std::optional<int> fixedRarity{};
+    AlloyWord alloyName = AlloyWord::Metal;
+    bool resurrection = false;
+    int towerEffectUses = 0;  ///< Above 0 for a consumable that works on towers.
+    bool productionForbidden = false;
+    std::string_view bottomImage{};
+    std::string_view additionalInfo{};  ///< A translation key for orbs, else the text itself.
+    std::optional<RecipeRow> recipe{};
 };
 
 inline constexpr size_t kItemStatCount = 44;
@@ -68,5 +93,8 @@ const AlloyRow* findAlloy(int id);
 const ItemSubTypeRow* getSubTypeByClass(ItemClass itemClass, int id);
 
 int countSubTypes(ItemClass itemClass);
+
+/// Whether the stats agree with the code table that key-value text is read with, and no code stands twice.
+bool checkConverterValidity();
 
 }  // namespace drunvald

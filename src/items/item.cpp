@@ -27,4 +27,40 @@ bool itemFitsGuardian(const Item& item, GuardianPath path, std::optional<int> le
     return !subType || subType->classes.empty() || std::ranges::count(subType->classes, path) > 0;
 }
 
+Item craftNewItem(int typeID, std::optional<int> subTypeID, int rarityID, int alloyID) {
+    Item item{.typeID = typeID, .rarityID = rarityID, .alloyID = alloyID, .subTypeID = subTypeID, .upgradeLvl = 0};
+    item.itemLvl = item.alloy().minLvl;
+    if (const ItemSubTypeRow* subType = item.subType()) item.rarityID = subType->fixedRarity.value_or(rarityID);
+    return item;
+}
+
+std::vector<Item> getProducableItemsOfClass(ItemClass itemClass, std::optional<int> subTypeID, int alloyID) {
+    std::vector<Item> products;
+    for (int typeID = 1; findItemType(typeID); ++typeID) {
+        if (findItemType(typeID)->itemClass != itemClass) continue;
+        for (int id = 1; id <= countSubTypes(itemClass); ++id) {
+            const bool isWanted = subTypeID ? id == *subTypeID : !getSubTypeByClass(itemClass, id)->productionForbidden;
+            if (isWanted) products.push_back(craftNewItem(typeID, id, 1, alloyID));
+        }
+    }
+    return products;
+}
+
+bool isSameKind(const Item& a, const Item& b) {
+    return a.typeID == b.typeID && a.subTypeID == b.subTypeID && a.rarityID == b.rarityID && a.alloyID == b.alloyID;
+}
+
+int itemSheetFrame(const Item& item) {
+    const ItemSubTypeRow* subType = item.subType();
+    return item.type().sheetID + (subType ? subType->sheetID + subType->sheetStartCount : 0);
+}
+
+std::string_view itemDropSound(const Item& item) {
+    constexpr int kEpic = 4;
+    constexpr int kLegendary = 5;
+    if (item.voidItemID && item.rarityID < kLegendary) return "item_found_void";
+    if (item.itemsetID && item.subItemsetID && item.rarityID < kEpic) return "item_found_set";
+    return item.rarity().dropsound;
+}
+
 }  // namespace drunvald

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "items/catalogue.h"
 
@@ -32,5 +33,20 @@ int levelRestriction(const Item& item);
 
 /// Without a level, the path alone is tested.
 bool itemFitsGuardian(const Item& item, GuardianPath path, std::optional<int> level = {});
+
+/// A plain item of ids that are in the catalogue. A subtype's fixed rarity wins over the one asked for.
+Item craftNewItem(int typeID, std::optional<int> subTypeID, int rarityID, int alloyID);
+
+/// What a recipe can produce, as plain items of the given alloy.
+std::vector<Item> getProducableItemsOfClass(ItemClass itemClass, std::optional<int> subTypeID, int alloyID);
+
+/// Equal in type, subtype, rarity and alloy.
+bool isSameKind(const Item& a, const Item& b);
+
+/// The item's frame in its alloy's sheet, from 1.
+int itemSheetFrame(const Item& item);
+
+/// The sound of the item dropping as loot; empty for none.
+std::string_view itemDropSound(const Item& item);
 
 }  // namespace drunvald

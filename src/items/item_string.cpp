@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/numbers.h"
+#include "frame/state/string_operations.h"
 
 namespace drunvald {
 namespace {
@@ -109,6 +110,11 @@ std::optional<std::string> convUIDtoItemstring(std::string_view uid) {
     append(text, "YR", uid[kRarityAt] - '0');
     append(text, "YS", *subType + 1.0);
     return text;
+}
+
+std::string lockedItemString(std::string text) {
+    if (text.find("YL") == std::string::npos) return text + "YL1;";
+    return replaceAll(std::move(text), "YL0;", "YL1;");
 }
 
 }  // namespace drunvald

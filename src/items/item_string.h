@@ -17,4 +17,7 @@ void updateItemUID(Item& item);
 /// The shortest item string of a stackable UID; nothing for any other text.
 std::optional<std::string> convUIDtoItemstring(std::string_view uid);
 
+/// Locks by editing the text, so that fields unknown to this client are kept.
+std::string lockedItemString(std::string text);
+
 }  // namespace drunvald
