@@ -13,6 +13,7 @@ namespace {
 using Drawing = std::vector<std::string>;
 
 constexpr std::string_view kRoadSigns = "=SABXGsx";
+constexpr std::string_view kPoolSigns = "~";
 constexpr std::string_view kOtherSigns = "#.,T^~obH1234";
 constexpr char kUnchanged = ' ';
 constexpr ElementId kFirstAncestorHallId = 1511;
@@ -33,15 +34,17 @@ struct RoadPiece {
     double rot = 0;
 };
 
-bool isRoad(const Drawing& drawing, size_t column, size_t row) {
+bool holdsAny(const Drawing& drawing, std::string_view signs, size_t column, size_t row) {
     return row < drawing.size() && column < drawing[row].size() &&
-           kRoadSigns.find(drawing[row][column]) != std::string_view::npos;
+           signs.find(drawing[row][column]) != std::string_view::npos;
 }
 
-RoadPiece roadPiece(const Drawing& drawing, size_t column, size_t row) {
-    const unsigned wanted =
-        (isRoad(drawing, column, row - 1) ? kNorth : 0) | (isRoad(drawing, column + 1, row) ? kEast : 0) |
-        (isRoad(drawing, column, row + 1) ? kSouth : 0) | (isRoad(drawing, column - 1, row) ? kWest : 0);
+/// The piece that joins a cell to those of its neighbours that hold one of `signs`.
+RoadPiece joiningPiece(const Drawing& drawing, std::string_view signs, size_t column, size_t row) {
+    const unsigned wanted = (holdsAny(drawing, signs, column, row - 1) ? kNorth : 0) |
+                            (holdsAny(drawing, signs, column + 1, row) ? kEast : 0) |
+                            (holdsAny(drawing, signs, column, row + 1) ? kSouth : 0) |
+                            (holdsAny(drawing, signs, column - 1, row) ? kWest : 0);
     for (auto [shape, sides] : kUnturnedRoads) {
         for (const double rot : {0, 90, 180, 270}) {
             if (sides == wanted) return {shape, rot};
@@ -74,7 +77,6 @@ ElementId blockingId(char sign, const Landscape& land) {
         case ',': return land.scenery(Scenery::Tuft);
         case 'T': return land.scenery(Scenery::Tall);
         case '^': return land.scenery(Scenery::Rock);
-        case '~': return land.scenery(Scenery::Pool);
         case 'o': return kBuildingSpotId;
         case 'b': return kTownSpotId;
         case 'H': return kNpcHallId;
@@ -84,7 +86,12 @@ ElementId blockingId(char sign, const Landscape& land) {
 
 CellState cellAt(const Drawing& drawing, size_t column, size_t row, const Landscape& land) {
     const char sign = drawing[row][column];
-    if (isRoad(drawing, column, row)) return roadCell(sign, roadPiece(drawing, column, row), land);
+    if (holdsAny(drawing, kRoadSigns, column, row))
+        return roadCell(sign, joiningPiece(drawing, kRoadSigns, column, row), land);
+    if (holdsAny(drawing, kPoolSigns, column, row)) {
+        const RoadPiece piece = joiningPiece(drawing, kPoolSigns, column, row);
+        return {.id = land.pool(piece.shape), .rot = piece.rot};
+    }
     return {.id = blockingId(sign, land)};
 }
 

@@ -9,7 +9,7 @@ namespace drunvald {
 
 /// Unturned, a road leaves its cell to the north; then also south; east; east and south; or on every side.
 enum class RoadShape { End, Straight, Bend, Fork, Crossing };
-enum class Scenery { Tall, Rock, Pool, Tuft };
+enum class Scenery { Tall, Rock, Tuft };
 
 /// The look of a stretch of country. Each has the same set of tiles, in a run of ids of its own.
 struct Landscape {
@@ -22,6 +22,8 @@ struct Landscape {
     /// The road as a picture under a spawn point, an exit or the guardian's mark.
     constexpr ElementId roadOverlay(RoadShape shape) const { return firstRoadOverlay + static_cast<int>(shape); }
     constexpr ElementId scenery(Scenery kind) const { return firstScenery + static_cast<int>(kind); }
+    /// Pools join their neighbours as roads do. Their ids follow the scenery's.
+    constexpr ElementId pool(RoadShape shape) const { return scenery(Scenery::Tuft) + 1 + static_cast<int>(shape); }
 };
 
 inline constexpr std::array<Landscape, 6> kLandscapes{{

@@ -22,7 +22,8 @@ std::vector<ElementRow> withLandscapes(std::vector<ElementRow> rows) {
             rows.push_back({.id = land.road(shape), .file_name = picture(land, name)});
         rows.push_back({.id = land.scenery(Scenery::Tall), .file_name = picture(land, "tall"), .in_unit_group = true});
         rows.push_back({.id = land.scenery(Scenery::Rock), .file_name = picture(land, "rock")});
-        rows.push_back({.id = land.scenery(Scenery::Pool), .file_name = picture(land, "pool")});
+        for (const auto& [shape, name] : kRoadPictures)
+            rows.push_back({.id = land.pool(shape), .file_name = picture(land, "pool_" + std::string(name))});
         rows.push_back({.id = land.scenery(Scenery::Tuft), .file_name = picture(land, "tuft")});
     }
     return rows;
