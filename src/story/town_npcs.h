@@ -1,0 +1,42 @@
+#pragma once
+
+#include "story/conversation.h"
+
+namespace drunvald {
+
+/// Holds when the NPC state `id` is one of `req` and the adventure has won what `mapReq` names, if anything.
+struct NpcCondition {
+    std::string_view id;
+    std::vector<int> req;
+    std::string_view mapReq;
+
+    bool holds(const StorageBox& npcTable, const StorageBox& adventure) const;
+};
+
+struct TownNpc {
+    struct Portrait {
+        NpcCondition req;
+        std::string_view image;
+    };
+    struct Topic {
+        NpcCondition req;
+        /// The text key of its button in the NPC list.
+        std::string_view description;
+        Conversation conversation;
+    };
+
+    std::string_view name;
+    std::vector<Portrait> states;
+    std::vector<Topic> conversations;
+    ConversationSteps commonTexts;
+    /// Held on entering the town, until the NPC's state says that it is done.
+    Conversation introduction;
+};
+
+const TownNpc& elderTrabarg();
+const TownNpc& disenchanterIfarihm();
+
+/// Who greets the player on entering the town; null when all introductions are done or still to be earned.
+const TownNpc* npcToIntroduce(const StorageBox& npcTable, const StorageBox& adventure);
+
+}  // namespace drunvald
