@@ -5,6 +5,7 @@
 #include "frame/state/game_state.h"
 #include "items/bag.h"
 #include "items/equipment_totals.h"
+#include "items/item_icon.h"
 #include "items/item_names.h"
 #include "items/item_prices.h"
 #include "items/item_string.h"
@@ -69,6 +70,13 @@ TEST(EquipmentTotals, CountSetsByVariant) {
     EXPECT_EQ(totals["Fire_Res."], 0.25);
     EXPECT_EQ(totals["extraDamage_fire"], 10);
     EXPECT_EQ(totals["aoe_Crit"] + totals["maxRage"], 0);
+}
+
+TEST(ItemIcon, PicksTheFrameAndKeepsTheStarsInside) {
+    EXPECT_EQ(itemIconLayers(read("YT1;YS3;YR1;YA3;")).at(0).frame, 41);
+    for (auto [level, stars] : {std::pair{0, 0U}, {4, 4U}, {5, 1U}, {12, 3U}, {2000000000, 5U}}) {
+        EXPECT_EQ(itemIconLayers(ring("YU" + std::to_string(level) + ";")).size(), 1 + stars) << level;
+    }
 }
 
 struct ItemsInAGame : testing::Test {

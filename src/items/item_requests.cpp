@@ -1,0 +1,159 @@
+#include "items/item_requests.h"
+
+#include "engine/core/numbers.h"
+#include "frame/state/game_state.h"
+#include "frame/state/string_operations.h"
+#include "items/item_string.h"
+
+namespace drunvald {
+namespace {
+
+struct VerbRow {
+    std::string_view word, journalKey, requestKey;
+};
+constexpr auto kVerbs = std::to_array<VerbRow>({
+    {"SELL", "sell_items_string", "sellItems"},
+    {"USE", "use_items_string", "useItems"},
+    {"UPGRADE", "upgrade_items_string", "upgradeItems"},
+    {"CHANGESET", "changeItemsetString", "changeItemset"},
+});
+constexpr std::string_view kUsedItemsKey = "lastUsedItemsString";
+constexpr std::string_view kUseJournalOwnerKey = "use_items_user";
+
+const VerbRow& rowOf(ItemVerb verb) { return kVerbs[static_cast<size_t>(verb)]; }
+
+/// Takes the word, and a "#" behind it, off the front of the reply if it stands there.
+bool consume(std::string_view& reply, std::string_view word) {
+    if (!reply.starts_with(word)) return false;
+    reply.remove_prefix(word.size());
+    if (reply.starts_with('#')) reply.remove_prefix(1);
+    return true;
+}
+
+}  // namespace
+
+bool ItemRequests::itemRequestAllowed(bool quiet) {
+    claimUseJournal();
+    if (state_.databox["msg_lvlSuccess"].isSet()) {
+        server_.resendLevelResult();
+        if (!quiet) server_.alert("Your last level completion is not yet sinced with the server.\nPlease try again later!");
+        return false;
+    }
+    for (ItemVerb verb : {ItemVerb::Sell, ItemVerb::Use, ItemVerb::Upgrade, ItemVerb::ChangeSet}) {
+        if (!state_.databox[rowOf(verb).journalKey].isSet()) continue;
+        send(verb, {});
+        if (!quiet) server_.alert("Previous server request pending.\nPlease try again later!");
+        return false;
+    }
+    return true;
+}
+
+bool ItemRequests::create(ItemVerb verb, std::string_view payload, OnSuccess onSuccess) {
+    if (!itemRequestAllowed()) return false;
+    journalAndSend(verb, payload, std::move(onSuccess));
+    return true;
+}
+
+void ItemRequests::noteConsumableUsed(std::string_view uid) {
+    claimUseJournal();
+    const Value& noted = state_.databox[kUsedItemsKey];
+    const std::string start = noted.isSet() ? noted.toText() + ";" : numberText(state_.advbox.getActiveID()) + "|";
+    state_.databox.set(kUsedItemsKey, start + std::string(uid) + "#1");
+}
+
+bool ItemRequests::sendUsedConsumables(OnSuccess onSuccess) {
+    claimUseJournal();
+    const std::string noted = state_.databox[kUsedItemsKey].toText();
+    if (noted.empty() || state_.databox[rowOf(ItemVerb::Use).journalKey].isSet()) return false;
+    state_.databox.addToBoxNoSaving(kUsedItemsKey, {});  // saved together with the journal
+    journalAndSend(ItemVerb::Use, noted, std::move(onSuccess));
+    return true;
+}
+
+void ItemRequests::updateLookupTable(const std::string& itemString) {
+    if (const auto uid = findKeyString(itemString, "YD")) state_.lookupTable.set(uid->value, itemString);
+}
+
+/// Used consumables outlast a logout. Another player's are set aside until that player is back.
+void ItemRequests::claimUseJournal() {
+    StorageBox& settings = state_.databox;
+    const std::string& credential = state_.globalData.sconString;
+    const std::string user = credential.substr(0, credential.find('|'));
+    const std::string owner = settings[kUseJournalOwnerKey].toText();
+    if (user.empty() || owner == user) return;
+    if (!owner.empty()) {
+        for (std::string_view key : {rowOf(ItemVerb::Use).journalKey, kUsedItemsKey}) {
+            const std::string aside = std::string(key) + "|";
+            settings.addToBoxNoSaving(aside + owner, settings[key]);
+            settings.addToBoxNoSaving(key, settings[aside + user]);
+            settings.addToBoxNoSaving(aside + user, {});
+        }
+    }
+    settings.set(kUseJournalOwnerKey, user);
+}
+
+void ItemRequests::journalAndSend(ItemVerb verb, std::string_view payload, OnSuccess onSuccess) {
+    const VerbRow& row = rowOf(verb);
+    state_.databox.set(row.journalKey, "id" + std::to_string(server_.runningMilliseconds()) + " " + std::string(row.word) + " " + std::string(payload) + " E");
+    send(verb, std::move(onSuccess));
+}
+
+void ItemRequests::send(ItemVerb verb, OnSuccess onSuccess) {
+    const VerbRow& row = rowOf(verb);
+    server_.send(row.requestKey, "B " + state_.globalData.sconString + " " + state_.databox[row.journalKey].toText(),
+                 [self = Ref<ItemRequests>(this), onSuccess = std::move(onSuccess)](std::string_view reply) {
+                     if (ItemRequests* requests = self.get()) requests->handleReply(reply, onSuccess);
+                 });
+}
+
+void ItemRequests::handleReply(std::string_view reply, const OnSuccess& onSuccess) {
+    if (consume(reply, "SOLD")) {
+        bookBalance(reply);
+        confirm(ItemVerb::Sell, onSuccess);
+    } else if (consume(reply, "USED")) {
+        confirm(ItemVerb::Use, onSuccess);
+    } else if (consume(reply, "UPGRADED")) {
+        handleUpgraded(reply, onSuccess);
+    } else if (consume(reply, "CHANGEDSET")) {
+        confirm(ItemVerb::ChangeSet, onSuccess, std::string(reply));
+    } else if (reply.starts_with("CHANGESET_NOK")) {
+        closeJournal(ItemVerb::ChangeSet);
+        if (onSuccess) onSuccess(std::nullopt);
+    } else if (reply.starts_with("UPGRADE NOK") || reply == "NOT_UPGRADEABLE") {
+        closeJournal(ItemVerb::Upgrade);
+        server_.alert(reply == "NOT_UPGRADEABLE" ? "Item not upgradeable!" : "Item upgrade failed!");
+    } else if (reply == "LT_NOK_SELL" || reply == "LT_NOK_UPGRADE") {
+        closeJournal(reply == "LT_NOK_SELL" ? ItemVerb::Sell : ItemVerb::Upgrade);
+        server_.goToMainMenu();
+    } else {
+        server_.alert("Network error! Please try again." + std::string(reply));
+    }
+}
+
+void ItemRequests::handleUpgraded(std::string_view rest, const OnSuccess& onSuccess) {
+    const size_t split = rest.find('#');
+    bookBalance(rest.substr(0, split));
+    if (split == std::string_view::npos) {
+        closeJournal(ItemVerb::Upgrade);
+    } else {
+        confirm(ItemVerb::Upgrade, onSuccess, lockedItemString(std::string(rest.substr(split + 1))));
+    }
+}
+
+void ItemRequests::confirm(ItemVerb verb, const OnSuccess& onSuccess, std::optional<std::string> itemString) {
+    closeJournal(verb);
+    state_.lookupTable.set("updateID", state_.lookupTable["updateID"].numberOr(0) + 1);
+    if (onSuccess) {
+        onSuccess(std::move(itemString));
+    } else if (verb != ItemVerb::Use) {
+        server_.reloadPlacement();  // a replayed request has nobody left who knows which slots to change
+    }
+}
+
+void ItemRequests::closeJournal(ItemVerb verb) { state_.databox.set(rowOf(verb).journalKey, {}); }
+
+void ItemRequests::bookBalance(std::string_view number) {
+    if (const auto balance = parseNumber(number)) state_.localStorage.bagTab(1).set("diamonds", *balance);
+}
+
+}  // namespace drunvald

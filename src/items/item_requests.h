@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/ref.h"
+
+namespace drunvald {
+
+struct GameState;
+
+/// What item requests need of the request layer and the screens above it.
+class ItemServer {
+public:
+    virtual ~ItemServer() = default;
+
+    /// Posts to "/game/items/" in the forced mode. `onReply` gets the text of a reply with status 200; failed
+    /// transfers are the layer's to report.
+    virtual void send(std::string_view requestKey, std::string body, std::function<void(std::string_view)> onReply) = 0;
+    virtual void resendLevelResult() = 0;
+    virtual void reloadPlacement() = 0;
+    virtual void goToMainMenu() = 0;
+    virtual void alert(std::string_view text) = 0;
+    virtual long long runningMilliseconds() const = 0;
+};
+
+enum class ItemVerb { Sell, Use, Upgrade, ChangeSet };
+
+/// The changes to items that the server must confirm. Each is written into a journal in the settings before it is
+/// sent and stays there until a reply settles it; while one is open, no other can start.
+class ItemRequests : public Mortal {
+public:
+    /// Gets the new item string after an upgrade or a set change; nothing otherwise, and when a set change is refused.
+    using OnSuccess = std::function<void(std::optional<std::string>)>;
+
+    ItemRequests(GameState& state, ItemServer& server) : state_(state), server_(server) {}
+
+    /// True when nothing is open. Otherwise sends the first open thing again.
+    bool itemRequestAllowed(bool quiet = false);
+    /// Journals and sends, if `itemRequestAllowed`.
+    bool create(ItemVerb verb, std::string_view payload, OnSuccess onSuccess = {});
+
+    void noteConsumableUsed(std::string_view uid);
+    /// Reports the noted consumables. False when there are none, or when they must wait for an earlier report.
+    bool sendUsedConsumables(OnSuccess onSuccess = {});
+
+    void updateLookupTable(const std::string& itemString);
+
+private:
+    void claimUseJournal();
+    void journalAndSend(ItemVerb verb, std::string_view payload, OnSuccess onSuccess);
+    void send(ItemVerb verb, OnSuccess onSuccess);
+    void handleReply(std::string_view reply, const OnSuccess& onSuccess);
+    void handleUpgraded(std::string_view rest, const OnSuccess& onSuccess);
+    void confirm(ItemVerb verb, const OnSuccess& onSuccess, std::optional<std::string> itemString = {});
+    void closeJournal(ItemVerb verb);
+    void bookBalance(std::string_view number);
+
+    GameState& state_;
+    ItemServer& server_;
+};
+
+}  // namespace drunvald

@@ -1,0 +1,86 @@
+#include "items/item_requests.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/state/game_state.h"
+#include "tests/fakes/fake_system.h"
+
+namespace drunvald {
+namespace {
+
+struct ItemJournals : testing::Test, ItemServer {
+    FakeSystem outside;
+    GameState state{outside.system};
+    ItemRequests requests{state, *this};
+    std::string sent, alerted;
+    std::function<void(std::string_view)> reply;
+    int reloads = 0, levelResults = 0, menuVisits = 0;
+
+    ItemJournals() { state.globalData.sconString = "ada|1"; }
+
+    void send(std::string_view, std::string body, std::function<void(std::string_view)> onReply) override {
+        sent = std::move(body);
+        reply = std::move(onReply);
+    }
+    void resendLevelResult() override { ++levelResults; }
+    void reloadPlacement() override { ++reloads; }
+    void goToMainMenu() override { ++menuVisits; }
+    void alert(std::string_view text) override { alerted = text; }
+    long long runningMilliseconds() const override { return 7; }
+};
+
+TEST_F(ItemJournals, ALostSaleBlocksOthersAndItsReplayReloadsThePlacement) {
+    state.lookupTable.set("updateID", 0);
+    ASSERT_TRUE(requests.create(ItemVerb::Sell, "8#1;|0", [](auto) {}));
+    state.globalData.sconString = "ada|2";
+    EXPECT_FALSE(requests.create(ItemVerb::Upgrade, "9|0"));
+    EXPECT_EQ(sent, "B ada|2 id7 SELL 8#1;|0 E");
+    reply("SOLD42");
+    EXPECT_EQ(state.localStorage.bagTab(1)["diamonds"].intOr(0), 42);
+    EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 1);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(requests.itemRequestAllowed());
+}
+
+TEST_F(ItemJournals, AnUpgradeComesBackLocked) {
+    std::optional<std::string> upgraded;
+    requests.create(ItemVerb::Upgrade, "9|0", [&](auto text) { upgraded = text; });
+    reply("UPGRADED#5#YD9;YL0;XX1;");
+    EXPECT_EQ(upgraded, "YD9;YL1;XX1;");
+    EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(ItemJournals, RefusalsSettleTheJournalAndAWaitingLevelResultComesFirst) {
+    for (const char* refusal : {"UPGRADE NOK", "NOT_UPGRADEABLE", "LT_NOK_UPGRADE", "UPGRADED#5"}) {
+        ASSERT_TRUE(requests.create(ItemVerb::Upgrade, "9|0", [](auto) { FAIL(); })) << refusal;
+        reply(refusal);
+    }
+    EXPECT_EQ(menuVisits, 1);
+    state.databox.set("msg_lvlSuccess", "SUCCESS");
+    EXPECT_FALSE(requests.itemRequestAllowed());
+    EXPECT_EQ(levelResults, 1);
+}
+
+TEST_F(ItemJournals, UsedConsumablesWaitTheirTurnAndForTheirOwner) {
+    requests.noteConsumableUsed("_C070");
+    requests.noteConsumableUsed("_C071");
+    ASSERT_TRUE(requests.sendUsedConsumables());
+    reply("WHAT");
+    EXPECT_TRUE(alerted.ends_with("WHAT"));
+    requests.noteConsumableUsed("_C072");
+    EXPECT_FALSE(requests.sendUsedConsumables());
+
+    state.globalData.sconString = "bo|3";
+    EXPECT_TRUE(requests.itemRequestAllowed());
+    EXPECT_FALSE(requests.sendUsedConsumables());
+
+    state.globalData.sconString = "ada|4";
+    EXPECT_FALSE(requests.itemRequestAllowed());
+    EXPECT_EQ(sent, "B ada|4 id7 USE 1|_C070#1;_C071#1 E");
+    reply("USED");
+    EXPECT_TRUE(requests.sendUsedConsumables());
+    EXPECT_EQ(sent, "B ada|4 id7 USE 1|_C072#1 E");
+}
+
+}  // namespace
+}  // namespace drunvald
