@@ -20,7 +20,9 @@ constexpr auto kVerbs = std::to_array<VerbRow>({
 constexpr std::string_view kUsedItemsKey = "lastUsedItemsString";
 constexpr std::string_view kUseJournalOwnerKey = "use_items_user";
 
-const VerbRow& rowOf(ItemVerb verb) { return kVerbs[static_cast<size_t>(verb)]; }
+const VerbRow& rowOf(ItemVerb verb) {
+    return kVerbs[static_cast<size_t>(verb)];
+}
 
 /// Takes the word, and a "#" behind it, off the front of the reply if it stands there.
 bool consume(std::string_view& reply, std::string_view word) {
@@ -36,7 +38,8 @@ bool ItemRequests::itemRequestAllowed(bool quiet) {
     claimUseJournal();
     if (state_.databox["msg_lvlSuccess"].isSet()) {
         server_.resendLevelResult();
-        if (!quiet) server_.alert("Your last level completion is not yet sinced with the server.\nPlease try again later!");
+        if (!quiet)
+            server_.alert("Your last level completion is not yet sinced with the server.\nPlease try again later!");
         return false;
     }
     for (ItemVerb verb : {ItemVerb::Sell, ItemVerb::Use, ItemVerb::Upgrade, ItemVerb::ChangeSet}) {
@@ -94,7 +97,8 @@ void ItemRequests::claimUseJournal() {
 
 void ItemRequests::journalAndSend(ItemVerb verb, std::string_view payload, OnSuccess onSuccess) {
     const VerbRow& row = rowOf(verb);
-    state_.databox.set(row.journalKey, "id" + std::to_string(server_.runningMilliseconds()) + " " + std::string(row.word) + " " + std::string(payload) + " E");
+    state_.databox.set(row.journalKey, "id" + std::to_string(server_.runningMilliseconds()) + " " +
+                                           std::string(row.word) + " " + std::string(payload) + " E");
     send(verb, std::move(onSuccess));
 }
 
@@ -150,7 +154,9 @@ void ItemRequests::confirm(ItemVerb verb, const OnSuccess& onSuccess, std::optio
     }
 }
 
-void ItemRequests::closeJournal(ItemVerb verb) { state_.databox.set(rowOf(verb).journalKey, {}); }
+void ItemRequests::closeJournal(ItemVerb verb) {
+    state_.databox.set(rowOf(verb).journalKey, {});
+}
 
 void ItemRequests::bookBalance(std::string_view number) {
     if (const auto balance = parseNumber(number)) state_.localStorage.bagTab(1).set("diamonds", *balance);
