@@ -1,0 +1,50 @@
+#include "frame/ui/frame.h"
+
+#include <algorithm>
+
+#include "engine/stage/text.h"
+
+namespace drunvald {
+namespace {
+
+constexpr double kTooltipFontSize = 12;
+constexpr double kTooltipOffset = 10;
+constexpr Size kTooltipPadding{8, 4};
+constexpr Color kTooltipPaper{1, 1, 0.8};
+constexpr Color kTooltipEdge = Color::bytes(255, 216, 53);
+
+}  // namespace
+
+Frame::Frame(Engine& gameEngine, GameState& gameState) : engine(gameEngine), state(gameState) {
+    screen.compensateOverscan(state.databox["overscanValue"].numberOr(0));
+    screen.relayout.add(*this, [this] { rememberWindowMode(); });
+}
+
+void Frame::rememberWindowMode() {
+    const Value mode = windowModeName(engine.window.mode());
+    if (state.databox["windowMode"] != mode) state.databox.set("windowMode", mode);
+}
+
+void Frame::showToolTip(std::string text, Vec2 anchor) {
+    if (tooltip_) tooltip_->remove();
+    Scene* scene = engine.scenes.current();
+    if (!scene) return;
+
+    auto& tooltip = scene->add<Group>();
+    const auto& label = tooltip.add<Text>({.text = std::move(text),
+                                           .font = kButtonFont,
+                                           .fontSize = kTooltipFontSize,
+                                           .color = kBlack,
+                                           .align = TextAlign::Center});
+    const Size size{label.width() + kTooltipPadding.width, label.height() + kTooltipPadding.height};
+    auto& paper = tooltip.add<Rect>(Vec2{}, size, kTooltipPaper);
+    paper.setStroke(1, kTooltipEdge);
+    paper.toBack();
+
+    tooltip.x = std::min(anchor.x + kTooltipOffset + size.width / 2, screen.width() - size.width / 2);
+    tooltip.y = std::min(anchor.y + kTooltipOffset, screen.height() - size.height / 2);
+    tooltip.transitionTo({.time = 3000, .delay = 500, .alpha = 0, .onComplete = [&tooltip] { tooltip.remove(); }});
+    tooltip_ = tooltip;
+}
+
+}  // namespace drunvald

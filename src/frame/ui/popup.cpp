@@ -1,0 +1,62 @@
+#include "frame/ui/popup.h"
+
+namespace drunvald {
+
+Popup* PopupStack::top() const {
+    for (auto entry = popups_.rbegin(); entry != popups_.rend(); ++entry) {
+        if (*entry) return entry->get();
+    }
+    return nullptr;
+}
+
+bool PopupStack::closeLastPopup() {
+    Popup* popup = top();
+    if (!popup || !popup->isVisible || !popup->closesOnDeselectKey) return false;
+    popup->hide();
+    return true;
+}
+
+void PopupStack::push(Popup& popup) {
+    std::erase_if(popups_, [&](const Ref<Popup>& entry) { return !entry || entry == &popup; });
+    popups_.emplace_back(popup);
+}
+
+void PopupStack::pop(const Popup& popup) {
+    std::erase(popups_, &popup);
+    if (!top()) emptied();
+}
+
+Popup::Popup(Group& parent, Screen& screen, PopupStack& stack) : Group(parent), screen_(screen), stack_(stack) {
+    isVisible = false;
+    screen.relayout.add(*this, [this] { moveToScreenCentre(); });
+}
+
+void Popup::show() {
+    if (!exists()) return;
+    if (shade_) shade_->hide();
+    Shade::Params shade{.popup = this};
+    if (closesOnTapOutside) shade.onTap = [this] { hide(); };
+    shade_ = parent()->add<Shade>(screen_, std::move(shade));
+    toFront();
+    stack_.push(*this);
+    moveToScreenCentre();
+    isVisible = true;
+}
+
+void Popup::hide() {
+    if (!exists()) return;
+    stack_.pop(*this);
+    remove();
+    if (onClose) onClose();
+}
+
+// However the popup goes, its shade must not stay behind to block the screen.
+void Popup::onRemoved() {
+    if (shade_) shade_->hide();
+}
+
+void Popup::moveToScreenCentre() {
+    setPosition(parent()->contentToLocal(screen_.centre()));
+}
+
+}  // namespace drunvald

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "frame/ui/shade.h"
+
+namespace drunvald {
+
+class Popup;
+
+/// The popups that are open, in the order in which they were shown. One that is removed with its scene leaves by itself.
+class PopupStack {
+public:
+    /// Called when the last popup has been hidden, so that the screen below can refresh its text fields.
+    Listeners<void()> emptied;
+
+    Popup* top() const;
+    /// For the deselect key: hides the topmost popup if it is visible and allows that, and says whether it did.
+    bool closeLastPopup();
+
+private:
+    friend class Popup;
+
+    void push(Popup& popup);
+    void pop(const Popup& popup);
+
+    std::vector<Ref<Popup>> popups_;
+};
+
+/// A window over a shade. It is built hidden around its own origin, shown in the middle of the screen, and removed when
+/// it is hidden.
+class Popup : public Group {
+public:
+    Popup(Group& parent, Screen& screen, PopupStack& stack);
+
+    bool closesOnTapOutside = false;
+    /// Off for a question that must be answered.
+    bool closesOnDeselectKey = true;
+    /// Called once, after the popup has gone.
+    std::function<void()> onClose;
+
+    void show();
+    void hide();
+
+protected:
+    void onRemoved() override;
+
+private:
+    void moveToScreenCentre();
+
+    Screen& screen_;
+    PopupStack& stack_;
+    Ref<Shade> shade_;
+};
+
+}  // namespace drunvald

@@ -1,0 +1,115 @@
+#include "frame/ui/popup.h"
+#include "frame/ui/pulse.h"
+#include "frame/ui/wheel_scroll_view.h"
+#include "tests/engine/stage/stage_fixture.h"
+
+namespace drunvald {
+namespace {
+
+class ScreenTest : public StageTest {
+protected:
+    void widenWindow() { engine.window.reportChange({1600, 960}, WindowMode::Normal); }
+
+    Popup& showPopup(const std::string& name) {
+        auto& popup = root.add<Popup>(screen, popups);
+        popup.add<Rect>(Vec2{}, square(200));
+        popup.closesOnTapOutside = true;
+        popup.onClose = note(name);
+        popup.show();
+        return popup;
+    }
+
+    Screen screen{engine};
+    PopupStack popups;
+};
+
+TEST_F(ScreenTest, AResizeKeepsObjectsAndPopupsInTheirPlaces) {
+    auto& corner = root.add<Rect>(Vec2{1240, 40}, square(10));
+    auto& offScreen = root.add<Rect>(Vec2{2000, 480}, square(10));
+    auto& background = root.add<Rect>(screen.centre(), screen.size());
+    for (Rect* rect : {&corner, &offScreen, &background}) screen.keepInPlace(*rect);
+    const Popup& popup = showPopup("popup");
+
+    widenWindow();
+    EXPECT_EQ(corner.position(), (Vec2{1560, 40}));
+    EXPECT_EQ(offScreen.position(), (Vec2{2000, 480}));
+    EXPECT_EQ(background.contentBounds(), (Bounds{0, 0, 1600, 960}));
+    EXPECT_EQ(popup.position(), (Vec2{800, 480}));
+}
+
+TEST_F(ScreenTest, OverscanShrinksTheScenesAndCanBeUndone) {
+    const Group& stage = engine.scenes.stage();
+    screen.compensateOverscan(2);
+    EXPECT_DOUBLE_EQ(stage.xScale, 0.9);
+    EXPECT_EQ(stage.position(), (Vec2{64, 48}));
+    EXPECT_EQ(root.childCount(), 2);
+
+    screen.compensateOverscan(0);
+    EXPECT_EQ(stage.xScale, 1);
+    EXPECT_EQ(root.childCount(), 1);
+}
+
+TEST_F(ScreenTest, TheDeselectKeyClosesPopupsFromTheTopButNoneThatMustBeAnswered) {
+    Popup& terms = showPopup("terms");
+    terms.closesOnDeselectKey = false;
+    showPopup("first");
+    showPopup("second");
+    showPopup("removed").remove();
+    popups.emptied.add(screen, note("emptied"));
+
+    EXPECT_TRUE(popups.closeLastPopup());
+    EXPECT_TRUE(popups.closeLastPopup());
+    EXPECT_FALSE(popups.closeLastPopup());
+    terms.hide();
+    EXPECT_EQ(notes, (Notes{"second", "first", "emptied", "terms"}));
+    tick(10);
+    EXPECT_EQ(root.childCount(), 1) << "a shade stayed behind";
+}
+
+TEST_F(ScreenTest, AShadeBlocksWhatIsBehindAndReportsAGestureOnce) {
+    root.add<Rect>(screen.centre(), screen.size()).onTouch([this](const TouchEvent&) {
+        notes.push_back("behind");
+        return true;
+    });
+    root.add<Shade>(screen, {.onTap = note("shade")});
+    click({10, 10});
+    EXPECT_EQ(notes, Notes{"shade"});
+
+    showPopup("popup");
+    click(screen.centre());
+    EXPECT_EQ(notes, Notes{"shade"});
+    click({10, 10});
+    EXPECT_EQ(notes, (Notes{"shade", "popup"}));
+}
+
+TEST_F(ScreenTest, TheWheelStopsAtTheEndsAndLeavesShortContentAlone) {
+    auto& view = root.add<WheelScrollView>({.position = {100, 100}, .size = square(200), .scrollHeight = 260});
+    const auto turn = [&](double notches) {
+        engine.input.sendMouse({.action = MouseAction::Scroll, .position = {100, 100}, .scrollY = notches});
+        return view.contentPosition().y;
+    };
+    EXPECT_EQ(turn(-1), 0);
+    EXPECT_EQ(turn(1), -50);
+    EXPECT_EQ(turn(1), -70);
+    view.setScrollHeight(100);
+    EXPECT_EQ(turn(1), 0);
+}
+
+TEST_F(ScreenTest, ARestartedPulseEndsAtTheFirstScale) {
+    auto& marker = root.add<Rect>(Vec2{}, square(10));
+    marker.setScale(2);
+    Pulse pulse;
+    pulse.start(marker, {});
+    tick(5);
+    EXPECT_GT(marker.xScale, 2);
+
+    pulse.start(marker, {.count = 2, .onComplete = note("done")});
+    tick(14);
+    EXPECT_TRUE(notes.empty());
+    tick(2);
+    EXPECT_EQ(notes, Notes{"done"});
+    EXPECT_DOUBLE_EQ(marker.xScale, 2);
+}
+
+}  // namespace
+}  // namespace drunvald
