@@ -29,14 +29,11 @@ bool Button::handleTouch(const TouchEvent& touch) {
             setPressed(true);
             if (params_.onPress) params_.onPress();
             return true;
-        case TouchPhase::Moved:
-            return handleMove(touch);
+        case TouchPhase::Moved: return handleMove(touch);
         case TouchPhase::Ended:
             if (isPressed_) release();
             return true;
-        case TouchPhase::Cancelled:
-            setPressed(false);
-            return true;
+        case TouchPhase::Cancelled: setPressed(false); return true;
     }
     return true;
 }

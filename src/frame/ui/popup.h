@@ -6,7 +6,8 @@ namespace drunvald {
 
 class Popup;
 
-/// The popups that are open, in the order in which they were shown. One that is removed with its scene leaves by itself.
+/// The popups that are open, in the order in which they were shown. One that is removed with its scene leaves by
+/// itself.
 class PopupStack {
 public:
     /// Called when the last popup has been hidden, so that the screen below can refresh its text fields.

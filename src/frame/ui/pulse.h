@@ -4,7 +4,8 @@
 
 namespace drunvald {
 
-/// Draws the eye to an object by letting it grow and shrink. Whoever may stop the pulse keeps this; it ends with either.
+/// Draws the eye to an object by letting it grow and shrink. Whoever may stop the pulse keeps this; it ends with
+/// either.
 class Pulse {
 public:
     struct Params {
