@@ -4,10 +4,12 @@
 
 #include "board/grid/element_row.h"
 #include "board/grid/grid.h"
+#include "combat/rows/monster_items.h"
 #include "content/content_library.h"
 #include "content/table.h"
 #include "content/text_plan.h"
 #include "engine/system/folder.h"
+#include "frame/state/sounds.h"
 
 namespace drunvald {
 namespace {
@@ -27,6 +29,14 @@ void expectPlayable(const Grid& grid) {
     EXPECT_TRUE(grid.findPath(pathing.guardianSpawnPoints[0].cell, pathing.exitPoints[0].cell, Walker::Guardian));
     for (const SpawnPoint& spawn : pathing.spawnPoints)
         EXPECT_TRUE(spawn.paths.at(0)) << spawn.cell.i << "," << spawn.cell.j;
+}
+
+void expectKnownMonsters(const LevelTable& level) {
+    MonsterGroups groups = level.types;
+    for (const WaveRecipe& recipe : level.wavegenerator) groups.push_back(recipe.boss);
+    for (const std::vector<int>& group : groups) {
+        for (const int id : group) EXPECT_TRUE(findMonsterByID(id)) << id;
+    }
 }
 
 void expectSoundLevel(const LevelTable& level) {
@@ -62,6 +72,7 @@ TEST(Campaign, EveryLevelCanBePlayedInEveryStateOfItsBoard) {
     for (int number = 0; number <= kLastCheckpoint; ++number) {
         const CheckpointTable& checkpoint = library.checkpoint(number);
         for (const int other : checkpoint.connections) EXPECT_NO_THROW(library.checkpoint(other));
+        EXPECT_EQ(std::ranges::count(soundTable(), checkpoint.music, &SoundRow::key), 1) << checkpoint.music;
         std::vector<std::string> ids;
         for (const CheckpointLevel& entry : checkpoint.levels) ids.push_back(entry.id);
         if (checkpoint.bossrun) ids.push_back(*checkpoint.bossrun);
@@ -70,6 +81,7 @@ TEST(Campaign, EveryLevelCanBePlayedInEveryStateOfItsBoard) {
             const LevelTable level = library.levelAt(number, id);
             const TileMapTable ground = library.tileMap(level.map.value());
             EXPECT_EQ(std::ssize(ground.layers.at(0).data), ground.width * ground.height);
+            expectKnownMonsters(level);
             expectSoundLevel(level);
         }
     }
