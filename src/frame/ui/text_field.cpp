@@ -1,0 +1,104 @@
+#include "frame/ui/text_field.h"
+
+namespace drunvald {
+namespace {
+
+constexpr double kPadding = 10;
+constexpr double kWritableShare = 0.9;
+constexpr int kCaretShownFrames = 16;
+constexpr int kBlinkFrames = 31;
+constexpr Color kPaper{1, 1, 0.8};
+constexpr Color kEdge = Color::bytes(255, 216, 53);
+
+bool continuesCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+TextField::TextField(Group& parent, Frame& frame, Params params)
+    : Group(parent, params.position),
+      box_(add<Rect>(Vec2{}, params.size, kPaper)),
+      drawn_(addLine(params.size, kBlack)),
+      placeholder_(addLine(params.size, kBlack.withAlpha(0.5))),
+      caret_(add<Rect>(Vec2{}, Size{2, 0.96 * params.size.height}, kBlack)),
+      input_(add<TextInput>(params.inputType)) {
+    box_.setStroke(1, kEdge);
+    caret_.isVisible = false;
+    setPlaceholder(params.placeholder);
+    setText(std::move(params.text));
+
+    box_.onTouch([this](const TouchEvent& touch) {
+        if (touch.phase == TouchPhase::Ended) setActive();
+        return true;
+    });
+    input_.events.add(*this, [this, onInput = std::move(params.onInput)](InputPhase phase) {
+        blinkFrame_ = 0;
+        updateDisplay();
+        if (onInput) onInput(phase);
+    });
+    frame.eachframe.add(*this, [this] { blink(); });
+}
+
+Text& TextField::addLine(Size size, Color color) {
+    auto& line = add<Text>({.position = {kPadding - size.width / 2, 0},
+                            .font = kInfotextFont,
+                            .fontSize = 0.8 * size.height,
+                            .color = color});
+    line.anchorX = 0;
+    return line;
+}
+
+void TextField::setText(std::string text) {
+    input_.setText(std::move(text));
+    updateDisplay();
+}
+
+void TextField::setIsSecure(bool secure) {
+    isSecure_ = secure;
+    updateDisplay();
+}
+
+void TextField::hideTextSnippet(std::string snippet) {
+    hiddenSnippet_ = std::move(snippet);
+    updateDisplay();
+}
+
+void TextField::setActive() {
+    blinkFrame_ = 0;
+    input_.takeKeyboard();
+}
+
+std::string TextField::displayText() const {
+    if (isSecure_) return std::string(text().size(), '#');
+    std::string shown = text();
+    if (hiddenSnippet_.empty()) return shown;
+    for (size_t at = 0; (at = shown.find(hiddenSnippet_, at)) != std::string::npos;) {
+        shown.erase(at, hiddenSnippet_.size());
+    }
+    return shown;
+}
+
+void TextField::updateDisplay() {
+    const std::string shown = displayText();
+    placeholder_.isVisible = shown.empty();
+
+    // Growing from the end keeps the work small however much was pasted.
+    const double room = kWritableShare * (box_.width() - 2 * kPadding);
+    size_t start = shown.size();
+    for (size_t next = start; next-- > 0;) {
+        if (continuesCharacter(shown[next])) continue;
+        drawn_.setText(std::string_view(shown).substr(next));
+        if (drawn_.width() > room) break;
+        start = next;
+    }
+    drawn_.setText(std::string_view(shown).substr(start));
+    caret_.x = drawn_.x + drawn_.width();
+}
+
+void TextField::blink() {
+    caret_.isVisible = isActive() && blinkFrame_ < kCaretShownFrames;
+    blinkFrame_ = (blinkFrame_ + 1) % kBlinkFrames;
+}
+
+}  // namespace drunvald

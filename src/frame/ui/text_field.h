@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/stage/text.h"
+#include "engine/stage/text_input.h"
+#include "frame/ui/frame.h"
+
+namespace drunvald {
+
+/// One line of text that the player types. It shows the end of the text that fits, with a caret while it has the
+/// keyboard.
+class TextField : public Group {
+public:
+    struct Params {
+        Vec2 position;
+        Size size;
+        std::string text;
+        InputType inputType = InputType::NoEmoji;
+        std::string placeholder;
+        /// Called after the field has taken the change in.
+        std::function<void(InputPhase)> onInput;
+    };
+
+    TextField(Group& parent, Frame& frame, Params params);
+
+    const std::string& text() const { return input_.text(); }
+    void setText(std::string text);
+    void addText(const std::string& more) { setText(text() + more); }
+    void setIsSecure(bool secure);
+    void setPlaceholder(std::string_view text) { placeholder_.setText(text); }
+    /// Leaves the snippet out of what is drawn, wherever it occurs.
+    void hideTextSnippet(std::string snippet);
+
+    bool isActive() const { return input_.hasKeyboard(); }
+    void setActive();
+    void deactivate() { engine().input.setKeyboardFocus(nullptr); }
+
+private:
+    Text& addLine(Size size, Color color);
+    std::string displayText() const;
+    void updateDisplay();
+    void blink();
+
+    Rect& box_;
+    Text& drawn_;
+    Text& placeholder_;
+    Rect& caret_;
+    TextInput& input_;
+    std::string hiddenSnippet_;
+    int blinkFrame_ = 0;
+    bool isSecure_ = false;
+};
+
+}  // namespace drunvald
