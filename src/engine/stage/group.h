@@ -91,7 +91,7 @@ private:
     Size size_;
 };
 
-/// A container whose children are drawn into one picture first, so that they fade as a whole.
+/// A resizable surface for a map. It is drawn as a container: its children are clipped, not rendered to a texture.
 class Snapshot : public Container {
 public:
     Snapshot(Group& parent, Vec2 position, Size size) : Container(parent, DisplayKind::Snapshot, position, size) {}
