@@ -12,16 +12,9 @@
 namespace drunvald {
 namespace {
 
-constexpr int kMostCellsAcross = 1000;
 constexpr std::array<std::string_view, 17> kCellKeys{"I",    "id",      "R",       "rot",  "S",     "sub",
                                                      "subR", "subRot",  "SX",      "subX", "subRX", "subRotX",
                                                      "type", "mIsUnit", "sIsUnit", "rank", "lvl"};
-
-int readExtent(const TableNode& node) {
-    const int cells = node.as<int>();
-    if (cells < 1 || cells > kMostCellsAcross) node.fail("the number is out of range");
-    return cells;
-}
 
 /// The keys of a later state carry its timeline index: "I3", "R3".
 CellState readCellState(const TableNode& table, const std::string& index) {
@@ -99,8 +92,8 @@ WaveRecipe readRecipe(const TableNode& table) {
 
 BoardPlan readBoard(const TableNode& table) {
     BoardPlan plan;
-    plan.width = readExtent(table.at("width"));
-    plan.height = readExtent(table.at("height"));
+    plan.width = table.at("width").asExtent();
+    plan.height = table.at("height").asExtent();
     const TableNode& board = table.at("board");
     if (board.find("plan")) return readTextPlan(board, plan.width, plan.height);
     for (const TableNode& row : board.list()) {

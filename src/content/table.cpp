@@ -168,6 +168,11 @@ std::string TableNode::as<std::string>() const {
     return text_;
 }
 
+int TableNode::asExtent() const {
+    constexpr int kMostAcross = 1000;
+    return toInt(wholeNumber(1, kMostAcross));
+}
+
 const std::vector<TableNode>& TableNode::list() const {
     expect(Kind::Table, "a table");
     return list_;

@@ -34,6 +34,8 @@ public:
     /// The value as a `bool`, `int`, `std::uint32_t`, `double`, `std::string`, or a `std::vector` of any of these.
     template <class T>
     T as() const;
+    /// The value as the number of cells or tiles along one side of a board or a map.
+    int asExtent() const;
 
     /// The values that stand in a table without a name.
     const std::vector<TableNode>& list() const;

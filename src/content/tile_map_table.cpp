@@ -6,14 +6,6 @@
 namespace drunvald {
 namespace {
 
-constexpr int kMostTilesAcross = 1000;
-
-int readExtent(const TableNode& node) {
-    const int tiles = node.as<int>();
-    if (tiles < 1 || tiles > kMostTilesAcross) node.fail("the number is out of range");
-    return tiles;
-}
-
 Size readSize(const TableNode& table, std::string_view widthKey, std::string_view heightKey) {
     const Size size{table.at(widthKey).as<double>(), table.at(heightKey).as<double>()};
     if (size.width < 1 || size.height < 1) table.fail("a size must be at least one pixel");
@@ -92,8 +84,8 @@ MapLayer readObjectLayer(const TableNode& table) {
 
 TileMapTable readTileMap(const TableNode& table) {
     TileMapTable map;
-    map.width = readExtent(table.at("width"));
-    map.height = readExtent(table.at("height"));
+    map.width = table.at("width").asExtent();
+    map.height = table.at("height").asExtent();
     map.tileSize = readSize(table, "tilewidth", "tileheight");
     map.tilesets = table.each("tilesets", readTileset);
     for (const TableNode& layer : table.at("layers").list()) {

@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "engine/core/numbers.h"
+#include "frame/state/global_data.h"
 
 namespace drunvald {
 namespace {
 
-constexpr double kTicksPerDelayUnit = 2;
-constexpr double kFirstWaveDelay = 360 * kTicksPerDelayUnit;
-constexpr double kLaterWaveDelay = 100 * kTicksPerDelayUnit;
+constexpr double kTicksPerDelayUnit = kIntermediateSpawnTimeMulti;
+constexpr double kFirstWaveDelay = kStartSpawnTimeDelay * kTicksPerDelayUnit;
+constexpr double kLaterWaveDelay = kInBetweenSpawnTimeDelay * kTicksPerDelayUnit;
 constexpr double kBudgetOvershoot = 1.3;
 
 using DrawTable = std::vector<MonsterDraw>;

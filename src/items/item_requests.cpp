@@ -146,7 +146,7 @@ void ItemRequests::handleUpgraded(std::string_view rest, const OnSuccess& onSucc
 
 void ItemRequests::confirm(ItemVerb verb, const OnSuccess& onSuccess, std::optional<std::string> itemString) {
     closeJournal(verb);
-    state_.lookupTable.set("updateID", state_.lookupTable["updateID"].numberOr(0) + 1);
+    state_.raiseLookupVersion();
     if (onSuccess) {
         onSuccess(std::move(itemString));
     } else if (verb != ItemVerb::Use) {

@@ -77,7 +77,7 @@ LevelReward LevelResults::book(std::string_view fields, StorageBox& adventure) {
     if (const auto slots = fieldNumber(fields, "advSlots")) state_.databox.set("adventureSlots", slots);
     checkForLeaderBoard(fields);
     adventure.saveBox();
-    state_.lookupTable.set("updateID", state_.lookupTable["updateID"].numberOr(0) + 1);
+    state_.raiseLookupVersion();
     state_.databox.set(kJournal, {});
     return reward;
 }

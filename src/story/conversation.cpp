@@ -34,7 +34,7 @@ const ConversationStep* Dialogue::findStep(std::string_view key) const {
 }
 
 void Dialogue::store(int state) {
-    std::string unreported = npcTable_["update"].asString().value_or("");
+    std::string unreported = npcTable_["update"].stringOr("");
     if (!unreported.empty()) unreported += ',';
     unreported += conversation_.conversationID;
 

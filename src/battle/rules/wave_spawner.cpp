@@ -4,12 +4,12 @@
 
 #include "combat/rows/monster_items.h"
 #include "engine/core/numbers.h"
+#include "engine/time/clock.h"
 
 namespace drunvald {
 namespace {
 
 constexpr double kFirstDelay = 10;
-constexpr double kSlowestGameSpeed = 0.5;
 constexpr double kSkipBonus = 30;
 constexpr double kSkipBonusGrowth = 0.2;
 constexpr double kHighestSkipFactor = 2.5;
@@ -69,7 +69,7 @@ const MainWave* WaveSpawner::mainWave() const {
 }
 
 double WaveSpawner::scaled(double delay) const {
-    return delay / std::max(kSlowestGameSpeed, settings_.speedMode) / settings_.monsterSpeed;
+    return delay / effectiveGameSpeed(settings_.speedMode) / settings_.monsterSpeed;
 }
 
 bool WaveSpawner::spawnPass(const MainWave& wave, const WaveEntry& entry) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/numbers.h"
+#include "engine/time/clock.h"
 
 namespace drunvald {
 namespace {
 
 constexpr double kDefaultBuildTime = 100;
-constexpr double kSlowestSpeedMode = 0.5;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ ElementPrice priceOf(const ElementRow& item, double costMultiplier, bool marketO
 double buildTimeOf(const ElementRow& item, double constructionSpeed, double speedMode) {
     const CostRow* cost = findCostByID(item.costID);
     const double time = item.cTime.value_or(cost && cost->cTime ? *cost->cTime : kDefaultBuildTime);
-    return time * 100 / (100 + constructionSpeed) / std::max(kSlowestSpeedMode, speedMode);
+    return time * 100 / (100 + constructionSpeed) / effectiveGameSpeed(speedMode);
 }
 
 double refundFor(double accumulatedCosts, double refundMultiplier) {

@@ -6,6 +6,7 @@
 #include "board/rules/tower_auras.h"
 #include "board/rules/tower_formulas.h"
 #include "engine/core/geometry.h"
+#include "engine/time/clock.h"
 
 namespace drunvald {
 
@@ -56,7 +57,7 @@ struct AuraPulse {
 struct TowerSurroundings {
     TowerBonuses guardian;
     double blocksize = 1;
-    double actionInterval = 1000.0 / 30;  ///< Milliseconds of game time in a tick.
+    double actionInterval = kFrameTime;  ///< Milliseconds of game time in a tick.
 };
 
 /// A tower without its look: its stats, what buffs them, and the cooldown that says when it acts.

@@ -6,13 +6,9 @@
 #include "engine/core/numbers.h"
 #include "engine/stage/engine.h"
 #include "engine/stage/image.h"
+#include "engine/time/clock.h"
 
 namespace drunvald {
-namespace {
-
-constexpr double kSlowestGameSpeed = 0.5;
-
-}  // namespace
 
 Spriter::Spriter(Group& parent, std::shared_ptr<const SpriterFactory> factory, int interpolationSkip)
     : Group(parent),
@@ -28,7 +24,7 @@ void Spriter::setSequence(std::string_view name, const Timing& timing) {
     sequence_ = name;
     loops_ = timing.looping.value_or(animation_->looping);
     if (timing.duration > 0) {
-        timeScale = animation_->length * std::max(kSlowestGameSpeed, timing.gameSpeed) / *timing.duration;
+        timeScale = animation_->length * effectiveGameSpeed(timing.gameSpeed) / *timing.duration;
     }
     time_ = 0;
     pause();

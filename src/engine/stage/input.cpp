@@ -101,17 +101,18 @@ void Input::sendTouch(TouchPhase phase, Vec2 position, int id) {
     const TouchEvent event{phase, position, touch->start, engine_.clock.now(), id};
 
     // Aimed before the touch's end has opened or closed anything, so that a tap never falls on what has just appeared.
-    const Targets tapped = isTap ? targetsAt(position) : Targets();
-    if (DisplayObject* focused = touch->focus.get()) {
+    DisplayObject* focused = touch->focus.get();
+    const Targets targets = isTap || !focused ? targetsAt(position) : Targets();
+    if (focused) {
         focused->touchListeners()(event);
-    } else if (!deliver(targetsAt(position), event, &DisplayObject::Extras::touch)) {
+    } else if (!deliver(targets, event, &DisplayObject::Extras::touch)) {
         touches(event);
     }
 
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         std::erase_if(activeTouches_, [id](const ActiveTouch& active) { return active.id == id; });
     }
-    if (isTap) deliver(tapped, TapEvent{position}, &DisplayObject::Extras::tap);
+    if (isTap) deliver(targets, TapEvent{position}, &DisplayObject::Extras::tap);
 }
 
 void Input::sendMouse(const MouseEvent& event) {

@@ -78,7 +78,6 @@ public:
 
 private:
     friend class Engine;
-    friend class Input;
 
     struct Request {
         std::string name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace drunvald {
@@ -9,6 +10,11 @@ inline constexpr double kFrameTime = 1000.0 / kFramesPerSecond;
 
 /// A frame does not last a whole number of milliseconds, so times closer than this count as the same.
 inline constexpr double kTimeTolerance = 1e-6;
+
+/// The factor by which a game speed shortens durations. Nothing runs slower than at half speed.
+constexpr double effectiveGameSpeed(double speedMode) {
+    return std::max(0.5, speedMode);
+}
 
 /// The game's running time. It moves in whole frames and only when told to, so a run is the same at any speed.
 class Clock {

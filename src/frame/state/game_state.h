@@ -16,6 +16,8 @@ struct GameState {
 
     /// Works out the game speed and the touch durations; to be called again when those settings change.
     void applySettings();
+    /// Keeps the lookup table's version in step with the server's, which rises with every change that it confirms.
+    void raiseLookupVersion() { lookupTable.set("updateID", lookupTable["updateID"].numberOr(0) + 1); }
 
     System& system;
     GlobalData globalData;

@@ -1,5 +1,8 @@
 #include "frame/ui/text_field.h"
 
+#include "engine/core/utf8.h"
+#include "frame/state/string_operations.h"
+
 namespace drunvald {
 namespace {
 
@@ -9,10 +12,6 @@ constexpr int kCaretShownFrames = 16;
 constexpr int kBlinkFrames = 31;
 constexpr Color kPaper{1, 1, 0.8};
 constexpr Color kEdge = Color::bytes(255, 216, 53);
-
-bool continuesCharacter(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 }  // namespace
 
@@ -71,12 +70,7 @@ void TextField::setActive() {
 
 std::string TextField::displayText() const {
     if (isSecure_) return std::string(text().size(), '#');
-    std::string shown = text();
-    if (hiddenSnippet_.empty()) return shown;
-    for (size_t at = 0; (at = shown.find(hiddenSnippet_, at)) != std::string::npos;) {
-        shown.erase(at, hiddenSnippet_.size());
-    }
-    return shown;
+    return replaceAll(text(), hiddenSnippet_, "");
 }
 
 void TextField::updateDisplay() {
@@ -86,8 +80,8 @@ void TextField::updateDisplay() {
     // Growing from the end keeps the work small however much was pasted.
     const double room = kWritableShare * (box_.width() - 2 * kPadding);
     size_t start = shown.size();
-    for (size_t next = start; next-- > 0;) {
-        if (continuesCharacter(shown[next])) continue;
+    while (start > 0) {
+        const size_t next = previousCodePointStart(shown, start);
         drawn_.setText(std::string_view(shown).substr(next));
         if (drawn_.width() > room) break;
         start = next;

@@ -89,8 +89,9 @@ void Composer::draw(pugi::xml_node node, Context context) {
 
     const cairo_matrix_t m = element.placement(context.scope);
     if (std::abs(m.xx * m.yy - m.xy * m.yx) < kLeastVisible * kLeastVisible) return;
-    if (opacityOf(element, context.scope) < kLeastVisible) return;
-    const bool isGrouped = openGroup(element, context);
+    const double opacity = opacityOf(element, context.scope);
+    if (opacity < kLeastVisible) return;
+    const bool isGrouped = openGroup(element, m, opacity, context);
     if (const double rim = element.number("rim", 0); rim > 0 && context.rim == 0) {
         Context silhouette = context;
         silhouette.rim = rim;
@@ -100,10 +101,9 @@ void Composer::draw(pugi::xml_node node, Context context) {
     if (isGrouped) body_ += "</g></g>";
 }
 
-bool Composer::openGroup(const Element& element, Context& context) {
-    const cairo_matrix_t matrix = element.placement(context.scope);
+bool Composer::openGroup(const Element& element, const cairo_matrix_t& matrix, double opacity, Context& context) {
     std::string effects;
-    if (const double opacity = opacityOf(element, context.scope); opacity < 1) {
+    if (opacity < 1) {
         effects += fmt::format(" opacity='{}'", shortNumber(opacity));
     }
     if (const double blur = element.number("blur", 0); blur > 0) {

@@ -39,7 +39,7 @@ private:
     void drawPart(const Element& use, pugi::xml_node part, const Context& context);
     void drawSlot(const Context& context);
     void drawPlain(const Element& element, const Context& context);
-    bool openGroup(const Element& element, Context& context);
+    bool openGroup(const Element& element, const cairo_matrix_t& matrix, double opacity, Context& context);
     void openTransform(const cairo_matrix_t& matrix, Context& context);
     /// Applies an element's `let`; false if its `if` drops it.
     static bool admit(pugi::xml_node node, Scope& scope);

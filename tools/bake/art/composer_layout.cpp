@@ -1,13 +1,12 @@
 #include <algorithm>
-#include <numbers>
 
 #include "bake/art/composer.h"
+#include "bake/art/expression.h"
 #include "bake/text.h"
 
 namespace drunvald::bake {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kTriesPerPlace = 40;
 
 enum Channel { kAcross = 100, kDown, kChoice, kSize, kSpin, kFlip };

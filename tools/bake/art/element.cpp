@@ -4,14 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "bake/art/expression.h"
 #include "bake/text.h"
 
 namespace drunvald::bake {
 namespace {
 
 using std::numbers::pi;
-
-constexpr double kDegree = pi / 180;
 
 void turnAndScale(cairo_matrix_t& matrix, Spot pivot, double degrees, Spot scale) {
     cairo_matrix_translate(&matrix, pivot.real(), pivot.imag());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <fmt/format.h>
 
@@ -11,8 +10,6 @@
 
 namespace drunvald::bake {
 namespace {
-
-constexpr double kDegree = std::numbers::pi / 180;
 
 struct Operator {
     std::string_view sign;
