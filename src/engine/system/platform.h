@@ -64,6 +64,18 @@ public:
     virtual void set(std::string_view key, const Value& table) = 0;
 };
 
+/// What a phone or a television lets a game set about its screen. A desktop has none of it.
+class DeviceSettings {
+public:
+    virtual ~DeviceSettings() = default;
+    virtual void hideStatusBar() = 0;
+    virtual void enableMultiTouch() = 0;
+    /// The screen never dims while the game runs.
+    virtual void keepScreenOn() = 0;
+    /// The system's bars stay hidden and come back only for a moment when swiped in.
+    virtual void setImmersiveSticky() = 0;
+};
+
 /// The Steam client that the game was started from.
 class SteamClient {
 public:

@@ -21,6 +21,7 @@ struct System {
     /// Null where the device has no such service.
     CloudStore* cloud = nullptr;
     SteamClient* steam = nullptr;
+    DeviceSettings* device = nullptr;
 
     /// Once a frame: delivers the replies that have arrived and keeps the sound going.
     void poll() {

@@ -16,6 +16,8 @@ public:
     Popup* top() const;
     /// For the deselect key: hides the topmost popup if it is visible and allows that, and says whether it did.
     bool closeLastPopup();
+    /// Forgets every popup, as a new scene does: those of the scene before go with its view.
+    void clear() { popups_.clear(); }
 
 private:
     friend class Popup;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/stage/scenes.h"
+#include "frame/ui/frame.h"
+
+namespace drunvald {
+
+/// A scene of the game. Entering it empties the popup stack. The application's key handler asks the current scene for
+/// the few things that some scenes offer; each answer says whether the scene offers it at all.
+class GameScene : public Scene {
+public:
+    GameScene(Group& parent, Frame& frame);
+
+    Frame& frame;
+
+    /// Deselects the board's element or closes its overlay, and says whether there was one. Empty for a scene without a
+    /// board.
+    virtual std::optional<bool> deselectElement() { return std::nullopt; }
+    /// The battle pauses, or asks whether to leave when it is paused already. False for a scene that has no pause.
+    virtual bool externalPause() { return false; }
+    /// Focuses the chat's input line. False for a scene without a chat.
+    virtual bool activateChatInput() { return false; }
+    /// False for a scene that does nothing on Enter.
+    virtual bool onEnterPressed() { return false; }
+    /// The back key: true when the scene went back by itself.
+    virtual bool gotoPreviousScene() { return false; }
+    /// The back key's scene when the scene does not go back by itself.
+    virtual std::optional<std::string> previousSceneName() const { return std::nullopt; }
+
+protected:
+    /// The widget kit's scene entry: the popups of the scene before are gone.
+    void create() override;
+};
+
+}  // namespace drunvald
