@@ -10,6 +10,7 @@ bool MemoryFolder::exists(std::string_view path) const {
 }
 
 std::optional<std::string> MemoryFolder::read(std::string_view path) const {
+    if (unreadable.contains(path)) return std::nullopt;
     if (const auto found = files.find(path); found != files.end()) return found->second;
     return beneath ? beneath->read(path) : std::nullopt;
 }

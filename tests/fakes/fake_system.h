@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <utility>
 
 #include "engine/system/system.h"
@@ -10,6 +11,8 @@ namespace drunvald {
 struct MemoryFolder final : Folder {
     std::map<std::string, std::string, std::less<>> files;
     const Folder* beneath = nullptr;
+    /// Files that exist and cannot be read, as after a disk fault.
+    std::set<std::string, std::less<>> unreadable;
     bool isFull = false;
     int writeCount = 0;
 

@@ -18,6 +18,18 @@ TEST(StorageBoxTest, StoredKeysSurviveAndDamagedFilesGiveTheDefaults) {
     }
 }
 
+TEST(StorageBoxTest, AFileThatCannotBeReadIsNeverOverwritten) {
+    FakeSystem fake;
+    fake.documents.files["databox.json"] = R"({"language":"russian","msg_lvlSuccess":"unsent"})";
+    fake.documents.unreadable.insert("databox.json");
+    GameState state(fake.system);
+    EXPECT_EQ(state.databox["zoomValue"].toText(), "40");
+    state.databox.set("language", "german");
+    EXPECT_EQ(state.databox["language"].toText(), "german");
+    EXPECT_EQ(fake.documents.files["databox.json"], R"({"language":"russian","msg_lvlSuccess":"unsent"})");
+    EXPECT_FALSE(fake.log.takeErrors().empty());
+}
+
 TEST(StorageBoxTest, AFailedSaveIsLoggedAndTheCloudCopyWinsOnAppleDevices) {
     FakeSystem fake;
     fake.system.platform = Platform::MacOs;
