@@ -75,7 +75,7 @@ LevelReward LevelResults::book(std::string_view fields, StorageBox& adventure) {
     }
     if (const auto space = fieldNumber(fields, "bagSpace")) bag.set("bagSpace", space);
     if (const auto slots = fieldNumber(fields, "advSlots")) state_.databox.set("adventureSlots", slots);
-    checkForLeaderBoard(fields);
+    checkForLeaderBoard(fields, adventure);
     adventure.saveBox();
     state_.raiseLookupVersion();
     state_.databox.set(kJournal, {});
@@ -88,8 +88,7 @@ void LevelResults::offerToGiveUp(const std::string& refusal) {
     screen->confirm(refusal + state_.texts.translate("LevelWillBeLost"), [this] { state_.databox.set(kJournal, {}); });
 }
 
-void LevelResults::checkForLeaderBoard(std::string_view fields) {
-    StorageBox& adventure = state_.advbox.active();
+void LevelResults::checkForLeaderBoard(std::string_view fields, StorageBox& adventure) {
     const auto points = fieldNumber(fields, "PTS");
     if (const auto rank = fieldNumber(fields, "RNK")) {
         adventure.addToBoxNoSaving("ranking", rank);

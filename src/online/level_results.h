@@ -32,7 +32,7 @@ public:
     /// Sends the conversation states that have changed. They wait if another message is pending, which goes first.
     void checkNpcTableUpdate();
     /// Stores and shows the scores in a reply's key-value text.
-    void checkForLeaderBoard(std::string_view fields);
+    void checkForLeaderBoard(std::string_view fields, StorageBox& adventure);
 
 private:
     LevelReward book(std::string_view fields, StorageBox& adventure);

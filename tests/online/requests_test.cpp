@@ -106,6 +106,18 @@ TEST_F(OnlineTest, AResultWaitsItsTurnGoesOutOnceAndIsBookedAfterItsSceneIsGone)
     EXPECT_TRUE(state.databox["msg_lvlSuccess"].isNull());
 }
 
+TEST_F(OnlineTest, AResultIsBookedWhollyInItsOwnAdventureAfterTheActiveOneChanged) {
+    state.databox.set("msg_lvlSuccess", "7;|4|0|caves1| E");
+    results.sendLevelSuccessMessage();
+    state.advbox.setAdvbox(2);
+    answer("SUCCESS;RNK3;PTS900;LVL5;");
+    EXPECT_EQ(state.advbox.slot(1)["ranking"].intOr(0), 3);
+    EXPECT_EQ(state.advbox.slot(1)["guardianLevel"].intOr(0), 5);
+    EXPECT_TRUE(state.advbox.slot(2)["ranking"].isNull());
+    state.advbox.setAdvbox(1);
+    EXPECT_EQ(GameState(fake.system).advbox["highscore"].intOr(0), 900);
+}
+
 TEST_F(OnlineTest, ARefusedMessageStaysAndHoldsBackLaterNpcChanges) {
     state.lookupTable.set("updateID", 3);
     state.npcTable.set("elder1", 0);
