@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/stage/group.h"
-#include "engine/stage/sprite.h"
+#include "combat/sprites/sprite_catalogue.h"
 
 namespace drunvald {
 
@@ -12,7 +11,7 @@ public:
     static constexpr double kDefaultRadius = 100;
     static constexpr double kSheetTime = 10000;
 
-    explicit CountdownRing(Group& parent, double radius = kDefaultRadius);
+    CountdownRing(Group& parent, SpriteCatalogue& sprites, double radius = kDefaultRadius);
 
     /// Runs the ring from empty to full over `ms`. Only a full ring is a fraction that the game asks for, so the
     /// fraction is not used; a wait of no time shows the ring full at once.
@@ -28,10 +27,7 @@ public:
     const Sprite& sprite() const { return sprite_; }
 
 private:
-    Sprite& sprite_;
+    CatalogueSprite& sprite_;
 };
-
-/// The ring's sheet, made anew for every ring, already playing.
-Sprite& newProgressring(Group& parent, Vec2 position, double size);
 
 }  // namespace drunvald

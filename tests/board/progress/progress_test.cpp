@@ -45,7 +45,8 @@ TEST_F(ProgressBarTest, APauseHoldsTheFillAndAResetDropsIt) {
 
 class CountdownRingTest : public ProgressBarTest {
 protected:
-    CountdownRing& ring = root.add<CountdownRing>(20.0);
+    SpriteCatalogue sprites;
+    CountdownRing& ring = root.add<CountdownRing>(sprites, 20.0);
 };
 
 TEST_F(CountdownRingTest, ClosesOverTheWaitAndStartsAgainFromEmpty) {
