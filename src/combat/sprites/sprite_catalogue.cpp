@@ -39,6 +39,10 @@ double drop(SpriteMaker maker, double size, double factor) {
     return 0;
 }
 
+double customScale(const SheetOption& option, double size) {
+    return size / option.height * option.sizeMulti;
+}
+
 bool takesFactoryNameAsId(SpriteMaker maker) {
     return maker == SpriteMaker::Aura || maker == SpriteMaker::Icon || maker == SpriteMaker::Cross;
 }
@@ -80,6 +84,13 @@ const SheetOption* SpriteCatalogue::sheetOption(const ImageSheet* sheet) const {
     return sheet && found != register_.end() ? found->second : nullptr;
 }
 
+double SpriteCatalogue::scaleFor(SpriteKind kind, const SpriteParams& params) const {
+    const Family& family = *spriteRow(kind).family;
+    if (!params.size) return 1;
+    if (family.maker == SpriteMaker::Custom) return customScale(family.option, *params.size);
+    return *params.size * sizeFactor(family.maker, params) / family.option.height;
+}
+
 CatalogueSprite& SpriteCatalogue::make(SpriteKind kind, Group& parent, const SpriteParams& params) {
     const SpriteRow& row = spriteRow(kind);
     const Family& family = *row.family;
@@ -106,7 +117,7 @@ CatalogueSprite& SpriteCatalogue::newCustomSprite(Group& parent, const SpritePar
     CatalogueSprite& sprite = parent.add<CatalogueSprite>(sheet, sequences);
     if (params.fillColor) sprite.fillColor = *params.fillColor;
     sprite.setPosition(params.position);
-    if (params.size) sprite.setScale(*params.size / option.height * option.sizeMulti);
+    if (params.size) sprite.setScale(customScale(option, *params.size));
     if (option.yOffset != 0) sprite.y += option.yOffset * option.height * sprite.yScale;
     sprite.setSequence("_WALK");
     sprite.play();
@@ -119,9 +130,8 @@ CatalogueSprite& SpriteCatalogue::makePlain(Group& parent, const SpriteParams& p
     CatalogueSprite& sprite = parent.add<CatalogueSprite>(sheet, family.sequences);
     sprite.setPosition(params.position);
     if (params.size) {
-        const double factor = sizeFactor(family.maker, params);
-        sprite.setScale(*params.size * factor / family.option.height);
-        sprite.y += drop(family.maker, *params.size, factor);
+        sprite.setScale(scaleFor(kind, params));
+        sprite.y += drop(family.maker, *params.size, sizeFactor(family.maker, params));
     }
     if (family.maker != SpriteMaker::PlainUnstarted) sprite.play();
     if (takesFactoryNameAsId(family.maker)) sprite.id = params.id.empty() ? std::string(factoryName(kind)) : params.id;

@@ -69,6 +69,8 @@ public:
     const ImageSheet& sheet(SpriteKind kind);
     /// The shouts' sheet for a path, one for each path.
     const ImageSheet& explosionSheet(std::string_view path = {});
+    /// The scale at which `make` draws a sprite of this kind, so that a sprite taken from a pool can look new.
+    double scaleFor(SpriteKind kind, const SpriteParams& params) const;
     /// Null for a sheet that its family does not register, and for none.
     const SheetOption* sheetOption(const ImageSheet* sheet) const;
 
