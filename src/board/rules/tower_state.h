@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "board/grid/element_row.h"
-#include "board/rules/tower_auras.h"
+#include "board/grid/aura_entries.h"
 #include "board/rules/tower_formulas.h"
 #include "engine/core/geometry.h"
 #include "engine/time/clock.h"
@@ -68,7 +68,7 @@ public:
 
     const TowerStats& stats() const { return stats_; }
     const TowerBuffs& buffs() const { return buffs_; }
-    const TowerAuras& auras() const { return auras_; }
+    const AuraEntries& auras() const { return auras_; }
 
     /// Runs one tick and tells whether the tower is due to act. One that then finds nothing to do is soon due again.
     bool tick(bool updateTowersFlag = false);
@@ -92,7 +92,7 @@ private:
     const TowerSurroundings& surroundings_;
     TowerStats stats_;
     TowerBuffs buffs_;
-    TowerAuras auras_;
+    AuraEntries auras_;
     double remainingActionCooldown_ = 0;
     bool extraAttack_ = false;
     bool updateAuraStatsFlag_ = false;

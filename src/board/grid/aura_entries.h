@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -7,9 +8,10 @@
 
 namespace drunvald {
 
-/// The aura effects on one tower: one entry for each name, in which the strongest running effect wins.
-/// Each operation that changes the entries tells whether an effect has started or ended.
-class TowerAuras {
+/// The aura effects on one tower or monster: one entry for each name, in which the strongest running effect wins.
+/// An entry that has run out stays and is used again. Each operation that changes the entries tells whether an effect
+/// has started or ended.
+class AuraEntries {
 public:
     struct Entry {
         AuraEffect effect;    ///< A copy, since the rage aura is made afresh for each pulse.
@@ -18,13 +20,19 @@ public:
         bool running() const { return duration > 0; }
     };
 
+    /// A running entry of greater value stays as it is; an equal value renews it.
     bool take(const AuraEffect& effect, double ticks);
-    bool countDown();
+    /// One tick. `ended` hears of each effect that runs out.
+    bool countDown(const std::function<void(const AuraEffect&)>& ended = {});
+    /// Stops one effect at once.
+    void end(AuraEffectName name);
     /// Ends what the support towers have given; frenzy and rage run on.
     bool wipe();
 
     /// Zero for an effect that is not running.
     double valueOf(AuraEffectName name) const;
+    /// Null for an effect that is not running.
+    const AuraEffect* running(AuraEffectName name) const;
     std::span<const Entry> entries() const { return entries_; }
 
 private:
