@@ -1,9 +1,6 @@
 #pragma once
 
-#include <map>
-#include <vector>
-
-#include "combat/sprites/sprite_catalogue.h"
+#include "combat/sprites/sprite_pool.h"
 #include "engine/core/random.h"
 #include "engine/time/timers.h"
 
@@ -26,24 +23,21 @@ public:
 
     /// Pooled sprites wait in a hidden group of `home`.
     Puffs(SpriteCatalogue& sprites, Timers& timers, Random& random, Group& home)
-        : sprites_(sprites), timers_(timers), random_(random), home_(home) {}
+        : sprites_(sprites), timers_(timers), random_(random), pool_(home) {}
 
     void newPuff(Group& parent, const PuffParams& params);
     /// Drops every pooled sprite. Puffs still playing go into a new pool when they finish.
-    void cleanup();
+    void cleanup() { pool_.cleanup(); }
 
-    int pooledCount(SpriteKind kind) const;
+    int pooledCount(SpriteKind kind) const { return pool_.count(std::string(factoryName(kind))); }
 
 private:
     CatalogueSprite& take(Group& parent, const PuffParams& params);
-    void giveBack(CatalogueSprite& sprite, SpriteKind kind);
 
     SpriteCatalogue& sprites_;
     Timers& timers_;
     Random& random_;
-    Group& home_;
-    Ref<Group> recycling_;
-    std::map<SpriteKind, std::vector<Ref<CatalogueSprite>>> pool_;
+    SpritePool pool_;
 };
 
 }  // namespace drunvald

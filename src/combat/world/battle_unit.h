@@ -1,0 +1,27 @@
+#pragma once
+
+#include "combat/rules/combat_unit.h"
+#include "engine/stage/group.h"
+
+namespace drunvald {
+
+/// A unit of either side as it stands in the map's unit layer: monsters, summoned allies and the guardian. Its group
+/// holds its look, its bars and its damage numbers, and its life is the group's, so lists hold it by `Ref`.
+class BattleUnit : public Group, public CombatUnit {
+public:
+    explicit BattleUnit(Group& parent) : Group(parent) {}
+
+    /// The distance from the centre down to the feet, by which the units are drawn in order.
+    double feet_offset = 0;
+
+    Vec2 centre() const override { return position(); }
+    /// Alive, with hit points left.
+    bool isStanding() const { return isAlive && hp > 0; }
+
+    /// Gains what a kill is worth. Only the guardian collects.
+    virtual void receiveExperience(double /*experience*/, BattleUnit& /*victim*/) {}
+};
+
+using UnitList = std::vector<Ref<BattleUnit>>;
+
+}  // namespace drunvald
