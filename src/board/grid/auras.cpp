@@ -79,4 +79,24 @@ Color supportColor(int number) {
     return kSupportColors.at(number - 1);
 }
 
+std::string_view auraEffectKey(AuraEffectName name) {
+    static constexpr std::array<std::string_view, kAuraEffectNameCount> kKeys{"Towerquality",
+                                                                              "Attackspeed",
+                                                                              "damage",
+                                                                              "rage",
+                                                                              "frenzy",
+                                                                              "Armourpenetration",
+                                                                              "ArmourMultiplier",
+                                                                              "ProjectileProtection",
+                                                                              "DoT_res",
+                                                                              "Life_Regen.",
+                                                                              "Slow",
+                                                                              "Disruption",
+                                                                              "Bloodlust",
+                                                                              "Stealth",
+                                                                              "Frostarmour",
+                                                                              "heal"};
+    return kKeys[static_cast<std::size_t>(name)];
+}
+
 }  // namespace drunvald

@@ -33,6 +33,9 @@ enum class AuraEffectName : std::uint8_t {
 };
 inline constexpr std::size_t kAuraEffectNameCount = static_cast<std::size_t>(AuraEffectName::Heal) + 1;
 
+/// The effect's name as the game writes it, such as "Life_Regen.": the id of the overlay that shows it on a unit.
+std::string_view auraEffectKey(AuraEffectName name);
+
 /// The small mark that a tower wears while an effect runs, in steps up and left from its lower right corner.
 struct AuraDot {
     Color color;

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/world/damage_numbers.h"
+
+namespace drunvald {
+
+class Rect;
+
+/// One shot of a ranged volley, for the projectiles to fly.
+struct ProjectileShot {
+    Vec2 from;
+    double size = 0;
+    int projectileID = 0;
+    Ref<BattleUnit> target;
+    BattleUnit* attacker = nullptr;
+    const UnitList* enemies = nullptr;
+    double damage = 0;
+    bool displayDamage = true;
+};
+
+/// Flies what units shoot. The projectiles implement it.
+class ProjectileLauncher {
+public:
+    virtual ~ProjectileLauncher() = default;
+    virtual void launch(const ProjectileShot& shot) = 0;
+};
+
+/// How a monster is made: where it stands, what it walks and how it is scaled.
+struct MonsterParams {
+    Vec2 position;
+    const MonsterItem* item = nullptr;
+    /// The waypoints to walk, in pixels; none for a unit that stands.
+    std::optional<PixelPath> path;
+    MonsterSpawn spawn;
+    /// The items that its killer collects.
+    std::vector<std::string> drop_ids;
+    /// The side it fights; the battle's allies when absent.
+    UnitList* enemies = nullptr;
+    /// Seconds; an ally that lives only so long.
+    std::optional<double> duration;
+    double cdModifier = 1;
+    double aggressionModifier = 0;
+    double projectileCount = 0;
+    bool fixedCoordinates = false;
+    bool hide_lifebar = false;
+    bool mutedSpawn = false;
+};
+
+/// An enemy of the battle, an ally that the guardian summons, or the encyclopaedia's showcase figure, made from one
+/// monster row. It walks its path with timed legs, turns to whoever engages it, strikes from a place beside its foe or
+/// shoots, and decides its own death inside `takeDamage`. Its look comes from the pool and goes back to it.
+class Monster final : public BattleUnit {
+public:
+    static constexpr double kKilledDelay = 3000;
+    static constexpr double kDestroyDelay = 500;
+    static constexpr double kBlowDelay = 400;
+
+    /// Null when the row has no type. The caller appends it to its list.
+    static Monster* make(Group& parent, Battlefield& field, const MonsterParams& params);
+
+    Monster(Group& parent, Battlefield& field, const MonsterParams& params);
+
+    const MonsterItem& item;
+    const int id;
+    std::vector<std::string> drop_ids;
+    double size = 0;
+    MonsterStats stats;
+    double metalScraps = 0;
+    double monsterCore = 0;
+    /// True until the battle has booked its death.
+    bool notRecycled = true;
+    bool overkill = false;
+
+    int difficulty() const { return scaling_.difficulty; }
+    double rewardMulti() const { return params_.spawn.rewardMulti; }
+    double damage() const { return stats.damage; }
+    double remainingPath() const { return remainingPath_; }
+    bool isStealthed() const { return stats.stealth; }
+    bool isStunned() const { return stunned_ > 0; }
+    CatalogueSprite* look() const { return look_.get(); }
+    BattleUnit* enemy() const { return enemy_.get(); }
+    const AuraEntries& auras() const { return auras_; }
+
+    void updateStats();
+    double takeDamage(const IncomingDamage& incoming) override;
+    void updateLifebar() override;
+    void showDamage(const DamageNumber& number) override { numbers_.show(field_, number, size); }
+    void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) override;
+    void getStatusImpaired(const StatusImpairment& status) override;
+
+    /// Books the death once: the killer gains its experience and drops, and the body goes three seconds later.
+    void killed(BattleUnit* killer);
+    /// At once, or after half a second; the look goes back to the pool while the battle lasts.
+    void destroy(bool now);
+
+    /// One tick of the battle.
+    void performAction();
+    void onArmourBroken() override;
+    /// Turns to a unit that engages it and walks up to it.
+    void addEnemy(BattleUnit& unit);
+    /// Walks straight to a point, or finds a way there when it is far.
+    void moveTo(Vec2 target, bool direct = false);
+    /// False when it cannot go back to its path now.
+    bool continuePath();
+    void onPause(bool all);
+    void onResume();
+
+private:
+    void dress();
+    void addLifebar();
+    void placeInBlock();
+    void die(const IncomingDamage& incoming, double damage);
+    /// Shows an overlay once for each id, scaled to the monster's size, `yFactor` sizes below its centre.
+    void newTopAnimationSprite(const std::string& overlayId, SpriteKind kind, double scale, double yFactor);
+    bool hasTopAnimationSprite(const std::string& overlayId) const;
+    void removeTopAnimationSprite(const std::string& overlayId);
+    void playLook(std::string_view sequence);
+
+    // Walking
+    void findNewPathIndex();
+    void walkPath(std::size_t start);
+    void walkStraightTo(Vec2 target, std::function<void()> onArrival);
+    void startWalking(double dx, double dy);
+    void transitionComplete();
+    void cancelWalk();
+
+    // Fighting
+    void freeEnemyList();
+    void updateEnemyList();
+    void attackEnemy(BattleUnit& foe);
+    void shootVolley(BattleUnit& foe);
+    void strike(BattleUnit& foe);
+    Vec2 attackSlot(const BattleUnit& foe) const;
+    void landBlow(const Ref<BattleUnit>& foe);
+    void searchForFoes();
+    void countDownStatuses();
+    void regenerate();
+    void takePoisonTick();
+
+    Battlefield& field_;
+    MonsterParams params_;
+    MonsterScaling scaling_;
+    DamageNumbers numbers_{*this};
+    AuraEntries auras_;
+    Ref<CatalogueSprite> look_;
+    std::vector<Ref<CatalogueSprite>> overlays_;
+    Rect* lifebar_ = nullptr;
+    Rect* damageBar_ = nullptr;
+    Vec2 offset_;
+
+    std::optional<PixelPath> path_;
+    std::size_t pathIndex_ = 0;
+    double remainingPath_ = 10000;
+    bool notOnPath_ = false;
+    double lastDirection_ = 1;
+    bool paused_ = false;
+
+    Ref<BattleUnit> enemy_;
+    const UnitList* enemies_ = nullptr;
+    std::vector<Ref<BattleUnit>> enemyList_;
+    std::vector<Ref<BattleUnit>> rangeEnemyList_;
+    Vec2 slot_;
+    bool hasSlot_ = false;
+
+    double stunned_ = 0;
+    double rooted_ = 0;
+    double taunted_ = 0;
+    double stunResilience_ = 0;
+    std::string rootOverlay_;
+    std::optional<double> remainingDuration_;
+    double remainingActionCooldown_ = 0;
+    double regenCountdown_ = 0;
+    double poisonCountdown_ = 0;
+    /// The look's "ended" listener of a volley, dropped when another volley or death comes first.
+    Lifetime volley_;
+};
+
+}  // namespace drunvald

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "combat/world/monster.h"
+#include "frame/state/game_state.h"
+#include "tests/engine/stage/stage_fixture.h"
+
+namespace drunvald {
+
+/// The battle as seen from the scene: the guardian stands, everything is on screen, and achievements are noted.
+struct FakeHost final : BattleHost {
+    bool isGuardianAlive() const override { return guardianAlive; }
+    bool isOnScreen(Vec2) const override { return true; }
+    void reportAchievement(std::string_view id) override { achievements.emplace_back(id); }
+
+    bool guardianAlive = true;
+    std::vector<std::string> achievements;
+};
+
+/// Records the shots instead of flying them.
+struct RecordingLauncher final : ProjectileLauncher {
+    void launch(const ProjectileShot& shot) override { shots.push_back(shot); }
+    std::vector<ProjectileShot> shots;
+};
+
+/// A unit of the guardian's side that stands still and counts what it gets.
+struct Dummy final : BattleUnit {
+    Dummy(Group& parent, Vec2 at) : BattleUnit(parent) {
+        setPosition(at);
+        hp = maxHp = 1000;
+        diameter = 48;
+    }
+    double takeDamage(const IncomingDamage& incoming) override { return incoming.damage; }
+    void updateLifebar() override {}
+    void showDamage(const DamageNumber&) override {}
+    void getAuraEffects(const AuraItem&, Vec2, double, double) override {}
+    void receiveExperience(double experience, BattleUnit&) override { gained += experience; }
+
+    double gained = 0;
+};
+
+/// A board of 80 pixel cells at 50 ms a tick, with no window.
+class BattlefieldTest : public StageTest {
+protected:
+    static constexpr double kBlock = 80;
+    static constexpr double kInterval = 50;
+
+    BattlefieldTest() {
+        multipliers.update({});
+        field.launcher = &launcher;
+    }
+
+    /// At the engine's 30 frames a second.
+    void wait(double ms) { tick(static_cast<int>(std::ceil(ms * 30 / 1000))); }
+    Monster& spawn(int id, MonsterParams params = {}) {
+        params.item = findMonsterByID(id) ? findMonsterByID(id) : findMinionByID(id);
+        params.fixedCoordinates = true;
+        Monster& monster = *Monster::make(field.layers.units, field, params);
+        field.monsters.emplace_back(monster);
+        return monster;
+    }
+    Dummy& ally(Vec2 at) {
+        Dummy& dummy = field.layers.units.add<Dummy>(at);
+        field.allies.emplace_back(dummy);
+        return dummy;
+    }
+    void act(int ticks = 1) {
+        for (int count = 0; count < ticks; ++count) {
+            for (const Ref<BattleUnit>& unit : field.monsters) {
+                if (auto* monster = dynamic_cast<Monster*>(unit.get())) monster->performAction();
+            }
+        }
+    }
+
+    GameState state{outside.system};
+    SpriteCatalogue sprites;
+    ServerMultipliers multipliers;
+    FakeHost host;
+    RecordingLauncher launcher;
+    Group& map = root.add<Group>();
+    Battlefield field{
+        {engine, sprites, state.sounds, state.random, multipliers},
+        {map.add<Group>(), map.add<Group>(), map.add<Group>(), map.add<Group>(), map.add<Group>(), map.add<Group>()},
+        {.blockSize = kBlock, .actionInterval = kInterval, .host = &host}};
+};
+
+}  // namespace drunvald
