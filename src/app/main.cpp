@@ -54,8 +54,8 @@ int play(const std::string& resourcePath) {
     application.startUp(settings.serverAddress);
     log.info("The game has started");
     window.run(engine);
+    log.info("The game has ended in the scene '{}'", engine.scenes.currentName());
     engine.shutDown();
-    log.info("The game has ended");
     return 0;
 }
 
