@@ -77,6 +77,21 @@ TEST_F(KeyHandler, EscapeClosesOnlyAnOpenPopup) {
     EXPECT_EQ(quitQuestion(), nullptr);
 }
 
+TEST_F(KeyHandler, EscapeLeavesAQuestionToBeAnswered) {
+    answers.deselect = true;
+    startIn();
+    int answered = 0;
+    auto& question = engine.scenes.current()->add<AlertPopup>(
+        *frame,
+        {.alertText = "Accept the terms?", .onButtonYes = [&] { ++answered; }, .onButtonNO = [&] { ++answered; }});
+    question.show();
+    tick();
+    press({.keyName = "escape"});
+    EXPECT_EQ(frame->popups.top(), &question);
+    click("Cancel");
+    EXPECT_EQ(answered, 1);
+}
+
 TEST_F(KeyHandler, EscapeOnWindowsDeselectsElsePausesElseAsksToQuit) {
     struct Case {
         std::optional<bool> deselected;
