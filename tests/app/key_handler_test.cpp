@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "engine/stage/native_alert.h"
 #include "frame/ui/alert_popup.h"
 #include "tests/app/game_fixture.h"
@@ -127,6 +129,16 @@ TEST_F(KeyHandler, TheQuitQuestionEndsTheGameOnlyOnYes) {
     press({.keyName = "escape"});
     click("Yes");
     EXPECT_TRUE(engine.window.isExitRequested());
+}
+
+TEST_F(KeyHandler, AsksInThePlayersLanguage) {
+    storeSettings(Value::object({{"language", "russian"}}));
+    startIn();
+    press({.keyName = "escape"});
+    EXPECT_NE(findText("Ты действительно хочешь выйти из игры?"), nullptr);
+    EXPECT_NE(findText("Да"), nullptr);
+    EXPECT_NE(findText("Отмена"), nullptr);
+    if (const char* folder = std::getenv("DRUNVALD_SHOTS")) screenshot(std::string(folder) + "/quit_question_ru.png");
 }
 
 TEST_F(KeyHandler, EscapeNeverAsksToQuitOnMacOsOrAndroid) {
