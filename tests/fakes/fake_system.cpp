@@ -71,4 +71,14 @@ void FakeSteam::onOverlay(const Mortal& owner, std::function<void(bool)> listene
     overlayListeners.emplace_back(owner, std::move(listener));
 }
 
+void FakeSteam::updateUserInfo(const std::string& userId) const {
+    for (const auto& [owner, listener] : std::vector(userInfoListeners)) {
+        if (owner) listener(userId);
+    }
+}
+
+void FakeSteam::onUserInfoUpdated(const Mortal& owner, std::function<void(const std::string&)> listener) {
+    userInfoListeners.emplace_back(owner, std::move(listener));
+}
+
 }  // namespace drunvald

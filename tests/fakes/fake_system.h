@@ -83,8 +83,10 @@ struct FakeSteam final : SteamClient {
     std::optional<std::string> ticket = "ticket";
     std::vector<std::string> achievements;
     std::vector<std::pair<Ref<const Mortal>, std::function<void(bool)>>> overlayListeners;
+    std::vector<std::pair<Ref<const Mortal>, std::function<void(const std::string&)>>> userInfoListeners;
 
     void showOverlay(bool shown) const;
+    void updateUserInfo(const std::string& userId) const;
 
     bool isLoggedOn() const override { return loggedOn; }
     std::string userId() const override { return "4711"; }
@@ -92,9 +94,24 @@ struct FakeSteam final : SteamClient {
     std::optional<std::string> sessionTicket() override { return ticket; }
     void unlockAchievement(std::string_view name) override { achievements.emplace_back(name); }
     void onOverlay(const Mortal& owner, std::function<void(bool)> listener) override;
+    void onUserInfoUpdated(const Mortal& owner, std::function<void(const std::string&)> listener) override;
 };
 
-/// A whole outside world for one game. The cloud and Steam are absent until a test points `system` at them.
+/// Counts what the game asked of a phone's or television's screen.
+struct FakeDevice final : DeviceSettings {
+    int statusBarHidings = 0;
+    int multiTouchEnablings = 0;
+    int keepScreenOnCalls = 0;
+    int immersiveCalls = 0;
+
+    void hideStatusBar() override { ++statusBarHidings; }
+    void enableMultiTouch() override { ++multiTouchEnablings; }
+    void keepScreenOn() override { ++keepScreenOnCalls; }
+    void setImmersiveSticky() override { ++immersiveCalls; }
+};
+
+/// A whole outside world for one game. The cloud, Steam and the device's settings are absent until a test points
+/// `system` at them.
 struct FakeSystem {
     Log log;
     MemoryFolder resources;
@@ -105,6 +122,7 @@ struct FakeSystem {
     FakeWallClock wallClock;
     FakeCloud cloud;
     FakeSteam steam;
+    FakeDevice device;
     System system{log, resources, documents, http, audio, credentials, wallClock};
 };
 

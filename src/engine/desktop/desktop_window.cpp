@@ -25,6 +25,12 @@ double realTime() {
     return Milliseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+/// Asked before SDL starts, since its search for a display prints lines of its own.
+bool namesDisplay() {
+    const auto isSet = [](const char* value) { return value && *value; };
+    return isSet(SDL_getenv("DISPLAY")) || isSet(SDL_getenv("WAYLAND_DISPLAY")) || SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
 /// With no display SDL falls back on drivers that show nothing, and the game would run where nobody can see it.
 bool hasDisplay() {
     const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -36,7 +42,8 @@ bool hasDisplay() {
 DesktopWindow::DesktopWindow(const std::string& title, Size size) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !hasDisplay()) fail("There is no display to open a window on.");
+    if (!namesDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !hasDisplay())
+        fail("There is no display to open a window on.");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // The game is played as well without.
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -117,6 +117,7 @@ void Input::sendTouch(TouchPhase phase, Vec2 position, int id) {
 
 void Input::sendMouse(const MouseEvent& event) {
     mousePosition_ = event.position;
+    everyMouse(event);
     if (!deliver(targetsAt(event.position), event, &DisplayObject::Extras::mouse)) mouse(event);
 }
 

@@ -16,6 +16,8 @@ public:
 
     /// Hears every key but those that a focused text input uses. Releases always come through.
     Listeners<bool(const KeyEvent&)> keys;
+    /// Hears every mouse event first, whoever handles it.
+    Listeners<void(const MouseEvent&)> everyMouse;
     /// These hear what no object has handled.
     Listeners<bool(const TouchEvent&)> touches;
     Listeners<bool(const MouseEvent&)> mouse;

@@ -40,6 +40,7 @@ void Scenes::loadScene(std::string_view name, std::any params) {
 }
 
 void Scenes::removeScene(std::string_view name) {
+    if (leaving_ && leaving_->name() == name) discardLeaving();
     const auto found = loaded_.find(name);
     if (found == loaded_.end()) return;
     if (const Ref<Scene> scene = loaded_.extract(found).mapped()) scene->remove();
@@ -49,8 +50,8 @@ void Scenes::makeRequestedChange() {
     if (!request_ || isSliding_) return;
     Request request = *std::exchange(request_, std::nullopt);
 
-    Scene* from = current();
-    if (from) from->willHide();
+    leaving_ = current_;
+    if (leaving_) leaving_->willHide();
     previousName_ = currentName();
 
     const auto loaded = loaded_.extract(request.name);
@@ -63,11 +64,11 @@ void Scenes::makeRequestedChange() {
     to.toFront();
     to.willShow();
 
-    if (request.change.effect == SceneEffect::None) return finishChange(from);
-    slide(from, to, request.change);
+    if (request.change.effect == SceneEffect::None) return finishChange();
+    slide(to, request.change);
 }
 
-void Scenes::slide(Scene* from, Scene& to, const SceneChange& change) {
+void Scenes::slide(Scene& to, const SceneChange& change) {
     Engine& engine = stage_.engine();
     const double travel = engine.window.contentSize().width * (change.effect == SceneEffect::SlideLeft ? -1 : 1);
     const double start = engine.clock.now();
@@ -75,23 +76,27 @@ void Scenes::slide(Scene* from, Scene& to, const SceneChange& change) {
     isSliding_ = true;
 
     // Not a transition, since a scene that cancels them all must not leave the change half made.
-    engine.enterFrame.add(stage_, [=, this, &engine, time = change.time, old = Ref<Scene>(from)] {
+    engine.enterFrame.add(stage_, [=, this, &engine, time = change.time] {
         const double progress = time > 0 ? std::min(1.0, (engine.clock.now() - start + kTimeTolerance) / time) : 1;
-        if (old) old->x = travel * progress;
+        if (leaving_) leaving_->x = travel * progress;
         if (current_) current_->x = travel * (progress - 1);
         if (progress < 1) return;
         engine.enterFrame.remove(stage_);
-        finishChange(old.get());
+        finishChange();
     });
 }
 
-void Scenes::finishChange(Scene* from) {
+void Scenes::finishChange() {
     isSliding_ = false;
-    if (from) {
-        from->didHide();
-        from->remove();
-    }
+    discardLeaving();
     if (current_) current_->didShow();
+}
+
+void Scenes::discardLeaving() {
+    if (const Ref<Scene> from = std::exchange(leaving_, nullptr)) {
+        from->didHide();
+        if (from) from->remove();
+    }
 }
 
 }  // namespace drunvald

@@ -65,7 +65,8 @@ public:
     void gotoScene(std::string_view name, SceneChange change = {});
     /// Creates the scene now and keeps it hidden until it is gone to.
     void loadScene(std::string_view name, std::any params = {});
-    /// Discards a scene that was loaded and not yet shown.
+    /// Discards a scene that was loaded and not yet shown, or the one of that name that is being left: it hides for
+    /// good at once, so that a new one can take its place.
     void removeScene(std::string_view name);
 
     /// The scene that is shown or on its way in.
@@ -87,14 +88,17 @@ private:
     bool isDefined(std::string_view name) const;
     Scene& make(std::string_view name);
     void makeRequestedChange();
-    void slide(Scene* from, Scene& to, const SceneChange& change);
-    void finishChange(Scene* from);
+    void slide(Scene& to, const SceneChange& change);
+    void finishChange();
+    void discardLeaving();
 
     Group& stage_;
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::string, Ref<Scene>, std::less<>> loaded_;
     std::optional<Request> request_;
     Ref<Scene> current_;
+    /// The scene that the change in progress leaves.
+    Ref<Scene> leaving_;
     std::string previousName_;
     bool isSliding_ = false;
 };

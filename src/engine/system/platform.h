@@ -87,6 +87,8 @@ public:
     virtual std::optional<std::string> sessionTicket() = 0;
     virtual void unlockAchievement(std::string_view name) = 0;
     virtual void onOverlay(const Mortal& owner, std::function<void(bool shown)> listener) = 0;
+    /// Called when what the client knows of a user changes, such as a name or a picture, with that user's id.
+    virtual void onUserInfoUpdated(const Mortal& owner, std::function<void(const std::string& userId)> listener) = 0;
 };
 
 }  // namespace drunvald

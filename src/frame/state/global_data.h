@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "engine/core/geometry.h"
 
 namespace drunvald {
+
+class SteamClient;
 
 inline constexpr const char* kVersionString = "p1.0.207.1";
 
@@ -62,6 +65,12 @@ struct GlobalData {
 
     std::optional<Vec2> mouse;
     std::string lastSystemMessage;
+
+    /// Null where the game was not started from Steam.
+    SteamClient* steamworks = nullptr;
+    /// Set by the screens that want to hear of these; each is called only while it is set.
+    std::function<void(bool shown)> onOverlayStatusChanged;
+    std::function<void(const std::string& userId)> onSteamUserInfoUpdated;
 
     bool editorMode = false;
     bool testMode = false;

@@ -23,6 +23,8 @@ AlertPopup::AlertPopup(Group& parent, Frame& frame, Params params)
         addAnswer(frame, params.sureButtonLabel, 0, params.onButtonOK);
         return;
     }
+    // A question must be answered: closed by the deselect key, it would run neither answer.
+    closesOnDeselectKey = false;
     const double offset = 0.2 * size_.width;
     Button& yes = addAnswer(frame, params.sureButtonLabel, -offset, params.onButtonYes);
     yes.addLabelDependency(addAnswer(frame, frame.translate("Cancel"), offset, params.onButtonNO));

@@ -153,5 +153,23 @@ TEST_F(TimeTest, ScenesChangeInOrderAndTakeNoInputMeanwhile) {
     EXPECT_EQ(engine.scenes.previousName(), "map");
 }
 
+/// As a loading scene does, to build a new instance of the scene that it was entered from.
+TEST_F(TimeTest, TheSceneBeingLeftHidesForGoodWhenItIsRemoved) {
+    engine.scenes.define<NotingScene>("map", notes);
+    engine.scenes.define<NotingScene>("town", notes);
+    engine.scenes.gotoScene("map");
+    tick();
+    const Ref<Scene> map = engine.scenes.current();
+    notes.clear();
+
+    engine.scenes.gotoScene("town", {.effect = SceneEffect::SlideLeft, .time = 300});
+    tick();
+    engine.scenes.removeScene("map");
+    EXPECT_FALSE(map);
+    tick(10);
+    EXPECT_EQ(notes, (Notes{"map willHide", "town create", "town willShow", "map didHide", "town didShow"}));
+    EXPECT_EQ(engine.scenes.current()->x, 0);
+}
+
 }  // namespace
 }  // namespace drunvald

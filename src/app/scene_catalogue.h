@@ -1,0 +1,12 @@
+#pragma once
+
+#include "frame/ui/frame.h"
+
+namespace drunvald {
+
+class Requests;
+
+/// Names every scene of the game. Scenes are made anew on each visit, with these services.
+void defineScenes(Scenes& scenes, Frame& frame, Requests& requests);
+
+}  // namespace drunvald
