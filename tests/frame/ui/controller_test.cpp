@@ -1,8 +1,10 @@
 #include "frame/ui/controller.h"
 
+#include "engine/stage/image.h"
 #include "engine/stage/shape.h"
 #include "frame/ui/button.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -218,6 +220,53 @@ TEST_F(TvControllerTest, OnlyTheRemotesAxesMove) {
     EXPECT_TRUE(remote->devices().empty()) << "the remote's device list is read after half a second";
     wait(500);
     EXPECT_EQ(remote->devices().size(), 1U);
+}
+
+}  // namespace
+}  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+/// A menu of buttons as a controller player sees it, with the selection marked.
+TEST_F(ControllerTest, MarksTheSelectionOnAScreenOfButtons) {
+    for (const std::string_view language : {"english", "russian"}) {
+        state.databox.set("language", language);
+        buttons.clear();
+        Group& screen = engine.root.add<Group>();
+        const Size size = frame.screen.size();
+        screen.add<Image>("images/background/generalBackground.png", size, frame.screen.centre());
+        for (int row = 0; row < 2; ++row) {
+            Button& wide = screen.add<Button>(frame, {.position = {size.width / 2, size.height * (0.35 + 0.15 * row)},
+                                                      .size = {320, 90},
+                                                      .defaultFile = "images/buttons/play2.png",
+                                                      .overFile = "images/buttons/play2-over.png",
+                                                      .label = frame.translate("Cancel"),
+                                                      .fontSize = 36,
+                                                      .onRelease = [] {}});
+            buttons.emplace_back(wide);
+        }
+        int column = 0;
+        for (const char* icon : {"settings", "language", "music_on", "sounds_on", "credits"}) {
+            const double x = size.width * (0.3 + 0.1 * column++);
+            buttons.emplace_back(
+                screen.add<Button>(frame, {.position = {x, size.height * 0.75},
+                                           .size = square(100),
+                                           .defaultFile = std::string("images/buttons/") + icon + ".png",
+                                           .isRound = true,
+                                           .onRelease = [] {}}));
+        }
+        controller.setVisualButtons(buttons);
+        padKey(language == "english" ? "buttonY" : "buttonA");
+        padKey(language == "english" ? "down" : "up");
+        if (language == "russian") padKey("down"), padKey("down"), padKey("right");
+        wait(400);
+        ASSERT_NE(controller.activeVisualButton(), nullptr);
+        EXPECT_NE(dynamic_cast<Shape*>(controller.activeVisualButton()->siblingBelow()), nullptr);
+        saveScreenshot(*this, "controller_selection_" + std::string(language));
+        controller.setVisualButtons({});
+        screen.remove();
+    }
 }
 
 }  // namespace
