@@ -135,6 +135,8 @@ void Controller::showSelection(Button& button) {
     frame_.eachframe.add(*outline, [outline, target = Ref<Button>(button)] {
         if (target) outline->setPosition(target->position());
     });
+    // The highlight must not stay behind on a screen whose button has gone.
+    button.onRemove(*outline, [this] { deselectVisualButton(); });
     activeVisualButtonOutline_ = *outline;
 }
 

@@ -127,8 +127,9 @@ TEST_F(ControllerTest, ShowsThePulseAndOutlineOfTheSelectionAndTakesThemAway) {
     EXPECT_EQ(circle->radius, 36);
 
     round.remove();
-    controller.deselectVisualButton();
+    EXPECT_FALSE(circle->exists()) << "the highlight goes with its button";
     EXPECT_EQ(controller.activeVisualButton(), nullptr);
+    controller.deselectVisualButton();
 }
 
 TEST_F(ControllerTest, FollowsTheDeviceFromItsFirstEventToItsDisconnection) {
