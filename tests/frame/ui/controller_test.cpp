@@ -223,12 +223,6 @@ TEST_F(TvControllerTest, OnlyTheRemotesAxesMove) {
     EXPECT_EQ(remote->devices().size(), 1U);
 }
 
-}  // namespace
-}  // namespace drunvald
-
-namespace drunvald {
-namespace {
-
 /// A menu of buttons as a controller player sees it, with the selection marked.
 TEST_F(ControllerTest, MarksTheSelectionOnAScreenOfButtons) {
     for (const std::string_view language : {"english", "russian"}) {
