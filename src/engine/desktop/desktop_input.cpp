@@ -30,6 +30,10 @@ KeyPhase phaseOf(Uint8 state) {
     return state == SDL_PRESSED ? KeyPhase::Down : KeyPhase::Up;
 }
 
+InputDevice gamepad(SDL_JoystickID id) {
+    return {.id = id, .type = InputDeviceType::Gamepad};
+}
+
 }  // namespace
 
 void DesktopInput::handle(const SDL_Event& event) {
@@ -53,7 +57,9 @@ void DesktopInput::handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: return sendControllerButton(event.cbutton);
         case SDL_CONTROLLERAXISMOTION:
             return engine_.input.sendAxis(
-                {event.caxis.axis + 1, std::max(-1.0, event.caxis.value / double{SDL_JOYSTICK_AXIS_MAX})});
+                {.axis = event.caxis.axis + 1,
+                 .normalizedValue = std::max(-1.0, event.caxis.value / double{SDL_JOYSTICK_AXIS_MAX}),
+                 .device = gamepad(event.caxis.which)});
         case SDL_CONTROLLERDEVICEADDED: return connectController(event.cdevice.which);
         case SDL_CONTROLLERDEVICEREMOVED: return disconnectController(event.cdevice.which);
         default: return;
@@ -109,17 +115,20 @@ void DesktopInput::sendKey(const SDL_KeyboardEvent& key) {
 
 void DesktopInput::sendControllerButton(const SDL_ControllerButtonEvent& button) {
     if (button.button >= kButtonNames.size()) return;
-    engine_.input.sendKey({.keyName = kButtonNames[button.button], .phase = phaseOf(button.state)});
+    engine_.input.sendKey(
+        {.keyName = kButtonNames[button.button], .phase = phaseOf(button.state), .device = gamepad(button.which)});
 }
 
 void DesktopInput::connectController(int index) {
     if (!SDL_GameControllerOpen(index)) return;
-    engine_.input.sendDeviceChange({SDL_JoystickGetDeviceInstanceID(index), InputDeviceType::Gamepad, true});
+    engine_.input.sendDeviceChange(gamepad(SDL_JoystickGetDeviceInstanceID(index)));
 }
 
 void DesktopInput::disconnectController(SDL_JoystickID id) {
     SDL_GameControllerClose(SDL_GameControllerFromInstanceID(id));
-    engine_.input.sendDeviceChange({id, InputDeviceType::Gamepad, false});
+    InputDevice gone = gamepad(id);
+    gone.isConnected = false;
+    engine_.input.sendDeviceChange(gone);
 }
 
 }  // namespace drunvald

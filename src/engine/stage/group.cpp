@@ -36,6 +36,18 @@ void Group::take(DisplayObject& child, bool onTop) {
     adopt(child, onTop);
 }
 
+void Group::insertBelow(DisplayObject& child, DisplayObject& sibling) {
+    if (&child == &sibling || sibling.parent_ != this || !child.exists() || isInside(child)) return;
+    if (!exists()) return child.remove();
+    child.parent_->unlink(child);
+    child.parent_ = this;
+    child.above_ = &sibling;
+    child.below_ = sibling.below_;
+    (child.below_ ? child.below_->above_ : bottom_) = &child;
+    sibling.below_ = &child;
+    ++childCount_;
+}
+
 void Group::removeChildren() {
     while (top_ && top_->exists()) top_->remove();
 }

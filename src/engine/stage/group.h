@@ -32,6 +32,8 @@ public:
     /// Takes `child` from wherever it is and puts it on top, in constant time. Its fields stay as they are.
     void insert(DisplayObject& child) { take(child, true); }
     void insertAtBottom(DisplayObject& child) { take(child, false); }
+    /// Puts `child` directly beneath `sibling`, which must be a child of this group.
+    void insertBelow(DisplayObject& child, DisplayObject& sibling);
     void removeChildren();
 
     int childCount() const { return childCount_; }

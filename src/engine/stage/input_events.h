@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/geometry.h"
@@ -38,6 +39,14 @@ struct MouseEvent {
 
 enum class KeyPhase { Down, Up };
 
+enum class InputDeviceType { Keyboard, Joystick, Gamepad, DirectionalPad };
+
+struct InputDevice {
+    int id = 0;
+    InputDeviceType type = InputDeviceType::Keyboard;
+    bool isConnected = true;
+};
+
 /// A key or a controller button.
 struct KeyEvent {
     /// "a", "1", "+", "space", "enter", "escape", "tab", "left", "f10", "deleteBack", "deleteForward", "home", "end",
@@ -50,14 +59,8 @@ struct KeyEvent {
     bool isCommandDown = false;
     /// The key is being held. Only text editing hears of that.
     bool isRepeat = false;
-};
-
-enum class InputDeviceType { Keyboard, Joystick, Gamepad, DirectionalPad };
-
-struct InputDevice {
-    int id = 0;
-    InputDeviceType type = InputDeviceType::Keyboard;
-    bool isConnected = true;
+    /// The controller that sent it; none for the keyboard.
+    std::optional<InputDevice> device;
 };
 
 struct AxisEvent {
@@ -65,6 +68,7 @@ struct AxisEvent {
     int axis = 1;
     /// From -1 (left, up) to 1.
     double normalizedValue = 0;
+    std::optional<InputDevice> device;
 };
 
 }  // namespace drunvald

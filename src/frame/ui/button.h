@@ -49,6 +49,8 @@ public:
         /// Shown in the message box after every release.
         std::string infoText;
         std::string tooltip;
+        /// The controller's selection outlines it with a circle.
+        bool isRound = false;
         /// Takes a press while disabled, so that `onBlockedRelease` can say why nothing happens.
         bool alwaysPressable = false;
         Callback onPress;
@@ -68,6 +70,7 @@ public:
     bool isEnabled() const { return isEnabled_; }
     void setEnabled(bool enabled = true);
     bool isToggled() const { return isToggled_; }
+    bool isRound() const { return params_.isRound; }
     void setToggle(bool toggled = true);
     void setShine(bool shining);
     /// Lasts until the button's state next changes.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/state/game_state.h"
+#include "frame/ui/controller.h"
 #include "frame/ui/popup.h"
 
 namespace drunvald {
@@ -17,6 +18,8 @@ public:
     PopupStack popups;
     /// Called once for every display frame.
     Listeners<void()>& eachframe = engine.enterFrame;
+    /// Moves a selection between the buttons that a screen hands it, for controllers, remotes and the keyboard.
+    Controller controller{*this};
 
     std::string translate(std::string_view key, const TextSubs& subs = {}) const {
         return state.texts.translate(key, subs);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "engine/stage/display_object.h"
+
+namespace drunvald {
+
+/// The tag of every flight, which the battle's pause stops and resumes.
+inline constexpr std::string_view kFlightTag = "moveProjectile";
+
+struct ArcFlightParams {
+    Vec2 target;
+    /// Unit lengths a second.
+    double speed = 1;
+    /// The unit length, in the parent's space.
+    double blocksize = 1;
+    /// How far the arc bows out; 0 flies straight.
+    double arcMultiplier = 1;
+    /// 1 bows a level flight upwards on the screen, -1 downwards.
+    double inverter = 1;
+    std::function<void()> onArrival;
+};
+
+/// The three points between start and target through which a flight passes, at a quarter, half and three quarters of
+/// the way, bowed sideways.
+std::array<Vec2, 3> arcWaypoints(Vec2 start, const ArcFlightParams& params);
+
+/// Flies the object from where it stands to the target in four legs of equal time along a slight arc, turning it to
+/// face along its path.
+void flyAlongArc(DisplayObject& object, ArcFlightParams params);
+
+}  // namespace drunvald
