@@ -28,18 +28,20 @@ void PopupStack::pop(const Popup& popup) {
 
 Popup::Popup(Group& parent, Screen& screen, PopupStack& stack) : Group(parent), screen_(screen), stack_(stack) {
     isVisible = false;
-    screen.relayout.add(*this, [this] { moveToScreenCentre(); });
+    screen.relayout.add(*this, [this] { moveToScreenPosition(); });
 }
 
 void Popup::show() {
     if (!exists()) return;
     if (shade_) shade_->hide();
-    Shade::Params shade{.popup = this};
-    if (closesOnTapOutside) shade.onTap = [this] { hide(); };
-    shade_ = parent()->add<Shade>(screen_, std::move(shade));
+    if (!isNotice) {
+        Shade::Params shade{.popup = this};
+        if (closesOnTapOutside) shade.onTap = [this] { hide(); };
+        shade_ = parent()->add<Shade>(screen_, std::move(shade));
+    }
     toFront();
-    stack_.push(*this);
-    moveToScreenCentre();
+    if (!isNotice) stack_.push(*this);
+    moveToScreenPosition();
     isVisible = true;
 }
 
@@ -55,8 +57,8 @@ void Popup::onRemoved() {
     if (shade_) shade_->hide();
 }
 
-void Popup::moveToScreenCentre() {
-    setPosition(parent()->contentToLocal(screen_.centre()));
+void Popup::moveToScreenPosition() {
+    setPosition(parent()->contentToLocal(screenPosition.value_or(screen_.centre())));
 }
 
 }  // namespace drunvald

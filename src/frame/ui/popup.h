@@ -39,6 +39,11 @@ public:
     bool closesOnDeselectKey = true;
     /// Called once, after the popup has gone.
     std::function<void()> onClose;
+    /// A notice that asks for nothing: it is shown without a shade and kept off the stack, so that the deselect key
+    /// neither closes nor stops at it.
+    bool isNotice = false;
+    /// Where on the screen `show` puts the popup's origin; the centre when unset.
+    std::optional<Vec2> screenPosition;
 
     void show();
     void hide();
@@ -47,7 +52,7 @@ protected:
     void onRemoved() override;
 
 private:
-    void moveToScreenCentre();
+    void moveToScreenPosition();
 
     Screen& screen_;
     PopupStack& stack_;
