@@ -1,5 +1,7 @@
 #include "frame/ui/popup.h"
 
+#include <algorithm>
+
 namespace drunvald {
 
 Popup* PopupStack::top() const {
@@ -26,9 +28,13 @@ void PopupStack::pop(const Popup& popup) {
     if (!top()) emptied();
 }
 
-Popup::Popup(Group& parent, Screen& screen, PopupStack& stack) : Group(parent), screen_(screen), stack_(stack) {
+Popup::Popup(Group& parent, Screen& screen, PopupStack& stack)
+    : Group(parent), screen_(screen), stack_(stack), builtFor_(screen.size()) {
     isVisible = false;
-    screen.relayout.add(*this, [this] { moveToScreenPosition(); });
+    screen.relayout.add(*this, [this] {
+        fitScreen();
+        moveToScreenPosition();
+    });
 }
 
 void Popup::show() {
@@ -55,6 +61,12 @@ void Popup::hide() {
 // However the popup goes, its shade must not stay behind to block the screen.
 void Popup::onRemoved() {
     if (shade_) shade_->hide();
+}
+
+// Popups are measured in shares of the screen, so they keep those shares when the window changes its shape.
+void Popup::fitScreen() {
+    const Size now = screen_.size();
+    setScale(std::min(now.width / builtFor_.width, now.height / builtFor_.height));
 }
 
 void Popup::moveToScreenPosition() {

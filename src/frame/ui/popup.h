@@ -29,7 +29,7 @@ private:
 };
 
 /// A window over a shade. It is built hidden around its own origin, shown in the middle of the screen, and removed when
-/// it is hidden.
+/// it is hidden. When the window changes its shape, the popup keeps its share of the screen.
 class Popup : public Group {
 public:
     Popup(Group& parent, Screen& screen, PopupStack& stack);
@@ -52,10 +52,13 @@ protected:
     void onRemoved() override;
 
 private:
+    void fitScreen();
     void moveToScreenPosition();
 
     Screen& screen_;
     PopupStack& stack_;
+    /// The size of the screen when the popup was made.
+    Size builtFor_;
     Ref<Shade> shade_;
 };
 

@@ -316,6 +316,14 @@ TEST_F(PatchNotesTest, WithoutNotesOfThisVersionTheGeneralOnesAreShownElseNone) 
     EXPECT_EQ(shadesShown(), 0);
 }
 
+TEST_F(PatchNotesTest, OpenNotesShrinkWithANarrowerWindowAndStayInTheMiddle) {
+    const PatchNotesPopup& notes = showNotes();
+    const double share = notes.contentBounds().width() / frame.screen.width();
+    engine.window.reportChange({1000, 900}, WindowMode::Normal);
+    EXPECT_NEAR(notes.contentBounds().width() / frame.screen.width(), share, 0.01);
+    EXPECT_NEAR(notes.contentBounds().centre().x, frame.screen.centre().x, 1e-6);
+}
+
 TEST_F(PatchNotesTest, TabsIndentAndADashMakesABulletWhoseTextStartsWhereAPlainLineDoes) {
     EXPECT_EQ(readPatchNoteLine("\t\t- Golems - and only golems - resist\r").text, "Golems - and only golems - resist");
     EXPECT_EQ(readPatchNoteLine("\t\t- x").level, 2);
