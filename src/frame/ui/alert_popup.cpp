@@ -21,6 +21,8 @@ AlertPopup::AlertPopup(Group& parent, Frame& frame, Params params)
                         .width = kTextWidth * size_.width,
                         .align = TextAlign::Center});
     updateText(params.alertText);
+    // A question must be answered: closed by the deselect key, it would run neither answer.
+    closesOnDeselectKey = !params.onButtonYes;
     addAnswers(*this, frame, size_,
                {.okLabel = std::move(params.sureButtonLabel),
                 .onButtonYes = std::move(params.onButtonYes),

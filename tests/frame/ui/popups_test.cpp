@@ -152,13 +152,15 @@ TEST_F(PopupsTest, ACelebrationLaysOutItsIconsInACentredRowThatTellsMoreWhenTapp
     EXPECT_NE(findText("From a sheet"), nullptr);
 }
 
-TEST_F(PopupsTest, TheErrorMessageAsksWhetherToLeaveAndOnlyOkLeaves) {
+TEST_F(PopupsTest, TheErrorMessageMustBeAnsweredAndOnlyOkLeaves) {
     for (const std::string_view answer : {"Cancel", "OK"}) {
         ASSERT_NE(showErrorMsg(frame, "G006", call("leave")), nullptr);
         EXPECT_NE(findText("Error G006\n\nLeave current Stage?\n\nPlease notify the support if this error keeps "
                            "happening to you."),
                   nullptr);
+        EXPECT_FALSE(frame.popups.closeLastPopup()) << "the question must be answered";
         click(answer);
+        wait(250);
     }
     EXPECT_EQ(calls, std::vector<std::string>{"leave"});
 }
