@@ -123,4 +123,15 @@ double PatchNotesPopup::addLine(const PatchNoteLine& line, double top) {
     return text.height();
 }
 
+PatchNotesPopup* showNewPatchNotes(Group& parent, Frame& frame) {
+    // Phones know the game by its own version, the other devices by the one that the server is told.
+    const std::string version = frame.state.system.platform == Platform::Android ? kApplicationVersion : kVersionString;
+    StorageBox& settings = frame.state.databox;
+    if (settings["lastPatchnotesDisplay"].stringOr("") == version) return nullptr;
+    settings.set("lastPatchnotesDisplay", version);
+    auto& notes = parent.add<PatchNotesPopup>(frame, {});
+    notes.show();
+    return notes.exists() ? &notes : nullptr;
+}
+
 }  // namespace drunvald

@@ -44,4 +44,8 @@ private:
     std::string version_;
 };
 
+/// The menu's own showing of the notes: once for each version of the game, which is remembered even when there are no
+/// notes to show. Gives the notes when they are up.
+PatchNotesPopup* showNewPatchNotes(Group& parent, Frame& frame);
+
 }  // namespace drunvald

@@ -318,6 +318,20 @@ TEST_F(PatchNotesTest, WithoutNotesOfThisVersionTheGeneralOnesAreShownElseNone) 
     EXPECT_EQ(shadesShown(), 0);
 }
 
+TEST_F(PatchNotesTest, TheMenuShowsTheNotesOncePerVersionEvenWhenThereAreNone) {
+    hideShippedNotes();
+    EXPECT_EQ(showNewPatchNotes(scene(), frame), nullptr);
+    EXPECT_EQ(state.databox["lastPatchnotesDisplay"], Value(kVersionString));
+
+    writeNotes("patchnotes", "General notes");
+    EXPECT_EQ(showNewPatchNotes(scene(), frame), nullptr);
+    state.databox.set("lastPatchnotesDisplay", "p1.0.206.1");
+    EXPECT_NE(showNewPatchNotes(scene(), frame), nullptr);
+    fakes.system.platform = Platform::Android;
+    EXPECT_NE(showNewPatchNotes(scene(), frame), nullptr);
+    EXPECT_EQ(state.databox["lastPatchnotesDisplay"], Value(kApplicationVersion));
+}
+
 TEST_F(PatchNotesTest, OpenNotesShrinkWithANarrowerWindowAndStayInTheMiddle) {
     const PatchNotesPopup& notes = showNotes();
     const double share = notes.contentBounds().width() / frame.screen.width();
