@@ -1,6 +1,7 @@
 #include "online/requests.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/numbers.h"
 #include "frame/state/string_operations.h"
@@ -60,6 +61,26 @@ bool Requests::createRequest(ServerRequest request) {
     }
     send(std::move(request), *screen);
     return true;
+}
+
+bool Requests::send(SentRequest request) {
+    // The layer calls `update` after an answer and when it gives up; only the latter is news to the sender.
+    auto isAnswered = std::make_shared<bool>(false);
+    const std::string key = request.key;
+    const bool wasUnderWay = isUnderWay(key);
+    const bool isSent = createRequest({.key = std::move(request.key),
+                                       .path = std::move(request.path),
+                                       .body = std::move(request.body),
+                                       .listener =
+                                           [isAnswered, onReply = std::move(request.onReply)](const HttpReply& reply) {
+                                               *isAnswered = true;
+                                               if (onReply) onReply(reply);
+                                           },
+                                       .update =
+                                           [isAnswered, onGiveUp = std::move(request.onGiveUp)] {
+                                               if (!*isAnswered && onGiveUp) onGiveUp();
+                                           }});
+    return isSent || (!wasUnderWay && isUnderWay(key));
 }
 
 void Requests::defer(ServerRequest request, Record& open) {
@@ -185,7 +206,8 @@ bool Requests::isRequestOpen(RequestScreen& screen, std::function<void()> onOk) 
 
 bool Requests::isUnderWay(const std::string& key) const {
     return queuedRequests_.contains(key) || std::ranges::any_of(records_, [&](const Record& record) {
-               return !record.returned && record.request.key == key;
+               return (!record.returned && record.request.key == key) ||
+                      (record.followUp && record.followUp->key == key);
            });
 }
 

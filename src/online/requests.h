@@ -5,6 +5,7 @@
 
 #include "engine/time/timers.h"
 #include "frame/state/game_state.h"
+#include "frame/state/request_sender.h"
 #include "online/request_screen.h"
 
 namespace drunvald {
@@ -29,7 +30,7 @@ struct ServerRequest {
 
 /// Carries every call to the game server. A scene has at most one unanswered request; the layer shows the wait popup,
 /// gives up after ten seconds, and deals with "RELOG" and pushed events before or after the sender's listener.
-class Requests : public Mortal {
+class Requests : public Mortal, public RequestSender {
 public:
     /// `currentScreen` gives null while no scene is current.
     Requests(GameState& state, Timers& timers, std::function<RequestScreen*()> currentScreen)
@@ -46,6 +47,8 @@ public:
 
     /// True when the request went out now.
     bool createRequest(ServerRequest request);
+    /// For the frame's screens: true also when the request waits for its turn.
+    bool send(SentRequest request) override;
     /// One POST with no booking, no popup and no give-up.
     HttpHandle sendRaw(const Mortal& owner, std::string_view path, std::string body, HttpClient::Listener listener);
 

@@ -11,10 +11,14 @@ using Lines = std::vector<std::string>;
 struct RecordingScreen final : RequestScreen {
     bool isWaiting = false;
     Lines shown;
+    std::function<void()> lastOk;
 
     void showWaitPopup() override { isWaiting = true; }
     void hideWaitPopup() override { isWaiting = false; }
-    void alert(const std::string& text, std::function<void()>) override { shown.push_back(text); }
+    void alert(const std::string& text, std::function<void()> onOk) override {
+        shown.push_back(text);
+        lastOk = std::move(onOk);
+    }
     void confirm(const std::string& text, std::function<void()>) override { shown.push_back(text); }
     void goToLogin() override {}
     void onPushedEvent(const PushedEvent& event) override { shown.push_back(event.word + " " + event.arguments.at(0)); }
@@ -69,6 +73,32 @@ TEST_F(OnlineTest, OneCallFollowsAQuietRequestAndTheNextIsRefused) {
     EXPECT_EQ(screen->shown.back(), "Connection timeout!");
     EXPECT_FALSE(screen->isWaiting);
     EXPECT_EQ(fake.http.openCount(), 0U);
+}
+
+TEST_F(OnlineTest, AScreenHearsEveryAnswerAndAGiveUpOnlyWhenNoneCame) {
+    Lines heard;
+    const auto report = [&] {
+        return SentRequest{.key = "sendBugReport",
+                           .path = "/accounts/bugreport/",
+                           .body = "B#+E",
+                           .onReply = [&](const HttpReply& reply) { heard.push_back(std::to_string(reply.status)); },
+                           .onGiveUp = [&] { heard.emplace_back("given up"); }};
+    };
+    ASSERT_TRUE(requests.send(report()));
+    fake.http.answer(HttpReply{.status = 500, .text = "Internal Server Error"});
+    fake.system.poll();
+    ASSERT_TRUE(requests.send(report()));
+    wait(10'100);
+    ASSERT_EQ(screen->shown, Lines{"Connection timeout!"});
+    screen->lastOk();
+    EXPECT_EQ(heard, (Lines{"500", "given up"}));
+
+    requests.createRequest({.key = "ping", .path = "/", .body = "1", .noWaitPopup = true});
+    EXPECT_TRUE(requests.send(report())) << "it waits behind the quiet request";
+    EXPECT_FALSE(requests.send(report())) << "a second one is refused";
+    answer("");
+    answer("OK");
+    EXPECT_EQ(heard, (Lines{"500", "given up", "200"}));
 }
 
 TEST_F(OnlineTest, ThePingCarriesEventsUntilTheServerAsksForANewLogin) {

@@ -19,6 +19,9 @@ inline constexpr int kIntermediateSpawnTimeMulti = 2;
 inline constexpr int kStartSpawnTimeDelay = 1000 / kSpawnTimeInterval / kIntermediateSpawnTimeMulti * 180;
 inline constexpr int kInBetweenSpawnTimeDelay = 1000 / kSpawnTimeInterval / kIntermediateSpawnTimeMulti * 50;
 
+/// The application's own version: its patch notes are named after it. The server is told `kVersionString`.
+inline constexpr const char* kApplicationVersion = "1.0.207.1";
+
 inline constexpr const char* kDescriptionFont = "Fontin-Regular.ttf";
 inline constexpr const char* kButtonFont = "duality.ttf";
 inline constexpr const char* kHeadingFont = kButtonFont;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/ui/button.h"
+#include "frame/ui/popup_answers.h"
 
 namespace drunvald {
 
@@ -8,6 +8,7 @@ namespace drunvald {
 class AlertPopup : public Popup {
 public:
     struct Params {
+        /// An empty text stays empty.
         std::string alertText = "Warning";
         std::string sureButtonLabel = "OK";
         /// Makes the popup a question, and is called in place of `onButtonOK`.
@@ -17,11 +18,11 @@ public:
 
     AlertPopup(Group& parent, Frame& frame, Params params);
 
+    /// Writes another message, shrunk to fit like the first.
     void updateText(std::string_view text);
+    const Text& text() const { return *text_; }
 
 private:
-    Button& addAnswer(Frame& frame, std::string label, double offset, Button::Callback onAnswer);
-
     Size size_;
     Text* text_ = nullptr;
 };

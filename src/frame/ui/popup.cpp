@@ -1,5 +1,7 @@
 #include "frame/ui/popup.h"
 
+#include <algorithm>
+
 namespace drunvald {
 
 Popup* PopupStack::top() const {
@@ -26,20 +28,26 @@ void PopupStack::pop(const Popup& popup) {
     if (!top()) emptied();
 }
 
-Popup::Popup(Group& parent, Screen& screen, PopupStack& stack) : Group(parent), screen_(screen), stack_(stack) {
+Popup::Popup(Group& parent, Screen& screen, PopupStack& stack)
+    : Group(parent), screen_(screen), stack_(stack), builtFor_(screen.size()) {
     isVisible = false;
-    screen.relayout.add(*this, [this] { moveToScreenCentre(); });
+    screen.relayout.add(*this, [this] {
+        fitScreen();
+        moveToScreenPosition();
+    });
 }
 
 void Popup::show() {
     if (!exists()) return;
     if (shade_) shade_->hide();
-    Shade::Params shade{.popup = this};
-    if (closesOnTapOutside) shade.onTap = [this] { hide(); };
-    shade_ = parent()->add<Shade>(screen_, std::move(shade));
+    if (!isNotice) {
+        Shade::Params shade{.popup = this};
+        if (closesOnTapOutside) shade.onTap = [this] { hide(); };
+        shade_ = parent()->add<Shade>(screen_, std::move(shade));
+    }
     toFront();
-    stack_.push(*this);
-    moveToScreenCentre();
+    if (!isNotice) stack_.push(*this);
+    moveToScreenPosition();
     isVisible = true;
 }
 
@@ -55,8 +63,14 @@ void Popup::onRemoved() {
     if (shade_) shade_->hide();
 }
 
-void Popup::moveToScreenCentre() {
-    setPosition(parent()->contentToLocal(screen_.centre()));
+// Popups are measured in shares of the screen, so they keep those shares when the window changes its shape.
+void Popup::fitScreen() {
+    const Size now = screen_.size();
+    setScale(std::min(now.width / builtFor_.width, now.height / builtFor_.height));
+}
+
+void Popup::moveToScreenPosition() {
+    setPosition(parent()->contentToLocal(screenPosition.value_or(screen_.centre())));
 }
 
 }  // namespace drunvald

@@ -29,7 +29,7 @@ private:
 };
 
 /// A window over a shade. It is built hidden around its own origin, shown in the middle of the screen, and removed when
-/// it is hidden.
+/// it is hidden. When the window changes its shape, the popup keeps its share of the screen.
 class Popup : public Group {
 public:
     Popup(Group& parent, Screen& screen, PopupStack& stack);
@@ -39,6 +39,11 @@ public:
     bool closesOnDeselectKey = true;
     /// Called once, after the popup has gone.
     std::function<void()> onClose;
+    /// A notice that asks for nothing: it is shown without a shade and kept off the stack, so that the deselect key
+    /// neither closes nor stops at it.
+    bool isNotice = false;
+    /// Where on the screen `show` puts the popup's origin; the centre when unset.
+    std::optional<Vec2> screenPosition;
 
     void show();
     void hide();
@@ -47,10 +52,13 @@ protected:
     void onRemoved() override;
 
 private:
-    void moveToScreenCentre();
+    void fitScreen();
+    void moveToScreenPosition();
 
     Screen& screen_;
     PopupStack& stack_;
+    /// The size of the screen when the popup was made.
+    Size builtFor_;
     Ref<Shade> shade_;
 };
 
