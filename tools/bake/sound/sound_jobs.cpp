@@ -53,7 +53,10 @@ Container containerFor(const std::string& name, const std::string& file) {
 
 std::uint64_t digestOf(const EffectBlock& block, std::uint64_t seed) {
     std::uint64_t sum = digest(block.name, seed);
-    for (const std::string& line : block.lines) sum = digest(line, sum);
+    // Blank lines and comments change no sound.
+    for (const std::string& line : block.lines) {
+        if (!line.empty()) sum = digest(line, sum);
+    }
     return sum;
 }
 
