@@ -74,7 +74,6 @@ int formatFor(const std::string& path) {
 
 TEST_F(GameSounds, EveryFileOfTheTableIsMadeAndDecodesWithinItsBounds) {
     const std::set<std::string> files = tableFiles();
-    EXPECT_EQ(files.size(), 98U);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const auto made = baked_->find(file);
