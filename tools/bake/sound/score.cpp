@@ -244,11 +244,10 @@ private:
             for (int n = 0; n * step < timing_.beats - kTolerance; ++n)
                 add(n * step, step, root + (n % 2 == 1 ? 7 : 0));
         } else {
-            std::vector<int> tones = steps;
-            tones.push_back(12);
-            std::vector<int> order;
-            for (std::size_t i = 0; i < tones.size(); ++i) order.push_back(tones[i]);
-            for (std::size_t i = tones.size() - 2; i > 0; --i) order.push_back(tones[i]);
+            // Up to the octave and down again, without playing the turning notes twice.
+            std::vector<int> order = steps;
+            order.push_back(12);
+            for (std::size_t i = steps.size() - 1; i > 0; --i) order.push_back(steps[i]);
             for (int n = 0; n * step < timing_.beats - kTolerance; ++n)
                 add(n * step, step * kArpRing, root + order[static_cast<std::size_t>(n) % order.size()]);
         }
