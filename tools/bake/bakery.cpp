@@ -11,6 +11,7 @@
 
 #include "bake/art/art_jobs.h"
 #include "bake/job.h"
+#include "bake/sound/sound_jobs.h"
 #include "bake/text.h"
 
 namespace drunvald::bake {
@@ -29,7 +30,7 @@ std::vector<Job> copyJobs(const SourceTree& tree) {
     return jobs;
 }
 
-constexpr JobKind kJobKinds[] = {artJobs, copyJobs};
+constexpr JobKind kJobKinds[] = {artJobs, soundJobs, copyJobs};
 
 /// What an output was last made from.
 struct Stamp {
