@@ -129,6 +129,19 @@ TEST_F(CounterTest, LaysOutItsPartsAndListsItsButtons) {
     EXPECT_EQ(group.label().text(), "3");
 }
 
+TEST_F(CounterTest, AGenericGroupHasABackgroundOnlyWithASizeAndTheFlag) {
+    Group& plain = newGenericGroup(engine.root, {10, 20}, Size{50, 30});
+    EXPECT_EQ(plain.position(), (Vec2{10, 20}));
+    EXPECT_EQ(plain.childCount(), 0);
+    Group& framed = newGenericGroup(engine.root, {}, Size{50, 30}, true);
+    ASSERT_EQ(framed.childCount(), 1);
+    const auto& background = dynamic_cast<const Rect&>(*framed.bottomChild());
+    EXPECT_EQ(background.size(), (Size{50, 30}));
+    EXPECT_EQ(background.strokeWidth, 2);
+    EXPECT_EQ(background.strokeColor, (Color{1, 0, 0}));
+    EXPECT_EQ(newGenericGroup(engine.root, {}, {}, true).childCount(), 0);
+}
+
 class PulseTest : public FrameTest {
 protected:
     Rect& object = engine.root.add<Rect>(Vec2{100, 100}, square(20));
