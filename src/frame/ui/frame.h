@@ -8,6 +8,8 @@
 
 namespace drunvald {
 
+class LogOverlay;
+
 /// How much of a button's width its label may fill, for the pictures that know it.
 class WritableSpaces {
 public:
@@ -41,6 +43,8 @@ public:
     bool logfile = false;
     /// The lines that the on-screen logs show. They share one list, which the newest of them starts afresh.
     std::deque<std::string> logLines;
+    /// The log that the login scene shares with what comes after it.
+    Ref<LogOverlay> logOutput;
 
     std::string translate(std::string_view key, const TextSubs& subs = {}) const {
         return state.texts.translate(key, subs);

@@ -1,8 +1,9 @@
 #include "frame/ui/kit_utilities.h"
 
 #include <cmath>
+#include <fstream>
 
-#include <malloc.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/system/folder.h"
@@ -39,13 +40,16 @@ ClockTime secondsToTime(double seconds) {
         .hours = hours, .minutes = minutes, .seconds = seconds - kSecondsPerHour * hours - kSecondsPerMinute * minutes};
 }
 
-std::size_t heapBytesInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+std::size_t residentBytes() {
+    // The second number is the resident size, in pages. The allocator's own counts are not kept under a sanitizer.
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
 bool printMemUsage(Log& log, const TextureMemory& textures) {
-    log.info("Memory in use: {:.3f} MB", static_cast<double>(heapBytesInUse()) / kBytesPerMegabyte);
+    log.info("Memory in use: {:.3f} MB", static_cast<double>(residentBytes()) / kBytesPerMegabyte);
     log.info("Texture memory: {:.3f} MB", static_cast<double>(textures.textureBytes()) / kBytesPerMegabyte);
     return true;
 }

@@ -30,8 +30,8 @@ public:
     virtual std::size_t textureBytes() const = 0;
 };
 
-/// The game's memory of its own, as its allocator counts it.
-std::size_t heapBytesInUse();
+/// What of the game's memory lies in the machine's memory now; 0 where the system does not tell.
+std::size_t residentBytes();
 
 /// Writes the memory in use and the texture memory in megabytes to the log, for finding leaks between scenes. Says
 /// true, so that it can stand in a condition.

@@ -302,7 +302,7 @@ TEST(KitUtilitiesTest, LinesComeWithoutTheirEnds) {
 
 class MemoryReportTest : public FrameTest {};
 
-TEST_F(MemoryReportTest, ReportsTheHeapAndWhatTheRendererLoaded) {
+TEST_F(MemoryReportTest, ReportsTheResidentMemoryAndWhatTheRendererLoaded) {
     struct RendererMemory final : TextureMemory {
         explicit RendererMemory(const Renderer& drawing) : renderer(drawing) {}
         std::size_t textureBytes() const override { return renderer.textureBytes(); }
@@ -319,7 +319,7 @@ TEST_F(MemoryReportTest, ReportsTheHeapAndWhatTheRendererLoaded) {
     ASSERT_EQ(lines.size(), 2U);
     EXPECT_THAT(lines[0], testing::MatchesRegex("Memory in use: [0-9]+\\.[0-9]{3} MB"));
     EXPECT_EQ(lines[1], fmt::format("Texture memory: {:.3f} MB", textures.textureBytes() / 1048576.0));
-    EXPECT_GT(heapBytesInUse(), 0U);
+    EXPECT_GT(residentBytes(), 0U);
 }
 
 }  // namespace
