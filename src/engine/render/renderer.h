@@ -27,6 +27,8 @@ public:
     /// What the last frame cost.
     std::size_t quadCount() const { return batch_.quadCount(); }
     std::size_t callCount() const { return batch_.callCount(); }
+    /// What the loaded pictures take of the graphics memory.
+    std::size_t textureBytes() const { return textures_.byteCount(); }
 
 private:
     void drawObject(const DisplayObject& object, const Brush& inherited);

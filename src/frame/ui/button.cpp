@@ -9,12 +9,6 @@ constexpr double kHoverExposure = 0.4;
 constexpr double kShineTime = 800;
 constexpr double kInfoBoxFadeTime = 1000;
 
-double writableSpaceOf(std::string_view file) {
-    if (file == "images/buttons/play2.png") return 0.62;
-    if (file == "images/buttons/tab.png") return 0.7;
-    return 0.9;
-}
-
 }  // namespace
 
 Image& newSheetImg(Group& parent, const ImageSheet& sheet, int frame, Size size) {
@@ -166,7 +160,8 @@ void Button::addLabelDependency(Button& other) {
 
 void Button::adjustLabelSize() {
     if (!label_) return;
-    const double room = params_.size.width * params_.writableSpace.value_or(writableSpaceOf(params_.defaultFile));
+    const double room =
+        params_.size.width * params_.writableSpace.value_or(frame_.writableSpaces.of(params_.defaultFile));
     if (label_->width() > room) setLabelSize(label_->fontSize() * room / label_->width());
     if (!labelGroup_) return;
 

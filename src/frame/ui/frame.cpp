@@ -18,6 +18,14 @@ constexpr Color kTooltipEdge = Color::bytes(255, 216, 53);
 Frame::Frame(Engine& gameEngine, GameState& gameState) : engine(gameEngine), state(gameState) {
     screen.compensateOverscan(state.databox["overscanValue"].numberOr(0));
     screen.relayout.add(*this, [this] { rememberWindowMode(); });
+    initialize();
+}
+
+void Frame::initialize() {
+    logfile = state.globalData.logfile;
+    writableSpaces.registerWritableSpace("images/buttons/play2.png", 0.62);
+    writableSpaces.registerWritableSpace("images/buttons/tab.png", 0.7);
+    writableSpaces.registerWritableSpace("images/buttons/SteamBG.png", 0.9);
 }
 
 void Frame::rememberWindowMode() {

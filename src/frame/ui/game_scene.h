@@ -5,6 +5,7 @@
 
 #include "engine/stage/scenes.h"
 #include "frame/ui/frame.h"
+#include "frame/ui/log_overlay.h"
 
 namespace drunvald {
 
@@ -15,6 +16,8 @@ public:
     GameScene(Group& parent, Frame& frame);
 
     Frame& frame;
+    /// The scene's on-screen log, for the scenes that make one.
+    Ref<LogOverlay> logOutput;
 
     /// Deselects the board's element or closes its overlay, and says whether there was one. Empty for a scene without a
     /// board.

@@ -21,6 +21,7 @@ void Pulse::stop() {
 void Pulse::swing(bool isOutward) {
     if (!target_) return;
     if (params_.count && (*params_.count)-- <= 0) {
+        target_->xScale = startScale_.x, target_->yScale = startScale_.y;
         target_ = nullptr;
         if (const auto onComplete = std::move(params_.onComplete)) onComplete();
         return;

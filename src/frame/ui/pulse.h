@@ -18,10 +18,13 @@ public:
         std::function<void()> onComplete;
     };
 
-    /// Stops the pulse that is running, if any, so that the scales never drift.
+    /// Stops the pulse that is running, if any, so that the scales never drift. A counted pulse ends at the start
+    /// scales, even when its count was changed in the middle of a grow.
     void start(DisplayObject& target, Params params);
     /// Gives the object its scales back.
     void stop();
+    /// How many half-swings follow the current one; none for an endless pulse.
+    std::optional<int> count() const { return params_.count; }
     /// Sets how many half-swings follow the current one.
     void setCount(int count) { params_.count = count; }
     bool isRunning() const { return static_cast<bool>(target_); }
