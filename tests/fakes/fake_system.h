@@ -91,7 +91,19 @@ struct FakeSteam final : SteamClient {
     void onOverlay(const Mortal& owner, std::function<void(bool)> listener) override;
 };
 
-/// A whole outside world for one game. The cloud and Steam are absent until a test points `system` at them.
+/// Notes what the game asked of a phone's screen, in order.
+struct FakeDeviceSettings final : DeviceSettings {
+    enum class Request { HideStatusBar, EnableMultiTouch, KeepScreenOn, ImmersiveSticky };
+    std::vector<Request> requests;
+
+    void hideStatusBar() override { requests.push_back(Request::HideStatusBar); }
+    void enableMultiTouch() override { requests.push_back(Request::EnableMultiTouch); }
+    void keepScreenOn() override { requests.push_back(Request::KeepScreenOn); }
+    void setImmersiveSticky() override { requests.push_back(Request::ImmersiveSticky); }
+};
+
+/// A whole outside world for one game. The cloud, Steam and the device settings are absent until a test points `system`
+/// at them.
 struct FakeSystem {
     Log log;
     MemoryFolder resources;
@@ -102,6 +114,7 @@ struct FakeSystem {
     FakeWallClock wallClock;
     FakeCloud cloud;
     FakeSteam steam;
+    FakeDeviceSettings device;
     System system{log, resources, documents, http, audio, credentials, wallClock};
 };
 
