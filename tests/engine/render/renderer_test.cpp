@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include "engine/stage/image.h"
 #include "engine/stage/shape.h"
@@ -107,6 +108,53 @@ TEST_F(Rendering, TextIsDrawnWithinItsBoundsAndCanBeClicked) {
     text.onTap([&](const TapEvent&) { return wasTapped = true; });
     driver.click("Größe Жук");
     EXPECT_TRUE(wasTapped);
+}
+
+TEST_F(Rendering, InvalidTextDrawsTheReplacementCharacter) {
+    const auto shot = [&](std::string_view content) {
+        Text& text = root.add<Text>({.text = std::string(content), .position = kCentre, .fontSize = 40});
+        const Bitmap bitmap = driver.render();
+        text.remove();
+        return bitmap.pixels;
+    };
+    const auto replaced = shot("a\uFFFDb");
+    EXPECT_TRUE(shot("a\xFF"
+                     "b") == replaced);
+    EXPECT_TRUE(shot("a\x80"
+                     "b") == replaced);
+    EXPECT_TRUE(shot("a\xC0\xAF"
+                     "b") == shot("a\uFFFD\uFFFDb"));  // An overlong slash stays no slash.
+    EXPECT_FALSE(shot("ab") == replaced);
+}
+
+void drawFrom(const std::string& path, const std::optional<std::string>& bytes) {
+    TestDriver driver{{320, 240}};
+    if (bytes) driver.fakes.resources.files[path] = *bytes;
+    if (path.ends_with(".png")) {
+        driver.engine.root.add<Image>(path, square(50), kCentre);
+    } else {
+        driver.engine.root.add<Text>({.text = "Жук", .position = kCentre, .font = path});
+    }
+    for (int frame = 0; frame < 3; ++frame) driver.render(), driver.tick();
+}
+
+/// A file that cannot be used shows nothing, and the driver's log check fails the test with one error that names it.
+TEST(BadFiles, AreLoggedOnceByNameAndFailTheTest) {
+    std::string png = encodePng(Bitmap(64, 64, kRed));
+    png.resize(png.size() / 2);
+    const struct {
+        std::string path;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"gone.png", std::nullopt},
+        {"torn.png", png},
+        {"noise.png", "not a picture"},
+        {"gone.ttf", std::nullopt},
+        {"noise.ttf", std::string(4000, 'x')},
+    };
+    for (const auto& [path, bytes] : cases) {
+        EXPECT_NONFATAL_FAILURE(drawFrom(path, bytes), path);
+    }
 }
 
 }  // namespace
