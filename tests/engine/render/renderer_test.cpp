@@ -56,6 +56,31 @@ TEST_F(Rendering, ATurnedContainerClipsAlongItsOwnEdges) {
     EXPECT_THAT(at(122, 122), IsColor(0, 0, 0));
 }
 
+TEST_F(Rendering, ASnapshotFadesAndTurnsItsChildrenAsOnePicture) {
+    // Red, and blue over its right half, both larger than the snapshot, which cuts them off.
+    auto& snapshot = root.add<Snapshot>(kCentre, Size{100, 60});
+    picture(snapshot, kRed, {});
+    store("blue.png", Bitmap(4, 4, {0, 0, 255, 255}));
+    snapshot.add<Image>("blue.png", Size{100, 100}, Vec2{50, 0});
+    snapshot.alpha = 0.5;
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(at(75, 100), IsColor(128, 0, 0));
+        EXPECT_THAT(at(125, 100), IsColor(0, 0, 128));  // Blue covers red: a group would let red show through.
+        EXPECT_THAT(at(75, 60), IsColor(0, 0, 0));
+        EXPECT_THAT(at(160, 100), IsColor(0, 0, 0));
+    }
+
+    snapshot.alpha = 1;
+    snapshot.rotation = 90;
+    snapshot.exposure = -1;
+    snapshot.add<Snapshot>(Vec2{-25, 0}, Size{20, 20}).add<Rect>(Vec2{}, square(40), Color{0, 1, 0});
+    EXPECT_THAT(at(100, 125), IsColor(0, 0, 128));
+    EXPECT_THAT(at(100, 85), IsColor(128, 0, 0));
+    EXPECT_THAT(at(100, 75), IsColor(0, 128, 0));
+    EXPECT_THAT(at(100, 62), IsColor(128, 0, 0));
+    EXPECT_THAT(at(140, 100), IsColor(0, 0, 0));
+}
+
 TEST_F(Rendering, AMaskShowsOnlyWhereItIsWhite) {
     Bitmap mask(2, 1, {255, 255, 255, 255});
     mask.at(1, 0) = {0, 0, 0, 255};
