@@ -1,6 +1,9 @@
 #include "engine/backends/backends.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -26,29 +29,84 @@ struct BackendsTest : testing::Test {
     Log log;
 };
 
-TEST_F(BackendsTest, OnlyATrustedServerIsSpokenTo) {
-    const std::string certificate = root + "/cert.pem";
-    const std::string key = root + "/key.pem";
-    const std::string command = fmt::format(
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=test "
-        "-addext subjectAltName=IP:127.0.0.1 -out '{}' -keyout '{}' 2>/dev/null",
-        certificate, key);
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    httplib::SSLServer server(certificate.c_str(), key.c_str());
-    server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(request.body, "text/plain");
-    });
-    const std::string url = fmt::format("https://127.0.0.1:{}/echo", server.bind_to_any_port("127.0.0.1"));
-    std::thread serving([&] { server.listen_after_bind(); });
+/// An HTTPS server on loopback with a certificate of its own, made for the test. `/echo` answers with the request's
+/// body; `/slow` answers "late" once `release` is set.
+struct LoopbackServer {
+    explicit LoopbackServer(const std::string& folder) : certificate(folder + "/cert.pem"), key(folder + "/key.pem") {
+        const std::string command = fmt::format(
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=test "
+            "-addext subjectAltName=IP:127.0.0.1 -out '{}' -keyout '{}' 2>/dev/null",
+            certificate, key);
+        isReady = std::system(command.c_str()) == 0;
+        if (!isReady) return;
+        server = std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str());
+        server->Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.body, "text/plain");
+        });
+        server->Post("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            for (int wait = 0; wait < 10'000 && !release; ++wait) usleep(1000);
+            response.set_content("late", "text/plain");
+        });
+        address = fmt::format("https://127.0.0.1:{}/", server->bind_to_any_port("127.0.0.1"));
+        serving = std::thread([this] { server->listen_after_bind(); });
+    }
+    ~LoopbackServer() {
+        release = true;
+        if (!server) return;
+        server->stop();
+        serving.join();
+    }
 
-    const HttpReply trusted = exchange(url, certificate);
+    std::string certificate;
+    std::string key;
+    bool isReady = false;
+    std::atomic<bool> release = false;
+    std::unique_ptr<httplib::SSLServer> server;
+    std::string address;
+    std::thread serving;
+};
+
+TEST_F(BackendsTest, OnlyATrustedServerIsSpokenTo) {
+    LoopbackServer server(root);
+    ASSERT_TRUE(server.isReady);
+    const std::string url = server.address + "echo";
+
+    const HttpReply trusted = exchange(url, server.certificate);
     EXPECT_EQ(trusted.status, HttpReply::kOk);
     EXPECT_EQ(trusted.text, "B hail E");
     const HttpReply untrusted = exchange(url, "");
     EXPECT_TRUE(untrusted.isError);
     EXPECT_EQ(untrusted.status, HttpReply::kNoAnswer);
-    server.stop();
-    serving.join();
+}
+
+TEST_F(BackendsTest, ASlowServerNeverHoldsUpAFrameAndACancelledRequestIsNeverHeard) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFrame = std::chrono::milliseconds(33);
+    constexpr auto kWaiting = std::chrono::milliseconds(400);
+    LoopbackServer server(root);
+    ASSERT_TRUE(server.isReady);
+    const auto client = makeHttpsClient(log, server.certificate);
+    const Lifetime owner;
+    std::vector<std::string> heard;
+    const auto hear = [&](const HttpReply& reply) { heard.push_back(reply.text); };
+    client->post(owner, {.url = server.address + "slow", .timeoutSeconds = 20}, hear);
+    const HttpHandle cancelled = client->post(owner, {.url = server.address + "slow", .timeoutSeconds = 20}, hear);
+
+    Clock::duration longestPoll{};
+    const auto poll = [&] {
+        const auto start = Clock::now();
+        client->poll();
+        longestPoll = std::max(longestPoll, Clock::now() - start);
+        usleep(1000);
+    };
+    for (const auto start = Clock::now(); Clock::now() - start < kWaiting;) poll();
+    EXPECT_TRUE(heard.empty());
+    client->cancel(cancelled);
+    server.release = true;
+    for (int wait = 0; wait < 10'000 && heard.empty(); ++wait) poll();
+    for (int more = 0; more < 100; ++more) poll();
+    EXPECT_EQ(heard, std::vector<std::string>{"late"});
+    EXPECT_LT(longestPoll, kFrame);
 }
 
 TEST_F(BackendsTest, AnEffectEndsAStreamLoopsUntilFadedAndAMissingSoundIsLogged) {
