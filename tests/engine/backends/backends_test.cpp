@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <thread>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <httplib.h>
 #include <sndfile.h>
 
@@ -120,6 +120,11 @@ TEST_F(BackendsTest, AnEffectEndsAStreamLoopsUntilFadedAndAMissingSoundIsLogged)
     const std::vector<short> samples(4410);
     sf_write_short(file, samples.data(), std::ssize(samples));
     sf_close(file);
+    const auto wave = DiskFolder(root).read("blip.wav");
+    ASSERT_TRUE(wave);
+    constexpr std::size_t kHeaderBytes = 44;
+    DiskFolder(root).write("headless.wav", wave->substr(0, kHeaderBytes));
+    DiskFolder(root).write("noise.wav", std::string(2000, 'x'));
 
     setenv("ALSOFT_DRIVERS", "null", 1);
     const DiskFolder resources(root);
@@ -130,8 +135,14 @@ TEST_F(BackendsTest, AnEffectEndsAStreamLoopsUntilFadedAndAMissingSoundIsLogged)
     };
     audio->play(1, "blip.wav", {.loops = true, .streams = true});
     audio->play(17, "blip.wav", {});
-    audio->play(18, "missing.wav", {});
-    EXPECT_EQ(log.takeErrors().size(), 1U);
+    for (const char* broken : {"missing.wav", "headless.wav", "noise.wav"}) {
+        audio->play(18, broken, {});
+        audio->play(19, broken, {});
+        EXPECT_FALSE(audio->isActive(18));
+        const auto errors = log.takeErrors();
+        ASSERT_EQ(errors.size(), 1U) << broken;
+        EXPECT_THAT(errors[0], testing::HasSubstr(broken));
+    }
     EXPECT_TRUE(fallsSilent(17));
     EXPECT_TRUE(audio->isActive(1));
     audio->fadeOut(1, 50);
