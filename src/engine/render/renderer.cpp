@@ -21,8 +21,6 @@ constexpr double kBloomReach = 6;  ///< In the picture's pixels.
 constexpr double kLargestGlyphSize = 256;
 /// A snapshot's texture never has a side longer than this many pixels, however large it is drawn.
 constexpr int kLargestSurface = 8192;
-/// The rows of a drawn texture run from the bottom up.
-constexpr Bounds kUpsideDown{0, 1, 1, 0};
 
 float narrow(double number) {
     return static_cast<float>(number);
@@ -124,25 +122,23 @@ void Renderer::drawSnapshot(const Group& snapshot, const Brush& brush) {
     const Bounds box = snapshot.localBounds();
     const auto corners = brush.corners(box);
     if (box.width() <= 0 || box.height() <= 0 || !batch_->isVisible(corners)) return;
-    const auto side = [&](double units) {
-        return std::clamp(toInt(std::ceil(units * brush.scale())), 1, largestSurface_);
-    };
-    const int width = side(box.width());
-    const int height = side(box.height());
-    const double xScale = width / box.width();
-    const double yScale = height / box.height();
+    // One scale for both axes, so that upright text inside still lands on whole pixels.
+    const double scale = std::min({brush.scale(), largestSurface_ / box.width(), largestSurface_ / box.height()});
+    const int width = std::max(toInt(std::ceil(box.width() * scale)), 1);
+    const int height = std::max(toInt(std::ceil(box.height() * scale)), 1);
 
     if (surfacesInUse_ == surfaces_.size()) surfaces_.push_back(std::make_unique<Surface>());
     Surface& surface = *surfaces_[surfacesInUse_++];
     Batch& outer = *std::exchange(batch_, &surface.begin(width, height));
     shapes_.setBatch(*batch_);
-    drawChildren(snapshot,
-                 {.toPixels = {.a = xScale, .d = yScale, .tx = -box.xMin * xScale, .ty = -box.yMin * yScale}});
+    drawChildren(snapshot, {.toPixels = {.a = scale, .d = scale, .tx = -box.xMin * scale, .ty = -box.yMin * scale}});
     Material material = brush.material;
     material.texture = &surface.finish();
     batch_ = &outer;
     shapes_.setBatch(outer);
-    batch_->add(material, texturedQuad(corners, kUpsideDown, brush.tint(kWhite)));
+    // The texture's rows run from the bottom up, and its last column and row may be only partly used.
+    const Bounds used{0, 1, box.width() * scale / width, 1 - box.height() * scale / height};
+    batch_->add(material, texturedQuad(corners, used, brush.tint(kWhite)));
 }
 
 void Renderer::drawImage(const Image& image, const Brush& brush) {

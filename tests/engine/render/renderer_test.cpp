@@ -81,6 +81,25 @@ TEST_F(Rendering, ASnapshotFadesAndTurnsItsChildrenAsOnePicture) {
     EXPECT_THAT(at(140, 100), IsColor(0, 0, 0));
 }
 
+TEST_F(Rendering, ATextInASnapshotIsAsSharpAsOutside) {
+    const Text::Params words{.text = "Жук 42", .fontSize = 23};
+    Text& outside = root.add<Text>(Text::Params(words));
+    outside.setPosition(kCentre);
+    const Bitmap plain = driver.render();
+    outside.remove();
+    root.add<Snapshot>(kCentre, Size{150, 60}).add<Text>(Text::Params(words));
+    const Bitmap snapped = driver.render();
+    int lit = 0;
+    for (int y = 70; y < 130; ++y) {
+        for (int x = 25; x < 175; ++x) {
+            ASSERT_THAT(snapped.at(x, y), IsColor(plain.at(x, y).r, plain.at(x, y).g, plain.at(x, y).b))
+                << x << "," << y;
+            lit += plain.at(x, y).r > 128;
+        }
+    }
+    EXPECT_GT(lit, 100);
+}
+
 TEST_F(Rendering, AMaskShowsOnlyWhereItIsWhite) {
     Bitmap mask(2, 1, {255, 255, 255, 255});
     mask.at(1, 0) = {0, 0, 0, 255};
@@ -99,6 +118,17 @@ TEST_F(Rendering, ShapesFillTheirOutlinesOnly) {
     EXPECT_THAT(at(135, 135), IsColor(0, 0, 0));
     EXPECT_THAT(at(300, 140), IsColor(255, 255, 255));
     EXPECT_THAT(at(300, 90), IsColor(0, 0, 0));
+}
+
+TEST_F(Rendering, AGradientRunsDownARectWithRoundedCorners) {
+    Rect& rect = root.add<Rect>(kCentre, square(100), Color{1, 0, 0});
+    rect.bottomColor = Color{0, 0, 1};
+    rect.cornerRadius = 20;
+    EXPECT_THAT(at(100, 100), IsColor(128, 0, 128));
+    EXPECT_GT(at(100, 52).r, 240);
+    EXPECT_GT(at(100, 148).b, 240);
+    EXPECT_THAT(at(52, 52), IsColor(0, 0, 0));
+    EXPECT_GT(at(60, 60).r, 200);
 }
 
 TEST_F(Rendering, ALargeWindowUsesTheDoubleSizePicture) {
