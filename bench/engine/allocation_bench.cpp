@@ -44,7 +44,8 @@ namespace drunvald {
 namespace {
 
 /// The battlefield once everything has been loaded, with a counter that changes its text every frame as damage
-/// numbers do. The budget is no allocation at all (`allocations_per_frame` 0).
+/// numbers do, a timer that fires every frame, a frame listener and a pointer that moves over the figures. The budget
+/// is no allocation at all (`allocations_per_frame` 0).
 void steadyFrameAllocations(benchmark::State& state) {
     const auto field = Battlefield::open();
     if (!field) return state.SkipWithError("This computer cannot draw with OpenGL ES 3");
@@ -52,8 +53,14 @@ void steadyFrameAllocations(benchmark::State& state) {
     constexpr int kNumbers = 100;
     Text& counter = field->engine.root.add<Text>({.text = "0", .position = {200, 100}, .fontSize = 30});
     int frame = 0;
+    int beats = 0;
+    counter.every(kFrameTime, [&] { ++beats; });
+    field->engine.enterFrame.add(counter, [&] { counter.x = 200 + beats % 2; });
+    int hovers = 0;
+    field->figures.front()->parent()->onMouse([&](const MouseEvent&) { return ++hovers, false; });
     const auto play = [&] {
         counter.setText(numberText(++frame % kNumbers));
+        field->engine.input.sendMouse({.position = {frame % kNumbers * 10.0, 300}});
         field->playFrame();
     };
     constexpr int kWarmUpFrames = 2 * kNumbers;
@@ -63,6 +70,7 @@ void steadyFrameAllocations(benchmark::State& state) {
     for ([[maybe_unused]] auto run : state) play();
     const long after = allocationCount.load();
     // Loading the pictures and glyphs allocates, which shows that the count works.
+    state.counters["hovers"] = hovers;
     state.counters["warm_up_allocations"] = static_cast<double>(before - start);
     state.counters["allocations_per_frame"] =
         static_cast<double>(after - before) / static_cast<double>(state.iterations());
