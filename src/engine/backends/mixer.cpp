@@ -192,9 +192,14 @@ private:
     ALuint effect(std::string_view path) {
         const auto [entry, isNew] = effects_.try_emplace(std::string(path), 0);
         if (!isNew) return entry->second;
-        if (const Decoder decoder = open(path); decoder.file) {
-            alGenBuffers(1, &entry->second);
-            decoder.fill(entry->second, std::min(decoder.info.frames, kLongestEffectFrames));
+        const Decoder decoder = open(path);
+        if (!decoder.file) return 0;
+        alGenBuffers(1, &entry->second);
+        if (!decoder.fill(entry->second, std::min(decoder.info.frames, kLongestEffectFrames))) {
+            // A header with no sound after it.
+            log_.error("Cannot read the sound {}", path);
+            alDeleteBuffers(1, &entry->second);
+            entry->second = 0;
         }
         return entry->second;
     }

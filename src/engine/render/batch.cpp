@@ -137,9 +137,9 @@ void Batch::upload() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(indices) * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
 }
 
-void Batch::finish() {
+void Batch::finish(const Tint& background) {
     glViewport(0, 0, width_, height_);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(background[0], background[1], background[2], background[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     upload();

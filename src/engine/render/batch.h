@@ -35,8 +35,8 @@ public:
 
     void begin(int width, int height);
     void add(const Material& material, const Quad& quad);
-    /// Clears the screen to black and draws what was added.
-    void finish();
+    /// Clears the screen to `background` and draws what was added.
+    void finish(const Tint& background = {0, 0, 0, 1});
 
     /// Until the matching `popClip`, only what lies inside these corners of a parallelogram is drawn.
     void pushClip(const std::array<Vec2, 4>& corners);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+
+#include <epoxy/gl.h>
 
 #include "engine/core/numbers.h"
 #include "engine/stage/engine.h"
@@ -16,6 +19,8 @@ namespace {
 constexpr double kBloomReach = 6;  ///< In the picture's pixels.
 /// Larger letters are stretched from this size, so that one glyph never fills a page of the atlas.
 constexpr double kLargestGlyphSize = 256;
+/// A snapshot's texture never has a side longer than this many pixels, however large it is drawn.
+constexpr int kLargestSurface = 8192;
 
 float narrow(double number) {
     return static_cast<float>(number);
@@ -45,16 +50,21 @@ bool isUprightAndEven(const Transform& map) {
 
 }  // namespace
 
-Renderer::Renderer(const Engine& engine) : engine_(engine), textures_(engine.system.resources, engine.system.log) {}
+Renderer::Renderer(const Engine& engine) : engine_(engine), textures_(engine.system.resources, engine.system.log) {
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSurface_);
+    largestSurface_ = std::clamp(largestSurface_, 1, kLargestSurface);
+}
 
 void Renderer::draw() {
     const Size pixels = engine_.window.pixelSize();
     const double scale = engine_.window.pixelsPerUnit();
     textures_.beginFrame(scale);
     glyphs_.beginFrame();
-    batch_.begin(toInt(pixels.width), toInt(pixels.height));
+    surfacesInUse_ = 0;
+    screen_.begin(toInt(pixels.width), toInt(pixels.height));
     drawChildren(engine_.tree(), {.toPixels = {.a = scale, .d = scale}});
-    batch_.finish();
+    screen_.finish();
+    surfaces_.resize(surfacesInUse_);
 }
 
 void Renderer::drawObject(const DisplayObject& object, const Brush& inherited) {
@@ -70,8 +80,8 @@ void Renderer::drawObject(const DisplayObject& object, const Brush& inherited) {
 
     switch (object.kind()) {
         case DisplayKind::Group: return drawChildren(static_cast<const Group&>(object), brush);
-        case DisplayKind::Container:
-        case DisplayKind::Snapshot: return drawContainer(static_cast<const Group&>(object), brush);
+        case DisplayKind::Container: return drawContainer(static_cast<const Group&>(object), brush);
+        case DisplayKind::Snapshot: return drawSnapshot(static_cast<const Group&>(object), brush);
         case DisplayKind::Image: return drawImage(static_cast<const Image&>(object), brush);
         case DisplayKind::Text: return drawText(static_cast<const Text&>(object), brush);
         case DisplayKind::Rect: return shapes_.paint(static_cast<const Rect&>(object), brush);
@@ -100,15 +110,40 @@ void Renderer::drawChildren(const Group& group, const Brush& brush) {
 
 void Renderer::drawContainer(const Group& container, const Brush& brush) {
     const auto corners = brush.corners(container.localBounds());
-    if (!batch_.isVisible(corners)) return;
-    batch_.pushClip(corners);
+    if (!batch_->isVisible(corners)) return;
+    batch_->pushClip(corners);
     drawChildren(container, brush);
-    batch_.popClip();
+    batch_->popClip();
+}
+
+/// The children are drawn at the snapshot's own resolution on the screen, and the snapshot's effects are laid over them
+/// all at once.
+void Renderer::drawSnapshot(const Group& snapshot, const Brush& brush) {
+    const Bounds box = snapshot.localBounds();
+    const auto corners = brush.corners(box);
+    if (box.width() <= 0 || box.height() <= 0 || !batch_->isVisible(corners)) return;
+    // One scale for both axes, so that upright text inside still lands on whole pixels.
+    const double scale = std::min({brush.scale(), largestSurface_ / box.width(), largestSurface_ / box.height()});
+    const int width = std::max(toInt(std::ceil(box.width() * scale)), 1);
+    const int height = std::max(toInt(std::ceil(box.height() * scale)), 1);
+
+    if (surfacesInUse_ == surfaces_.size()) surfaces_.push_back(std::make_unique<Surface>());
+    Surface& surface = *surfaces_[surfacesInUse_++];
+    Batch& outer = *std::exchange(batch_, &surface.begin(width, height));
+    shapes_.setBatch(*batch_);
+    drawChildren(snapshot, {.toPixels = {.a = scale, .d = scale, .tx = -box.xMin * scale, .ty = -box.yMin * scale}});
+    Material material = brush.material;
+    material.texture = &surface.finish();
+    batch_ = &outer;
+    shapes_.setBatch(outer);
+    // The texture's rows run from the bottom up, and its last column and row may be only partly used.
+    const Bounds used{0, 1, box.width() * scale / width, 1 - box.height() * scale / height};
+    batch_->add(material, texturedQuad(corners, used, brush.tint(kWhite)));
 }
 
 void Renderer::drawImage(const Image& image, const Brush& brush) {
     const auto corners = brush.corners(image.localBounds());
-    if (!image.file() || !batch_.isVisible(corners)) return;
+    if (!image.file() || !batch_->isVisible(corners)) return;
     Material material = brush.material;
     material.texture = textures_.find(*image.file());
     if (!material.texture) return;
@@ -121,13 +156,13 @@ void Renderer::drawImage(const Image& image, const Brush& brush) {
         material.bloomReach = {narrow(kBloomReach / whole.width), narrow(kBloomReach / whole.height)};
         material.bloomRegion = {narrow(region.xMin), narrow(region.yMin), narrow(region.xMax), narrow(region.yMax)};
     }
-    batch_.add(material, texturedQuad(corners, region, tint));
+    batch_->add(material, texturedQuad(corners, region, tint));
 }
 
 /// Upright text is put on whole pixels, glyph for glyph, which keeps it sharp; any other is mapped like a picture.
 void Renderer::drawText(const Text& text, const Brush& brush) {
     const Bounds box = text.localBounds();
-    if (!batch_.isVisible(brush.corners(box))) return;
+    if (!batch_->isVisible(brush.corners(box))) return;
     const TextLayout& layout = text.layout();
     const double pixelSize = layout.fontSize * brush.scale();
     const int quarterPixels = toInt(std::min(pixelSize, kLargestGlyphSize) * 4 + 0.5);
@@ -150,7 +185,7 @@ void Renderer::drawText(const Text& text, const Brush& brush) {
         const GlyphAtlas::Glyph& glyph = glyphs_.find({placed.typeface, placed.index, quarterPixels, phase});
         if (!glyph.page) continue;
         pen.material.texture = glyph.page;
-        batch_.add(pen.material, texturedQuad(pen.corners(glyph.pixels), glyph.region, tint));
+        batch_->add(pen.material, texturedQuad(pen.corners(glyph.pixels), glyph.region, tint));
     }
 }
 

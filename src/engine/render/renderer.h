@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "engine/render/batch.h"
 #include "engine/render/brush.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/shape_painter.h"
+#include "engine/render/surface.h"
 #include "engine/render/texture_cache.h"
 
 namespace drunvald {
@@ -25,8 +28,8 @@ public:
     void draw();
 
     /// What the last frame cost.
-    std::size_t quadCount() const { return batch_.quadCount(); }
-    std::size_t callCount() const { return batch_.callCount(); }
+    std::size_t quadCount() const { return screen_.quadCount(); }
+    std::size_t callCount() const { return screen_.callCount(); }
     /// What the loaded pictures take of the graphics memory.
     std::size_t textureBytes() const { return textures_.byteCount(); }
 
@@ -34,13 +37,20 @@ private:
     void drawObject(const DisplayObject& object, const Brush& inherited);
     void drawChildren(const Group& group, const Brush& brush);
     void drawContainer(const Group& container, const Brush& brush);
+    void drawSnapshot(const Group& snapshot, const Brush& brush);
     void drawImage(const Image& image, const Brush& brush);
     void drawText(const Text& text, const Brush& brush);
     void applyMask(const DisplayObject& object, Brush& brush);
 
     const Engine& engine_;
-    Batch batch_;
-    ShapePainter shapes_{batch_};
+    Batch screen_;
+    /// The screen's, or that of the snapshot being drawn.
+    Batch* batch_ = &screen_;
+    ShapePainter shapes_{screen_};
+    /// One for each snapshot drawn in a frame, in the order they are met.
+    std::vector<std::unique_ptr<Surface>> surfaces_;
+    std::size_t surfacesInUse_ = 0;
+    int largestSurface_ = 0;
     TextureCache textures_;
     GlyphAtlas glyphs_;
 };

@@ -83,7 +83,7 @@ void ShapePainter::paint(const Polygon& polygon, const Brush& brush) {
 bool ShapePainter::isVisible(const Shape& shape, const Brush& brush) const {
     const Bounds box = shape.localBounds();
     const Size stroked{box.width() + shape.strokeWidth, box.height() + shape.strokeWidth};
-    return brush.scale() > 0 && batch_.isVisible(brush.corners(Bounds::around(box.centre(), stroked)));
+    return brush.scale() > 0 && batch_->isVisible(brush.corners(Bounds::around(box.centre(), stroked)));
 }
 
 void ShapePainter::traceRounded(const Bounds& box, double radius, const Brush& brush) {
@@ -115,7 +115,7 @@ void ShapePainter::fillConvex(const Brush& brush, const Tint& top, const Tint& b
         return vertexAt(brush, point, tint);
     };
     for (std::size_t i = 1; i + 1 < outline_.size(); i += 2) {
-        batch_.add(brush.material, {corner(0), corner(i), corner(i + 1), corner(i + 2)});
+        batch_->add(brush.material, {corner(0), corner(i), corner(i + 1), corner(i + 2)});
     }
 }
 
@@ -135,7 +135,7 @@ void ShapePainter::fillConcave(const Brush& brush, const Tint& tint) {
             continue;
         }
         const Vertex last = vertexAt(brush, c, tint);
-        batch_.add(brush.material, {vertexAt(brush, a, tint), vertexAt(brush, b, tint), last, last});
+        batch_->add(brush.material, {vertexAt(brush, a, tint), vertexAt(brush, b, tint), last, last});
         unfilled_.erase(unfilled_.begin() + static_cast<std::ptrdiff_t>(i));
         i = 0;
     }
@@ -160,7 +160,7 @@ void ShapePainter::band(const Brush& brush, const Rim& inner, const Rim& outer) 
     };
     for (std::size_t i = 0; i < outline_.size(); ++i) {
         const std::size_t next = (i + 1) % outline_.size();
-        batch_.add(brush.material, {on(inner, i), on(outer, i), on(outer, next), on(inner, next)});
+        batch_->add(brush.material, {on(inner, i), on(outer, i), on(outer, next), on(inner, next)});
     }
 }
 

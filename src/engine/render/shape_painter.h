@@ -16,7 +16,10 @@ class Shape;
 /// multisampling.
 class ShapePainter {
 public:
-    explicit ShapePainter(Batch& batch) : batch_(batch) {}
+    explicit ShapePainter(Batch& batch) : batch_(&batch) {}
+
+    /// Where the following shapes go.
+    void setBatch(Batch& batch) { batch_ = &batch; }
 
     void paint(const Rect& rect, const Brush& brush);
     void paint(const Circle& circle, const Brush& brush);
@@ -37,7 +40,7 @@ private:
     void stroke(const Shape& shape, const Brush& brush);
     void band(const Brush& brush, const Rim& inner, const Rim& outer);
 
-    Batch& batch_;
+    Batch* batch_;
     std::vector<Vec2> outline_;  ///< In the shape's own space, clockwise.
     std::vector<Vec2> unfilled_;
 };

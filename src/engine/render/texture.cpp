@@ -54,6 +54,13 @@ Texture::Texture(int side) : Texture(side, side) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, clear.data());
 }
 
+std::unique_ptr<Texture> Texture::canvas(int width, int height) {
+    std::unique_ptr<Texture> texture(new Texture(width, height));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    return texture;
+}
+
 Texture::~Texture() {
     glDeleteTextures(1, &name_);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace drunvald {
 
@@ -14,6 +15,8 @@ public:
     explicit Texture(Bitmap bitmap);
     /// A clear square that holds only opacity, to be filled by `write`. It is white where it is covered.
     explicit Texture(int side);
+    /// Clear pixels of this size, to be drawn onto by a `Surface`.
+    static std::unique_ptr<Texture> canvas(int width, int height);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     ~Texture();
@@ -28,6 +31,8 @@ public:
     std::size_t byteCount() const;
 
 private:
+    friend class Surface;
+
     Texture(int width, int height);
 
     unsigned name_ = 0;

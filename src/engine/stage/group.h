@@ -93,7 +93,8 @@ private:
     Size size_;
 };
 
-/// A resizable surface for a map. It is drawn as a container: its children are clipped, not rendered to a texture.
+/// A resizable surface for a map. Its children are drawn onto a texture of its size, which is then drawn like a
+/// picture: fading, tinting or exposing it treats them as one, and what lies outside it is cut off.
 class Snapshot : public Container {
 public:
     Snapshot(Group& parent, Vec2 position, Size size) : Container(parent, DisplayKind::Snapshot, position, size) {}

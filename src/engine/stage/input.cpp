@@ -70,14 +70,24 @@ bool Input::collectTargets(DisplayObject& object, Vec2 pointInParent, Targets& t
     return isHit;
 }
 
-Input::Targets Input::targetsAt(Vec2 position) const {
+Input::Targets Input::targetsAt(Vec2 position) {
     Targets targets;
+    if (!spareTargets_.empty()) {
+        targets = std::move(spareTargets_.back());
+        spareTargets_.pop_back();
+    }
     if (DisplayObject* alert = engine_.overlay.topChild()) {
         collectTargets(*alert, position, targets);
     } else if (!engine_.scenes.isChanging()) {
         collectTargets(engine_.root, position, targets);
     }
     return targets;
+}
+
+void Input::giveBack(Targets&& targets) {
+    if (targets.capacity() == 0) return;
+    targets.clear();
+    spareTargets_.push_back(std::move(targets));
 }
 
 template <class Event, class List>
@@ -102,7 +112,7 @@ void Input::sendTouch(TouchPhase phase, Vec2 position, int id) {
 
     // Aimed before the touch's end has opened or closed anything, so that a tap never falls on what has just appeared.
     DisplayObject* focused = touch->focus.get();
-    const Targets targets = isTap || !focused ? targetsAt(position) : Targets();
+    Targets targets = isTap || !focused ? targetsAt(position) : Targets();
     if (focused) {
         focused->touchListeners()(event);
     } else if (!deliver(targets, event, &DisplayObject::Extras::touch)) {
@@ -113,12 +123,15 @@ void Input::sendTouch(TouchPhase phase, Vec2 position, int id) {
         std::erase_if(activeTouches_, [id](const ActiveTouch& active) { return active.id == id; });
     }
     if (isTap) deliver(targets, TapEvent{position}, &DisplayObject::Extras::tap);
+    giveBack(std::move(targets));
 }
 
 void Input::sendMouse(const MouseEvent& event) {
     mousePosition_ = event.position;
     everyMouse(event);
-    if (!deliver(targetsAt(event.position), event, &DisplayObject::Extras::mouse)) mouse(event);
+    Targets targets = targetsAt(event.position);
+    if (!deliver(targets, event, &DisplayObject::Extras::mouse)) mouse(event);
+    giveBack(std::move(targets));
 }
 
 bool Input::sendKey(const KeyEvent& event) {

@@ -60,7 +60,8 @@ private:
     template <class Event, class List>
     bool deliver(const Targets& targets, const Event& event, List DisplayObject::Extras::*listeners);
     ActiveTouch* findTouch(int id);
-    Targets targetsAt(Vec2 position) const;
+    Targets targetsAt(Vec2 position);
+    void giveBack(Targets&& targets);
     void dropHiddenKeyboardFocus();
 
     Engine& engine_;
@@ -68,6 +69,9 @@ private:
     Ref<DisplayObject> keyboardFocus_;
     std::optional<Vec2> mousePosition_;
     std::vector<InputDevice> devices_;
+    /// Lists of targets kept for the next event, so that a moving pointer allocates nothing. There may be several,
+    /// because a listener may send input of its own.
+    std::vector<Targets> spareTargets_;
 };
 
 }  // namespace drunvald

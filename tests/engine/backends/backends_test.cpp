@@ -1,8 +1,11 @@
 #include "engine/backends/backends.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <httplib.h>
 #include <sndfile.h>
 
@@ -26,29 +29,88 @@ struct BackendsTest : testing::Test {
     Log log;
 };
 
-TEST_F(BackendsTest, OnlyATrustedServerIsSpokenTo) {
-    const std::string certificate = root + "/cert.pem";
-    const std::string key = root + "/key.pem";
-    const std::string command = fmt::format(
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=test "
-        "-addext subjectAltName=IP:127.0.0.1 -out '{}' -keyout '{}' 2>/dev/null",
-        certificate, key);
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    httplib::SSLServer server(certificate.c_str(), key.c_str());
-    server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(request.body, "text/plain");
-    });
-    const std::string url = fmt::format("https://127.0.0.1:{}/echo", server.bind_to_any_port("127.0.0.1"));
-    std::thread serving([&] { server.listen_after_bind(); });
+/// An HTTPS server on loopback with a certificate of its own, made for the test. `/echo` answers with the request's
+/// body; `/slow` answers "late" once `release` is set.
+struct LoopbackServer {
+    explicit LoopbackServer(const std::string& folder) : certificate(folder + "/cert.pem"), key(folder + "/key.pem") {
+        const std::string command = fmt::format(
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=test "
+            "-addext subjectAltName=IP:127.0.0.1 -out '{}' -keyout '{}' 2>/dev/null",
+            certificate, key);
+        isReady = std::system(command.c_str()) == 0;
+        if (!isReady) return;
+        server = std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str());
+        server->Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.body, "text/plain");
+        });
+        server->Post("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            for (int wait = 0; wait < 10'000 && !release; ++wait) usleep(1000);
+            response.set_content("late", "text/plain");
+        });
+        address = fmt::format("https://127.0.0.1:{}/", server->bind_to_any_port("127.0.0.1"));
+        serving = std::thread([this] { server->listen_after_bind(); });
+    }
+    ~LoopbackServer() {
+        release = true;
+        if (!server) return;
+        server->stop();
+        serving.join();
+    }
 
-    const HttpReply trusted = exchange(url, certificate);
+    std::string certificate;
+    std::string key;
+    bool isReady = false;
+    std::atomic<bool> release = false;
+    std::unique_ptr<httplib::SSLServer> server;
+    std::string address;
+    std::thread serving;
+};
+
+TEST_F(BackendsTest, OnlyATrustedServerIsSpokenTo) {
+    LoopbackServer server(root);
+    ASSERT_TRUE(server.isReady);
+    const std::string url = server.address + "echo";
+
+    const HttpReply trusted = exchange(url, server.certificate);
     EXPECT_EQ(trusted.status, HttpReply::kOk);
     EXPECT_EQ(trusted.text, "B hail E");
     const HttpReply untrusted = exchange(url, "");
     EXPECT_TRUE(untrusted.isError);
     EXPECT_EQ(untrusted.status, HttpReply::kNoAnswer);
-    server.stop();
-    serving.join();
+}
+
+TEST_F(BackendsTest, ASlowServerNeverHoldsUpTheGameAndACancelledRequestIsNeverHeard) {
+    using Clock = std::chrono::steady_clock;
+    // The server holds its answer back this long, so a poll that waited for it would take as long. The handshake's own
+    // arithmetic is done within a poll; it takes a few milliseconds, more under the sanitizers on a busy machine.
+    constexpr auto kWaiting = std::chrono::milliseconds(400);
+    constexpr auto kLongestPoll = kWaiting / 4;
+    LoopbackServer server(root);
+    ASSERT_TRUE(server.isReady);
+    const auto client = makeHttpsClient(log, server.certificate);
+    const Lifetime owner;
+    std::vector<std::string> heard;
+    const auto hear = [&](const HttpReply& reply) { heard.push_back(reply.text); };
+    client->post(owner, {.url = server.address + "slow", .timeoutSeconds = 20}, hear);
+    const HttpHandle cancelled = client->post(owner, {.url = server.address + "slow", .timeoutSeconds = 20}, hear);
+
+    Clock::duration longestPoll{};
+    const auto poll = [&] {
+        const auto start = Clock::now();
+        client->poll();
+        longestPoll = std::max(longestPoll, Clock::now() - start);
+        usleep(1000);
+    };
+    int pollsWhileWaiting = 0;
+    for (const auto start = Clock::now(); Clock::now() - start < kWaiting; ++pollsWhileWaiting) poll();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_GT(pollsWhileWaiting, 20);
+    client->cancel(cancelled);
+    server.release = true;
+    for (int wait = 0; wait < 10'000 && heard.empty(); ++wait) poll();
+    for (int more = 0; more < 100; ++more) poll();
+    EXPECT_EQ(heard, std::vector<std::string>{"late"});
+    EXPECT_LT(longestPoll, kLongestPoll);
 }
 
 TEST_F(BackendsTest, AnEffectEndsAStreamLoopsUntilFadedAndAMissingSoundIsLogged) {
@@ -62,6 +124,11 @@ TEST_F(BackendsTest, AnEffectEndsAStreamLoopsUntilFadedAndAMissingSoundIsLogged)
     const std::vector<short> samples(4410);
     sf_write_short(file, samples.data(), std::ssize(samples));
     sf_close(file);
+    const auto wave = DiskFolder(root).read("blip.wav");
+    ASSERT_TRUE(wave);
+    constexpr std::size_t kHeaderBytes = 44;
+    DiskFolder(root).write("headless.wav", wave->substr(0, kHeaderBytes));
+    DiskFolder(root).write("noise.wav", std::string(2000, 'x'));
 
     setenv("ALSOFT_DRIVERS", "null", 1);
     const DiskFolder resources(root);
@@ -72,8 +139,14 @@ TEST_F(BackendsTest, AnEffectEndsAStreamLoopsUntilFadedAndAMissingSoundIsLogged)
     };
     audio->play(1, "blip.wav", {.loops = true, .streams = true});
     audio->play(17, "blip.wav", {});
-    audio->play(18, "missing.wav", {});
-    EXPECT_EQ(log.takeErrors().size(), 1U);
+    for (const char* broken : {"missing.wav", "headless.wav", "noise.wav"}) {
+        audio->play(18, broken, {});
+        audio->play(19, broken, {});
+        EXPECT_FALSE(audio->isActive(18));
+        const auto errors = log.takeErrors();
+        ASSERT_EQ(errors.size(), 1U) << broken;
+        EXPECT_THAT(errors[0], testing::HasSubstr(broken));
+    }
     EXPECT_TRUE(fallsSilent(17));
     EXPECT_TRUE(audio->isActive(1));
     audio->fadeOut(1, 50);

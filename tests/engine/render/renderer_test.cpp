@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include "engine/stage/image.h"
 #include "engine/stage/shape.h"
@@ -55,6 +56,50 @@ TEST_F(Rendering, ATurnedContainerClipsAlongItsOwnEdges) {
     EXPECT_THAT(at(122, 122), IsColor(0, 0, 0));
 }
 
+TEST_F(Rendering, ASnapshotFadesAndTurnsItsChildrenAsOnePicture) {
+    // Red, and blue over its right half, both larger than the snapshot, which cuts them off.
+    auto& snapshot = root.add<Snapshot>(kCentre, Size{100, 60});
+    picture(snapshot, kRed, {});
+    store("blue.png", Bitmap(4, 4, {0, 0, 255, 255}));
+    snapshot.add<Image>("blue.png", Size{100, 100}, Vec2{50, 0});
+    snapshot.alpha = 0.5;
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(at(75, 100), IsColor(128, 0, 0));
+        EXPECT_THAT(at(125, 100), IsColor(0, 0, 128));  // Blue covers red: a group would let red show through.
+        EXPECT_THAT(at(75, 60), IsColor(0, 0, 0));
+        EXPECT_THAT(at(160, 100), IsColor(0, 0, 0));
+    }
+
+    snapshot.alpha = 1;
+    snapshot.rotation = 90;
+    snapshot.exposure = -1;
+    snapshot.add<Snapshot>(Vec2{-25, 0}, Size{20, 20}).add<Rect>(Vec2{}, square(40), Color{0, 1, 0});
+    EXPECT_THAT(at(100, 125), IsColor(0, 0, 128));
+    EXPECT_THAT(at(100, 85), IsColor(128, 0, 0));
+    EXPECT_THAT(at(100, 75), IsColor(0, 128, 0));
+    EXPECT_THAT(at(100, 62), IsColor(128, 0, 0));
+    EXPECT_THAT(at(140, 100), IsColor(0, 0, 0));
+}
+
+TEST_F(Rendering, ATextInASnapshotIsAsSharpAsOutside) {
+    const Text::Params words{.text = "Жук 42", .fontSize = 23};
+    Text& outside = root.add<Text>(Text::Params(words));
+    outside.setPosition(kCentre);
+    const Bitmap plain = driver.render();
+    outside.remove();
+    root.add<Snapshot>(kCentre, Size{150, 60}).add<Text>(Text::Params(words));
+    const Bitmap snapped = driver.render();
+    int lit = 0;
+    for (int y = 70; y < 130; ++y) {
+        for (int x = 25; x < 175; ++x) {
+            ASSERT_THAT(snapped.at(x, y), IsColor(plain.at(x, y).r, plain.at(x, y).g, plain.at(x, y).b))
+                << x << "," << y;
+            lit += plain.at(x, y).r > 128;
+        }
+    }
+    EXPECT_GT(lit, 100);
+}
+
 TEST_F(Rendering, AMaskShowsOnlyWhereItIsWhite) {
     Bitmap mask(2, 1, {255, 255, 255, 255});
     mask.at(1, 0) = {0, 0, 0, 255};
@@ -73,6 +118,17 @@ TEST_F(Rendering, ShapesFillTheirOutlinesOnly) {
     EXPECT_THAT(at(135, 135), IsColor(0, 0, 0));
     EXPECT_THAT(at(300, 140), IsColor(255, 255, 255));
     EXPECT_THAT(at(300, 90), IsColor(0, 0, 0));
+}
+
+TEST_F(Rendering, AGradientRunsDownARectWithRoundedCorners) {
+    Rect& rect = root.add<Rect>(kCentre, square(100), Color{1, 0, 0});
+    rect.bottomColor = Color{0, 0, 1};
+    rect.cornerRadius = 20;
+    EXPECT_THAT(at(100, 100), IsColor(128, 0, 128));
+    EXPECT_GT(at(100, 52).r, 240);
+    EXPECT_GT(at(100, 148).b, 240);
+    EXPECT_THAT(at(52, 52), IsColor(0, 0, 0));
+    EXPECT_GT(at(60, 60).r, 200);
 }
 
 TEST_F(Rendering, ALargeWindowUsesTheDoubleSizePicture) {
@@ -107,6 +163,53 @@ TEST_F(Rendering, TextIsDrawnWithinItsBoundsAndCanBeClicked) {
     text.onTap([&](const TapEvent&) { return wasTapped = true; });
     driver.click("Größe Жук");
     EXPECT_TRUE(wasTapped);
+}
+
+TEST_F(Rendering, InvalidTextDrawsTheReplacementCharacter) {
+    const auto shot = [&](std::string_view content) {
+        Text& text = root.add<Text>({.text = std::string(content), .position = kCentre, .fontSize = 40});
+        const Bitmap bitmap = driver.render();
+        text.remove();
+        return bitmap.pixels;
+    };
+    const auto replaced = shot("a\uFFFDb");
+    EXPECT_TRUE(shot("a\xFF"
+                     "b") == replaced);
+    EXPECT_TRUE(shot("a\x80"
+                     "b") == replaced);
+    EXPECT_TRUE(shot("a\xC0\xAF"
+                     "b") == shot("a\uFFFD\uFFFDb"));  // An overlong slash stays no slash.
+    EXPECT_FALSE(shot("ab") == replaced);
+}
+
+void drawFrom(const std::string& path, const std::optional<std::string>& bytes) {
+    TestDriver driver{{320, 240}};
+    if (bytes) driver.fakes.resources.files[path] = *bytes;
+    if (path.ends_with(".png")) {
+        driver.engine.root.add<Image>(path, square(50), kCentre);
+    } else {
+        driver.engine.root.add<Text>({.text = "Жук", .position = kCentre, .font = path});
+    }
+    for (int frame = 0; frame < 3; ++frame) driver.render(), driver.tick();
+}
+
+/// A file that cannot be used shows nothing, and the driver's log check fails the test with one error that names it.
+TEST(BadFiles, AreLoggedOnceByNameAndFailTheTest) {
+    std::string png = encodePng(Bitmap(64, 64, kRed));
+    png.resize(png.size() / 2);
+    const struct {
+        std::string path;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"gone.png", std::nullopt},
+        {"torn.png", png},
+        {"noise.png", "not a picture"},
+        {"gone.ttf", std::nullopt},
+        {"noise.ttf", std::string(4000, 'x')},
+    };
+    for (const auto& [path, bytes] : cases) {
+        EXPECT_NONFATAL_FAILURE(drawFrom(path, bytes), path);
+    }
 }
 
 }  // namespace

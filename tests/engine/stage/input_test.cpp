@@ -48,6 +48,23 @@ TEST_F(InputTest, InputGoesFromTheTopDownUntilItIsHandled) {
     EXPECT_EQ(notes, (Notes{"ghost", "clear", "group", "floor"}));
 }
 
+TEST_F(InputTest, ATouchSentFromAListenerLeavesTheOuterOneOnItsWay) {
+    const auto noteTouch = [this](Rect& rect, std::string name) {
+        rect.onTouch([=, this](const TouchEvent& touch) {
+            if (touch.phase == TouchPhase::Began) notes.push_back(name);
+            return true;
+        });
+    };
+    noteTouch(root.add<Rect>(Vec2{}, square(100)), "floor");
+    noteTouch(root.add<Rect>(Vec2{500, 500}, square(100)), "far");
+    root.add<Rect>(Vec2{}, square(100)).onTouch([this](const TouchEvent& touch) {
+        if (touch.phase == TouchPhase::Began && touch.id == 0) engine.input.sendTouch(TouchPhase::Began, {500, 500}, 1);
+        return false;
+    });
+    engine.input.sendTouch(TouchPhase::Began, {});
+    EXPECT_EQ(notes, (Notes{"far", "floor"}));
+}
+
 TEST_F(InputTest, ATapFallsNeitherThroughWhatClosedNorOnWhatOpened) {
     listen(root.add<Rect>(Vec2{}, square(100)), "behind");
     Rect& button = root.add<Rect>(Vec2{}, square(100));

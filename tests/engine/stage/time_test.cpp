@@ -54,6 +54,111 @@ TEST_F(TimeTest, WhatAnObjectStartedEndsWithItEvenInsideItsOwnCallback) {
     EXPECT_EQ(engine.timers.pendingCount() + engine.transitions.pendingCount(), 0);
 }
 
+TEST_F(TimeTest, AnObjectMayRemoveItselfOrItsParentFromAnyOfItsCallbacks) {
+    // Each case builds a popup with one victim, and has one of the victim's callbacks remove it or the popup. Whatever
+    // the victim does after its removal must be harmless; the sanitizers watch the memory.
+    using Setup = std::function<DisplayObject&(Group & popup, const std::function<void()>& gone)>;
+    const std::pair<std::string, Setup> cases[] = {
+        {"tap",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Rect& victim = popup.add<Rect>(Vec2{}, square(100));
+             victim.onTap([&victim, gone](const TapEvent&) {
+                 victim.remove();
+                 gone();
+                 victim.onTap([](const TapEvent&) { return true; });
+                 return true;
+             });
+             return victim;
+         }},
+        {"touch",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Rect& victim = popup.add<Rect>(Vec2{}, square(100));
+             victim.onTouch([&popup, gone](const TouchEvent&) { return popup.remove(), gone(), true; });
+             return victim;
+         }},
+        {"mouse",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Rect& victim = popup.add<Rect>(Vec2{}, square(100));
+             victim.onMouse([&popup, gone](const MouseEvent&) { return popup.remove(), gone(), true; });
+             return victim;
+         }},
+        {"start",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Rect& victim = popup.add<Rect>(Vec2{}, square(10));
+             victim.transitionTo({.time = 100, .delay = 50, .x = 9, .onStart = [&victim, gone] {
+                                      victim.remove();
+                                      gone();
+                                  }});
+             return victim;
+         }},
+        {"step",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Rect& victim = popup.add<Rect>(Vec2{}, square(10));
+             victim.transitionTo({.time = 100, .x = 9, .onStep = [&popup, gone](double) {
+                                      popup.remove();
+                                      gone();
+                                  }});
+             return victim;
+         }},
+        {"complete",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Rect& victim = popup.add<Rect>(Vec2{}, square(10));
+             victim.transitionTo({.time = 100, .x = 9, .onComplete = [&victim, gone] {
+                                      victim.remove();
+                                      gone();
+                                      victim.transitionTo({.time = 0, .x = 1});
+                                  }});
+             return victim;
+         }},
+        {"repeating timer",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Rect& victim = popup.add<Rect>(Vec2{}, square(10));
+             victim.every(50, [&victim, gone] { victim.remove(), gone(); });
+             return victim;
+         }},
+        {"frame",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Rect& victim = popup.add<Rect>(Vec2{}, square(10));
+             victim.engine().enterFrame.add(victim, [&popup, gone] { popup.remove(), gone(); });
+             return victim;
+         }},
+        {"sprite ended",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Sprite& victim = popup.add<Sprite>(ImageSheet{.frameSize = square(10), .frameCount = 2},
+                                                std::vector{SpriteSequence{.count = 2, .loopCount = 1}});
+             victim.ended.add(victim, [&victim, gone] {
+                 victim.remove();
+                 gone();
+                 victim.play();
+             });
+             victim.play();
+             return victim;
+         }},
+        {"removal",
+         [](Group& popup, auto gone) -> DisplayObject& {
+             Rect& victim = popup.add<Rect>(Vec2{}, square(10));
+             victim.onRemove(popup, [&popup, gone] { popup.remove(), gone(); });
+             victim.after(20, [&victim] { victim.remove(); });
+             return victim;
+         }},
+    };
+    for (const auto& [name, setup] : cases) {
+        int removals = 0;
+        Group& popup = root.add<Group>();
+        const Ref<DisplayObject> victim = setup(popup, [&removals] { ++removals; });
+        const Ref<Group> parent = popup;
+        engine.input.sendMouse({.action = MouseAction::Move, .position = {}});
+        click({});
+        tick(10);
+        EXPECT_FALSE(victim) << name;
+        EXPECT_EQ(removals, 1) << name;
+        if (parent) parent->remove();
+        tick();
+    }
+    EXPECT_EQ(root.childCount(), 1);  // The scenes' stage.
+    EXPECT_EQ(engine.timers.pendingCount() + engine.transitions.pendingCount(), 0);
+}
+
 TEST_F(TimeTest, ATransitionReadsItsStartAfterTheDelayAndEndsExactly) {
     Rect& box = root.add<Rect>(Vec2{}, square(10));
     box.transitionTo({.time = 1000, .delay = 500, .x = 400, .onComplete = note("done")});
