@@ -106,7 +106,7 @@ void LoginScene::setPasswordShown(bool shown) {
 
 void LoginScene::onPasswordInput(InputPhase phase) {
     if (phase == InputPhase::Began) {
-        if (DeviceSettings* device = frame.engine.system.device) device->setImmersiveSticky();
+        applyImmersiveMode();
         passwordField_->setText("");
     }
     if (passwordField_->text().empty()) passwordLoaded_ = false;

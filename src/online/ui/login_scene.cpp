@@ -40,7 +40,15 @@ void LoginScene::create() {
 void LoginScene::willHide() {
     isAlive_ = false;
     refreshHook_.cancelAll();
-    for (TextField* field : {userNameField_, passwordField_, confirmPasswordField_, emailField_}) field->remove();
+    // The fields stay in place while the scene slides out, but nobody types into them any more.
+    for (TextField* field : {userNameField_, passwordField_, confirmPasswordField_, emailField_}) {
+        if (field->isActive()) field->deactivate();
+        field->isVisible = false;
+    }
+}
+
+void LoginScene::applyImmersiveMode() const {
+    if (DeviceSettings* device = frame.engine.system.device) device->setImmersiveSticky();
 }
 
 // An older version kept these in the settings box, where anybody who reads the file finds them.
@@ -131,7 +139,10 @@ Button& LoginScene::addRowButton(Vec2 position, std::string file, Button::Callba
                                .overIntensity = over.empty() ? std::optional(0.3) : std::nullopt,
                                .label = "",
                                .fontSize = 0.45 * height,
-                               .onRelease = std::move(onRelease)});
+                               .onRelease = [this, onRelease = std::move(onRelease)] {
+                                   applyImmersiveMode();
+                                   onRelease();
+                               }});
 }
 
 void LoginScene::addBottomRow() {
@@ -154,6 +165,7 @@ void LoginScene::addBottomRow() {
                                   .color = kFontColor,
                                   .align = TextAlign::Center});
     forgotPassword_->onTap([this](const TapEvent&) {
+        applyImmersiveMode();
         onPressForgotPasswordLabel();
         return true;
     });
@@ -167,7 +179,10 @@ LoginScene::Check LoginScene::addCheck(Vec2 position, std::function<void(bool)> 
                                     .size = square(side),
                                     .defaultFile = file,
                                     .overIntensity = 0.3,
-                                    .onRelease = [onToggle, tickedAfter] { onToggle(tickedAfter); }});
+                                    .onRelease = [this, onToggle, tickedAfter] {
+                                        applyImmersiveMode();
+                                        onToggle(tickedAfter);
+                                    }});
     };
     check.ticked = button("images/buttons/checkboxSelected.png", false);
     check.unticked = button("images/buttons/checkboxUnselected.png", true);

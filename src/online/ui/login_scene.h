@@ -79,6 +79,8 @@ private:
     void onSubmitted(TextField& field);
     void rememberPassword(const std::string& password);
     void hideTextFields();
+    /// A phone's system bars come back when the keyboard opens; every control of the form hides them again.
+    void applyImmersiveMode() const;
 
     // The requests and their replies.
     void send(std::string key, std::string path, std::string body);

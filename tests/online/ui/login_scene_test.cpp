@@ -123,11 +123,21 @@ TEST_F(LoginTest, TheLoginSendsTheEscapedNameAndLeadsToTheMenu) {
     EXPECT_TRUE(state.globalData.loggedIn);
     EXPECT_EQ(fakes.credentials.read("sessionID"), "s3ss10n");
     EXPECT_EQ(engine.scenes.currentName(), "menu");
-    (void)login;
+    EXPECT_FALSE(login.passwordField().isVisible);
+
+    ASSERT_TRUE(fakes.documents.files.contains("databox.json"));
+    for (const auto& [path, content] : fakes.documents.files) {
+        EXPECT_EQ(content.find("secret1"), std::string::npos) << path;
+        EXPECT_EQ(content.find("s3ss10n"), std::string::npos) << path;
+    }
 }
 
 TEST_F(LoginTest, EnterLogsInOnlyFromTheLoginFormAndNeverTwice) {
     LoginScene& login = readyToLogIn("Astrid", "secret1");
+    click(login.userNameField());
+    pressKey("enter");  // moves on to the password, which a click empties
+    EXPECT_TRUE(login.passwordField().isActive());
+    type("secret1");
     login.passwordField().deactivate();
     EXPECT_TRUE(login.onEnterPressed());
     EXPECT_EQ(lastBody(), "B Astrid|Astrid secret1 " + std::string(kVersion) + " E");
@@ -166,7 +176,17 @@ TEST_F(LoginTest, TheRememberedPasswordLivesInTheCredentialStoreOnly) {
     fill(login.passwordField(), "newsecret");
     login.onRegisterLogin(false);
     EXPECT_EQ(fakes.credentials.read("password"), std::nullopt);
-    EXPECT_EQ(fakes.documents.files["databox.json"].find("secret"), std::string::npos);
+    answer("DuplicateReq");
+    wait(300);
+
+    // A typed password may be shown, and the switch to a new account takes both away.
+    EXPECT_TRUE(shows("newsecret"));
+    click(frame.translate("Show"));
+    EXPECT_FALSE(shows("newsecret"));
+    EXPECT_TRUE(shows("#########"));
+    click(frame.translate("New_account"));
+    EXPECT_EQ(login.userNameField().text(), "");
+    EXPECT_EQ(login.passwordField().text(), "");
 }
 
 TEST_F(LoginTest, AnOldSessionIdMovesToTheCredentialStore) {
