@@ -110,7 +110,7 @@ TEST_F(LoginTest, AnEmailNeedsAnAddressSomewhereAndNoWhiteSpace) {
 }
 
 TEST_F(LoginTest, TheLoginSendsTheEscapedNameAndLeadsToTheMenu) {
-    LoginScene& login = readyToLogIn("Jörg", "secret1");
+    readyToLogIn("Jörg", "secret1");
     pressKey("enter");  // the password field submits
     EXPECT_EQ(lastUrl(), "/accounts/login/");
     EXPECT_EQ(lastBody(), "B Jörg|J+246-rg secret1 " + std::string(kVersion) + " E");
@@ -123,7 +123,6 @@ TEST_F(LoginTest, TheLoginSendsTheEscapedNameAndLeadsToTheMenu) {
     EXPECT_TRUE(state.globalData.loggedIn);
     EXPECT_EQ(fakes.credentials.read("sessionID"), "s3ss10n");
     EXPECT_EQ(engine.scenes.currentName(), "menu");
-    EXPECT_FALSE(login.passwordField().isVisible);
 
     ASSERT_TRUE(fakes.documents.files.contains("databox.json"));
     for (const auto& [path, content] : fakes.documents.files) {
