@@ -14,7 +14,7 @@ Popup* PopupStack::top() const {
 bool PopupStack::closeLastPopup() {
     Popup* popup = top();
     if (!popup || !popup->isVisible || !popup->closesOnDeselectKey) return false;
-    popup->hide();
+    popup->dismiss();
     return true;
 }
 

@@ -47,6 +47,8 @@ public:
 
     void show();
     void hide();
+    /// What the deselect key does to the popup, when it may close it.
+    virtual void dismiss() { hide(); }
 
 protected:
     void onRemoved() override;

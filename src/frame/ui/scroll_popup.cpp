@@ -1,0 +1,71 @@
+#include "frame/ui/scroll_popup.h"
+
+#include "frame/ui/wheel_scroll_view.h"
+
+namespace drunvald {
+namespace {
+
+/// Shares of the parchment.
+constexpr Size kViewShare{0.82, 0.65};
+constexpr double kViewRaise = 0.06;
+constexpr double kParagraphWidth = 0.75;
+constexpr double kFontSize = 0.03;
+constexpr double kParagraphGap = 0.6;
+constexpr Size kButtonShare{0.2, 0.08};
+
+}  // namespace
+
+ScrollPopup::ScrollPopup(Group& parent, Frame& frame, Params params)
+    : Popup(parent, frame.screen, frame.popups), size_(Size{0.9 * frame.screen.width(), 0.9 * frame.screen.height()}) {
+    closesOnDeselectKey = !params.onButtonYes;
+    add<Image>("images/background/scroll.png", size_);
+
+    const Size viewSize{kViewShare.width * size_.width, kViewShare.height * size_.height};
+    const double viewY = -kViewRaise * size_.height;
+    auto& view = add<WheelScrollView>(
+        ScrollView::Params{.position = {0, viewY}, .size = viewSize, .horizontalScrollDisabled = true});
+    addParagraphs(view.content(), params.textTable, kFontSize * size_.height, viewSize.width);
+
+    const double buttonY = viewY + viewSize.height / 2 + 0.6 * kButtonShare.height * size_.height;
+    if (!params.onButtonYes) {
+        addAnswer(frame, "I Agree", {0, buttonY}, std::move(params.onButtonOK));
+        return;
+    }
+    const double offset = 0.15 * size_.width;
+    Button& yes = addAnswer(frame, "I Agree", {-offset, buttonY}, std::move(params.onButtonYes));
+    yes.addLabelDependency(
+        addAnswer(frame, frame.translate("Cancel"), {offset, buttonY}, std::move(params.onButtonNO)));
+}
+
+void ScrollPopup::addParagraphs(Group& content, const std::vector<std::string>& paragraphs, double fontSize,
+                                double viewWidth) {
+    double top = fontSize;
+    for (const std::string& paragraph : paragraphs) {
+        auto& text = content.add<Text>({.text = paragraph,
+                                        .position = {viewWidth / 2, top},
+                                        .font = kInfotextFont,
+                                        .fontSize = fontSize,
+                                        .color = kInkColor,
+                                        .width = kParagraphWidth * size_.width,
+                                        .align = TextAlign::Center});
+        text.anchorY = 0;
+        top += text.height() + kParagraphGap * fontSize;
+    }
+}
+
+Button& ScrollPopup::addAnswer(Frame& frame, std::string label, Vec2 position, Button::Callback onAnswer) {
+    const double height = kButtonShare.height * size_.height;
+    const auto answer = [this, onAnswer = std::move(onAnswer)] {
+        if (onAnswer) onAnswer();
+        hide();
+    };
+    return add<Button>(frame, {.position = position,
+                               .size = {kButtonShare.width * size_.width, height},
+                               .defaultFile = "images/buttons/play2.png",
+                               .overFile = "images/buttons/play2-over.png",
+                               .label = std::move(label),
+                               .fontSize = 0.5 * height,
+                               .onRelease = answer});
+}
+
+}  // namespace drunvald

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "frame/ui/button.h"
+
+namespace drunvald {
+
+/// A parchment with paragraphs to read through, such as the terms of use, and "I Agree" below them.
+class ScrollPopup : public Popup {
+public:
+    struct Params {
+        std::vector<std::string> textTable;
+        /// Makes the popup a question with Cancel, and is called in place of `onButtonOK`. Such a question is not
+        /// closed by the deselect key, since that would leave it unanswered.
+        Button::Callback onButtonYes;
+        Button::Callback onButtonOK, onButtonNO;
+    };
+
+    ScrollPopup(Group& parent, Frame& frame, Params params);
+
+private:
+    void addParagraphs(Group& content, const std::vector<std::string>& paragraphs, double fontSize, double width);
+    Button& addAnswer(Frame& frame, std::string label, Vec2 position, Button::Callback onAnswer);
+
+    Size size_;
+};
+
+}  // namespace drunvald

@@ -1,0 +1,66 @@
+#include "frame/ui/wait_popup.h"
+
+#include "frame/ui/scroll_popup.h"
+#include "tests/support/frame_test.h"
+
+namespace drunvald {
+namespace {
+
+class WaitPopupTest : public FrameTest {
+protected:
+    WaitPopup& makeWait(Button::Callback onCancel) {
+        auto& popup =
+            engine.root.add<WaitPopup>(frame, {.alertText = "Waiting", .onButtonCancel = std::move(onCancel)});
+        popup.show();
+        tick();
+        return popup;
+    }
+    int cancelled = 0;
+};
+
+TEST_F(WaitPopupTest, CancelWithdrawsOnceHowTheWaitEnds) {
+    makeWait({});
+    EXPECT_FALSE(findText("Cancel"));
+
+    const Ref<WaitPopup> pressed = makeWait([this] { ++cancelled; });
+    click("Cancel");
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(pressed);
+
+    makeWait([this] { ++cancelled; }).hide(true);
+    EXPECT_EQ(cancelled, 1);
+    makeWait([this] { ++cancelled; }).hide(false);
+    EXPECT_EQ(cancelled, 2);
+    makeWait([this] { ++cancelled; });
+    EXPECT_TRUE(frame.popups.closeLastPopup());  // the deselect key withdraws too
+    EXPECT_EQ(cancelled, 3);
+}
+
+TEST_F(WaitPopupTest, AScrollWithAQuestionIsNotClosedByTheDeselectKey) {
+    int agreed = 0;
+    int declined = 0;
+    const Ref<ScrollPopup> question = engine.root.add<ScrollPopup>(frame, {.textTable = {"Heading", "First paragraph"},
+                                                                           .onButtonYes = [&] { ++agreed; },
+                                                                           .onButtonNO = [&] { ++declined; }});
+    question->show();
+    tick();
+    EXPECT_TRUE(findText("Heading") && findText("First paragraph"));
+    EXPECT_FALSE(frame.popups.closeLastPopup());
+    EXPECT_TRUE(question);
+    click("Cancel");
+    EXPECT_EQ(declined, 1);
+    EXPECT_FALSE(question);
+    wait(300);
+
+    const Ref<ScrollPopup> notice =
+        engine.root.add<ScrollPopup>(frame, {.textTable = {"Heading"}, .onButtonOK = [&] { ++agreed; }});
+    notice->show();
+    tick();
+    EXPECT_FALSE(findText("Cancel"));
+    EXPECT_TRUE(frame.popups.closeLastPopup());
+    EXPECT_EQ(agreed, 0);
+    EXPECT_FALSE(notice);
+}
+
+}  // namespace
+}  // namespace drunvald
