@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/application.h"
+#include "app/game_menus.h"
 #include "app/scene_catalogue.h"
 #include "app/settings_file.h"
 #include "engine/backends/backends.h"
@@ -48,7 +49,8 @@ int play(const std::string& resourcePath) {
     Frame frame(engine, state);
     Requests requests(state, engine.timers,
                       [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); });
-    defineScenes(engine.scenes, frame, requests);
+    GameMenus menus(frame);
+    defineScenes(engine.scenes, frame, requests, menus);
 
     Application application(engine, frame);
     application.startUp(settings.serverAddress);

@@ -1,12 +1,15 @@
 #include "app/scene_catalogue.h"
 
+#include "app/application.h"
 #include "frame/ui/loading_scene.h"
 #include "online/requests.h"
+#include "online/ui/login_scene.h"
 
 namespace drunvald {
 
-void defineScenes(Scenes& scenes, Frame& frame, [[maybe_unused]] Requests& requests) {
+void defineScenes(Scenes& scenes, Frame& frame, Requests& requests, LoginMenus& menus) {
     scenes.define<LoadingScene>(LoadingScene::kName, frame);
+    scenes.define<LoginScene>(Application::kFirstScene, frame, requests, menus);
 }
 
 }  // namespace drunvald

@@ -4,9 +4,10 @@
 
 namespace drunvald {
 
+class LoginMenus;
 class Requests;
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.
-void defineScenes(Scenes& scenes, Frame& frame, Requests& requests);
+void defineScenes(Scenes& scenes, Frame& frame, Requests& requests, LoginMenus& menus);
 
 }  // namespace drunvald

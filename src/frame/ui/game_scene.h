@@ -30,6 +30,8 @@ public:
     virtual bool onEnterPressed() { return false; }
     /// The back key: true when the scene went back by itself.
     virtual bool gotoPreviousScene() { return false; }
+    /// The adventure that the scene shows, so that a rebuild in another language shows the same one.
+    virtual std::optional<int> adventureID() const { return std::nullopt; }
     /// The back key's scene when the scene does not go back by itself.
     virtual std::optional<std::string> previousSceneName() const { return std::nullopt; }
 

@@ -82,12 +82,16 @@ void LoginScene::addBackground() {
 void LoginScene::addCornerButtons() {
     const double h = frame.screen.height();
     const double side = kCornerButton * h;
-    add<Button>(frame, {.position = {0.6 * side, 0.6 * side},
-                        .size = square(side),
-                        .defaultFile = "images/buttons/settings.png",
-                        .overFile = "images/buttons/settings-over.png",
-                        .onRelease = [this] { menus_.openSettings(*this); }});
-    add<Button>(frame, {.position = {0.6 * side, 1.8 * side},
+    double row = 0.6;
+    if (menus_.offersSettings()) {
+        add<Button>(frame, {.position = {0.6 * side, row * side},
+                            .size = square(side),
+                            .defaultFile = "images/buttons/settings.png",
+                            .overFile = "images/buttons/settings-over.png",
+                            .onRelease = [this] { menus_.openSettings(*this); }});
+        row += 1.2;
+    }
+    add<Button>(frame, {.position = {0.6 * side, row * side},
                         .size = square(side),
                         .defaultFile = "images/buttons/language.png",
                         .overIntensity = 0.3,

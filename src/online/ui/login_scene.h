@@ -9,6 +9,8 @@ namespace drunvald {
 class LoginMenus {
 public:
     virtual ~LoginMenus() = default;
+    /// False while the game has no settings to offer here: the scene then shows no button for them.
+    virtual bool offersSettings() const = 0;
     virtual void openSettings(Group& parent) = 0;
     /// Reloads the current scene once the language has changed.
     virtual void openLanguages(Group& parent) = 0;

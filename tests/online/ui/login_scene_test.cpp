@@ -12,6 +12,7 @@ constexpr std::string_view kVersion = "p1.0.207.1";
 struct FakeMenus final : LoginMenus {
     int settingsOpened = 0;
     void openSettings(Group&) override { ++settingsOpened; }
+    bool offersSettings() const override { return true; }
     void openLanguages(Group&) override {}
     std::string storePage() const override { return "https://store.example/drunvald"; }
 };
