@@ -8,6 +8,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include "standin/server/https_listener.h"
 
@@ -56,6 +57,8 @@ std::jthread stopOnSignal(HttpsListener& listener, sigset_t signals) {
 }
 
 int run(const Options& options) {
+    // The database, its journal and the mail hold secrets of the players.
+    umask(0077);
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
