@@ -33,7 +33,7 @@ std::string GameServer::openSession(std::int64_t accountId, bool resetOnly) {
     services_.db.execute("DELETE FROM sessions WHERE account_id = ?", {accountId});
     const std::string sessionId = newSessionId(services_.entropy);
     services_.db.execute("INSERT INTO sessions (digest, account_id, last_used, reset_only) VALUES (?, ?, ?, ?)",
-                         {sessionDigest(sessionId), accountId, now(), std::int64_t{resetOnly ? 1 : 0}});
+                         {digestOf(sessionId), accountId, now(), std::int64_t{resetOnly ? 1 : 0}});
     return sessionId;
 }
 

@@ -71,6 +71,27 @@ Value adventureRecord(const SqlRow& row) {
     return record;
 }
 
+std::string storeStarterWeapon(Database& db, const ServerNumbers& numbers, std::int64_t accountId, GuardianPath path,
+                               const std::string& uid) {
+    Item weapon = craftNewItem(*typeOfClass(ItemClass::Weapon), ownWeaponSubType(path), numbers.starterRarity,
+                               numbers.starterAlloy);
+    weapon.uid = uid;
+    weapon.stats.at(*statIndex("WD")) = numbers.starterWeaponDamage;
+    const std::string text = itemToString(weapon);
+    db.execute("INSERT INTO items (uid, account_id, text) VALUES (?, ?, ?)", {uid, accountId, text});
+    return text;
+}
+
+/// Puts the weapon into the guardian's weapon slot of the stored arrangement.
+void equipWeapon(Database& db, std::int64_t accountId, std::int64_t slot, const std::string& uid) {
+    const auto row = db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {accountId});
+    Value arrangement = row->isNull(0) ? Value::object() : parsedOr(row->text(0), Value::object());
+    Value gear = Value::array();
+    for (int place = 1; place <= kEquipmentSlots; ++place) gear.push(place == kWeaponSlot ? uid : "");
+    arrangement.set(fmt::format("adv{}", slot), Value::object({{"gSlots", gear}}));
+    db.execute("UPDATE accounts SET arrangement = ? WHERE id = ?", {toJson(arrangement), accountId});
+}
+
 }  // namespace
 
 ServerReply GameServer::onAdventureCommand(const Account& account, std::string_view command,
@@ -145,29 +166,25 @@ ServerReply GameServer::createGuardian(const Account& account, std::string_view 
     const auto selected = services_.db.queryOne("SELECT selected_slot FROM accounts WHERE id = ?", {account.id});
     if (selected->isNull(0)) return ok("Pick an adventure slot first.");
     const std::int64_t slot = selected->integer(0);
+    if (const auto existing = services_.db.queryOne(
+            "SELECT items.text FROM adventures JOIN items ON items.uid = adventures.weapon_uid "
+            "WHERE adventures.account_id = ? AND slot = ? AND name = ? AND path = ? AND gender = ?",
+            {account.id, slot, fields[1], fields[0], gender})) {
+        // The same creation again, after its answer was lost: the same answer, and no second weapon.
+        return ok("OK" + existing->text(0));
+    }
     if (services_.db.queryOne("SELECT 1 FROM adventures WHERE account_id = ? AND slot = ?", {account.id, slot})) {
         return ok("This adventure slot holds a guardian already.");
     }
 
-    Item weapon = craftNewItem(*typeOfClass(ItemClass::Weapon), ownWeaponSubType(*path),
-                               services_.numbers.starterRarity, services_.numbers.starterAlloy);
-    weapon.uid = newItemUid();
-    weapon.stats.at(*statIndex("WD")) = services_.numbers.starterWeaponDamage;
-    const std::string weaponText = itemToString(weapon);
-    services_.db.execute("INSERT INTO items (uid, account_id, text) VALUES (?, ?, ?)",
-                         {*weapon.uid, account.id, weaponText});
+    const std::string uid = newItemUid();
+    const std::string weapon = storeStarterWeapon(services_.db, services_.numbers, account.id, *path, uid);
     services_.db.execute(
-        "INSERT INTO adventures (account_id, slot, name, path, gender, level, experience, talent_resets) "
-        "VALUES (?, ?, ?, ?, ?, 1, 0, 0)",
-        {account.id, slot, fields[1], fields[0], gender});
-
-    const auto row = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
-    Value arrangement = row->isNull(0) ? Value::object() : parsedOr(row->text(0), Value::object());
-    Value gear = Value::array();
-    for (int place = 1; place <= kEquipmentSlots; ++place) gear.push(place == kWeaponSlot ? *weapon.uid : "");
-    arrangement.set(fmt::format("adv{}", slot), Value::object({{"gSlots", gear}}));
-    services_.db.execute("UPDATE accounts SET arrangement = ? WHERE id = ?", {toJson(arrangement), account.id});
-    return ok("OK" + weaponText);
+        "INSERT INTO adventures (account_id, slot, name, path, gender, level, experience, talent_resets, weapon_uid) "
+        "VALUES (?, ?, ?, ?, ?, 1, 0, 0, ?)",
+        {account.id, slot, fields[1], fields[0], gender, uid});
+    equipWeapon(services_.db, account.id, slot, uid);
+    return ok("OK" + weapon);
 }
 
 ServerReply GameServer::linkSteam(const Account& account, std::string_view arguments) {

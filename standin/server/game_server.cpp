@@ -24,7 +24,8 @@ CREATE TABLE IF NOT EXISTS accounts (
     adventure_slots INTEGER NOT NULL,
     update_id INTEGER NOT NULL DEFAULT 0,
     selected_slot INTEGER,
-    arrangement TEXT
+    arrangement TEXT,
+    last_upload TEXT
 );
 CREATE TABLE IF NOT EXISTS sessions (
     digest TEXT PRIMARY KEY,
@@ -43,6 +44,7 @@ CREATE TABLE IF NOT EXISTS adventures (
     talent_resets INTEGER NOT NULL,
     talents TEXT,
     completion TEXT,
+    weapon_uid TEXT,
     PRIMARY KEY (account_id, slot)
 );
 CREATE TABLE IF NOT EXISTS items (
@@ -113,13 +115,13 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (!account) return {ServerReply::kOk, std::string(kRelog)};
     if (path == "/game/ping/") return {ServerReply::kOk, "OK"};
     if (path == "/accounts/adventure/") return onAdventureCommand(*account, envelope->command, envelope->arguments);
-    return onItemCommand(*account, envelope->command, envelope->arguments);
+    return onItemCommand(*account, *envelope);
 }
 
 std::optional<Account> GameServer::checkSession(std::string_view text, bool allowResetOnly) {
     const auto credential = parseCredential(text);
     if (!credential) return std::nullopt;
-    const std::string digest = sessionDigest(credential->sessionId);
+    const std::string digest = digestOf(credential->sessionId);
     const auto row = services_.db.queryOne(
         "SELECT accounts.id, accounts.name, sessions.last_used, sessions.reset_only FROM sessions "
         "JOIN accounts ON accounts.id = sessions.account_id WHERE sessions.digest = ? AND accounts.name = ?",

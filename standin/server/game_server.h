@@ -5,6 +5,7 @@
 
 #include "engine/system/platform.h"
 #include "standin/server/database.h"
+#include "standin/server/protocol.h"
 #include "standin/server/secrets.h"
 #include "standin/server/server_numbers.h"
 
@@ -77,9 +78,9 @@ private:
     std::optional<int> usableSlot(const Account& account, std::string_view text);
 
     // The items and where they lie (placement.cpp).
-    ServerReply onItemCommand(const Account& account, std::string_view command, std::string_view arguments);
+    ServerReply onItemCommand(const Account& account, const Envelope& envelope);
     ServerReply placementTable(const Account& account);
-    ServerReply uploadArrangement(const Account& account, std::string_view arguments);
+    ServerReply uploadArrangement(const Account& account, std::string_view requestId, std::string_view arguments);
     std::string newItemUid();
 
     Services services_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/json.h"
 #include "standin/server/game_server.h"
+#include "standin/server/protocol.h"
 
 namespace drunvald::standin {
 namespace {
@@ -39,9 +40,11 @@ void collectUids(const Value& value, std::set<std::string>& uids) {
 
 }  // namespace
 
-ServerReply GameServer::onItemCommand(const Account& account, std::string_view command, std::string_view arguments) {
-    if (command == "GET_LT") return placementTable(account);
-    if (command == "SEND_LTA") return uploadArrangement(account, arguments);
+ServerReply GameServer::onItemCommand(const Account& account, const Envelope& envelope) {
+    if (envelope.command == "GET_LT") return placementTable(account);
+    if (envelope.command == "SEND_LTA") {
+        return uploadArrangement(account, envelope.requestId.value_or(""), envelope.arguments);
+    }
     return {ServerReply::kNotServed, "NOT_SERVED"};
 }
 
@@ -84,7 +87,13 @@ ServerReply GameServer::placementTable(const Account& account) {
     return ok("UPDATE_LT\n" + toJson(table));
 }
 
-ServerReply GameServer::uploadArrangement(const Account& account, std::string_view arguments) {
+ServerReply GameServer::uploadArrangement(const Account& account, std::string_view requestId,
+                                          std::string_view arguments) {
+    // The same upload again, request id and all, after its answer was lost: confirmed, but counted once.
+    const std::string upload = digestOf(std::string(requestId) + " " + std::string(arguments));
+    if (services_.db.queryOne("SELECT 1 FROM accounts WHERE id = ? AND last_upload = ?", {account.id, upload})) {
+        return ok("OK");
+    }
     const auto arrangement = parseJson(arguments);
     if (!arrangement || !arrangement->isObject()) return ok("NOK");
     std::set<std::string> named;
@@ -94,8 +103,8 @@ ServerReply GameServer::uploadArrangement(const Account& account, std::string_vi
             return ok("MISMATCH");
         }
     }
-    services_.db.execute("UPDATE accounts SET arrangement = ?, update_id = update_id + 1 WHERE id = ?",
-                         {toJson(*arrangement), account.id});
+    services_.db.execute("UPDATE accounts SET arrangement = ?, update_id = update_id + 1, last_upload = ? WHERE id = ?",
+                         {toJson(*arrangement), upload, account.id});
     return ok("OK");
 }
 

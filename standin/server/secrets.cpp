@@ -57,10 +57,10 @@ std::string newSessionId(Entropy& entropy) {
     return hexOf(bytes);
 }
 
-std::string sessionDigest(std::string_view sessionId) {
+std::string digestOf(std::string_view text) {
     std::array<std::uint8_t, crypto_generichash_BYTES> digest{};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(sessionId.data());
-    crypto_generichash(digest.data(), digest.size(), bytes, sessionId.size(), nullptr, 0);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    crypto_generichash(digest.data(), digest.size(), bytes, text.size(), nullptr, 0);
     return hexOf(digest);
 }
 

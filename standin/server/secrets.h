@@ -37,8 +37,9 @@ bool verifyPassword(std::string_view password, std::string_view hash);
 
 /// A fresh session id: 32 random bytes as 64 hexadecimal digits.
 std::string newSessionId(Entropy& entropy);
-/// What the database keeps of a session id, so that a copy of the file opens no session.
-std::string sessionDigest(std::string_view sessionId);
+/// What the database keeps of a session id, so that a copy of the file opens no session, and of a request that it must
+/// know again.
+std::string digestOf(std::string_view text);
 /// A password of letters and digits that a player can type from the mail.
 std::string newTemporaryPassword(Entropy& entropy);
 

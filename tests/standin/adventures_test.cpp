@@ -54,7 +54,9 @@ TEST_F(ServerTest, GuardianCreationRefusesWhatTheGameWouldNot) {
           "GPATH Builder;Thirteenchars;male", "GPATH Builder;Zo+2-;male", "GPATH Builder;Bob;male;extra"}) {
         EXPECT_FALSE(adventure(ann, refused).starts_with("OK")) << refused;
     }
-    EXPECT_TRUE(adventure(ann, "GPATH Magician;Twelvechars;male").starts_with("OK"));
+    const std::string created = adventure(ann, "GPATH Magician;Twelvechars;male");
+    EXPECT_TRUE(created.starts_with("OK"));
+    EXPECT_EQ(adventure(ann, "GPATH Magician;Twelvechars;male"), created) << "a repeat whose answer was lost";
     EXPECT_EQ(adventure(ann, "GPATH Builder;Bob;male"), "This adventure slot holds a guardian already.");
     EXPECT_EQ(table(text("/game/items/", itemsBody(ann, "GET_LT -1|-1")))["list"].size(), 1u);
 }
@@ -69,6 +71,7 @@ TEST_F(ServerTest, AnUploadedArrangementIsKeptAndMayOnlyNameTheAccountsOwnItems)
 
     const std::string mine = R"({"bSlots":["40","40"],"bagbox":["*)" + annsWeapon + R"(",""],"adv1":{"gSlots":[]}})";
     EXPECT_EQ(text("/game/items/", itemsBody(ann, "SEND_LTA " + mine)), "OK");
+    EXPECT_EQ(text("/game/items/", itemsBody(ann, "SEND_LTA " + mine)), "OK") << "the same request, counted once";
     const Value items = table(text("/game/items/", itemsBody(ann, "GET_LT -1|-1")));
     EXPECT_EQ(items["updateID"].intOr(0), 1);
     EXPECT_EQ(toJson(items["LTA"]), toJson(*parseJson(mine)));
@@ -77,6 +80,9 @@ TEST_F(ServerTest, AnUploadedArrangementIsKeptAndMayOnlyNameTheAccountsOwnItems)
     EXPECT_EQ(text("/game/items/", itemsBody(ann, "SEND_LTA " + theirs)), "MISMATCH");
     EXPECT_EQ(text("/game/items/", itemsBody(ann, "SEND_LTA [1,2")), "NOK");
     EXPECT_EQ(table(text("/game/items/", itemsBody(ann, "GET_LT -1|-1")))["updateID"].intOr(0), 1);
+    const std::string later = "B " + ann + " id123999 SEND_LTA " + mine + " E";
+    EXPECT_EQ(text("/game/items/", later), "OK");
+    EXPECT_EQ(table(text("/game/items/", itemsBody(ann, "GET_LT -1|-1")))["updateID"].intOr(0), 2);
 }
 
 }  // namespace
