@@ -1,0 +1,143 @@
+#include "standin/server/game_server.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "standin/server/protocol.h"
+
+namespace drunvald::standin {
+namespace {
+
+constexpr std::string_view kSchema = R"(
+CREATE TABLE IF NOT EXISTS accounts (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    password_hash TEXT NOT NULL,
+    email TEXT,
+    reset_hash TEXT,
+    reset_expires INTEGER,
+    steam_id TEXT,
+    diamonds INTEGER NOT NULL,
+    bag_space INTEGER NOT NULL,
+    bag_tabs INTEGER NOT NULL,
+    adventure_slots INTEGER NOT NULL,
+    update_id INTEGER NOT NULL DEFAULT 0,
+    selected_slot INTEGER,
+    arrangement TEXT,
+    last_upload TEXT
+);
+CREATE TABLE IF NOT EXISTS sessions (
+    digest TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    last_used INTEGER NOT NULL,
+    reset_only INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS adventures (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    slot INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    path TEXT NOT NULL,
+    gender TEXT NOT NULL,
+    level INTEGER NOT NULL,
+    experience REAL NOT NULL,
+    talent_resets INTEGER NOT NULL,
+    talents TEXT,
+    completion TEXT,
+    weapon_uid TEXT,
+    PRIMARY KEY (account_id, slot)
+);
+CREATE TABLE IF NOT EXISTS items (
+    uid TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    text TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS bug_reports (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    title TEXT NOT NULL,
+    description TEXT NOT NULL,
+    received INTEGER NOT NULL
+);
+)";
+
+constexpr std::string_view kRelog = "RELOG";
+constexpr std::string_view kMalformed = "MALFORMED";
+
+/// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
+constexpr std::array kUnservedPaths{"/accounts/snapshot/", "/game/level/", "/game/talents/",    "/game/town/",
+                                    "/game/trade/",        "/game/chat/",  "/game/achievement/"};
+
+}  // namespace
+
+GameServer::GameServer(Services services) : services_(services) {
+    services_.db.script(kSchema);
+    services_.db.execute("INSERT OR IGNORE INTO counters (name, value) VALUES ('item_uid', ?)",
+                         {services_.numbers.firstItemUid - 1});
+}
+
+ServerReply GameServer::handle(std::string_view path, std::string_view body) {
+    try {
+        Transaction transaction(services_.db);
+        ServerReply reply = dispatch(path, body);
+        transaction.commit();
+        return reply;
+    } catch (const std::exception&) {
+        // The transaction has been rolled back; the reason stays out of the reply and out of any log, since it may
+        // quote what the player sent.
+        return {ServerReply::kFailed, "NOK"};
+    }
+}
+
+ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
+    if (path == "/accounts/login/") return login(body);
+    if (path == "/accounts/register/") return registerAccount(body);
+    if (path == "/accounts/reset/") return forgotPassword(body);
+    if (path == "/accounts/pw_reset/") return newPassword(body);
+    if (path == "/accounts/logout/") return logout(body);
+    if (path == "/accounts/bugreport/") return bugReport(body);
+    if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/") {
+        return onSessionCommand(path, body);
+    }
+    if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
+        const auto envelope = parseEnvelope(body);
+        if (envelope && !checkSession(envelope->credential)) return {ServerReply::kOk, std::string(kRelog)};
+        return {ServerReply::kNotServed, "NOT_SERVED"};
+    }
+    return {ServerReply::kNotFound, "UNKNOWN_PATH"};
+}
+
+ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view body) {
+    const auto envelope = parseEnvelope(body);
+    if (!envelope) return {ServerReply::kBadRequest, std::string(kMalformed)};
+    const auto account = checkSession(envelope->credential);
+    if (!account) return {ServerReply::kOk, std::string(kRelog)};
+    if (path == "/game/ping/") return {ServerReply::kOk, "OK"};
+    if (path == "/accounts/adventure/") return onAdventureCommand(*account, envelope->command, envelope->arguments);
+    return onItemCommand(*account, *envelope);
+}
+
+std::optional<Account> GameServer::checkSession(std::string_view text, bool allowResetOnly) {
+    const auto credential = parseCredential(text);
+    if (!credential) return std::nullopt;
+    const std::string digest = digestOf(credential->sessionId);
+    const auto row = services_.db.queryOne(
+        "SELECT accounts.id, accounts.name, sessions.last_used, sessions.reset_only FROM sessions "
+        "JOIN accounts ON accounts.id = sessions.account_id WHERE sessions.digest = ? AND accounts.name = ?",
+        {digest, credential->name});
+    if (!row) return std::nullopt;
+    if (row->integer(2) + services_.numbers.sessionIdleSeconds < now()) {
+        services_.db.execute("DELETE FROM sessions WHERE digest = ?", {digest});
+        return std::nullopt;
+    }
+    if (row->integer(3) != 0 && !allowResetOnly) return std::nullopt;
+    services_.db.execute("UPDATE sessions SET last_used = ? WHERE digest = ?", {now(), digest});
+    return Account{row->integer(0), row->text(1)};
+}
+
+std::int64_t GameServer::now() const {
+    return static_cast<std::int64_t>(std::floor(services_.clock.seconds()));
+}
+
+}  // namespace drunvald::standin

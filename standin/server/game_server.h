@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/system/platform.h"
+#include "standin/server/database.h"
+#include "standin/server/protocol.h"
+#include "standin/server/secrets.h"
+#include "standin/server/server_numbers.h"
+
+namespace drunvald::standin {
+
+/// What goes back over the wire.
+struct ServerReply {
+    static constexpr int kOk = 200;
+    static constexpr int kBadRequest = 400;
+    static constexpr int kNotFound = 404;
+    static constexpr int kNotServed = 501;
+    static constexpr int kFailed = 500;
+
+    int status = kOk;
+    std::string text;
+};
+
+/// Where a password reset is delivered. The stand-in has no mail, so it writes a file that only the user can read.
+class Mailbox {
+public:
+    virtual ~Mailbox() = default;
+    virtual void deliver(std::string_view accountName, std::string_view message) = 0;
+};
+
+/// An account that a valid session stands for.
+struct Account {
+    std::int64_t id;
+    std::string name;
+};
+
+/// The game server's rules with no network: a request's path and body go in, the reply's status and text come out.
+/// Each request runs in one transaction, so a failure halfway changes nothing. Not for several threads at once.
+class GameServer {
+public:
+    struct Services {
+        Database& db;
+        const WallClock& clock;
+        Entropy& entropy;
+        Mailbox& mailbox;
+        PasswordCost passwordCost = PasswordCost::interactive();
+        ServerNumbers numbers = kServerNumbers;
+    };
+
+    explicit GameServer(Services services);
+
+    ServerReply handle(std::string_view path, std::string_view body);
+
+private:
+    ServerReply dispatch(std::string_view path, std::string_view body);
+    ServerReply onSessionCommand(std::string_view path, std::string_view body);
+    std::optional<Account> checkSession(std::string_view credential, bool allowResetOnly = false);
+    std::int64_t now() const;
+
+    // The account's own forms (accounts.cpp).
+    ServerReply login(std::string_view body);
+    ServerReply registerAccount(std::string_view body);
+    ServerReply forgotPassword(std::string_view body);
+    ServerReply newPassword(std::string_view body);
+    ServerReply logout(std::string_view body);
+    ServerReply bugReport(std::string_view body);
+    std::string openSession(std::int64_t accountId, bool resetOnly);
+
+    // The adventures (adventures.cpp).
+    ServerReply onAdventureCommand(const Account& account, std::string_view command, std::string_view arguments);
+    ServerReply adventureTable(const Account& account);
+    ServerReply selectSlot(const Account& account, std::string_view arguments);
+    ServerReply deleteSlot(const Account& account, std::string_view arguments);
+    ServerReply createGuardian(const Account& account, std::string_view arguments);
+    ServerReply linkSteam(const Account& account, std::string_view arguments);
+    std::optional<int> usableSlot(const Account& account, std::string_view text);
+
+    // The items and where they lie (placement.cpp).
+    ServerReply onItemCommand(const Account& account, const Envelope& envelope);
+    ServerReply placementTable(const Account& account);
+    ServerReply uploadArrangement(const Account& account, std::string_view requestId, std::string_view arguments);
+    std::string newItemUid();
+
+    Services services_;
+};
+
+}  // namespace drunvald::standin

@@ -1,0 +1,117 @@
+// The account's items and where they lie.
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include <fmt/core.h>
+
+#include "engine/core/json.h"
+#include "standin/server/game_server.h"
+#include "standin/server/protocol.h"
+
+namespace drunvald::standin {
+namespace {
+
+ServerReply ok(std::string text) {
+    return {ServerReply::kOk, std::move(text)};
+}
+
+/// The UID that a reference in an arrangement names ("*" locks, "#" counts), or nothing for other texts.
+std::optional<std::string> referencedUid(std::string text) {
+    std::erase(text, '*');
+    text = text.substr(0, text.find('#'));
+    const bool isUid = !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    return isUid ? std::optional(text) : std::nullopt;
+}
+
+/// Every UID that the arrangement's references name, at any depth.
+void collectUids(const Value& value, std::set<std::string>& uids) {
+    if (value.isString()) {
+        if (auto uid = referencedUid(value.toText())) uids.insert(std::move(*uid));
+    }
+    for (const Value& item : value.items()) collectUids(item, uids);
+    // These hold numbers as text, not references.
+    constexpr std::array kNotReferences{"bSlots", "cSlots", "PST", "PIN"};
+    for (const auto& [key, member] : value.members()) {
+        if (std::ranges::find(kNotReferences, key) == kNotReferences.end()) collectUids(member, uids);
+    }
+}
+
+}  // namespace
+
+ServerReply GameServer::onItemCommand(const Account& account, const Envelope& envelope) {
+    if (envelope.command == "GET_LT") return placementTable(account);
+    if (envelope.command == "SEND_LTA") {
+        return uploadArrangement(account, envelope.requestId.value_or(""), envelope.arguments);
+    }
+    return {ServerReply::kNotServed, "NOT_SERVED"};
+}
+
+ServerReply GameServer::placementTable(const Account& account) {
+    const auto owner = services_.db.queryOne(
+        "SELECT diamonds, bag_space, update_id, arrangement, steam_id FROM accounts WHERE id = ?", {account.id});
+    Value items = Value::array();
+    for (const SqlRow& row :
+         services_.db.query("SELECT text FROM items WHERE account_id = ? ORDER BY uid", {account.id})) {
+        items.push(row.text(0));
+    }
+    std::optional<Value> arrangement = owner->isNull(3) ? std::nullopt : parseJson(owner->text(3));
+    if (!arrangement || !arrangement->isObject()) arrangement = Value::object();
+    if (!arrangement->has("bagbox")) arrangement->set("bagbox", Value::array());
+    if (!arrangement->has("bSlots")) arrangement->set("bSlots", Value::array({owner->integer(1)}));
+
+    const ServerNumbers& numbers = services_.numbers;
+    Value table = Value::object({
+        {"diamonds", owner->integer(0)},
+        {"accid", account.id},
+        {"count", static_cast<double>(items.size())},
+        {"updateID", owner->integer(2)},
+        {"dM1", numbers.dM1},
+        {"dM2", numbers.dM2},
+        {"dM3", numbers.dM3},
+        {"aM1", numbers.aM1},
+        {"aM2", numbers.aM2},
+        {"sDRM", numbers.sDRM},
+        {"DRM", numbers.DRM},
+        {"mLE", numbers.mLE},
+        {"mDE", numbers.mDE},
+        {"cosmetics", ""},
+        // The hall of ancestors has no supporters yet; the game reads this member as JSON inside a text.
+        {"supporters", toJson(Value::object({{"updateID", 0}}))},
+        {"npc_t", Value::object()},
+        {"list", std::move(items)},
+        {"LTA", std::move(*arrangement)},
+    });
+    if (!owner->isNull(4)) table.set("steamID", owner->text(4));
+    return ok("UPDATE_LT\n" + toJson(table));
+}
+
+ServerReply GameServer::uploadArrangement(const Account& account, std::string_view requestId,
+                                          std::string_view arguments) {
+    // The same upload again, request id and all, after its answer was lost: confirmed, but counted once.
+    const std::string upload = digestOf(std::string(requestId) + " " + std::string(arguments));
+    if (services_.db.queryOne("SELECT 1 FROM accounts WHERE id = ? AND last_upload = ?", {account.id, upload})) {
+        return ok("OK");
+    }
+    const auto arrangement = parseJson(arguments);
+    if (!arrangement || !arrangement->isObject()) return ok("NOK");
+    std::set<std::string> named;
+    collectUids(*arrangement, named);
+    for (const std::string& uid : named) {
+        if (!services_.db.queryOne("SELECT 1 FROM items WHERE uid = ? AND account_id = ?", {uid, account.id})) {
+            return ok("MISMATCH");
+        }
+    }
+    services_.db.execute("UPDATE accounts SET arrangement = ?, update_id = update_id + 1, last_upload = ? WHERE id = ?",
+                         {toJson(*arrangement), upload, account.id});
+    return ok("OK");
+}
+
+std::string GameServer::newItemUid() {
+    const auto row =
+        services_.db.queryOne("UPDATE counters SET value = value + 1 WHERE name = 'item_uid' RETURNING value");
+    return std::to_string(row->integer(0));
+}
+
+}  // namespace drunvald::standin

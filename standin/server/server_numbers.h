@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace drunvald::standin {
+
+/// Every number that the server decides and the game only mirrors, in one place.
+struct ServerNumbers {
+    // A new account.
+    int startingDiamonds = 150;
+    int startingBagSpace = 80;
+    int startingBagTabs = 1;
+    /// Further slots are earned in the campaign.
+    int startingAdventureSlots = 1;
+    int mostAdventureSlots = 3;
+
+    // The monster level that each difficulty step adds, and the balance of the monsters' stat tables.
+    int levelIncPerDifficulty = 10;
+    double dM1 = 0.3, dM2 = 0.001, dM3 = 3;
+    double aM1 = 1.3, aM2 = 5;
+    double sDRM = 130, DRM = 1;
+    double mLE = 0.9, mDE = 0.65;
+
+    // A new guardian's first weapon: plain copper with a little damage.
+    int starterRarity = 1;
+    int starterAlloy = 1;
+    double starterWeaponDamage = 4;
+
+    /// UIDs are digits only and count up across all accounts.
+    std::int64_t firstItemUid = 100001;
+
+    // Sessions and mail.
+    std::int64_t sessionIdleSeconds = 24 * 60 * 60;
+    std::int64_t temporaryPasswordSeconds = 60 * 60;
+    int longestBugReportBytes = 20000;
+};
+
+inline constexpr ServerNumbers kServerNumbers{};
+
+}  // namespace drunvald::standin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/core/json.h"
+#include "standin/server/game_server.h"
+#include "tests/fakes/fake_system.h"
+
+namespace drunvald::standin {
+
+/// Hands out 0, 1, 2, ... so that session ids and temporary passwords are known in advance.
+struct CountingEntropy final : Entropy {
+    std::uint8_t next = 0;
+    void fill(std::span<std::uint8_t> bytes) override {
+        for (std::uint8_t& byte : bytes) byte = next++;
+    }
+};
+
+struct RecordingMailbox final : Mailbox {
+    struct Letter {
+        std::string to, message;
+    };
+    std::vector<Letter> letters;
+    void deliver(std::string_view to, std::string_view message) override {
+        letters.push_back({std::string(to), std::string(message)});
+    }
+};
+
+struct ServerTest : testing::Test {
+    ServerReply post(std::string_view path, std::string_view body) { return server.handle(path, body); }
+    std::string text(std::string_view path, std::string_view body) { return post(path, body).text; }
+
+    /// Registers and logs in; gives the credential that the game then puts into every body.
+    std::string account(const std::string& name, const std::string& password = "secret1") {
+        EXPECT_EQ(text("/accounts/register/", "B " + name + " " + password + " nomail p1.0.207.1 E"),
+                  "REGISTERED" + name + ";");
+        return logIn(name, password);
+    }
+
+    std::string logIn(const std::string& name, const std::string& password) {
+        const std::string reply = text("/accounts/login/", "B " + name + "|" + name + " " + password + " p1.0.207.1 E");
+        EXPECT_TRUE(reply.starts_with("LOGIN")) << reply;
+        return name + "|" + reply.substr(5);
+    }
+
+    std::string adventure(const std::string& credential, const std::string& command) {
+        return text("/accounts/adventure/", "B " + credential + " " + command + " E");
+    }
+
+    /// The JSON after a reply's first line.
+    static Value table(const std::string& reply) {
+        const auto value = parseJson(reply.substr(reply.find('\n') + 1));
+        EXPECT_TRUE(value && value->isObject()) << reply;
+        return value.value_or(Value());
+    }
+
+    Database db{":memory:"};
+    FakeWallClock clock;
+    CountingEntropy entropy;
+    RecordingMailbox mail;
+    GameServer server{
+        {.db = db, .clock = clock, .entropy = entropy, .mailbox = mail, .passwordCost = PasswordCost::cheapest()}};
+};
+
+}  // namespace drunvald::standin
