@@ -83,6 +83,9 @@ TEST(StringOperationsTest, SurvivesHostileText) {
     EXPECT_FALSE(findKeyInteger("DM;", "DM"));
     EXPECT_EQ(splitString(std::string(999, '|'), "|").size(), 1000U);
     EXPECT_TRUE(splitString(std::string(1000, '|'), "|").empty());
+    for (const auto& [text, upper] : {std::pair{"orc", "Orc"}, {"", ""}, {"1st", "1st"}, {"ärger", "ärger"}}) {
+        EXPECT_EQ(firstToUpper(text), upper);
+    }
 }
 
 }  // namespace
