@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/numbers.h"
 #include "engine/stage/shape.h"
@@ -69,7 +70,11 @@ Monster::Monster(Group& parent, Battlefield& field, const MonsterParams& params)
 // The look comes from the pool when an earlier monster of the same row has left one.
 void Monster::dress() {
     CatalogueSprite* look = field_.looks.take(std::to_string(id), *this);
-    if (!look) look = &field_.services.sprites.make(item.look(), *this, {.size = size, .fillColor = item.fillColor});
+    if (look) {
+        look->fillColor = item.fillColor.value_or(kWhite);
+    } else {
+        look = &field_.services.sprites.make(item.look(), *this, {.size = size, .fillColor = item.fillColor});
+    }
     look->timeScale = std::max(0.5, field_.pace.speedMode);
     look->setPosition({0, size * item.y_offset});
     feet_offset += size * item.y_offset;
@@ -173,6 +178,7 @@ void Monster::destroy(bool now) {
     volley_.cancelAll();
     field_.transitions().cancel(*this);
     const auto leave = [this] {
+        if (std::exchange(hasLeft_, true)) return;
         if (!field_.host) {
             remove();
             return;

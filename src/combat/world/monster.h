@@ -175,6 +175,7 @@ private:
     double remainingActionCooldown_ = 0;
     double regenCountdown_ = 0;
     double poisonCountdown_ = 0;
+    bool hasLeft_ = false;
     /// The look's "ended" listener of a volley, dropped when another volley or death comes first.
     Lifetime volley_;
 };

@@ -57,6 +57,13 @@ TEST_F(MonsterTest, DiesInsideTheFatalHitAndIsBookedOnce) {
     EXPECT_TRUE(next.look()->isVisible);
 }
 
+TEST_F(MonsterTest, ALookGoesToThePoolOnceHoweverOftenItsMonsterIsDestroyed) {
+    Monster& orc = spawn(kOrc);
+    orc.destroy(true);
+    orc.destroy(true);
+    EXPECT_EQ(field.looks.count(std::to_string(kOrc)), 1);
+}
+
 TEST_F(MonsterTest, AnOverkillPlaysItsOwnDeathWhereTheLookHasOne) {
     Monster& crawler = spawn(2003);
     crawler.hp = crawler.maxHp = 1000;
