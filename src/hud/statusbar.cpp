@@ -5,7 +5,7 @@
 
 #include "engine/core/numbers.h"
 #include "frame/state/string_operations.h"
-#include "hud/arc_flight.h"
+#include "combat/sprites/arc_flight.h"
 
 namespace drunvald {
 namespace {
