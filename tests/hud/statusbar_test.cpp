@@ -4,7 +4,7 @@
 
 #include "engine/core/numbers.h"
 #include "engine/stage/shape.h"
-#include "hud/arc_flight.h"
+#include "combat/sprites/arc_flight.h"
 #include "tests/support/frame_test.h"
 
 namespace drunvald {

@@ -98,6 +98,12 @@ ArcFlight flyAlongArc(DisplayObject& object, ArcFlightParams params) {
     flight->points = {start, way[0], way[1], way[2], params.target};
     flight->legTime = flightTime(start, params) / kLegs;
     flight->params = std::move(params);
+    if (flight->legTime <= 0) {
+        // Nowhere to go, or no pace: it arrives at once, so that a shot at its own feet is an instant blast.
+        flight->hasArrived = true;
+        if (flight->params.onArrival) flight->params.onArrival();
+        return ArcFlight(flight);
+    }
     // The first leg's heading is taken at once; the others turn during their leg.
     object.rotation = heading(start, way[0]);
     flyLeg(object, flight, 0);

@@ -55,7 +55,7 @@ void Projectile::prepare(const ProjectileItem& record, double size) {
     }
     look_->alpha = 1;
     look_->isVisible = true;
-    look_->fillColor = record.fillColor.value_or(kWhite);
+    look_->fillColor = look_->kind() == DisplayKind::Rect ? kSquareFill : record.fillColor.value_or(kWhite);
     alpha = 1;
     isVisible = true;
 }
@@ -151,7 +151,8 @@ std::optional<ProjectileShot> Projectile::cleanup(ImpactReason reason) {
         playSound(target->proj_impact_sound());
     }
     if (item->groundEffectID) leaveGroundEffect();
-    if (const std::function<void()> onHit = shot_.onHit) onHit();
+    // The callback belongs to the shooter, so it is not called once the shooter is gone.
+    if (const std::function<void()> onHit = shot_.onHit; onHit && shot_.attacker) onHit();
     destroy(keepVisible);
     return std::nullopt;
 }
@@ -174,24 +175,24 @@ bool Projectile::explode(double area) {
     return !sprite_ && item->noExplosion && item->dontHideOnCleanup;
 }
 
-// The hit does nothing when its shooter is gone: a sold tower or a removed monster cannot be asked for its stats.
+// A shooter that is gone or can no longer fight (a sold tower, a dead monster) makes its shot harmless: no damage and
+// no status. Otherwise statuses follow whether or not the hit landed.
 void Projectile::hit(BattleUnit& unit) const {
-    if (Attacker* attacker = shot_.attacker.get()) {
-        dealDamage(field_.damageContext(), unit,
-                   {.damage = damage,
-                    .attacker = attacker,
-                    .accuracy = 1,
-                    .crit = item->crit,
-                    .critMultiplier = item->critMultiplier,
-                    .damageType = item->damageType,
-                    .damageElement = item->damageElement,
-                    .projectile = true,
-                    .poisoning = shot_.poisoning,
-                    .ignoreArmourChance = shot_.ignoreArmourChance,
-                    .displayDamage = shot_.displayDamage,
-                    .onKill = shot_.onKill});
-    }
-    // Statuses follow whether or not the hit landed.
+    Attacker* attacker = shot_.attacker.get();
+    if (!attacker || !attacker->canFight()) return;
+    dealDamage(field_.damageContext(), unit,
+               {.damage = damage,
+                .attacker = attacker,
+                .accuracy = 1,
+                .crit = item->crit,
+                .critMultiplier = item->critMultiplier,
+                .damageType = item->damageType,
+                .damageElement = item->damageElement,
+                .projectile = true,
+                .poisoning = shot_.poisoning,
+                .ignoreArmourChance = shot_.ignoreArmourChance,
+                .displayDamage = shot_.displayDamage,
+                .onKill = shot_.onKill});
     if (item->stun) unit.getStatusImpaired({.stun = true, .duration = item->duration.value_or(0)});
     if (shot_.statusImpairingItem) unit.getStatusImpaired(*shot_.statusImpairingItem);
 }

@@ -23,7 +23,8 @@ struct ProjectileShot {
     /// Whom it flies at; or, without one, the point.
     Ref<BattleUnit> target;
     std::optional<Vec2> targetPoint;
-    /// Held only as long as it lasts: a shot of someone who is gone hurts nobody.
+    /// Every shot has one, held only as long as it lasts: a shot of a shooter who is gone, or who can no longer fight,
+    /// hurts nobody and lays no status.
     Ref<Attacker> attacker;
     /// Those whom it may hurt: its shooter's enemies.
     const UnitList* enemies = nullptr;
@@ -34,7 +35,7 @@ struct ProjectileShot {
     /// Laid on every unit that it hits.
     std::optional<StatusImpairment> statusImpairingItem;
     KillHandler onKill;
-    /// Called once, when it lands.
+    /// Called once, when it lands, unless its shooter is gone.
     std::function<void()> onHit;
     /// Tints it for this shot only.
     std::optional<Color> fillColor;
