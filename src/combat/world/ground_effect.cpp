@@ -114,8 +114,9 @@ void GroundEffect::resume() {
 }
 
 GroundEffect& newGroundEffect(Battlefield& field, const GroundEffectParams& params) {
-    GroundEffect& effect = params.g->add<GroundEffect>(field, params);
-    params.g->insertAtBottom(effect);
+    Group& layer = params.g ? *params.g : field.layers.groundEffects;
+    GroundEffect& effect = layer.add<GroundEffect>(field, params);
+    layer.insertAtBottom(effect);
     return effect;
 }
 

@@ -10,7 +10,7 @@ namespace drunvald {
 class Battlefield;
 
 struct GroundEffectParams {
-    /// The layer; the effect lies below everything already in it.
+    /// The layer, the board's ground-effect layer when absent; the effect lies below everything already in it.
     Group* g = nullptr;
     Vec2 position;
     const GroundEffectItem* item = nullptr;
