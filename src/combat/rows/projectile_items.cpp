@@ -11,6 +11,7 @@ constexpr DamageType kBlow = DamageType::Physical;
 constexpr DamageType kSpell = DamageType::Spell;
 
 // clang-format off
+// A thrown sheet's frame holds its stone or shell with room for the burst, so its size is about twice the stone's.
 constexpr ProjectileItem kProjectiles[] = {
     {.id = 4001, .name = "Arrow", .file_name = "arrow", .widthHeightRatio = 4, .sizeMultiplier = 0.08, .speed = 6,
      .damageType = kBlow},
@@ -23,7 +24,7 @@ constexpr ProjectileItem kProjectiles[] = {
     {.id = 4005, .name = "Fiery Fireball", .sprite = Look::Fireball, .sizeMultiplier = 0.55, .speed = 2.5,
      .area = 1.4, .damageType = kSpell, .damageElement = Fire, .duration = 5, .groundEffectID = 3503,
      .damageMult = 0.25},
-    {.id = 4006, .name = "Rock", .sprite = Look::BasicRock, .sizeMultiplier = 0.22, .speed = 3, .deflectable = true,
+    {.id = 4006, .name = "Rock", .sprite = Look::BasicRock, .sizeMultiplier = 0.5, .speed = 3, .deflectable = true,
      .area = 1, .damageType = kBlow},
     {.id = 4007, .name = "Stun Bolt", .file_name = "bolt", .widthHeightRatio = 3, .sizeMultiplier = 0.11, .speed = 7,
      .damageType = kBlow, .stun = true, .duration = 1.5},
@@ -31,11 +32,11 @@ constexpr ProjectileItem kProjectiles[] = {
      .speed = 7, .linear = true, .damageType = kBlow},
     {.id = 4009, .name = "Whirling Axe", .sprite = Look::WhirlingAxe, .sizeMultiplier = 0.35, .speed = 3.5,
      .linear = true, .earlyCollision = true, .area = 0.5, .noExplosion = true, .damageType = kBlow},
-    {.id = 4010, .name = "Bomb", .sprite = Look::TowerBomb, .sizeMultiplier = 0.26, .speed = 3, .deflectable = true,
+    {.id = 4010, .name = "Bomb", .sprite = Look::TowerBomb, .sizeMultiplier = 0.6, .speed = 3, .deflectable = true,
      .area = 1.25, .explosionSprite = Look::Explosion2, .damageType = kBlow},
-    {.id = 4011, .name = "Sling Stone", .sprite = Look::BasicRock, .sizeMultiplier = 0.14, .speed = 4.5, .area = 0.5,
+    {.id = 4011, .name = "Sling Stone", .sprite = Look::BasicRock, .sizeMultiplier = 0.32, .speed = 4.5, .area = 0.5,
      .damageType = kBlow},
-    {.id = 4012, .name = "Orcish Shell", .sprite = Look::TowerBomb, .sizeMultiplier = 0.3, .speed = 3,
+    {.id = 4012, .name = "Orcish Shell", .sprite = Look::TowerBomb, .sizeMultiplier = 0.65, .speed = 3,
      .fixedAim = true, .area = 1, .explosionSprite = Look::Explosion2, .damageType = kBlow},
 };
 

@@ -81,6 +81,19 @@ TEST_F(ProjectileTest, FliesFourLegsInTheTimeOfItsDistanceAlongAnArcAndHitsItsTa
     }
 }
 
+TEST_F(ProjectileTest, AMonstersVolleyFliesAndHits) {
+    Dummy& guardian = ally({0, 0});
+    MonsterParams params{.position = {100, 100}, .item = findMinionByID(10001), .enemies = &field.allies};
+    Monster& turret = *Monster::make(field.layers.units, field, params);
+    field.monsters.emplace_back(turret);
+    turret.addEnemy(guardian);
+    for (int tick = 0; tick < 2 * turret.stats.actioncooldown; ++tick) turret.performAction();
+    fly(400);
+    ASSERT_EQ(field.layers.projectiles.childCount(), 1) << "its bolt is in the air";
+    fly(1000);
+    EXPECT_LT(guardian.hp, 1000);
+}
+
 TEST_F(ProjectileTest, MeetsAMovingTargetWhereItStandsAtTheLastLegUnlessItsAimIsFixed) {
     struct Case {
         const ProjectileItem* item;
