@@ -9,10 +9,12 @@ namespace drunvald {
 /// The battle as seen from the scene: the guardian stands, everything is on screen, and achievements are noted.
 struct FakeHost final : BattleHost {
     bool isGuardianAlive() const override { return guardianAlive; }
-    bool isOnScreen(Vec2) const override { return true; }
+    bool isOnScreen(Vec2 point) const override { return !screen || screen->contains(point); }
     void reportAchievement(std::string_view id) override { achievements.emplace_back(id); }
 
     bool guardianAlive = true;
+    /// Everywhere when absent.
+    std::optional<Bounds> screen;
     std::vector<std::string> achievements;
 };
 

@@ -324,6 +324,18 @@ TEST_F(ProjectileTest, ALookIsMadeFromItsRecordsSpritePictureOrASquare) {
     EXPECT_EQ(rect.strokeColor, (Color{1, 0, 0}));
 }
 
+TEST_F(ProjectileTest, ItsSoundsAreHeardOnlyOnScreen) {
+    host.screen = Bounds{0, 0, 640, 480};
+    shoot({.from = {100, 100}, .projectileID = kFireball, .targetPoint = Vec2{300, 100}});
+    shoot({.from = {800, 100}, .projectileID = kFireball, .targetPoint = Vec2{1000, 100}});
+    shoot({.from = {100, 300}, .projectileID = kBomb, .targetPoint = Vec2{1000, 300}});
+    fly(5000);
+    const std::vector<std::string>& played = outside.audio.played;
+    EXPECT_EQ(std::ranges::count(played, "sounds/spell_fireball_1.wav"), 1) << "the launch on screen";
+    EXPECT_EQ(std::ranges::count(played, "sounds/impact_fireball_1.wav"), 1) << "the blast on screen";
+    EXPECT_EQ(std::ranges::count(played, "sounds/impact_bomb_1.wav"), 0) << "a blast off screen";
+}
+
 TEST_F(ProjectileTest, TheBattlesPauseHoldsEveryFlight) {
     Projectile& fireball = shoot({.targetPoint = Vec2{320, 0}});
     fly(100);
