@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/sprites/arc_flight.h"
 #include "engine/core/numbers.h"
 #include "frame/state/string_operations.h"
-#include "hud/arc_flight.h"
 
 namespace drunvald {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "combat/sprites/arc_flight.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/shape.h"
-#include "hud/arc_flight.h"
 #include "tests/support/frame_test.h"
 
 namespace drunvald {

@@ -18,6 +18,9 @@ public:
     /// Alive, with hit points left.
     bool isStanding() const { return isAlive && hp > 0; }
 
+    /// Played where a projectile hits it; none when empty.
+    virtual std::string_view proj_impact_sound() const { return {}; }
+
     /// Gains what a kill is worth. Only the guardian collects.
     virtual void receiveExperience(double /*experience*/, BattleUnit& /*victim*/) {}
 };

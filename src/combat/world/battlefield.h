@@ -9,14 +9,14 @@
 #include "combat/rules/monster_stats.h"
 #include "combat/sprites/puffs.h"
 #include "combat/world/battle_unit.h"
+#include "combat/world/ground_effect.h"
+#include "combat/world/projectile.h"
 #include "engine/stage/engine.h"
 #include "frame/state/sounds.h"
 
 namespace drunvald {
 
 /// What only the battle scene knows. A showcase figure has no host: it never acts and plays no sound.
-class ProjectileLauncher;
-
 class BattleHost {
 public:
     virtual ~BattleHost() = default;
@@ -86,12 +86,26 @@ public:
     /// The guardian first, then the allies that it summons.
     UnitList allies;
 
-    /// Null until the projectiles are in the battle: then nobody's shots fly.
-    ProjectileLauncher* launcher = nullptr;
+    /// Where the units' shots go: the battle's projectiles, unless a test records them instead.
+    ProjectileLauncher* launcher = &projectiles;
 
     /// Monster looks by their row's id, and unit overlays by their effect's name.
     SpritePool looks{layers.pools};
     Puffs puffs{services.sprites, services.engine.timers, services.random, layers.pools};
+
+    // Missiles and the ground they leave. The battle scene calls `performEffects` on every tick, and pauses and
+    // resumes them with the battle.
+    Projectiles projectiles{*this};
+    /// The ground effects that act, and for a moment those that have ended.
+    std::vector<Ref<GroundEffect>> groundEffects;
+    /// The projectiles in flight that burst at the first unit they touch.
+    std::vector<Ref<Projectile>> collisionProjectiles;
+    /// Every projectile that a deflecting monster may take over, pooled ones included.
+    std::vector<Ref<Projectile>> deflectableList;
+    /// One tick of the battle for the projectiles that collide and for the ground effects.
+    void performEffects();
+    void pauseEffects();
+    void resumeEffects();
 
     Timers& timers() const { return services.engine.timers; }
     Transitions& transitions() const { return services.engine.transitions; }

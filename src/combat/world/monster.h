@@ -5,29 +5,11 @@
 #include <vector>
 
 #include "combat/world/damage_numbers.h"
+#include "combat/world/projectile_shot.h"
 
 namespace drunvald {
 
 class Rect;
-
-/// One shot of a ranged volley, for the projectiles to fly.
-struct ProjectileShot {
-    Vec2 from;
-    double size = 0;
-    int projectileID = 0;
-    Ref<BattleUnit> target;
-    BattleUnit* attacker = nullptr;
-    const UnitList* enemies = nullptr;
-    double damage = 0;
-    bool displayDamage = true;
-};
-
-/// Flies what units shoot. The projectiles implement it.
-class ProjectileLauncher {
-public:
-    virtual ~ProjectileLauncher() = default;
-    virtual void launch(const ProjectileShot& shot) = 0;
-};
 
 /// How a monster is made: where it stands, what it walks and how it is scaled.
 struct MonsterParams {

@@ -83,7 +83,7 @@ void Monster::shootVolley(BattleUnit& foe) {
                  .size = kShotSize * size,
                  .projectileID = item.projectileID.value_or(item.base->projectileID.value_or(0)),
                  .target = target,
-                 .attacker = this,
+                 .attacker = attackerRef(*this),
                  .enemies = enemies_,
                  .damage = stats.damage * (kMinDamageMulti + kDamageRange * field_.services.random.real()),
                  .displayDamage = field_.display.isHeroDamageOn});

@@ -9,10 +9,12 @@ namespace drunvald {
 /// The battle as seen from the scene: the guardian stands, everything is on screen, and achievements are noted.
 struct FakeHost final : BattleHost {
     bool isGuardianAlive() const override { return guardianAlive; }
-    bool isOnScreen(Vec2) const override { return true; }
+    bool isOnScreen(Vec2 point) const override { return !screen || screen->contains(point); }
     void reportAchievement(std::string_view id) override { achievements.emplace_back(id); }
 
     bool guardianAlive = true;
+    /// Everywhere when absent.
+    std::optional<Bounds> screen;
     std::vector<std::string> achievements;
 };
 
@@ -32,10 +34,29 @@ struct Dummy final : BattleUnit {
     double takeDamage(const IncomingDamage& incoming) override { return incoming.damage; }
     void updateLifebar() override {}
     void showDamage(const DamageNumber&) override {}
-    void getAuraEffects(const AuraItem&, Vec2, double, double) override {}
+    void getAuraEffects(const AuraItem& aura, Vec2, double, double seconds) override {
+        for (const AuraEffect& effect : aura.effects) auras.push_back({effect.name, effect.value, seconds});
+    }
+    void getStatusImpaired(const StatusImpairment& status) override { statuses.push_back(status); }
     void receiveExperience(double experience, BattleUnit&) override { gained += experience; }
 
+    struct Offered {
+        AuraEffectName name;
+        double value;
+        double seconds;
+    };
+
     double gained = 0;
+    std::vector<Offered> auras;
+    std::vector<StatusImpairment> statuses;
+};
+
+/// A shooter that is no unit, such as a tower, which never misses. Selling it ends its shots' harm.
+struct TestTower final : Attacker, Mortal {
+    TestTower() { offence.accuracy = 100; }
+    bool canFight() const override { return !sold; }
+
+    bool sold = false;
 };
 
 /// A board of 80 pixel cells at 50 ms a tick, with no window.
@@ -61,6 +82,12 @@ protected:
     Dummy& ally(Vec2 at) {
         Dummy& dummy = field.layers.units.add<Dummy>(at);
         field.allies.emplace_back(dummy);
+        return dummy;
+    }
+    /// A dummy among the monsters, for towers to shoot at.
+    Dummy& foe(Vec2 at) {
+        Dummy& dummy = field.layers.units.add<Dummy>(at);
+        field.monsters.emplace_back(dummy);
         return dummy;
     }
     void act(int ticks = 1) {
