@@ -9,6 +9,7 @@
 #include "combat/rules/monster_stats.h"
 #include "combat/sprites/puffs.h"
 #include "combat/world/battle_unit.h"
+#include "combat/world/deflectable.h"
 #include "engine/stage/engine.h"
 #include "frame/state/sounds.h"
 
@@ -85,6 +86,8 @@ public:
     UnitList monsters;
     /// The guardian first, then the allies that it summons.
     UnitList allies;
+    /// Every shot of the battle that a monster may knock back, in the order they were first fired.
+    std::vector<Ref<Deflectable>> deflectableList;
 
     /// Null until the projectiles are in the battle: then nobody's shots fly.
     ProjectileLauncher* launcher = nullptr;

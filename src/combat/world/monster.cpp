@@ -60,6 +60,7 @@ Monster::Monster(Group& parent, Battlefield& field, const MonsterParams& params)
         path_ = params.path;
         continuePath();
     }
+    for (const int attack : item.specialAttacks) addSpecialAttack(attack);
     if (!params.mutedSpawn) {
         const std::string_view sound = item.spawnsound.empty() ? item.base->spawnsound : item.spawnsound;
         if (!sound.empty()) field.services.sounds.play(sound);
@@ -139,6 +140,7 @@ double Monster::takeDamage(const IncomingDamage& incoming) {
 void Monster::die(const IncomingDamage& incoming, double damage) {
     isAlive = false;
     volley_.cancelAll();
+    special_.cancelAll();
     const std::string_view sound = !item.deathSound.empty() ? item.deathSound
                                    : item.base->deathSounds.empty()
                                        ? std::string_view()
@@ -171,6 +173,7 @@ void Monster::destroy(bool now) {
     isAlive = false;
     isVisible = false;
     volley_.cancelAll();
+    special_.cancelAll();
     field_.transitions().cancel(*this);
     const auto leave = [this] {
         if (!field_.host) {
@@ -195,7 +198,10 @@ void Monster::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, do
     if (range > 0 && distance(position(), origin) > range + kReach * size) return;
     for (const AuraEffect& effect : aura.effects) {
         if (effect.instantEffect) {
-            if (effect.heal && hp < maxHp) hp = std::min(maxHp, hp + maxHp * effect.value);
+            if (effect.heal && hp < maxHp) {
+                hp = std::min(maxHp, hp + maxHp * effect.value);
+                updateLifebar();
+            }
             continue;
         }
         auras_.take(effect, seconds * 1000 / field_.actionInterval + kAuraTickMargin);
