@@ -17,7 +17,6 @@ constexpr int kSite = 2048;
 constexpr int kOrcishTurret = 2049;
 
 constexpr int kFireball = 20121;
-constexpr int kArtilleryFireball = 20122;
 constexpr int kFrostarmour = 20124;
 constexpr int kSpawnFrostgolem = 20126;
 constexpr int kMendingChant = 20127;
@@ -142,12 +141,6 @@ TEST_F(MonsterAttacksTest, AShotAtAPointNeedsAFoeInsideTheReachAndElseRetriesSoo
         EXPECT_EQ(fired.level, golem.difficulty());
         EXPECT_FALSE(fired.fillColor);
     }
-
-    launcher.shots.clear();
-    caster(kArtilleryFireball);
-    act();
-    ASSERT_EQ(launcher.shots.size(), 1U);
-    EXPECT_EQ(launcher.shots[0].fillColor->r, 0.1);
 }
 
 TEST_F(MonsterAttacksTest, AShootAnimationFiresAScatteredVolleyWhenItEndsAndOnlyAtALivingTarget) {
@@ -185,6 +178,26 @@ TEST_F(MonsterAttacksTest, AShootAnimationFiresAScatteredVolleyWhenItEndsAndOnly
     guardian.hp = 0;
     wait(1000);
     EXPECT_TRUE(launcher.shots.empty());
+}
+
+TEST_F(MonsterAttacksTest, AnArtilleryGolemStandsWhileItHasATargetAndWalksOnWithout) {
+    Monster& golem = spawn(2016, {.position = {100, 100}, .path = PixelPath{{100, 100}, {3000, 100}}});
+    ASSERT_TRUE(golem.isOnPath());
+    Dummy& guardian = ally({500, 100});
+    for (int tick = 0; tick < 400 && launcher.shots.empty(); ++tick) fight(1);
+    ASSERT_EQ(launcher.shots.size(), 1U);
+    EXPECT_EQ(launcher.shots[0].fillColor->r, 0.1);
+    EXPECT_FALSE(golem.isOnPath());
+    EXPECT_EQ(golem.look()->sequence(), "_IDLE");
+    const Vec2 stood = golem.position();
+    wait(1000);
+    EXPECT_EQ(golem.position(), stood);
+
+    guardian.hp = 0;
+    act(static_cast<int>(golem.specialAttacks()[0].remainingCooldown) + 1);
+    EXPECT_TRUE(golem.isOnPath());
+    wait(1000);
+    EXPECT_GT(golem.x, stood.x);
 }
 
 TEST_F(MonsterAttacksTest, AUnitWithMoreThanThreeAttacksPutsOffTheOthersByASecond) {
