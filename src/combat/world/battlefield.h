@@ -82,7 +82,8 @@ public:
     MonsterPace pace;
     UnitDisplay display;
 
-    /// The living enemies and what they summon, in the order they came.
+    /// The living enemies and what they summon, in the order they came. Spawning monsters append to it during their
+    /// tick, so whoever ticks them walks it by index.
     UnitList monsters;
     /// The guardian first, then the allies that it summons.
     UnitList allies;
