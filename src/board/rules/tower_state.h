@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "board/grid/element_row.h"
 #include "board/grid/aura_entries.h"
+#include "board/grid/element_row.h"
 #include "board/rules/tower_formulas.h"
 #include "engine/core/geometry.h"
 #include "engine/time/clock.h"

@@ -141,6 +141,7 @@ void Monster::die(const IncomingDamage& incoming, double damage) {
     isAlive = false;
     volley_.cancelAll();
     special_.cancelAll();
+    afterLook_.clear();
     const std::string_view sound = !item.deathSound.empty() ? item.deathSound
                                    : item.base->deathSounds.empty()
                                        ? std::string_view()
@@ -174,6 +175,7 @@ void Monster::destroy(bool now) {
     isVisible = false;
     volley_.cancelAll();
     special_.cancelAll();
+    afterLook_.clear();
     field_.transitions().cancel(*this);
     const auto leave = [this] {
         if (!field_.host) {

@@ -232,8 +232,9 @@ private:
     /// The look's "ended" listener of a volley, dropped when another volley or death comes first.
     Lifetime volley_;
     std::vector<SpecialAttack> specialAttacks_;
-    /// The look's "ended" listener of a cast, a deflection or a special shot.
+    /// The look's "ended" listener of casts, deflections and special shots, and what each of them does then.
     Lifetime special_;
+    std::vector<std::function<void()>> afterLook_;
 };
 
 }  // namespace drunvald

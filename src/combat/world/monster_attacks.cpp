@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "combat/world/monster.h"
 #include "engine/core/numbers.h"
@@ -92,18 +93,23 @@ void Monster::restartCooldown(std::size_t used) {
     }
 }
 
+// A second cast that starts before the first has ended takes over the look; both finish when it ends, so neither
+// is lost.
 void Monster::playStanding(std::string_view sequence, std::string_view fallback, std::function<void(bool)> done) {
     const bool wasWalking = !notOnPath_;
     cancelWalk();
     notOnPath_ = true;
-    special_.cancelAll();
     if (!look_) return done(wasWalking);
     look_->setSequence(look_->hasSequence(sequence) ? sequence : fallback);
     look_->play();
-    look_->ended.add(special_, [this, wasWalking, done = std::move(done)] {
-        special_.cancelAll();
-        done(wasWalking);
-    });
+    if (afterLook_.empty()) {
+        look_->ended.add(special_, [this] {
+            special_.cancelAll();
+            std::vector<std::function<void()>> waiting = std::exchange(afterLook_, {});
+            for (const std::function<void()>& finish : waiting) finish();
+        });
+    }
+    afterLook_.push_back([wasWalking, done = std::move(done)] { done(wasWalking); });
 }
 
 Monster::Outcome Monster::projectileAttack(const ProjectileAttack& attack) {

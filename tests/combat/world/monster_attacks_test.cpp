@@ -310,6 +310,20 @@ TEST_F(MonsterAttacksTest, TheFirstEffectChoosesWhoIsBuffed) {
     }
 }
 
+TEST_F(MonsterAttacksTest, TwoCastsOnOneTickBothLand) {
+    Dummy& guardian = ally({1000, 1000});
+    Monster& shaman = caster(kMendingChant);
+    shaman.addSpecialAttack(kBloodlust, 0);
+    Monster& orc = spawn(kOrc, {.position = {150, 100}});
+    orc.hp = 0.5 * orc.maxHp;
+    orc.addEnemy(guardian);
+    act();
+    wait(1000);
+    EXPECT_TRUE(orc.returnAuraEffectByName(AuraEffectName::LifeRegen));
+    EXPECT_TRUE(orc.returnAuraEffectByName(AuraEffectName::Bloodlust));
+    EXPECT_EQ(orc.hp, 0.65 * orc.maxHp);
+}
+
 TEST_F(MonsterAttacksTest, AStunnedMonsterNeitherCountsDownNorUsesItsAttacks) {
     ally({200, 100});
     Monster& golem = spawn(kOrc, {.position = {100, 100}});
