@@ -324,6 +324,17 @@ TEST_F(MonsterAttacksTest, TwoCastsOnOneTickBothLand) {
     EXPECT_EQ(orc.hp, 0.65 * orc.maxHp);
 }
 
+TEST_F(MonsterAttacksTest, APausedBattleHoldsACastUntilItResumes) {
+    Monster& magus = caster(kFrostarmour);
+    act();
+    magus.onPause(true);
+    wait(2000);
+    EXPECT_FALSE(magus.returnAuraEffectByName(AuraEffectName::Frostarmour));
+    magus.onResume();
+    wait(1000);
+    EXPECT_TRUE(magus.returnAuraEffectByName(AuraEffectName::Frostarmour));
+}
+
 TEST_F(MonsterAttacksTest, AStunnedMonsterNeitherCountsDownNorUsesItsAttacks) {
     ally({200, 100});
     Monster& golem = spawn(kOrc, {.position = {100, 100}});
