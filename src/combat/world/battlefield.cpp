@@ -37,7 +37,7 @@ void forEachLiving(std::vector<Ref<Entry>>& list, void (Entry::*action)()) {
 void Battlefield::performEffects() {
     forEachLiving(collisionProjectiles, &Projectile::performAction);
     forEachLiving(groundEffects, &GroundEffect::performAction);
-    std::erase_if(deflectableList, [](const Ref<Projectile>& entry) { return !entry; });
+    std::erase_if(deflectableList, [](const Ref<Deflectable>& entry) { return !entry; });
 }
 
 void Battlefield::pauseEffects() {

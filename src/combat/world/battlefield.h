@@ -9,6 +9,7 @@
 #include "combat/rules/monster_stats.h"
 #include "combat/sprites/puffs.h"
 #include "combat/world/battle_unit.h"
+#include "combat/world/deflectable.h"
 #include "combat/world/ground_effect.h"
 #include "combat/world/projectile.h"
 #include "engine/stage/engine.h"
@@ -81,10 +82,13 @@ public:
     MonsterPace pace;
     UnitDisplay display;
 
-    /// The living enemies and what they summon, in the order they came.
+    /// The living enemies and what they summon, in the order they came. Spawning monsters append to it during their
+    /// tick, so whoever ticks them walks it by index.
     UnitList monsters;
     /// The guardian first, then the allies that it summons.
     UnitList allies;
+    /// Every shot of the battle that a monster may knock back, in the order they were first fired.
+    std::vector<Ref<Deflectable>> deflectableList;
 
     /// Where the units' shots go: the battle's projectiles, unless a test records them instead.
     ProjectileLauncher* launcher = &projectiles;
@@ -100,8 +104,6 @@ public:
     std::vector<Ref<GroundEffect>> groundEffects;
     /// The projectiles in flight that burst at the first unit they touch.
     std::vector<Ref<Projectile>> collisionProjectiles;
-    /// Every projectile that a deflecting monster may take over, pooled ones included.
-    std::vector<Ref<Projectile>> deflectableList;
     /// One tick of the battle for the projectiles that collide and for the ground effects.
     void performEffects();
     void pauseEffects();

@@ -61,6 +61,7 @@ Monster::Monster(Group& parent, Battlefield& field, const MonsterParams& params)
         path_ = params.path;
         continuePath();
     }
+    for (const int attack : item.specialAttacks) addSpecialAttack(attack);
     if (!params.mutedSpawn) {
         const std::string_view sound = item.spawnsound.empty() ? item.base->spawnsound : item.spawnsound;
         if (!sound.empty()) field.services.sounds.play(sound);
@@ -144,6 +145,8 @@ double Monster::takeDamage(const IncomingDamage& incoming) {
 void Monster::die(const IncomingDamage& incoming, double damage) {
     isAlive = false;
     volley_.cancelAll();
+    special_.cancelAll();
+    afterLook_.clear();
     const std::string_view sound = !item.deathSound.empty() ? item.deathSound
                                    : item.base->deathSounds.empty()
                                        ? std::string_view()
@@ -176,6 +179,8 @@ void Monster::destroy(bool now) {
     isAlive = false;
     isVisible = false;
     volley_.cancelAll();
+    special_.cancelAll();
+    afterLook_.clear();
     field_.transitions().cancel(*this);
     const auto leave = [this] {
         if (std::exchange(hasLeft_, true)) return;
@@ -201,7 +206,10 @@ void Monster::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, do
     if (range > 0 && distance(position(), origin) > range + kReach * size) return;
     for (const AuraEffect& effect : aura.effects) {
         if (effect.instantEffect) {
-            if (effect.heal && hp < maxHp) hp = std::min(maxHp, hp + maxHp * effect.value);
+            if (effect.heal && hp < maxHp) {
+                hp = std::min(maxHp, hp + maxHp * effect.value);
+                updateLifebar();
+            }
             continue;
         }
         auras_.take(effect, seconds * 1000 / field_.actionInterval + kAuraTickMargin);

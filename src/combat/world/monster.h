@@ -4,12 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "combat/rows/monster_attacks.h"
 #include "combat/world/damage_numbers.h"
 #include "combat/world/projectile_shot.h"
 
 namespace drunvald {
 
 class Rect;
+
+/// A special attack as one unit carries it: its record and its clock, in ticks.
+struct SpecialAttack {
+    const MonsterAttack* item = nullptr;
+    double cooldown = 0;
+    /// Ready at 0 or below.
+    double remainingCooldown = 0;
+};
 
 /// How a monster is made: where it stands, what it walks and how it is scaled.
 struct MonsterParams {
@@ -66,6 +75,16 @@ public:
     CatalogueSprite* look() const { return look_.get(); }
     BattleUnit* enemy() const { return enemy_.get(); }
     const AuraEntries& auras() const { return auras_; }
+    const std::vector<SpecialAttack>& specialAttacks() const { return specialAttacks_; }
+    bool isTaunted() const { return taunted_ > 0; }
+    bool isOnPath() const { return !notOnPath_; }
+
+    /// A construction site's blows so far.
+    int constructionCount = 0;
+    /// The site that a builder works on, by its row's id.
+    std::optional<int> constructionID;
+    /// Ready spawn uses so far.
+    int spawns = 0;
 
     void updateStats();
     double takeDamage(const IncomingDamage& incoming) override;
@@ -73,6 +92,14 @@ public:
     void showDamage(const DamageNumber& number) override { numbers_.show(field_, number, size); }
     void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) override;
     void getStatusImpaired(const StatusImpairment& status) override;
+    /// Null when no entry of that name runs.
+    const AuraEffect* returnAuraEffectByName(AuraEffectName name) const { return auras_.running(name); }
+
+    /// Ignores an id that it already carries or that has no row. Without `start` (ticks) the first use waits a random
+    /// share of the cooldown.
+    void addSpecialAttack(int attackId, std::optional<double> start = {});
+    /// A living foe within `reach` pixels, drawn at random; null when there is none.
+    BattleUnit* getEligibleEnemy(double reach) const;
 
     /// Books the death once: the killer gains its experience and drops, and the body goes three seconds later.
     void killed(BattleUnit* killer);
@@ -123,6 +150,27 @@ private:
     void regenerate();
     void takePoisonTick();
 
+    // Special attacks
+    enum class Outcome { Used, NothingFound, StayReady, EndPass };
+    void useSpecialAttacks();
+    void restartCooldown(std::size_t used);
+    Outcome spawnAttack(const SpawnAttack& attack);
+    Monster* findSiteToHelp() const;
+    void gatherBuilders(Monster& site);
+    void payForSpawn(const SpawnAttack& attack);
+    Outcome projectileAttack(const ProjectileAttack& attack);
+    void fireAt(const ProjectileAttack& attack, Vec2 point);
+    void fireVolley(const ProjectileAttack& attack, const Ref<BattleUnit>& target, double measured);
+    Outcome buffAttack(const BuffAttack& attack);
+    std::vector<Ref<BattleUnit>> buffCandidates(const BuffAttack& attack, double reach) const;
+    void castBuff(const BuffAttack& attack, std::vector<Ref<BattleUnit>> candidates, const Ref<BattleUnit>& pick,
+                  double reach);
+    Outcome deflectionAttack(const DeflectionAttack& attack);
+    /// Stops to play a sequence of one pass, and calls `done` when it ends, with whether it had been walking.
+    void playStanding(std::string_view sequence, std::string_view fallback, std::function<void(bool)> done);
+    const UnitList& ownSide() const;
+    void addConstructionBlow(Monster& site);
+
     Battlefield& field_;
     MonsterParams params_;
     MonsterScaling scaling_;
@@ -160,6 +208,10 @@ private:
     bool hasLeft_ = false;
     /// The look's "ended" listener of a volley, dropped when another volley or death comes first.
     Lifetime volley_;
+    std::vector<SpecialAttack> specialAttacks_;
+    /// The look's "ended" listener of casts, deflections and special shots, and what each of them does then.
+    Lifetime special_;
+    std::vector<std::function<void()>> afterLook_;
 };
 
 }  // namespace drunvald

@@ -158,7 +158,10 @@ void Monster::strike(BattleUnit& foe) {
 }
 
 void Monster::landBlow(const Ref<BattleUnit>& foe) {
-    if (foe) {
+    auto* site = dynamic_cast<Monster*>(foe.get());
+    if (constructionID && site && site->isStanding() && site->item.needsConstruction > 0) {
+        addConstructionBlow(*site);
+    } else if (foe) {
         dealDamage(field_.damageContext(), *foe,
                    {.damage = stats.damage,
                     .attacker = this,
@@ -196,6 +199,7 @@ void Monster::performAction() {
     }
     if (stands(enemy_)) startWalking(enemy_->x - x, 1);
     takePoisonTick();
+    if (isStanding() && stunned_ <= 0) useSpecialAttacks();
 }
 
 void Monster::regenerate() {

@@ -127,6 +127,15 @@ void Projectile::performAction() {
     }
 }
 
+DeflectedShot Projectile::deflect() {
+    const Vec2 from = position();
+    const std::optional<ProjectileShot> launched = cleanup(ImpactReason::Deflected);
+    return {.from = from,
+            .projectileID = id,
+            .size = launched ? launched->size : 0,
+            .fillColor = launched ? launched->fillColor : std::nullopt};
+}
+
 std::optional<ProjectileShot> Projectile::cleanup(ImpactReason reason) {
     if (!isAlive) return std::nullopt;
     if (reason == ImpactReason::Deflected) {
@@ -249,7 +258,7 @@ Projectile& Projectiles::take(const ProjectileItem& item, double size) {
     }
     Projectile& made = field_.layers.projectiles.add<Projectile>(field_, item, size);
     made.prepare(item, size);
-    if (item.deflectable) field_.deflectableList.emplace_back(made);
+    if (item.deflectable) field_.deflectableList.emplace_back(static_cast<Deflectable&>(made), made);
     return made;
 }
 

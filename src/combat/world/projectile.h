@@ -7,6 +7,7 @@
 
 #include "combat/sprites/arc_flight.h"
 #include "combat/sprites/sprite_catalogue.h"
+#include "combat/world/deflectable.h"
 #include "combat/world/projectile_shot.h"
 
 namespace drunvald {
@@ -24,7 +25,7 @@ enum class ImpactReason {
 /// One missile in the board's projectile layer: its look (a sheet sprite, a picture or a plain square) turned along its
 /// flight. It lands on its target or a point and hurts its target or everything in its blast, and then waits in its
 /// record's pool for the next launch of that record.
-class Projectile final : public Group {
+class Projectile final : public Group, public Deflectable {
 public:
     Projectile(Group& parent, Battlefield& field, const ProjectileItem& item, double size);
 
@@ -49,6 +50,12 @@ public:
     void performAction();
     /// The impact. A deflected shot hands back what it was launched with.
     std::optional<ProjectileShot> cleanup(ImpactReason reason = ImpactReason::Landed);
+
+    bool isFlying() const override { return isAlive; }
+    const UnitList* victims() const override { return enemies; }
+    Vec2 where() const override { return position(); }
+    DeflectedShot deflect() override;
+    void shootDown() override { cleanup(ImpactReason::Destroyed); }
 
 private:
     friend class Projectiles;

@@ -90,10 +90,12 @@ protected:
         field.monsters.emplace_back(dummy);
         return dummy;
     }
+    /// As the battle scene does: by index, since a tick may append spawned units, and only those that stood before.
     void act(int ticks = 1) {
         for (int count = 0; count < ticks; ++count) {
-            for (const Ref<BattleUnit>& unit : field.monsters) {
-                if (auto* monster = dynamic_cast<Monster*>(unit.get())) monster->performAction();
+            const std::size_t standing = field.monsters.size();
+            for (std::size_t index = 0; index < standing; ++index) {
+                if (auto* monster = dynamic_cast<Monster*>(field.monsters[index].get())) monster->performAction();
             }
         }
     }

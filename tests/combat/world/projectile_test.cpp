@@ -291,7 +291,7 @@ TEST_F(ProjectileTest, APooledProjectileComesBackLastInFirstOutAndLooksNew) {
     Projectile& small = shoot({.size = 20, .item = &kSizedGlob, .targetPoint = Vec2{80, 0}});
     EXPECT_DOUBLE_EQ(small.look().xScale, 20.0 * 2 / 32);
     fly(1200);
-    ASSERT_EQ(std::ranges::count(field.deflectableList, &bomb, &Ref<Projectile>::get), 1)
+    ASSERT_EQ(std::ranges::count(field.deflectableList, static_cast<Deflectable*>(&bomb), &Ref<Deflectable>::get), 1)
         << "a pooled deflectable stays listed";
     EXPECT_FALSE(bomb.isAlive) << "which keeps monsters from deflecting it";
     EXPECT_EQ(&shoot({.projectileID = kBomb, .targetPoint = Vec2{80, 0}}), &bomb);
@@ -300,7 +300,8 @@ TEST_F(ProjectileTest, APooledProjectileComesBackLastInFirstOutAndLooksNew) {
     EXPECT_EQ(bomb.sprite()->sequence(), "_INFLIGHT");
     EXPECT_EQ(&shoot({.size = 40, .item = &kSizedGlob, .targetPoint = Vec2{80, 0}}), &small);
     EXPECT_DOUBLE_EQ(small.look().xScale, 40.0 * 2 / 32);
-    EXPECT_EQ(std::ranges::count(field.deflectableList, &bomb, &Ref<Projectile>::get), 1) << "listed once";
+    EXPECT_EQ(std::ranges::count(field.deflectableList, static_cast<Deflectable*>(&bomb), &Ref<Deflectable>::get), 1)
+        << "listed once";
 
     fly(1200);
     field.cleanup();
