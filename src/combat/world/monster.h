@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ struct ProjectileShot {
     const UnitList* enemies = nullptr;
     double damage = 0;
     bool displayDamage = true;
+    /// A tower, which is no unit, shoots with this in place of `attacker`.
+    Attacker* tower = nullptr;
+    double ignoreArmourChance = 0;
+    /// The share of the dealt damage that each poison tick adds.
+    double poisoning = 0;
+    /// Laid on the unit that the shot hits.
+    std::optional<StatusImpairment> statusImpairingItem;
+    /// Runs after each hit that took hit points.
+    std::function<void()> onHit;
 };
 
 /// Flies what units shoot. The projectiles implement it.
