@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include "board/stage/board.h"
 #include "board/stage/tower.h"
@@ -96,6 +97,7 @@ protected:
         board->selectElement(at(i, j));
         board->upgradeCurrentElement(id);
         wait(5000);
+        if (!at(i, j).asTower()) throw std::runtime_error("no tower was built");
         return towerAt(i, j);
     }
     void actBoard(int ticks = 1) {
