@@ -44,6 +44,7 @@ Board::Board(Services services, Params params)
       auraSprites(services.field.layers.pools),
       physicsGroup_(*params.physicsGroup),
       elementSerial_(services.elementSerial) {
+    if (params.hasWon) progression.updateForProgression(params.hasWon, params.lockedTowers);
     buildElements(*params.plan);
     reinsertAnimations();
     Image& frame =
@@ -104,6 +105,19 @@ void Board::makeConstructionBars() {
 void Board::enlist(BoardElement& element) {
     blocks_.emplace_back(element);
     if (element.inUnitGroup || element.asTower()) unitBlocks_.emplace_back(element);
+    if (isBuiltId(element.id) || element.item->touch) offerTouch(element);
+}
+
+void Board::offerTouch(BoardElement& element) {
+    if (element.touchable) return;
+    element.touchable = true;
+    host.makeTouchable(element);
+}
+
+void Board::getBuff(const TowerBuffCast& ability) {
+    for (const Ref<BoardElement>& element : std::vector(blocks_)) {
+        if (Tower* tower = element ? element->asTower() : nullptr) tower->getBuff(ability);
+    }
 }
 
 void Board::enlistTower(Tower& tower) {
@@ -178,6 +192,7 @@ void Board::updateForTimeline(int index) {
                                     .rotation = variant.rot,
                                     .type = variant.type});
         setOccupant(*element);
+        if (element->item->touch) offerTouch(*element);
     }
     reinsertAnimations();
     boardFindPath();

@@ -59,6 +59,9 @@ public:
         /// The number of waves, which bounds the timeline indices that the cells are read for.
         int waveCount = 0;
         BoardSettings settings;
+        /// Whether the adventure has won a level; with the level's locks it decides which rows can be built.
+        Progression::WinLookup hasWon;
+        std::vector<ElementId> lockedTowers;
     };
 
     static constexpr int kConstructionBarCount = 10;
@@ -125,6 +128,9 @@ public:
     void restartSpawnButton(std::size_t spawnPoint, double delay);
     void hideSpawnButton(std::size_t spawnPoint);
 
+    /// An ability of the guardian reaches the towers in its area.
+    void getBuff(const TowerBuffCast& ability);
+
     // Selection, sale and purchase
     BoardElement* currentElement() const { return current_.get(); }
     const Image& selectionFrame() const { return *selectionFrame_; }
@@ -153,6 +159,7 @@ private:
     void syncSpawnButtons();
     SpawnButton makeSpawnButton(Vec2 centre);
     void setOccupant(const BoardElement& element);
+    void offerTouch(BoardElement& element);
     void refreshGuardianBonuses();
     struct Order {
         const ElementRow* item = nullptr;

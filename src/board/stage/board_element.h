@@ -73,6 +73,8 @@ public:
     int lvl = 1;
     bool isAlive = true;
     bool inUnitGroup = false;
+    /// The battle's input layer listens to it.
+    bool touchable = false;
 
     // Selection and building
     bool isFocused = false;

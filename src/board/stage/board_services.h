@@ -68,6 +68,8 @@ public:
     virtual void marketGiftBuilt() {}
     /// One tick of a town building's own work.
     virtual void buildingPerformAction(BoardElement& /*building*/) {}
+    /// The element has become one that the player may tap: the battle's input layer listens to it from now on.
+    virtual void makeTouchable(BoardElement& /*element*/) {}
 };
 
 /// The element overlay and the info bar of the heads-up display: what opens on a selected element.

@@ -46,6 +46,10 @@ struct FakeBoardHost final : BoardHost {
     void onTowerBought() override { ++bought; }
     void saveTown() override { ++saves; }
     void updateBuilding(const Value& record) override { records.push_back(record); }
+    bool marketOnOffer() const override { return offersMarket; }
+    void takeMarketGift() override { offersMarket = false, ++giftsTaken; }
+    void marketGiftBuilt() override { ++giftsBuilt; }
+    void makeTouchable(BoardElement& element) override { touchables.push_back(element.cell); }
 
     bool alive = true;
     double metal = 200;
@@ -56,6 +60,10 @@ struct FakeBoardHost final : BoardHost {
     int bought = 0;
     int saves = 0;
     std::vector<Value> records;
+    bool offersMarket = false;
+    int giftsTaken = 0;
+    int giftsBuilt = 0;
+    std::vector<GridPos> touchables;
 };
 
 /// The element overlay and the info bar; `buttonArea` is where a tap counts as one on an overlay button.

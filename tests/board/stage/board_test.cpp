@@ -62,6 +62,18 @@ TEST_F(BoardTest, ATimelineIndexWithinTheWavesChangesElementsWaysAndSpawnPoints)
     EXPECT_EQ(at(2, 1).id, kEmptyCellId);
 }
 
+TEST_F(BoardTest, WhatThePlayerMayTapIsHandedToTheInputLayerOnce) {
+    plan = sketch({"S.E", "#o#"});
+    plan.rows[1][0].variants[2] = {.id = kBuildingSpotId};
+    Board& made = makeBoard(false, 3);
+    EXPECT_EQ(boardHost.touchables, (std::vector<GridPos>{{2, 2}}));
+    made.updateForTimeline(2);
+    EXPECT_EQ(at(1, 2).id, kBuildingSpotId);
+    EXPECT_EQ(boardHost.touchables, (std::vector<GridPos>{{2, 2}, {1, 2}}));
+    build(1, 2, kArcher);
+    EXPECT_EQ(boardHost.touchables.size(), 3u);
+}
+
 TEST_F(BoardTest, SelectionShowsTheFrameAndATapOnAnOverlayButtonKeepsIt) {
     Board& made = makeBoard({"S.E", "#o#"});
     BoardElement& spot = at(2, 2);
@@ -236,6 +248,20 @@ TEST_F(BoardTest, TheTownShowsNoFrameAndSavesAfterEachChange) {
     EXPECT_EQ(at(1, 1).id, kWeaponsmith);
     EXPECT_EQ(boardHost.saves, 1);
     EXPECT_TRUE(boardHost.records.empty());  // bought without the server's record
+}
+
+TEST_F(BoardTest, TheTutorialsMarketIsFreeOnce) {
+    Board& made = makeBoard(std::vector<std::string_view>{"tt"}, true);
+    boardHost.offersMarket = true;
+    made.selectElement(at(1, 1));
+    made.upgradeCurrentElement(kMarketId);
+    EXPECT_EQ(boardHost.giftsTaken, 1);
+    wait(5000);
+    EXPECT_EQ(at(1, 1).id, kMarketId);
+    EXPECT_EQ(boardHost.giftsBuilt, 1);
+    made.selectElement(at(2, 1));
+    made.upgradeCurrentElement(kMarketId);  // the next one costs diamonds, and there are none
+    EXPECT_FALSE(at(2, 1).upgradeInProgress);
 }
 
 /// The server has confirmed and charged the building: it stands at its record's cell, whatever the player did since.

@@ -203,6 +203,29 @@ TEST_F(TowerTest, FrenzyReachesEveryTowerNearbyAndItsSpriteGoesBackToThePool) {
     EXPECT_EQ(board->auraSprites.count("frenzy"), 0);
 }
 
+TEST_F(TowerTest, WithoutDamageNumbersAnAuraSpriteStandsStillOnItsMiddleFrame) {
+    board->settings.isTowerDamageOn = false;
+    Tower& archer = build(2, 2, kArcher);
+    archer.createFrenzy();
+    const CatalogueSprite* shown = nullptr;
+    for (DisplayObject& child : archer) {
+        if (auto* sprite = dynamic_cast<CatalogueSprite*>(&child); sprite && sprite->id == "frenzy") shown = sprite;
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isPlaying());
+    EXPECT_EQ(shown->frame(), static_cast<int>(std::ceil(shown->numFrames() * 0.5)));
+    EXPECT_DOUBLE_EQ(shown->height() * shown->yScale, archer.size);
+}
+
+TEST_F(TowerTest, AnAbilityReachesOnlyTheTowersInItsArea) {
+    Tower& near = build(2, 2, kArcher);
+    Tower& far = build(5, 2, kArcher);
+    board->getBuff({.name = "Double Damage", .position = near.position(), .area = 3, .duration = 2});
+    actBoard();
+    EXPECT_TRUE(near.showsExtraDamageIcon());
+    EXPECT_FALSE(far.showsExtraDamageIcon());
+}
+
 TEST_F(TowerTest, TheGuardiansFlagBringsItsNewBonusesToEveryTower) {
     Tower& archer = build(2, 2, kArcher);
     const double before = archer.stats().maxDamage;
