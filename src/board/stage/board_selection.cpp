@@ -107,10 +107,11 @@ void Board::upgradeCurrentElement(ElementId itemId, std::optional<std::string_vi
     const ElementRow* item = findItemByID(itemId);
     if (!target || !item) return;
     const ElementPrice price = priceOf(*item, guardian.costMultiplier(), host.marketOnOffer());
-    if (price.gift) host.takeMarketGift();
     if (!price.affordable(host.metalScraps(), host.diamonds())) return;
     ConstructionBar* bar = freeBar();
     if (!bar) return;
+    // Taken only now, so that a purchase that does not go ahead leaves the gift on offer.
+    if (price.gift) host.takeMarketGift();
 
     const double costs = target->accumulatedCosts + price.metal;
     if (price.metal > 0) {

@@ -50,18 +50,28 @@ void Tower::performAction(const UnitList& monsters) {
 }
 
 void Tower::projectileAction(const UnitList& monsters) {
+    // Only those in reach are looked at closely; their order is the list's, which the choice depends on.
     std::vector<TargetSighting> sightings;
-    sightings.reserve(monsters.size());
-    for (const Ref<BattleUnit>& monster : monsters) sightings.push_back(sightingOf(monster.get()));
+    std::vector<std::size_t> places;
+    const double reachSquared = range_p() * range_p();
+    for (std::size_t place = 0; place < monsters.size(); ++place) {
+        const BattleUnit* unit = monsters[place].get();
+        if (!unit) continue;
+        const Vec2 gap = unit->centre() - position();
+        if (gap.x * gap.x + gap.y * gap.y >= reachSquared) continue;
+        sightings.push_back(sightingOf(unit));
+        places.push_back(place);
+    }
     Random& random = board.field.services.random;
     const TowerAim aim{
         .position = position(), .range_p = range_p(), .mode = targetingMode, .shots = 1 + columns.extraProjectiles};
-    const std::vector<std::size_t> chosen = chooseTargets(aim, sightings, random);
+    std::vector<std::size_t> chosen = chooseTargets(aim, sightings, random);
     if (chosen.empty()) return;  // Tries again soon; an ordered extra attack stays ordered.
+    const Vec2 first = sightings[chosen.front()].position;
+    for (std::size_t& index : chosen) index = places[index];
 
     std::vector<Ref<BattleUnit>> targets;
     for (const std::size_t index : chosen) targets.push_back(monsters[index]);
-    const Vec2 first = sightings[chosen.front()].position;
     double offset = columns.projOffsetX * size;
     if (figure_) {
         if (x < first.x) {
