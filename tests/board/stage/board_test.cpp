@@ -208,6 +208,34 @@ TEST_F(BoardTest, AnUpgradeKeepsTheTargetModeAndTheOverlays) {
     (void)made;
 }
 
+TEST_F(BoardTest, AnUpgradedSupportTowerKeepsItsStoredRage) {
+    Board& made = makeBoard({"S.E", "#o#"});
+    Tower& support = build(2, 2, 1007);
+    support.rage = 30;
+    Tower& better = build(2, 2, 1008);
+    EXPECT_EQ(better.rage, 30);
+    ASSERT_EQ(made.supportTowers().size(), 1u);
+    EXPECT_EQ(made.supportTowers()[0].get(), &better);
+}
+
+TEST_F(BoardTest, AnElementThatLeavesTheUnitsAndComesBackIsSortedWithThemOnce) {
+    plan = sketch({"S.E", "#.."});
+    plan.rows[1][0].variants[2] = {.id = kDarknessId, .mIsUnit = true};
+    plan.rows[1][0].variants[3] = {.id = kDarknessId};
+    plan.rows[1][0].variants[4] = {.id = kDarknessId, .mIsUnit = true};
+    Board& made = makeBoard(false, 4);
+    BoardElement& wall = at(1, 2);
+    const auto sorted = [&] {
+        return std::ranges::count_if(made.unitBlocks(),
+                                     [&](const Ref<BoardElement>& entry) { return entry.get() == &wall; });
+    };
+    EXPECT_EQ(sorted(), 0);
+    for (const int index : {2, 3, 4}) made.updateForTimeline(index);
+    EXPECT_EQ(sorted(), 1);
+    EXPECT_TRUE(wall.inUnitGroup);
+    EXPECT_EQ(wall.parent(), &field.layers.units);
+}
+
 TEST_F(BoardTest, ARemovedElementGoesWithAPuffAndLeavesTheTowerList) {
     Board& made = makeBoard({"S.E", "#o#"});
     Tower& archer = build(2, 2, kArcher);

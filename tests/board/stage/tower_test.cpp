@@ -89,6 +89,20 @@ TEST_F(TowerTest, FindingNothingItTriesAgainAfterATenthOfItsInterval) {
     EXPECT_EQ(launcher.shots[0].from.x, archer.x - 20);  // shooting to the left, from the other side
 }
 
+TEST_F(TowerTest, TheGuardiansRootChanceNetsTheWholeVolley) {
+    Tower& tower = build(2, 2, kDoubleShot);
+    monsterAt(tower.position() + Vec2{100, 0});
+    owner.bonuses.towerRootChance = 100;  // while a tower consumable runs
+    board->performAction(true);
+    wait(1000);
+    ASSERT_EQ(launcher.shots.size(), 2u);
+    for (const ProjectileShot& shot : launcher.shots) {
+        ASSERT_TRUE(shot.statusImpairingItem);
+        EXPECT_TRUE(shot.statusImpairingItem->root);
+        EXPECT_EQ(shot.statusImpairingItem->duration, 2);
+    }
+}
+
 TEST_F(TowerTest, AVolleyIsDroppedWhenItsTowerIsSoldDuringTheSwing) {
     Tower& archer = build(2, 2, kArcher);
     monsterAt(archer.position() + Vec2{100, 0});
