@@ -124,7 +124,7 @@ void Tower::fireVolley(const ProjectileItem& projectile, const std::vector<Ref<B
                           .enemies = &board.field.monsters,
                           .damage = static_cast<double>(random.whole(stats().minDamage, stats().maxDamage)),
                           .displayDamage = isTowerDamageOn_,
-                          .tower = this,
+                          .tower = {this, Ref<DisplayObject>(this)},
                           .ignoreArmourChance = columns.ignoreArmourChance,
                           .poisoning = columns.poisoning,
                           .statusImpairingItem = status,

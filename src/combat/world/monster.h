@@ -11,6 +11,15 @@ namespace drunvald {
 
 class Rect;
 
+/// A tower as its shots know it. Once the tower is gone, `get` gives null, so that a shot in flight hits on no one's
+/// behalf.
+struct TowerShooter {
+    Attacker* attacker = nullptr;
+    Ref<DisplayObject> body;
+
+    Attacker* get() const { return body ? attacker : nullptr; }
+};
+
 /// One shot of a ranged volley, for the projectiles to fly.
 struct ProjectileShot {
     Vec2 from;
@@ -22,7 +31,7 @@ struct ProjectileShot {
     double damage = 0;
     bool displayDamage = true;
     /// A tower, which is no unit, shoots with this in place of `attacker`.
-    Attacker* tower = nullptr;
+    TowerShooter tower;
     double ignoreArmourChance = 0;
     /// The share of the dealt damage that each poison tick adds.
     double poisoning = 0;

@@ -60,7 +60,7 @@ TEST_F(TowerTest, ShootsAMonsterInReachWhenItsSwingEndsAndThenWaitsItsInterval) 
     wait(Tower::kVolleyDelay * 3 + 50);
     ASSERT_EQ(launcher.shots.size(), 1u);
     const ProjectileShot& shot = launcher.shots[0];
-    EXPECT_EQ(shot.tower, &archer);
+    EXPECT_EQ(shot.tower.get(), &archer);
     EXPECT_EQ(shot.target.get(), &orc);
     EXPECT_EQ(shot.projectileID, 4001);
     EXPECT_EQ(shot.from, (archer.position() + Vec2{20, -20}));  // the bow's side, a quarter cell up
@@ -74,6 +74,11 @@ TEST_F(TowerTest, ShootsAMonsterInReachWhenItsSwingEndsAndThenWaitsItsInterval) 
     actBoard();
     wait(300);
     EXPECT_EQ(launcher.shots.size(), 2u);
+
+    board->selectElement(archer);
+    board->sellCurrentElement();  // with its shots still in the air
+    tick(2);
+    EXPECT_EQ(launcher.shots[1].tower.get(), nullptr);
 }
 
 TEST_F(TowerTest, FindingNothingItTriesAgainAfterATenthOfItsInterval) {
