@@ -88,6 +88,8 @@ public:
     /// Aura sprites that towers wore, by effect name.
     SpritePool auraSprites;
     Progression progression;
+    /// Kept for the battle's input layer: a tap that only cleared the selection does not move the guardian.
+    bool elementJustDeselected = false;
 
     int nextSerial() { return ++elementSerial_; }
     /// Whether the guardian has changed what it lends the towers since the last tick.

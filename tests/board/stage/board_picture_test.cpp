@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kCell = 100;
 constexpr double kZoom = 0.72;
+constexpr double kCloseZoom = 1.8;
 
 /// The first level of the caves as the battle shows it, with the real art: towers of several kinds on its spots, a
 /// few monsters on the road, a support tower's aura, a selected tower with its range and a construction under way.
@@ -91,6 +92,10 @@ TEST_F(BoardPicture, ALevelsBoardWithTowersAndMonsters) {
     map.moveCamera({150, 330}, true);
     tick();
     saveScreenshot(*this, "board_spidercaves1");
+    zoom.setScale(kCloseZoom);
+    map.moveCamera({750, 380}, true);
+    tick();
+    saveScreenshot(*this, "board_spidercaves1_close");
     engine.shutDown();
 }
 
