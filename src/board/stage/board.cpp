@@ -57,6 +57,13 @@ Board::Board(Services services, Params params)
 
 Board::~Board() {
     for (ConstructionBar& bar : bars_) bar.timer.cancel();
+    // Elements and buttons call back into the board, so none may outlive it.
+    for (const Ref<BoardElement>& element : std::vector(blocks_)) {
+        if (element) element->destroySilently();
+    }
+    for (SpawnButton& button : spawnButtons_) {
+        if (button.group) button.group->remove();
+    }
 }
 
 const ElementRow* Board::itemOf(ElementId id) {
@@ -250,7 +257,7 @@ SpawnButton Board::makeSpawnButton(Vec2 centre) {
     Image& image = group.add<Image>("images/buttons/spawnbutton.png", square(kSpawnButtonShare * grid.blocksize()));
     auto pulse = std::make_unique<Pulse>();
     pulse->start(image, {.time = kSpawnPulseTime, .factor = kSpawnPulseFactor});
-    group.onTouch([this, &group](const TouchEvent&) {
+    group.touchListeners().add(lifetime_, [this, &group](const TouchEvent&) {
         field.services.sounds.play("tap");
         host.nextWave();
         group.isVisible = false;

@@ -252,6 +252,18 @@ TEST_F(BoardTest, ARemovedElementGoesWithAPuffAndLeavesTheTowerList) {
     EXPECT_FALSE(kept);
 }
 
+TEST_F(BoardTest, NoElementOutlivesItsBoard) {
+    makeBoard({"S.E", "#o#"});
+    Tower& archer = build(2, 2, kArcher);
+    spawn(2041, {.position = archer.position() + Vec2{60, 0}});
+    board->performAction();  // a volley is on its way
+    const Ref<Tower> kept = archer;
+    board.reset();
+    EXPECT_FALSE(kept);
+    wait(1000);
+    EXPECT_TRUE(launcher.shots.empty());
+}
+
 TEST_F(BoardTest, PausingHoldsTheConstruction) {
     Board& made = makeBoard({"S.E", "#o#"});
     made.selectElement(at(2, 2));
