@@ -34,14 +34,15 @@ void AuraEntries::end(AuraEffectName name) {
     if (found != entries_.end()) found->duration = 0;
 }
 
-bool AuraEntries::wipe() {
-    bool ended = false;
+bool AuraEntries::wipe(const std::function<void(const AuraEffect&)>& ended) {
+    bool anyEnded = false;
     for (Entry& entry : entries_) {
         if (!entry.running() || !isSupportEffect(entry.effect.name)) continue;
         entry.duration = 0;
-        ended = true;
+        anyEnded = true;
+        if (ended) ended(entry.effect);
     }
-    return ended;
+    return anyEnded;
 }
 
 double AuraEntries::valueOf(AuraEffectName name) const {

@@ -26,8 +26,8 @@ public:
     bool countDown(const std::function<void(const AuraEffect&)>& ended = {});
     /// Stops one effect at once.
     void end(AuraEffectName name);
-    /// Ends what the support towers have given; frenzy and rage run on.
-    bool wipe();
+    /// Ends what the support towers have given; frenzy and rage run on. `ended` hears of each.
+    bool wipe(const std::function<void(const AuraEffect&)>& ended = {});
 
     /// Zero for an effect that is not running.
     double valueOf(AuraEffectName name) const;

@@ -32,7 +32,7 @@ bool TowerState::tick(bool updateTowersFlag) {
          {&buffs_.overdrive, &buffs_.overheated, &buffs_.doubleDamage, &buffs_.battleshout, &buffs_.carnageshout}) {
         if (*left > 0 && --*left <= 0) updateAuraStatsFlag_ = true;
     }
-    updateAuraStatsFlag_ |= auras_.countDown();
+    updateAuraStatsFlag_ |= auras_.countDown([this](const AuraEffect& effect) { notify(effect, false); });
     if (updateAuraStatsFlag_ || updateTowersFlag) updateStats();
 
     --remainingActionCooldown_;
@@ -47,9 +47,9 @@ void TowerState::finishAction() {
     extraAttack_ = false;
 }
 
-void TowerState::getBuff(const TowerBuffCast& ability) {
+bool TowerState::getBuff(const TowerBuffCast& ability) {
     const double reach = (ability.area + 1) / 2 * surroundings_.blocksize;
-    if (ability.area > 0 && distance(ability.position, position_) > reach) return;
+    if (ability.area > 0 && distance(ability.position, position_) > reach) return false;
 
     const bool shoots = row_.attackType == AttackType::Projectile;
     const double ticks = toTicks(ability.duration);
@@ -68,6 +68,11 @@ void TowerState::getBuff(const TowerBuffCast& ability) {
         buffs_.carnageshout = ticks;
     }
     updateAuraStatsFlag_ = true;
+    return true;
+}
+
+void TowerState::wipeAuras() {
+    updateAuraStatsFlag_ |= auras_.wipe([this](const AuraEffect& effect) { notify(effect, false); });
 }
 
 void TowerState::getAuraEffects(const AuraItem& aura, const AuraPulse& pulse) {
@@ -76,7 +81,11 @@ void TowerState::getAuraEffects(const AuraItem& aura, const AuraPulse& pulse) {
 
     // A little longer than the time between two pulses, so that the effect never flickers.
     const double ticks = pulse.seconds * 1000 / (std::floor(surroundings_.actionInterval) - 1) + kAuraGraceTicks;
-    for (const AuraEffect& effect : aura.effects) updateAuraStatsFlag_ |= auras_.take(effect, ticks);
+    for (const AuraEffect& effect : aura.effects) {
+        if (!auras_.take(effect, ticks)) continue;
+        updateAuraStatsFlag_ = true;
+        notify(effect, true);
+    }
 }
 
 void TowerState::updateStats() {

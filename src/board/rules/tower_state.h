@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "board/grid/aura_entries.h"
@@ -70,20 +71,29 @@ public:
     const TowerBuffs& buffs() const { return buffs_; }
     const AuraEntries& auras() const { return auras_; }
 
+    /// Hears of each aura effect that starts (true) or ends (false) on this tower, so that its look can follow.
+    std::function<void(const AuraEffect&, bool started)> onAuraChanged;
+
+    bool extraAttack() const { return extraAttack_; }
+
     /// Runs one tick and tells whether the tower is due to act. One that then finds nothing to do is soon due again.
     bool tick(bool updateTowersFlag = false);
     /// After a volley or a pulse: uses up an ordered extra attack, or else starts a full interval.
     void finishAction();
 
-    void getBuff(const TowerBuffCast& ability);
+    /// False when the ability's area does not reach the tower.
+    bool getBuff(const TowerBuffCast& ability);
     void getAuraEffects(const AuraItem& aura, const AuraPulse& pulse);
-    void wipeAuras() { updateAuraStatsFlag_ |= auras_.wipe(); }
+    void wipeAuras();
     /// How far and for how long this tower's own auras are offered.
     AuraPulse pulse() const { return {position_, stats_.range_p, stats_.Attackspeed, id_}; }
 
 private:
     void updateStats();
     void applyBuffs();
+    void notify(const AuraEffect& effect, bool started) const {
+        if (onAuraChanged) onAuraChanged(effect, started);
+    }
     double toTicks(double seconds) const { return seconds * 1000 / surroundings_.actionInterval; }
 
     ElementId id_;

@@ -1,0 +1,120 @@
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "board/stage/board.h"
+#include "board/stage/tower.h"
+#include "combat/world/monster.h"
+#include "frame/state/game_state.h"
+#include "tests/fakes/fake_system.h"
+#include "tests/fakes/fake_window.h"
+
+namespace drunvald {
+namespace {
+
+struct QuietHost final : BattleHost {
+    bool isGuardianAlive() const override { return true; }
+    bool isOnScreen(Vec2) const override { return false; }
+    void reportAchievement(std::string_view) override {}
+};
+
+struct NoLauncher final : ProjectileLauncher {
+    void launch(const ProjectileShot&) override { ++shots; }
+    int shots = 0;
+};
+
+struct Owner final : TowerOwner {
+    bool isAlive() const override { return true; }
+    TowerBonuses towerBonuses() const override { return {}; }
+    double refundMultiplier() const override { return 0.5; }
+    double costMultiplier() const override { return 1; }
+    double constructionSpeed() const override { return 0; }
+    double maxRage() const override { return 100; }
+    void countTowerProjectiles(int) override {}
+    void select() override {}
+    void deselect() override {}
+};
+
+struct Scene final : BoardHost {
+    bool isAlive() const override { return true; }
+    double metalScraps() const override { return metal; }
+    void setMetalScraps(double value) override { metal = value; }
+    double diamonds() const override { return 0; }
+    void setDiamonds(double) override {}
+    double gameSpeed() const override { return 1; }
+    void nextWave() override {}
+    void skipFpsChecks(int) override {}
+    void saveTown() override {}
+    void updateBuilding(const Value&) override {}
+    double metal = 1e9;
+};
+
+struct Overlay final : SelectionListener {
+    void elementSelected(BoardElement&, std::optional<Vec2>) override {}
+    bool elementDeselected() override { return false; }
+    bool isButton(Vec2, Vec2) const override { return false; }
+    void showInfo(const BoardElement*) override {}
+};
+
+struct NoCounters final : CounterSink {
+    void update(const CounterUpdate&) override {}
+};
+
+/// Sixty towers of every kind along a road, among this many monsters.
+void boardTick(benchmark::State& state) {
+    constexpr int kTowers = 60;
+    constexpr double kCell = 80;
+    FakeSystem outside;
+    FakeWindow window;
+    Engine engine{outside.system, window, {1280, 960}};
+    GameState game{outside.system};
+    SpriteCatalogue sprites;
+    ServerMultipliers multipliers;
+    multipliers.update({});
+    QuietHost host;
+    NoLauncher launcher;
+    Owner owner;
+    Scene scene;
+    Overlay overlay;
+    NoCounters counters;
+    int serial = 0;
+
+    BoardPlan plan{.width = kTowers + 2, .height = 3};
+    plan.rows.resize(3);
+    for (int i = 0; i < plan.width; ++i) {
+        plan.rows[0].push_back({.base = {.id = i == 0 ? -10 : i == plan.width - 1 ? -20 : kEmptyCellId}});
+        plan.rows[1].push_back({.base = {.id = i == 0 || i == plan.width - 1 ? kDarknessId : kBuildingSpotId}});
+        plan.rows[2].push_back({.base = {.id = kDarknessId}});
+    }
+    Grid grid(plan, kCell);
+    Group& map = engine.root.add<Group>();
+    Battlefield field{{engine, sprites, game.sounds, game.random, multipliers},
+                      Board::addLayers(map),
+                      {.blockSize = kCell, .host = &host, .board = &grid}};
+    field.launcher = &launcher;
+    Board board({field, grid, scene, owner, overlay, counters, serial}, {.plan = &plan, .physicsGroup = &map});
+
+    constexpr std::array kKinds = {1001, 1005, 1006, 1008, 1023, 1026, 1029, 1035, 1038, 1041};
+    for (int i = 2; i <= kTowers + 1; ++i) {
+        board.selectElement(*board.getElementByCoordinates({i, 2}));
+        board.upgradeCurrentElement(kKinds[static_cast<std::size_t>(i) % kKinds.size()]);
+        if ((i - 1) % Board::kConstructionBarCount == 0) {
+            for (int frame = 0; frame < 300; ++frame) engine.tick();
+        }
+    }
+    for (int count = 0; count < state.range(0); ++count) {
+        const double x = (count % (kTowers + 2)) * kCell + kCell / 2;
+        Monster& monster =
+            *Monster::make(field.layers.units, field,
+                           {.position = {x, kCell / 2}, .item = findMonsterByID(2041), .fixedCoordinates = true});
+        monster.hp = monster.maxHp = 1e12;
+        field.monsters.emplace_back(monster);
+    }
+    for ([[maybe_unused]] auto run : state) board.performAction();
+    state.counters["towers"] = static_cast<double>(board.towers().size());
+    engine.shutDown();
+}
+BENCHMARK(boardTick)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace drunvald
