@@ -116,5 +116,67 @@ void boardTick(benchmark::State& state) {
 }
 BENCHMARK(boardTick)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+/// The whole battle without drawing, for one frame: the engine's clocks and transitions, the towers, every monster
+/// walking its road and fighting, and the real projectiles with their blasts and ground effects.
+void battleTick(benchmark::State& state) {
+    constexpr int kTowers = 60;
+    constexpr double kCell = 80;
+    FakeSystem outside;
+    FakeWindow window;
+    Engine engine{outside.system, window, {1280, 960}};
+    GameState game{outside.system};
+    SpriteCatalogue sprites;
+    ServerMultipliers multipliers;
+    multipliers.update({});
+    QuietHost host;
+    Owner owner;
+    Scene scene;
+    Overlay overlay;
+    NoCounters counters;
+    int serial = 0;
+
+    BoardPlan plan{.width = kTowers + 2, .height = 3};
+    plan.rows.resize(3);
+    for (int i = 0; i < plan.width; ++i) {
+        plan.rows[0].push_back({.base = {.id = i == 0 ? -10 : i == plan.width - 1 ? -20 : kEmptyCellId}});
+        plan.rows[1].push_back({.base = {.id = i == 0 || i == plan.width - 1 ? kDarknessId : kBuildingSpotId}});
+        plan.rows[2].push_back({.base = {.id = kDarknessId}});
+    }
+    Grid grid(plan, kCell);
+    Group& map = engine.root.add<Group>();
+    Battlefield field{{engine, sprites, game.sounds, game.random, multipliers},
+                      Board::addLayers(map),
+                      {.blockSize = kCell, .host = &host, .board = &grid}};
+    Board board({field, grid, scene, owner, overlay, counters, serial}, {.plan = &plan, .physicsGroup = &map});
+    constexpr std::array kKinds = {1001, 1005, 1006, 1008, 1023, 1026, 1029, 1035, 1038, 1041};
+    for (int i = 2; i <= kTowers + 1; ++i) {
+        board.selectElement(*board.getElementByCoordinates({i, 2}));
+        board.upgradeCurrentElement(kKinds[static_cast<std::size_t>(i) % kKinds.size()]);
+        if ((i - 1) % Board::kConstructionBarCount == 0) {
+            for (int frame = 0; frame < 300; ++frame) engine.tick();
+        }
+    }
+    const PixelPath& road = *grid.pathing().spawnPoints.front().paths.front();
+    for (int count = 0; count < state.range(0); ++count) {
+        const double x = (count % (kTowers + 2)) * kCell + kCell / 2;
+        Monster& monster = *Monster::make(
+            field.layers.units, field,
+            {.position = {x, kCell / 2}, .item = findMonsterByID(count % 2 ? 2041 : 2003), .path = road});
+        monster.hp = monster.maxHp = 1e12;
+        field.monsters.emplace_back(monster);
+    }
+    for ([[maybe_unused]] auto run : state) {
+        engine.tick();
+        board.performAction();
+        for (std::size_t index = 0, standing = field.monsters.size(); index < standing; ++index) {
+            if (auto* monster = dynamic_cast<Monster*>(field.monsters[index].get())) monster->performAction();
+        }
+        field.performEffects();
+    }
+    state.counters["projectiles"] = static_cast<double>(field.collisionProjectiles.size());
+    engine.shutDown();
+}
+BENCHMARK(battleTick)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace drunvald
