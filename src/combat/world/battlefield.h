@@ -37,6 +37,13 @@ struct UnitDisplay {
     bool isAfflictionDamageOn = true;
     /// No damage numbers while the battle saves frames.
     bool fps_mode = false;
+
+    /// As the player set them.
+    static UnitDisplay fromSettings(const StorageBox& settings) {
+        return {.isMonsterAnimeOn = settings["isMonsterAnimeOn"].boolOr(true),
+                .isHeroDamageOn = settings["isHeroDamageOn"].boolOr(true),
+                .isAfflictionDamageOn = settings["isAfflictionDamageOn"].boolOr(true)};
+    }
 };
 
 /// One battle as its units, towers and effects see it: the services, the layers of the map, the lists through which
