@@ -57,8 +57,20 @@ bool isPlacementTable(const Value& table) {
            textOrAbsent("cosmetics") && textOrAbsent("steamID");
 }
 
-std::optional<double> numberIn(const Value& value) {
-    return value.toNumber();
+/// The server may send each figure as a number or as a text.
+BalanceParameters balanceOf(const Value& table) {
+    const auto figure = [&](const char* key) { return table[key].toNumber(); };
+    return {
+        .dM1 = figure("dM1"),
+        .dM2 = figure("dM2"),
+        .dM3 = figure("dM3"),
+        .aM1 = figure("aM1"),
+        .aM2 = figure("aM2"),
+        .DRM = figure("DRM"),
+        .sDRM = figure("sDRM"),
+        .mDE = figure("mDE"),
+        .mLE = figure("mLE"),
+    };
 }
 
 /// A list member of the arrangement, also given as a single text or as [] for none.
@@ -160,36 +172,8 @@ void ItemPlacement::readTable(const Value& table, const Value& supporters) {
     state_.databox.addToBoxNoSaving("accid", table.has("accid") ? table["accid"] : Value(-1));
     bag.addToBoxNoSaving("diamonds", diamonds);
     bag.addToBoxNoSaving("bagSpace", bagSpace);
-    GlobalData& global = state_.globalData;
-    global.bagTabs = {{state_.databox["BagName1"].stringOr("Default"), 1}};
-    for (int t = 2; t <= global.bagTabCount; ++t) {
-        global.bagTabs.push_back(
-            {state_.databox[fmt::format("BagName{}", t)].stringOr(fmt::format("Bag Tab {}", t)), t});
-    }
-
-    StorageBox& lookup = state_.lookupTable;
-    lookup.addToBoxNoSaving("count", table["count"]);
-    lookup.addToBoxNoSaving("updateID", table["updateID"]);
-    multipliers_.update({
-        .dM1 = numberIn(table["dM1"]),
-        .dM2 = numberIn(table["dM2"]),
-        .dM3 = numberIn(table["dM3"]),
-        .aM1 = numberIn(table["aM1"]),
-        .aM2 = numberIn(table["aM2"]),
-        .DRM = numberIn(table["DRM"]),
-        .sDRM = numberIn(table["sDRM"]),
-        .mDE = numberIn(table["mDE"]),
-        .mLE = numberIn(table["mLE"]),
-    });
-    lookup.addToBoxNoSaving("cosmetics", table["cosmetics"]);
-    if (table.has("supporters")) {
-        state_.supporterTable.addToBoxNoSaving("supporters", table["supporters"]);
-        state_.supporterTable.addToBoxNoSaving("updateID", supporters["updateID"]);
-    }
-    for (const auto& [key, value] : table["npc_t"].members()) state_.npcTable.addToBoxNoSaving(key, value);
-    for (const Value& item : table["list"].items()) {
-        if (const auto uid = itemField(item.toText(), "YD"); uid && !uid->empty()) lookup.addToBoxNoSaving(*uid, item);
-    }
+    nameBagTabs();
+    readMembers(table, supporters);
 
     AssignedCounts assigned;
     if (const Value& arrangement = table["LTA"]; arrangement.isObject()) {
@@ -201,7 +185,7 @@ void ItemPlacement::readTable(const Value& table, const Value& supporters) {
     placeUnplacedItems(table["list"], assigned);
 
     bag.saveBox();
-    lookup.saveBox();
+    state_.lookupTable.saveBox();
     state_.npcTable.saveBox();
     state_.databox.saveBox();
     state_.townbox.saveBox();
@@ -210,6 +194,31 @@ void ItemPlacement::readTable(const Value& table, const Value& supporters) {
     offerSteamLink(table);
     state_.advbox.setAdvbox(active);
     if (onRebuilt) onRebuilt();
+}
+
+void ItemPlacement::nameBagTabs() {
+    GlobalData& global = state_.globalData;
+    global.bagTabs = {{state_.databox["BagName1"].stringOr("Default"), 1}};
+    for (int t = 2; t <= global.bagTabCount; ++t) {
+        global.bagTabs.push_back(
+            {state_.databox[fmt::format("BagName{}", t)].stringOr(fmt::format("Bag Tab {}", t)), t});
+    }
+}
+
+void ItemPlacement::readMembers(const Value& table, const Value& supporters) {
+    StorageBox& lookup = state_.lookupTable;
+    lookup.addToBoxNoSaving("count", table["count"]);
+    lookup.addToBoxNoSaving("updateID", table["updateID"]);
+    multipliers_.update(balanceOf(table));
+    lookup.addToBoxNoSaving("cosmetics", table["cosmetics"]);
+    if (table.has("supporters")) {
+        state_.supporterTable.addToBoxNoSaving("supporters", table["supporters"]);
+        state_.supporterTable.addToBoxNoSaving("updateID", supporters["updateID"]);
+    }
+    for (const auto& [key, value] : table["npc_t"].members()) state_.npcTable.addToBoxNoSaving(key, value);
+    for (const Value& item : table["list"].items()) {
+        if (const auto uid = itemField(item.toText(), "YD"); uid && !uid->empty()) lookup.addToBoxNoSaving(*uid, item);
+    }
 }
 
 void ItemPlacement::placeInBuildings(const Value& arrangement, AssignedCounts& assigned) {

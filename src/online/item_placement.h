@@ -32,6 +32,8 @@ private:
     std::optional<std::string> onReply(const HttpReply& reply);
     bool rebuild(std::string_view json);
     void readTable(const Value& table, const Value& supporters);
+    void nameBagTabs();
+    void readMembers(const Value& table, const Value& supporters);
     void placeInBuildings(const Value& arrangement, AssignedCounts& assigned);
     void sizeBagTabs(const Value& arrangement);
     void placeInBags(const Value& arrangement, AssignedCounts& assigned);
