@@ -221,7 +221,8 @@ std::string ArrangementUpload::buildingJson(const BuildingPlace& place) const {
             members.push_back(quoted(field.wire) + ":" + textList(entries));
         }
     };
-    for (const BuildingField& field : kBuildingInventories) add(field, field.slots);
+    // The server may have sent longer lists than the town fills; what came from it goes back.
+    for (const BuildingField& field : kBuildingInventories) add(field, kBuildingBigInventory);
     for (const BuildingField& field : {kItemToBeProduced, kProcessingStart, kProcessingEndless}) {
         add(field, kBuildingBigInventory);
     }

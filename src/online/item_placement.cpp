@@ -163,13 +163,13 @@ bool ItemPlacement::rebuild(std::string_view json) {
 void ItemPlacement::readTable(const Value& table, const Value& supporters) {
     const AdventureId active = state_.advbox.getActiveID();
     StorageBox& bag = state_.localStorage.bagTab(1);
-    const Value diamonds = table.has("diamonds") ? table["diamonds"] : bag["diamonds"];
+    const Value diamonds = table.has("diamonds") ? Value(table["diamonds"].toNumber()) : bag["diamonds"];
     const Value bagSpace = bag["bagSpace"];
     state_.lookupTable.deleteBox();
     state_.npcTable.deleteBox();
     bag.deleteBox();
 
-    state_.databox.addToBoxNoSaving("accid", table.has("accid") ? table["accid"] : Value(-1));
+    state_.databox.addToBoxNoSaving("accid", table["accid"].toNumber().value_or(-1));
     bag.addToBoxNoSaving("diamonds", diamonds);
     bag.addToBoxNoSaving("bagSpace", bagSpace);
     nameBagTabs();
@@ -207,8 +207,9 @@ void ItemPlacement::nameBagTabs() {
 
 void ItemPlacement::readMembers(const Value& table, const Value& supporters) {
     StorageBox& lookup = state_.lookupTable;
-    lookup.addToBoxNoSaving("count", table["count"]);
-    lookup.addToBoxNoSaving("updateID", table["updateID"]);
+    // Versions are counted up locally, so a number sent as text is kept as a number.
+    lookup.addToBoxNoSaving("count", table["count"].toNumber());
+    lookup.addToBoxNoSaving("updateID", table["updateID"].toNumber());
     multipliers_.update(balanceOf(table));
     lookup.addToBoxNoSaving("cosmetics", table["cosmetics"]);
     if (table.has("supporters")) {

@@ -187,7 +187,9 @@ TEST_F(PlacementTest, TheServersParametersReplaceTheDefaultsAndKeepEarlierDamage
 {"aM1":"1.3","aM2":5,"sDRM":130,"DRM":"0.9","mLE":0.5,"mDE":0.7})");
     const double at150 = account.multipliers.dRMultis.at(150);
     account.placement.fetchLookupTable();
-    answer("UPDATE_LT\n{\"sDRM\":200}");
+    answer("UPDATE_LT\n{\"sDRM\":200,\"updateID\":\"6\"}");
+    state.raiseLookupVersion();
+    EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 7) << "a version sent as text still counts up";
     EXPECT_DOUBLE_EQ(account.multipliers.dRMultis.at(150), at150);
     EXPECT_DOUBLE_EQ(account.multipliers.dRMultis.at(200), 1);
     EXPECT_DOUBLE_EQ(account.multipliers.monsterLifeExp, 1.1);
