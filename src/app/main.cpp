@@ -10,6 +10,7 @@
 #include "app/settings_file.h"
 #include "engine/backends/backends.h"
 #include "engine/desktop/desktop_window.h"
+#include "online/account_services.h"
 #include "online/requests.h"
 
 namespace drunvald {
@@ -49,6 +50,7 @@ int play(const std::string& resourcePath) {
     Frame frame(engine, state);
     Requests requests(state, engine.timers,
                       [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); });
+    AccountServices account(state, requests, engine.clock);
     GameMenus menus(frame);
     defineScenes(engine.scenes, frame, requests, menus);
 

@@ -53,7 +53,7 @@ HttpHandle Requests::sendRaw(const Mortal& owner, std::string_view path, std::st
 bool Requests::createRequest(ServerRequest request) {
     RequestScreen* screen = currentScreen();
     if (!screen) return false;
-    if (auto replaced = queuedRequests_.extract(request.key)) replaced.mapped().cancel();
+    if (auto replaced = queuedRequests_.extract(request.key)) replaced.mapped().retry.cancel();
     for (Record& record : records_) {
         if (record.returned || record.screen.get() != screen) continue;
         defer(std::move(request), record);
@@ -85,11 +85,14 @@ bool Requests::send(SentRequest request) {
 
 void Requests::defer(ServerRequest request, Record& open) {
     if (request.force) {
-        queuedRequests_[request.key] = timers_.after(*this, kRetryMs, [this, request]() mutable {
-            queuedRequests_.erase(request.key);
-            refreshVersion(request);
-            createRequest(std::move(request));
-        });
+        const bool isQuiet = request.noWaitPopup;
+        queuedRequests_[request.key] = {timers_.after(*this, kRetryMs,
+                                                      [this, request]() mutable {
+                                                          queuedRequests_.erase(request.key);
+                                                          refreshVersion(request);
+                                                          createRequest(std::move(request));
+                                                      }),
+                                        isQuiet};
     } else if (open.request.noWaitPopup && !open.followUp) {
         open.followUp = std::move(request);
     } else if (!request.noWaitPopup) {
@@ -180,6 +183,11 @@ void Requests::hideWaitPopup(RequestScreen& screen, double delay) {
     const bool isStillWaiting = std::ranges::any_of(records_, [&](const Record& record) {
         return record.screen.get() == &screen && !record.returned && !record.request.noWaitPopup;
     });
+    // A forced request waiting for its turn goes to the current scene, which keeps the popup until it is answered.
+    const bool isNextInLine =
+        &screen == currentScreen() &&
+        std::ranges::any_of(queuedRequests_, [](const auto& queued) { return !queued.second.noWaitPopup; });
+    if (isNextInLine) return;
     if (isStillWaiting) return;
     screen.waitPopupHiding_.cancelAll();
     if (delay <= 0) return screen.hideWaitPopup();

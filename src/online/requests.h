@@ -90,7 +90,11 @@ private:
     Timers& timers_;
     std::function<RequestScreen*()> currentScreen_;
     std::list<Record> records_;
-    std::map<std::string, Timer> queuedRequests_;
+    struct Queued {
+        Timer retry;
+        bool noWaitPopup = false;
+    };
+    std::map<std::string, Queued> queuedRequests_;
     Timer pingTimer_;
     double lastPing_ = 0;
 };

@@ -66,7 +66,7 @@ constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
 
 /// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
-constexpr std::array kUnservedPaths{"/accounts/snapshot/", "/game/level/", "/game/talents/",    "/game/town/",
+constexpr std::array kUnservedPaths{"/accounts/snapshot/", "/game/level/", "/game/town/",
                                     "/game/trade/",        "/game/chat/",  "/game/achievement/"};
 
 }  // namespace
@@ -97,7 +97,7 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/accounts/pw_reset/") return newPassword(body);
     if (path == "/accounts/logout/") return logout(body);
     if (path == "/accounts/bugreport/") return bugReport(body);
-    if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/") {
+    if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/") {
         return onSessionCommand(path, body);
     }
     if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
@@ -115,6 +115,7 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (!account) return {ServerReply::kOk, std::string(kRelog)};
     if (path == "/game/ping/") return {ServerReply::kOk, "OK"};
     if (path == "/accounts/adventure/") return onAdventureCommand(*account, envelope->command, envelope->arguments);
+    if (path == "/game/talents/") return onTalentCommand(*account, *envelope);
     return onItemCommand(*account, *envelope);
 }
 

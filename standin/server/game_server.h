@@ -83,6 +83,10 @@ private:
     ServerReply uploadArrangement(const Account& account, std::string_view requestId, std::string_view arguments);
     std::string newItemUid();
 
+    // The talent allocation (talents.cpp).
+    ServerReply onTalentCommand(const Account& account, const Envelope& envelope);
+    ServerReply storeTalentSummary(const Account& account, std::string_view arguments);
+
     Services services_;
 };
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/geometry.h"
@@ -39,6 +40,12 @@ inline constexpr Color kVoidItemColor = kSetColor;
 inline constexpr Color kVoidItemTitleColor = kSetColor;
 inline constexpr Color kItemInfoColor{0.1, 0.7, 1};
 
+/// A tab of the bag as the bag popup lists it; its items lie in the box `LocalStorage::bagTab(number)`.
+struct BagTab {
+    std::string name;
+    int number = 1;
+};
+
 /// What the whole game shares for the length of one run. None of it is saved.
 struct GlobalData {
     static constexpr int kSaveDropsCount = 100;
@@ -59,6 +66,8 @@ struct GlobalData {
     /// The bag slots of the whole account, which its tabs share.
     int tBs = 0;
     int bagTabCount = 1;
+    /// Empty until the item placement has been fetched, or has failed to be.
+    std::vector<BagTab> bagTabs;
 
     double levelIncPerDifficulty = 10;
     double speedMode = 1;
@@ -71,6 +80,8 @@ struct GlobalData {
 
     /// Null where the game was not started from Steam.
     SteamClient* steamworks = nullptr;
+    /// The Steam account that the server has linked to this one, once it has said so.
+    std::optional<std::string> storedSteamID;
     /// Set by the screens that want to hear of these; each is called only while it is set.
     std::function<void(bool shown)> onOverlayStatusChanged;
     std::function<void(const std::string& userId)> onSteamUserInfoUpdated;
