@@ -4,7 +4,7 @@
 
 #include "frame/state/string_operations.h"
 #include "frame/ui/standard_buttons.h"
-#include "talents/talent_build.h"
+#include "talents/talent_trees.h"
 
 namespace drunvald {
 namespace {
@@ -246,8 +246,15 @@ void GuardianCreationScene::storeGuardian(const std::string& escapedName, Guardi
     adventure.addToBoxNoSaving("guardianPath", pathName);
     adventure.addToBoxNoSaving("guardianPathTL", frame.translate(pathName));
     adventure.addToBoxNoSaving("gender", std::string(genderName(gender)));
-    // A new guardian starts with every talent at 0, as after a reset.
-    TalentBuild(path).writeTo(adventure);
+    // A new guardian starts as after a reset: every talent at 0, the first sub-path leading and the others off.
+    const auto tree = talentTree(path);
+    for (const TalentSubPath& subPath : tree) {
+        for (const TalentCell& cell : subPath.cells) {
+            if (!cell.isEmpty()) adventure.addToBoxNoSaving(cell.name, 0);
+        }
+        adventure.addToBoxNoSaving(std::string(subPath.name) + " Specialization", &subPath == &tree.front());
+    }
+    adventure.addToBoxNoSaving("usedTalentPoints", 0);
     adventure.addToBoxNoSaving("talentResets", adventure["talentResets"].intOr(0) + 1);
     adventure.addToBoxNoSaving("guardianSlot" + std::to_string(kWeaponSlot), weapon);
     adventure.saveBox();

@@ -13,6 +13,8 @@ constexpr double kLunge = 1.18;
 constexpr double kBlink = 0.9;
 constexpr double kBreath = 0.03;
 constexpr double kTilt = 6;
+/// The portrait leaves room round it for the attack's swell.
+constexpr double kPortraitShare = 0.8;
 
 std::string portraitFile(GuardianPath path, Gender gender) {
     return "images/guardian/" + std::string(guardianPathName(path)) + "_portrait_" + std::string(genderName(gender)) +
@@ -24,7 +26,7 @@ std::string portraitFile(GuardianPath path, Gender gender) {
 GuardianPreview::GuardianPreview(Group& parent, Params params)
     : Group(parent),
       params_(params),
-      portrait_(add<Image>(portraitFile(params.path, params.gender), square(params.blockSize))) {}
+      portrait_(add<Image>(portraitFile(params.path, params.gender), square(kPortraitShare * params.blockSize))) {}
 
 void GuardianPreview::rest() {
     portrait_.xScale = 1;
