@@ -1,5 +1,6 @@
 #include "online/ui/adventure_slots_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/numbers.h"
@@ -12,7 +13,6 @@ namespace drunvald {
 namespace {
 
 constexpr const char* kBackground = "images/background/Drunvald_Screen.png";
-constexpr int kShownSlots = kMostAdventures;
 /// Shares of the screen's height.
 constexpr double kPanelStep = 0.25;
 constexpr double kPanelHeight = 0.2;
@@ -50,7 +50,8 @@ AdventureSlotsScene::AdventureSlotsScene(Group& parent, Frame& gameFrame, Reques
 void AdventureSlotsScene::create() {
     GameScene::create();
     const Size screen = frame.screen.size();
-    usableSlots_ = std::max(1, frame.state.databox["adventureSlots"].intOr(kMostAdventures));
+    // Only three adventures have boxes, whatever the server grants.
+    usableSlots_ = std::clamp(frame.state.databox["adventureSlots"].intOr(kMostAdventures), 1, kMostAdventures);
     add<Image>(kBackground, screen, frame.screen.centre());
     auto& list = add<WheelScrollView>(
         WheelScrollView::Params{.position = {screen.width / 2, (kListTop + kListHeight / 2) * screen.height},
@@ -63,13 +64,11 @@ void AdventureSlotsScene::create() {
 
 void AdventureSlotsScene::addPanels(Group& list) {
     const Size screen = frame.screen.size();
-    const int shown = std::max(kShownSlots, usableSlots_);
-    for (int row = 0; row < shown; ++row) {
-        const AdventureId slot = row + 1;
-        const Vec2 centre{screen.width / 2, (row + 0.5) * kPanelStep * screen.height};
+    for (AdventureId slot = 1; slot <= kMostAdventures; ++slot) {
+        const Vec2 centre{screen.width / 2, (slot - 0.5) * kPanelStep * screen.height};
         if (slot <= usableSlots_) {
-            const Panel panel = addUsablePanel(list, slot, centre);
-            if (slot <= kMostAdventures) panels_.at(row) = panel;
+            panels_.at(slot - 1) = addUsablePanel(list, slot, centre);
+            showSlot(slot);
         } else {
             addLockedPanel(list, slot, centre);
         }
@@ -111,8 +110,6 @@ AdventureSlotsScene::Panel AdventureSlotsScene::addUsablePanel(Group& list, Adve
                                                    .defaultFile = "images/buttons/delete.png",
                                                    .overIntensity = 0.3,
                                                    .onRelease = [this, slot] { askToDelete(slot); }});
-    panels_.at(slot - 1) = panel;
-    showSlot(slot);
     return panel;
 }
 
@@ -200,7 +197,7 @@ void AdventureSlotsScene::deleteAdventures(AdventureId slot) {
     adventure.addToBoxNoSaving("guardianLevel", 1);
     adventure.addToBoxNoSaving("guardianExperience", 0);
     adventure.saveBox();
-    if (slot <= kMostAdventures) showSlot(slot);
+    showSlot(slot);
 }
 
 }  // namespace drunvald

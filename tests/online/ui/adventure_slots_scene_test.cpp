@@ -74,18 +74,21 @@ protected:
 TEST_F(AdventureSlotsTest, TheSlotCountDecidesWhichSlotsAreLocked) {
     const std::string mountain = "Unlockable Character Slot\n(Mountain Peak)";
     const std::string thunder = "Unlockable Character Slot\n(Thunder Temple)";
-
-    AdventureSlotsScene& all = open();
-    EXPECT_EQ(all.usableSlots(), 3) << "no count stored gives three";
-    EXPECT_FALSE(shows(mountain));
-    EXPECT_FALSE(shows(thunder));
-
-    state.databox.set("adventureSlots", 1);
-    AdventureSlotsScene& one = open();
-    EXPECT_EQ(one.usableSlots(), 1);
-    EXPECT_TRUE(shows(mountain));
-    EXPECT_TRUE(shows(thunder));
-    EXPECT_EQ(one.slotButton(2), nullptr);
+    struct Case {
+        std::optional<int> stored;
+        int usable;
+    };
+    for (const Case& c : {Case{std::nullopt, 3}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{5, 3}, Case{0, 1}}) {
+        state.databox.set("adventureSlots", c.stored ? Value(*c.stored) : Value());
+        const AdventureSlotsScene& slots = open();
+        const std::string stored = c.stored ? std::to_string(*c.stored) : "none";
+        EXPECT_EQ(slots.usableSlots(), c.usable) << stored;
+        EXPECT_EQ(shows(mountain), c.usable < 2) << stored;
+        EXPECT_EQ(shows(thunder), c.usable < 3) << stored;
+        for (AdventureId slot = 1; slot <= kMostAdventures; ++slot) {
+            EXPECT_EQ(slots.slotButton(slot) != nullptr, slot <= c.usable) << stored << " slot " << slot;
+        }
+    }
 }
 
 TEST_F(AdventureSlotsTest, EachPanelShowsItsGuardianOrANewSlot) {
