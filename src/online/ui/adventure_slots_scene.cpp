@@ -169,13 +169,20 @@ void AdventureSlotsScene::askToDelete(AdventureId slot) {
 
 void AdventureSlotsScene::send(Action action, AdventureId slot) {
     const bool isSelect = action == Action::Select;
+    // A deletion that the server made is booked even when the scene has gone meanwhile.
+    auto listener = [scene = self(*this), &state = frame.state, action, slot](const HttpReply& reply) {
+        const bool isDeleted =
+            action == Action::Delete && !reply.isError && reply.status == HttpReply::kOk && reply.text == "OK";
+        if (scene) {
+            scene->onReply(action, slot, reply);
+        } else if (isDeleted) {
+            emptyAdventure(state, slot);
+        }
+    };
     requests.createRequest({.key = isSelect ? "activateSlot" : "deleteSlot",
                             .path = "/accounts/adventure/",
                             .body = requests.envelope((isSelect ? "SELECT " : "DELETE ") + std::to_string(slot)),
-                            .listener =
-                                [scene = self(*this), action, slot](const HttpReply& reply) {
-                                    if (scene) scene->onReply(action, slot, reply);
-                                },
+                            .listener = std::move(listener),
                             .noTimeOut = true,
                             .force = true});
 }
@@ -190,14 +197,18 @@ void AdventureSlotsScene::onReply(Action action, AdventureId slot, const HttpRep
 }
 
 void AdventureSlotsScene::deleteAdventures(AdventureId slot) {
-    frame.state.advbox.setAdvbox(slot);
-    StorageBox& adventure = frame.state.advbox.active();
+    emptyAdventure(frame.state, slot);
+    showSlot(slot);
+}
+
+void emptyAdventure(GameState& state, AdventureId slot) {
+    state.advbox.setAdvbox(slot);
+    StorageBox& adventure = state.advbox.active();
     adventure.deleteBox();
     adventure.addToBoxNoSaving("level", 0);
     adventure.addToBoxNoSaving("guardianLevel", 1);
     adventure.addToBoxNoSaving("guardianExperience", 0);
     adventure.saveBox();
-    showSlot(slot);
 }
 
 }  // namespace drunvald

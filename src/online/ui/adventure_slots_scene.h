@@ -8,6 +8,10 @@
 
 namespace drunvald {
 
+/// Empties an adventure slot whose adventure the server has deleted: a new slot, with its guardian's level and
+/// experience at the start. The bag is the account's and stays as it is.
+void emptyAdventure(GameState& state, AdventureId slot);
+
 /// The account's adventure slots. A slot is played or emptied only after the server agreed; a slot without a guardian
 /// leads to the guardian's creation, one with a guardian to the world map.
 class AdventureSlotsScene final : public OnlineScene {
@@ -19,7 +23,7 @@ public:
     void pickSlot(AdventureId slot);
     /// Asks first; only the OK sends the deletion.
     void askToDelete(AdventureId slot);
-    /// Empties a slot once the server has deleted its adventure. The bag is the account's and stays as it is.
+    /// Empties a slot once the server has deleted its adventure, and shows it as a new one.
     void deleteAdventures(AdventureId slot);
 
     /// The slots that the account can play.

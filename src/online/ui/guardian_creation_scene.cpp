@@ -207,47 +207,47 @@ void GuardianCreationScene::onStart() {
     if (DeviceSettings* device = frame.engine.system.device) device->setImmersiveSticky();
     const std::string name = nameField_->text();
     if (auto problem = guardianNameProblem(name, frame.state.texts)) return alert(*problem, {});
-    sendCreation(utf8Encode(name));
+    sendCreation({.name = utf8Encode(name), .path = path_, .gender = gender_});
 }
 
-void GuardianCreationScene::sendCreation(const std::string& escapedName) {
-    const std::string command =
-        "GPATH " + std::string(guardianPathName(path_)) + ";" + escapedName + ";" + std::string(genderName(gender_));
-    requests.createRequest(
-        {.key = "setGuardianPath",
-         .path = "/accounts/adventure/",
-         .body = requests.envelope(command),
-         .listener =
-             [scene = self(*this), escapedName, path = path_, gender = gender_](const HttpReply& reply) {
-                 if (scene) scene->onCreated(escapedName, path, gender, reply);
-             },
-         .update =
-             [scene = self(*this)] {
-                 if (scene) scene->update();
-             },
-         .force = true});
+void GuardianCreationScene::sendCreation(GuardianChoice choice) {
+    const std::string command = "GPATH " + std::string(guardianPathName(choice.path)) + ";" + choice.name + ";" +
+                                std::string(genderName(choice.gender));
+    // The guardian is booked even when the scene has gone meanwhile: the server has made it all the same.
+    requests.createRequest({.key = "setGuardianPath",
+                            .path = "/accounts/adventure/",
+                            .body = requests.envelope(command),
+                            .listener =
+                                [scene = self(*this), &state = frame.state, slot = adventureId_,
+                                 choice = std::move(choice)](const HttpReply& reply) {
+                                    const bool isCreated = reply.status == HttpReply::kOk && !reply.isError &&
+                                                           reply.text.starts_with("OK");
+                                    if (isCreated)
+                                        storeNewGuardian(state, slot, choice, std::string_view(reply.text).substr(2));
+                                    if (scene) scene->onCreated(reply);
+                                },
+                            .update =
+                                [scene = self(*this)] {
+                                    if (scene) scene->update();
+                                },
+                            .force = true});
 }
 
-void GuardianCreationScene::onCreated(const std::string& escapedName, GuardianPath path, Gender gender,
-                                      const HttpReply& reply) {
+void GuardianCreationScene::onCreated(const HttpReply& reply) {
     if (reply.isError) return alert("Network error! Please try again.", [this] { update(); });
     if (reply.status != HttpReply::kOk) return;
     if (!reply.text.starts_with("OK")) return alert(reply.text, [this] { update(); });
-    storeGuardian(escapedName, path, gender, reply.text.substr(2));
     frame.engine.scenes.gotoScene("level_select", {.params = AdventureId{adventureId_}});
 }
 
-// Everything of the new guardian reaches the box in one save, after the server made it.
-void GuardianCreationScene::storeGuardian(const std::string& escapedName, GuardianPath path, Gender gender,
-                                          const std::string& weapon) {
-    StorageBox& adventure = frame.state.advbox.slot(adventureId_);
-    const std::string pathName(guardianPathName(path));
-    adventure.addToBoxNoSaving("name", escapedName);
+void storeNewGuardian(GameState& state, AdventureId slot, const GuardianChoice& choice, std::string_view weapon) {
+    StorageBox& adventure = state.advbox.slot(slot);
+    const std::string pathName(guardianPathName(choice.path));
+    adventure.addToBoxNoSaving("name", choice.name);
     adventure.addToBoxNoSaving("guardianPath", pathName);
-    adventure.addToBoxNoSaving("guardianPathTL", frame.translate(pathName));
-    adventure.addToBoxNoSaving("gender", std::string(genderName(gender)));
-    // A new guardian starts as after a reset: every talent at 0, the first sub-path leading and the others off.
-    const auto tree = talentTree(path);
+    adventure.addToBoxNoSaving("guardianPathTL", state.texts.translate(pathName));
+    adventure.addToBoxNoSaving("gender", std::string(genderName(choice.gender)));
+    const auto tree = talentTree(choice.path);
     for (const TalentSubPath& subPath : tree) {
         for (const TalentCell& cell : subPath.cells) {
             if (!cell.isEmpty()) adventure.addToBoxNoSaving(cell.name, 0);
@@ -256,10 +256,10 @@ void GuardianCreationScene::storeGuardian(const std::string& escapedName, Guardi
     }
     adventure.addToBoxNoSaving("usedTalentPoints", 0);
     adventure.addToBoxNoSaving("talentResets", adventure["talentResets"].intOr(0) + 1);
-    adventure.addToBoxNoSaving("guardianSlot" + std::to_string(kWeaponSlot), weapon);
+    adventure.addToBoxNoSaving("guardianSlot" + std::to_string(kWeaponSlot), std::string(weapon));
     adventure.saveBox();
     if (const auto uid = findKeyString(weapon, "YD")) {
-        frame.state.lookupTable.set("a" + std::to_string(adventureId_) + "g" + std::to_string(kWeaponSlot), uid->value);
+        state.lookupTable.set("a" + std::to_string(slot) + "g" + std::to_string(kWeaponSlot), uid->value);
     }
 }
 

@@ -21,6 +21,18 @@ public:
 /// The first failing rule for a typed guardian name, as the player reads it; none when the name may be sent.
 std::optional<std::string> guardianNameProblem(std::string_view name, const Texts& texts);
 
+/// A guardian as the player chose it.
+struct GuardianChoice {
+    /// As the server gets it: escaped.
+    std::string name;
+    GuardianPath path = GuardianPath::Builder;
+    Gender gender = Gender::Female;
+};
+
+/// Writes the guardian that the server made into its slot, in one save: the choice, every talent at 0 as after a
+/// reset, and the first weapon in the weapon slot and in the lookup table.
+void storeNewGuardian(GameState& state, AdventureId slot, const GuardianChoice& choice, std::string_view weapon);
+
 /// Creates the guardian of an empty adventure slot: a name, a path and a gender, with a live preview. The slot's box
 /// takes the choice only once the server has made the guardian, so a refused creation leaves the slot empty.
 class GuardianCreationScene final : public OnlineScene {
@@ -65,9 +77,8 @@ private:
     void addBottom();
     void removeGuardian();
     void showChoice();
-    void sendCreation(const std::string& escapedName);
-    void onCreated(const std::string& escapedName, GuardianPath path, Gender gender, const HttpReply& reply);
-    void storeGuardian(const std::string& escapedName, GuardianPath path, Gender gender, const std::string& weapon);
+    void sendCreation(GuardianChoice choice);
+    void onCreated(const HttpReply& reply);
 
     TalentPreviews* talents_ = nullptr;
     AdventureId adventureId_ = 1;

@@ -175,6 +175,17 @@ TEST_F(AdventureSlotsTest, ADeletionEmptiesTheSlotButLeavesTheBagAlone) {
     EXPECT_TRUE(arrivals.empty()) << "the player stays on the slots";
 }
 
+TEST_F(AdventureSlotsTest, ADeletionAnsweredAfterLeavingIsStillBooked) {
+    fillSlot(2, "Bob", "Fighter", 4, 10);
+    click(*open().deleteButton(2));
+    click("OK");
+    engine.scenes.gotoScene("menu");
+    tick(30);
+    answer("OK");
+    EXPECT_TRUE(state.advbox.slot(2)["guardianPath"].isNull());
+    EXPECT_EQ(state.advbox.slot(2)["guardianLevel"].intOr(-1), 1);
+}
+
 TEST_F(AdventureSlotsTest, TheBackButtonLeadsToTheMenu) {
     AdventureSlotsScene& slots = open();
     EXPECT_EQ(slots.previousSceneName(), "menu");

@@ -153,6 +153,19 @@ TEST_F(GuardianCreationTest, ARefusedCreationLeavesTheSlotEmpty) {
     EXPECT_EQ(fakes.http.requests.size(), 2U);
 }
 
+TEST_F(GuardianCreationTest, ACreationAnsweredAfterLeavingIsStillBooked) {
+    open(1);
+    typeName("Bob");
+    click("Start");
+    engine.scenes.gotoScene("saveFile");
+    tick(30);
+    answer("OK" + std::string(kWeapon));
+    EXPECT_EQ(state.advbox.slot(1)["guardianPath"].toText(), "Builder") << "the server has made the guardian";
+    EXPECT_EQ(state.advbox.slot(1)["gender"].toText(), "female");
+    EXPECT_EQ(state.lookupTable["a1g13"].toText(), "40417");
+    EXPECT_EQ(engine.scenes.currentName(), "saveFile") << "the player is not taken anywhere";
+}
+
 TEST_F(GuardianCreationTest, EachChoiceMakesANewPreview) {
     GuardianCreationScene& creation = open(1);
     ASSERT_NE(creation.guardian(), nullptr);
