@@ -59,7 +59,7 @@ void AdventureSlotsScene::create() {
                                 .horizontalScrollDisabled = true});
     addPanels(list.content());
     newBackButton(frame, {.group = *this, .screenHeight = screen.height},
-                  [this] { frame.engine.scenes.gotoScene("menu"); });
+                  [this] { frame.engine.scenes.gotoScene("menu", {.effect = SceneEffect::SlideRight}); });
 }
 
 void AdventureSlotsScene::addPanels(Group& list) {
