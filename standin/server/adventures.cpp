@@ -10,12 +10,14 @@
 #include "standin/server/game_server.h"
 #include "standin/server/protocol.h"
 #include "talents/guardian_path.h"
+#include "talents/talent_build.h"
 
 namespace drunvald::standin {
 namespace {
 
 constexpr int kEquipmentSlots = 13;
 constexpr int kWeaponSlot = 13;
+constexpr int kResetsOfANewGuardian = 1;
 
 ServerReply ok(std::string text) {
     return {ServerReply::kOk, std::move(text)};
@@ -179,10 +181,12 @@ ServerReply GameServer::createGuardian(const Account& account, std::string_view 
 
     const std::string uid = newItemUid();
     const std::string weapon = storeStarterWeapon(services_.db, services_.numbers, account.id, *path, uid);
+    // The game zeroes a new guardian's talents as a reset does, so both sides count one reset from the start.
     services_.db.execute(
-        "INSERT INTO adventures (account_id, slot, name, path, gender, level, experience, talent_resets, weapon_uid) "
-        "VALUES (?, ?, ?, ?, ?, 1, 0, 0, ?)",
-        {account.id, slot, fields[1], fields[0], gender, uid});
+        "INSERT INTO adventures (account_id, slot, name, path, gender, level, experience, talent_resets, talents, "
+        "weapon_uid) VALUES (?, ?, ?, ?, ?, 1, 0, ?, ?, ?)",
+        {account.id, slot, fields[1], fields[0], gender, std::int64_t{kResetsOfANewGuardian},
+         TalentBuild(*path).summary(), uid});
     equipWeapon(services_.db, account.id, slot, uid);
     return ok("OK" + weapon);
 }

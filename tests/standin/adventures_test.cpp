@@ -1,4 +1,5 @@
 #include "items/item_string.h"
+#include "talents/talent_build.h"
 #include "tests/standin/server_fixture.h"
 
 namespace drunvald::standin {
@@ -24,8 +25,12 @@ TEST_F(ServerTest, AGuardianIsCreatedInThePickedSlotWithItsWeaponAndDeletedWitho
 
     const std::string advs = adventure(ann, "GET_ADVS 0");
     ASSERT_TRUE(advs.starts_with("UPDATE_ADVS\n"));
-    EXPECT_EQ(toJson(table(advs)["adv1"]),
-              R"({"exp":0,"gP":"Fighter","gnd":"female","lvl":1,"lvlCm":{},"nm":"Zo+235-","rst":0})");
+    const Value record = table(advs)["adv1"];
+    EXPECT_EQ(toJson(record["talents"]), TalentBuild(GuardianPath::Fighter).summary()) << "every talent at 0";
+    EXPECT_EQ(record["rst"].intOr(-1), 1) << "the game counts the zeroing of a new guardian as its first reset";
+    Value rest = record;
+    rest.erase("talents");
+    EXPECT_EQ(toJson(rest), R"({"exp":0,"gP":"Fighter","gnd":"female","lvl":1,"lvlCm":{},"nm":"Zo+235-","rst":1})");
 
     const std::string lt = text("/game/items/", itemsBody(ann, "GET_LT -1|-1"));
     ASSERT_TRUE(lt.starts_with("UPDATE_LT\n"));
