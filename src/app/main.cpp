@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/game_menus.h"
+#include "app/online_services.h"
 #include "app/scene_catalogue.h"
 #include "app/settings_file.h"
 #include "engine/backends/backends.h"
@@ -49,7 +50,12 @@ int play(const std::string& resourcePath) {
     Frame frame(engine, state);
     Requests requests(state, engine.timers,
                       [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); });
-    GameMenus menus(frame);
+    UnbuiltAccountMirror mirror(log);
+    AdventureSync adventures(state, requests, mirror);
+    LevelResults levelResults(state, requests, adventures, mirror);
+    RequestItemServer itemServer(engine, requests, levelResults, mirror);
+    ItemRequests items(state, itemServer);
+    GameMenus menus(frame, items, adventures);
     defineScenes(engine.scenes, frame, requests, menus);
 
     Application application(engine, frame);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/stage/engine.h"
+#include "items/item_requests.h"
+#include "online/level_results.h"
+
+namespace drunvald {
+
+/// The item requests' way to the server: forced requests through the request layer, which never give up.
+class RequestItemServer final : public ItemServer {
+public:
+    RequestItemServer(Engine& engine, Requests& requests, LevelResults& levelResults, AccountMirror& mirror)
+        : engine_(engine), requests_(requests), levelResults_(levelResults), mirror_(mirror) {}
+
+    void send(std::string_view requestKey, std::string body, std::function<void(std::string_view)> onReply) override;
+    void resendLevelResult() override { levelResults_.sendLevelSuccessMessage(); }
+    void reloadPlacement() override { mirror_.fetchLookupTable(); }
+    void goToMainMenu() override;
+    void alert(std::string_view text) override { requests_.alert(std::string(text)); }
+    long long runningMilliseconds() const override;
+
+private:
+    Engine& engine_;
+    Requests& requests_;
+    LevelResults& levelResults_;
+    AccountMirror& mirror_;
+};
+
+/// Stands for the items, the talents and the town in the syncs until those keep their own copy of the account. It
+/// changes nothing and says in the log what it was asked for, so that a missing piece is never silent.
+class UnbuiltAccountMirror final : public AccountMirror {
+public:
+    explicit UnbuiltAccountMirror(Log& log) : log_(log) {}
+
+    void updateTalentsBySummary(StorageBox&, const Value&) override { note("the talent summary"); }
+    void rebuildTown(const Value::Array&) override { note("the town"); }
+    void fetchLookupTable() override { note("the item placement fetch"); }
+    void updateLookUpTable() override { note("the item placement upload"); }
+    void displayLeaderboard() override { note("the leaderboard"); }
+
+private:
+    void note(std::string_view what) { log_.info("The account's copy has no part for {} yet", what); }
+
+    Log& log_;
+};
+
+}  // namespace drunvald
