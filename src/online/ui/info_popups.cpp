@@ -74,9 +74,9 @@ CreditsPopup::CreditsPopup(Group& parent, Frame& frame) : Popup(parent, frame.sc
         top += 1.3 * fontSize;
     };
     for (const Section& section : sections()) {
-        top += 0.5 * textSize;
-        line(section.heading, 1.2 * textSize);
-        for (std::string_view name : section.names) line(name, 0.85 * textSize);
+        top += 0.3 * textSize;
+        line(section.heading, textSize);
+        for (std::string_view name : section.names) line(name, 0.7 * textSize);
     }
 }
 
@@ -96,8 +96,8 @@ const std::array<CommunityPopup::Service, 5>& CommunityPopup::services() {
 CommunityPopup::CommunityPopup(Group& parent, Frame& frame) : Popup(parent, frame.screen, frame.popups), frame_(frame) {
     isVisible = false;
     const Size size = addInfoFrame(*this, frame, "Community", [this] { hide(); });
-    const Size button{0.6 * size.width, 0.13 * size.width};
-    const double step = 1.25 * button.height;
+    const Size button{0.5 * size.width, 0.09 * size.width};
+    const double step = 1.3 * button.height;
     const double first = -step * (static_cast<double>(services().size()) - 1) / 2;
     for (size_t index = 0; index < services().size(); ++index) {
         const Service& service = services()[index];
@@ -106,7 +106,7 @@ CommunityPopup::CommunityPopup(Group& parent, Frame& frame) : Popup(parent, fram
                                           .defaultFile = "images/buttons/play2.png",
                                           .overFile = "images/buttons/play2-over.png",
                                           .label = std::string(service.label),
-                                          .fontSize = kTextShare * size.width,
+                                          .fontSize = 0.8 * kTextShare * size.width,
                                           .labelOffset = {0.1 * button.width, 0},
                                           .writableSpace = 0.65,
                                           .onRelease = [this, &service] { open(service); }});

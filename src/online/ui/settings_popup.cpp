@@ -133,8 +133,8 @@ double SettingsPopup::addScreenModeDropdown(double top) {
     settings.set("windowMode", std::string(windowModeName(frame_.engine.window.mode())));
     const double width = 0.5 * layout_.view.width;
     resolutionDropdown_ = &view_->content().add<Dropdown>(
-        frame_, Dropdown::Params{.width = width / frame_.screen.width(),
-                                 .height = 0.75 * layout_.rowHeight / width,
+        frame_, Dropdown::Params{.width = width,
+                                 .height = 0.75 * layout_.rowHeight,
                                  .position = {layout_.view.width / 2, top + layout_.rowHeight / 2},
                                  .box = &settings,
                                  .boxKey = "windowMode",
@@ -176,11 +176,11 @@ Button& SettingsPopup::addWideButton(Vec2 position, std::string_view labelKey, s
                                                          .overFile = "images/buttons/play2-over.png",
                                                          .label = frame_.translate(labelKey),
                                                          .fontSize = layout_.textSize,
-                                                         .labelOffset = {0.12 * size.width, 0},
-                                                         .writableSpace = 0.65,
+                                                         .labelOffset = {0.06 * size.width, 0},
+                                                         .writableSpace = 0.58,
                                                          .onRelease = std::move(onRelease)});
-    auto& picture = button.add<Image>(std::string(icon), square(0.75 * size.height),
-                                      Vec2{0.1 * size.height - size.width / 2 + 0.375 * size.height, 0});
+    auto& picture =
+        button.add<Image>(std::string(icon), square(0.7 * size.height), Vec2{0.75 * size.height - size.width / 2, 0});
     button.addSensitivityElement(picture);
     return button;
 }
@@ -282,8 +282,8 @@ void SettingsPopup::onSliderChange(const SliderRow& row, int value) {
 double SettingsPopup::addAutocastDropdown(double top) {
     const double width = 0.5 * layout_.view.width;
     autocastDropdown_ = &view_->content().add<Dropdown>(
-        frame_, Dropdown::Params{.width = width / frame_.screen.width(),
-                                 .height = 0.75 * layout_.rowHeight / width,
+        frame_, Dropdown::Params{.width = width,
+                                 .height = 0.75 * layout_.rowHeight,
                                  .position = {layout_.view.width / 2, top + layout_.rowHeight / 2},
                                  .box = &frame_.state.databox,
                                  .boxKey = "autoCast",

@@ -29,6 +29,7 @@ public:
     Dropdown* resolutionDropdown() const { return resolutionDropdown_; }
     Dropdown* autocastDropdown() const { return autocastDropdown_; }
     Slider* slider(std::string_view labelKey) const;
+    WheelScrollView& view() const { return *view_; }
     /// Shows, of every pair, the button that changes the option.
     void refresh();
 
