@@ -83,6 +83,9 @@ private:
     ServerReply uploadArrangement(const Account& account, std::string_view requestId, std::string_view arguments);
     std::string newItemUid();
 
+    // The consumables used up in battles (item_use.cpp).
+    ServerReply useItems(const Account& account, const Envelope& envelope);
+
     Services services_;
 };
 
