@@ -157,6 +157,18 @@ TEST_F(MainMenuTest, ThePatchNotesOpenOnceForEachVersion) {
     EXPECT_FALSE(dynamic_cast<PatchNotesPopup*>(frame.popups.top()));
 }
 
+TEST_F(MainMenuTest, TheBackKeyAsksBeforeLeavingTheGame) {
+    MainMenuScene& menu = openSettled();
+    EXPECT_TRUE(menu.gotoPreviousScene());
+    ASSERT_NE(findText(frame.translate("pop_ExitGame")), nullptr);
+    click(frame.translate("Cancel"));
+    wait(300);
+    EXPECT_FALSE(engine.window.isExitRequested());
+    menu.gotoPreviousScene();
+    click(frame.translate("Yes"));
+    EXPECT_TRUE(engine.window.isExitRequested());
+}
+
 TEST_F(MainMenuTest, TheSettingsButtonOpensTheSettings) {
     openSettled();
     click(Vec2{0.072, 0.072} * frame.screen.height());

@@ -52,7 +52,6 @@ const std::array<CreditsPopup::Section, 3>& CreditsPopup::sections() {
 }
 
 CreditsPopup::CreditsPopup(Group& parent, Frame& frame) : Popup(parent, frame.screen, frame.popups), frame_(frame) {
-    isVisible = false;
     const Size size = addInfoFrame(*this, frame, "Credits", [this] {
         frame_.state.sounds.play("tap");
         hide();
@@ -94,7 +93,6 @@ const std::array<CommunityPopup::Service, 5>& CommunityPopup::services() {
 }
 
 CommunityPopup::CommunityPopup(Group& parent, Frame& frame) : Popup(parent, frame.screen, frame.popups), frame_(frame) {
-    isVisible = false;
     const Size size = addInfoFrame(*this, frame, "Community", [this] { hide(); });
     const Size button{0.5 * size.width, 0.09 * size.width};
     const double step = 1.3 * button.height;

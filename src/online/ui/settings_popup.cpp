@@ -47,7 +47,6 @@ SettingsPopup::Layout SettingsPopup::layoutFor(const Frame& frame) {
 
 SettingsPopup::SettingsPopup(Group& parent, Frame& frame)
     : Popup(parent, frame.screen, frame.popups), frame_(frame), layout_(layoutFor(frame)) {
-    isVisible = false;
     add<Image>("images/background/townBG_down.png", layout_.view);
     view_ = &add<WheelScrollView>(ScrollView::Params{.size = layout_.view, .horizontalScrollDisabled = true});
     const bool isAndroid = frame.state.system.platform == Platform::Android;

@@ -192,6 +192,23 @@ TEST_F(SettingsTest, TheScreenModeFollowsTheWindowKeys) {
     EXPECT_EQ(popup.resolutionDropdown()->label()->text(), frame.translate("Fullscreen"));
 }
 
+TEST_F(SettingsTest, APhoneHasNoModeChoiceAndNoAutocastMode) {
+    const auto musicSwitchY = [&] {
+        SettingsPopup& popup = open();
+        const double y = shownButton(popup, "isMusicOn")->y;
+        popup.hide();
+        tick();
+        return y;
+    };
+    const double onDesktop = musicSwitchY();
+    fakes.system.platform = Platform::Android;
+    SettingsPopup& popup = open();
+    ASSERT_NE(popup.resolutionDropdown(), nullptr);
+    EXPECT_FALSE(popup.resolutionDropdown()->isVisible);
+    EXPECT_EQ(popup.autocastDropdown(), nullptr);
+    EXPECT_LT(shownButton(popup, "isMusicOn")->y, onDesktop) << "the hidden dropdown still takes room";
+}
+
 TEST_F(SettingsTest, TheDeselectKeyClosesLikeClose) {
     SettingsPopup& first = open();
     const Ref<SettingsPopup> gone(first);
