@@ -218,6 +218,15 @@ TEST_F(MainMenuTest, AFreshDeviceGetsAnEmptyBagOfEighty) {
     EXPECT_TRUE(bag["bS1"].isNull());
 }
 
+TEST_F(MainMenuTest, TheMenuSetsAsideWhatAnotherAccountLeftUnsent) {
+    state.databox.set("msg_lvlSuccess_user", "Bjorn");
+    state.databox.set("msg_lvlSuccess", "|4|0|-1|elder1:2, E");
+    open();
+    EXPECT_TRUE(state.databox["msg_lvlSuccess"].isNull());
+    EXPECT_EQ(state.databox["msg_lvlSuccess|Bjorn"].toText(), "|4|0|-1|elder1:2, E");
+    EXPECT_EQ(sentBodies(), std::vector{fetchBody()});
+}
+
 TEST_F(MainMenuTest, APendingResultAndPrivateMessagesStayWithTheAccountThatWroteThem) {
     const auto logIn = [&](std::string credential) {
         state.globalData.sconString = std::move(credential);
