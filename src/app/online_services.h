@@ -27,7 +27,7 @@ private:
 };
 
 /// Stands for the items, the talents and the town in the syncs until those keep their own copy of the account. It
-/// changes nothing and says in the log what it was asked for, so that a missing piece is never silent.
+/// changes nothing and says in the log what it was asked for, so that nothing missing goes unnoticed.
 class UnbuiltAccountMirror final : public AccountMirror {
 public:
     explicit UnbuiltAccountMirror(Log& log) : log_(log) {}
