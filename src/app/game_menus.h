@@ -1,23 +1,32 @@
 #pragma once
 
+#include "items/item_requests.h"
+#include "online/adventure_sync.h"
 #include "online/ui/login_scene.h"
+#include "online/ui/main_menu_scene.h"
 
 namespace drunvald {
 
-/// The popups that the login scene opens from its corner buttons.
-class GameMenus final : public LoginMenus {
+/// The popups that the login and the menu open, and what the menu brings into step with the server.
+class GameMenus final : public LoginMenus, public MenuServices {
 public:
-    explicit GameMenus(Frame& frame) : frame_(frame) {}
+    GameMenus(Frame& frame, ItemRequests& items, AdventureSync& adventures)
+        : frame_(frame), items_(items), adventures_(adventures) {}
 
-    /// The settings popup has yet to be written, so the login offers none.
-    bool offersSettings() const override { return false; }
+    bool offersSettings() const override { return true; }
     void openSettings(Group& parent) override;
     void openLanguages(Group& parent) override;
     /// A desktop build is not sold through a store that the game could open.
     std::string storePage() const override { return {}; }
 
+    bool isItemConverterValid() const override;
+    bool sendUsedConsumables(std::function<void()> onConfirmed) override;
+    void fetchAdvTable() override { adventures_.fetchAdvTable(); }
+
 private:
     Frame& frame_;
+    ItemRequests& items_;
+    AdventureSync& adventures_;
 };
 
 }  // namespace drunvald

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/game_menus.h"
+#include "app/online_services.h"
 #include "app/scene_catalogue.h"
 #include "app/settings_file.h"
 #include "engine/backends/backends.h"
@@ -51,7 +52,9 @@ int play(const std::string& resourcePath) {
     Requests requests(state, engine.timers,
                       [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); });
     AccountServices account(state, requests, engine.clock);
-    GameMenus menus(frame);
+    RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
+    ItemRequests items(state, itemServer);
+    GameMenus menus(frame, items, account.adventures);
     defineScenes(engine.scenes, frame, requests, menus);
 
     Application application(engine, frame);

@@ -4,10 +4,10 @@
 
 namespace drunvald {
 
-class LoginMenus;
+class GameMenus;
 class Requests;
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.
-void defineScenes(Scenes& scenes, Frame& frame, Requests& requests, LoginMenus& menus);
+void defineScenes(Scenes& scenes, Frame& frame, Requests& requests, GameMenus& menus);
 
 }  // namespace drunvald

@@ -60,6 +60,11 @@ CREATE TABLE IF NOT EXISTS bug_reports (
     description TEXT NOT NULL,
     received INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS booked_requests (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    digest TEXT NOT NULL,
+    PRIMARY KEY (account_id, digest)
+);
 )";
 
 constexpr std::string_view kRelog = "RELOG";

@@ -86,6 +86,8 @@ private:
     // The talent allocation (talents.cpp).
     ServerReply onTalentCommand(const Account& account, const Envelope& envelope);
     ServerReply storeTalentSummary(const Account& account, std::string_view arguments);
+    // The consumables used up in battles (item_use.cpp).
+    ServerReply useItems(const Account& account, const Envelope& envelope);
 
     Services services_;
 };

@@ -45,6 +45,7 @@ ServerReply GameServer::onItemCommand(const Account& account, const Envelope& en
     if (envelope.command == "SEND_LTA") {
         return uploadArrangement(account, envelope.requestId.value_or(""), envelope.arguments);
     }
+    if (envelope.command == "USE") return useItems(account, envelope);
     return {ServerReply::kNotServed, "NOT_SERVED"};
 }
 

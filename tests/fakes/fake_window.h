@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,15 @@ struct FakeWindow : WindowHost {
     void setMode(WindowMode wanted) override { mode = wanted; }
     void requestSize(Size pixels) override { requestedSize = pixels; }
     std::string clipboardText() override { return clipboard; }
-    bool canOpenUrl(std::string_view) override { return true; }
+    bool canOpenUrl(std::string_view url) override { return !unopenable.contains(std::string(url)); }
     bool openUrl(std::string_view url) override { return openedUrls.emplace_back(url), true; }
 
     WindowMode mode = WindowMode::Normal;
     Size requestedSize;
     std::string clipboard;
     std::vector<std::string> openedUrls;
+    /// Links for which the device has no application.
+    std::set<std::string> unopenable;
 };
 
 }  // namespace drunvald

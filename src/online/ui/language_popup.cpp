@@ -2,15 +2,12 @@
 
 #include "engine/stage/image.h"
 #include "frame/ui/loading_scene.h"
+#include "online/ui/info_popups.h"
 
 namespace drunvald {
 namespace {
 
-constexpr double kWidthShare = 0.6;
-/// The bars' height, as a share of the background's width.
-constexpr double kBarShare = 0.12;
 constexpr double kTextShare = 0.045;
-constexpr double kHeadingScale = 1.5;
 
 }  // namespace
 
@@ -18,31 +15,9 @@ LanguagePopup::LanguagePopup(Group& parent, Frame& frame)
     : Popup(parent, frame.screen, frame.popups),
       frame_(frame),
       startLanguage_(frame.state.databox["language"].stringOr("english")) {
-    const Size size{kWidthShare * frame.screen.width(), frame.screen.height()};
-    addFrame(size);
+    const Size size = addInfoFrame(*this, frame, frame.translate("Language"), [this] { close(); });
     addLanguageButtons(size);
     markStored();
-}
-
-void LanguagePopup::addFrame(Size size) {
-    add<Image>("images/background/townBG_down.png", size);
-    const double bar = kBarShare * size.width;
-    const double textSize = kTextShare * size.width;
-    add<Image>("images/background/bottomBarBackground.png", Size{size.width, bar}, Vec2{0, (bar - size.height) / 2});
-    add<Text>({.text = frame_.translate("Language"),
-               .position = {0, (bar - size.height) / 2},
-               .font = kButtonFont,
-               .fontSize = kHeadingScale * textSize,
-               .color = kFontColor,
-               .align = TextAlign::Center});
-    add<Image>("images/background/bottomBarBackground.png", Size{size.width, bar}, Vec2{0, (size.height - bar) / 2});
-    add<Button>(frame_, {.position = {0, (size.height - bar) / 2},
-                         .size = {0.3 * size.width, 0.6 * bar},
-                         .defaultFile = "images/buttons/play2.png",
-                         .overFile = "images/buttons/play2-over.png",
-                         .label = frame_.translate("Close"),
-                         .fontSize = textSize,
-                         .onRelease = [this] { close(); }});
 }
 
 void LanguagePopup::addLanguageButtons(Size size) {

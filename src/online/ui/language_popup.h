@@ -27,7 +27,6 @@ public:
     void close();
 
 private:
-    void addFrame(Size size);
     void addLanguageButtons(Size size);
     void choose(std::string_view value);
     void markStored();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/stage/engine.h"
+#include "items/item_requests.h"
+#include "online/level_results.h"
+
+namespace drunvald {
+
+/// The item requests' way to the server: forced requests through the request layer, which never give up.
+class RequestItemServer final : public ItemServer {
+public:
+    RequestItemServer(Engine& engine, Requests& requests, LevelResults& levelResults, AccountMirror& mirror)
+        : engine_(engine), requests_(requests), levelResults_(levelResults), mirror_(mirror) {}
+
+    void send(std::string_view requestKey, std::string body, std::function<void(std::string_view)> onReply) override;
+    void resendLevelResult() override { levelResults_.sendLevelSuccessMessage(); }
+    void reloadPlacement() override { mirror_.fetchLookupTable(); }
+    void goToMainMenu() override;
+    void alert(std::string_view text) override { requests_.alert(std::string(text)); }
+    long long runningMilliseconds() const override;
+
+private:
+    Engine& engine_;
+    Requests& requests_;
+    LevelResults& levelResults_;
+    AccountMirror& mirror_;
+};
+
+}  // namespace drunvald
