@@ -31,6 +31,8 @@ protected:
         state.globalData.sconString = "ann|4f";
         state.advbox.setAdvbox(1);
         adventure().set("guardianLevel", 1);
+        // Its picture is the guardian's portrait, which these tests do not need.
+        state.databox.set("tut_items1_shown", true);
     }
 
     StorageBox& adventure() { return state.advbox.slot(1); }
