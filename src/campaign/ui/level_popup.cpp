@@ -23,6 +23,9 @@ constexpr double kFastestTestSpeed = 6;
 constexpr double kNoticeShown = 1000;
 constexpr double kNoticeFade = 1000;
 constexpr double kCooldownTick = 1000;
+/// The enemies' strip, of the screen's height, and how much of it a picture fills.
+constexpr double kEnemyStripHeight = 0.15;
+constexpr double kEnemyShare = 0.7;
 
 }  // namespace
 
@@ -124,7 +127,7 @@ void LevelPopup::fillEnemies() {
     }
     Group* view = enemiesView_.get();
     if (!view) return;
-    const double side = view->contentBounds().size().height;
+    const double side = kEnemyShare * kEnemyStripHeight * frame_.screen.height();
     double x = 0;
     for (const int id : enemies_) {
         const MonsterItem* monster = findMonsterByID(id);

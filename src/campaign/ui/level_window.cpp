@@ -75,19 +75,29 @@ void LevelPopup::addTitle(Group& window) {
     const double fontSize = (isRussian ? kRussianTitleFont : kTitleFont) * scroll.height;
     const std::vector<std::string> pieces = utf8Split(frame_.translate(checkpoint().title));
     Group& title = window.add<Group>();
+    // Each piece stands where it would in the whole line, so that spaces and pairs of letters keep their widths.
+    Text& measure = title.add<Text>(Text::Params{.font = kHeadingFont, .fontSize = fontSize});
+    measure.isVisible = false;
+    const auto widthOf = [&measure](const std::string& text) {
+        measure.setText(text);
+        return measure.width();
+    };
     const double n = static_cast<double>(pieces.size());
     double baseline = isRussian ? 0 : n - kArchDepth;
+    std::string line;
     double x = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const Text* drawn = nullptr;
+        line += pieces[i];
+        x = widthOf(line);
+        const double pieceWidth = widthOf(pieces[i]);
+        const double middle = x - pieceWidth / 2;
         for (const auto& [offset, colour] : {std::pair{Vec2{}, kInkShadow}, std::pair{Vec2{-1, -1}, kInkColor}}) {
-            drawn = &title.add<Text>(Text::Params{.text = pieces[i],
-                                                  .position = Vec2{x, baseline} + offset,
-                                                  .font = kHeadingFont,
-                                                  .fontSize = fontSize,
-                                                  .color = colour});
+            title.add<Text>(Text::Params{.text = pieces[i],
+                                         .position = Vec2{middle, baseline} + offset,
+                                         .font = kHeadingFont,
+                                         .fontSize = fontSize,
+                                         .color = colour});
         }
-        x += drawn->width();
         const double twice = 2.0 * static_cast<double>(i + 1);
         if (twice < n - 3) baseline -= kArchStep;
         if (twice > n + 1) baseline += kArchStep;
@@ -123,10 +133,11 @@ Group& LevelPopup::addStrip(Group& window, std::string_view headingKey, Vec2 pos
     holder.setPosition(position);
     holder.rotation = tilt;
     holder.add<Text>(Text::Params{.text = frame_.translate(headingKey),
-                                  .position = {-0.45 * strip.width, -0.62 * strip.height},
+                                  .position = {-0.25 * strip.width, -0.62 * strip.height},
                                   .font = kHeadingFont,
                                   .fontSize = 0.22 * strip.height,
-                                  .color = kFontColor});
+                                  .color = kFontColor,
+                                  .align = TextAlign::Center});
     holder.add<Image>("images/background/scroll_vertical.png", strip);
     return holder;
 }
@@ -218,6 +229,7 @@ void LevelPopup::addLevelButtons(Group& window) {
             params.labelColor = kInkColor;
             if (!table.levels[i].noshadow) params.labelShadow = kInkShadow;
             params.fontSize = 0.4 * s;
+            params.writableSpace = 0.75;
         }
         Button& button = window.add<Button>(frame_, std::move(params));
         if (isBoss) button.add<Image>("images/icons/boss.png", square(kBossShare * s));
