@@ -225,7 +225,9 @@ void LevelPopup::addLevelButtons(Group& window) {
                               .toggleSizeMulti = kSelectedSize,
                               .onRelease = [this, i] { onLevelButton(i); }};
         if (!isBoss) {
-            params.label = table.levels[i].label.value_or(std::to_string(i + 1));
+            // A label such as "Tutorial" has a translation; numbers stand as they are.
+            const std::string label = table.levels[i].label.value_or(std::to_string(i + 1));
+            params.label = frame_.state.texts.find(label).value_or(label);
             params.labelColor = kInkColor;
             if (!table.levels[i].noshadow) params.labelShadow = kInkShadow;
             params.fontSize = 0.4 * s;
