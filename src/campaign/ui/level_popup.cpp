@@ -26,6 +26,8 @@ constexpr double kCooldownTick = 1000;
 /// The enemies' strip, of the screen's height, and how much of it a picture fills.
 constexpr double kEnemyStripHeight = 0.15;
 constexpr double kEnemyShare = 0.7;
+constexpr double kEnemyViewShare = 0.8;
+constexpr double kScrollDelay = 100;
 
 }  // namespace
 
@@ -113,6 +115,13 @@ void LevelPopup::update() {
     const bool isScoreboard = checkpoint().scoreboard;
     if (Group* strip = enemiesStrip_.get()) strip->isVisible = !isScoreboard;
     if (start_) start_->isVisible = selectedLevel_.has_value();
+    if (ScrollView* view = descriptionView_.get(); view && start_ && selectedLevel_) {
+        // Brings the Start button into sight under a long description.
+        const double overhang = start_->y + start_->height() - view->height();
+        after(kScrollDelay, [view = Ref<ScrollView>(view), overhang] {
+            if (view && overhang > 0) view->scrollToPosition({0, -overhang});
+        });
+    }
     if (scoreboard_) scoreboard_->isVisible = selectedLevel_.has_value() && isScoreboard;
 }
 
@@ -128,12 +137,12 @@ void LevelPopup::fillEnemies() {
     Group* view = enemiesView_.get();
     if (!view) return;
     const double side = kEnemyShare * kEnemyStripHeight * frame_.screen.height();
-    double x = 0;
+    double x = side / 2;
     for (const int id : enemies_) {
         const MonsterItem* monster = findMonsterByID(id);
         if (!monster) continue;
         Image& picture = newSheetImg(*view, sprites_.sheet(monster->look()), 1, square(side));
-        picture.setPosition({x, 0});
+        picture.setPosition({x, kEnemyViewShare * kEnemyStripHeight * frame_.screen.height() / 2});
         x += 1.1 * side;
     }
 }

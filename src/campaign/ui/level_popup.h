@@ -5,6 +5,7 @@
 #include "campaign/ui/level_requests.h"
 #include "campaign/ui/world_map_menus.h"
 #include "combat/sprites/sprite_catalogue.h"
+#include "engine/stage/scroll_view.h"
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/button.h"
 
@@ -118,6 +119,7 @@ private:
     Ref<Group> enemiesStrip_;
     Ref<Group> enemiesView_;
     Ref<Button> start_;
+    Ref<ScrollView> descriptionView_;
     Ref<Image> scoreboard_;
     Ref<Button> soulCrystal_;
     Ref<Button> max_;

@@ -5,6 +5,7 @@
 #include "campaign/ui/level_popup.h"
 #include "frame/state/string_operations.h"
 #include "frame/ui/standard_buttons.h"
+#include "frame/ui/wheel_scroll_view.h"
 
 namespace drunvald {
 namespace {
@@ -12,8 +13,16 @@ namespace {
 constexpr Size kTitleScroll{0.45, 0.18};
 constexpr Size kDescriptionScroll{0.35, 0.7};
 constexpr double kDescriptionTilt = 8;
+/// Shares of the description's scroll, and of its view.
+constexpr Size kDescriptionView{0.82, 0.82};
+constexpr double kDescriptionFontShare = 0.045;
+constexpr double kTextShare = 0.85;
+constexpr double kTextTop = 0.08;
+constexpr double kStartGap = 0.12;
 constexpr Size kStrip{0.5, 0.15};
 constexpr double kTowerTilt = -6;
+/// The part of a strip's picture that its scroll view fills.
+constexpr Size kStripView{0.86, 0.8};
 constexpr double kEnemyTilt = -3;
 constexpr double kPictureShare = 0.7;
 constexpr double kPictureStep = 1.1;
@@ -47,9 +56,8 @@ void LevelPopup::buildWindow() {
     Group& towers = addStrip(window, "Available Towers:", {-0.2 * screen.width, -0.15 * screen.height}, kTowerTilt);
     addTowers(towers);
     Group& enemies = addStrip(window, "Expected Enemies:", {-0.2 * screen.width, 0.15 * screen.height}, kEnemyTilt);
-    enemiesStrip_ = enemies;
-    enemiesView_ = enemies.add<Group>();
-    enemiesView_->setPosition({-kStrip.width * screen.width * 0.42, 0});
+    enemiesStrip_ = *enemies.parent()->parent();
+    enemiesView_ = enemies;
     scoreboard_ =
         window.add<Image>("images/background/scoreboard.png", Size{0.28 * screen.height, 0.25 * screen.height},
                           Vec2{-0.2 * screen.width, 0.15 * screen.height});
@@ -112,18 +120,20 @@ void LevelPopup::addDescription(Group& window) {
     holder.setPosition({screen.width / 2 - 0.6 * scroll.width, -0.02 * screen.height});
     holder.rotation = kDescriptionTilt;
     holder.add<Image>("images/background/scroll.png", scroll);
-    Text& text = holder.add<Text>(Text::Params{.text = frame_.translate(checkpoint().description),
-                                               .position = {0, -0.3 * scroll.height},
-                                               .font = kDescriptionFont,
-                                               .fontSize = 0.045 * scroll.height,
-                                               .color = kInkColor,
-                                               .width = 0.68 * scroll.width,
-                                               .align = TextAlign::Center});
-    text.shrinkToFit({0.68 * scroll.width, 0.5 * scroll.height});
-    const double below = text.contentBounds().size().height;
-    start_ =
-        newDefaultButton(frame_, {.group = holder, .screenHeight = screen.height}, "Start",
-                         {0, -0.3 * scroll.height + below + 0.12 * scroll.height}, [this] { startSelectedLevel(); });
+    const Size room{kDescriptionView.width * scroll.width, kDescriptionView.height * scroll.height};
+    auto& view = holder.add<WheelScrollView>(ScrollView::Params{.size = room, .horizontalScrollDisabled = true});
+    descriptionView_ = view;
+    Text& text = view.content().add<Text>(Text::Params{.text = frame_.translate(checkpoint().description),
+                                                       .font = kDescriptionFont,
+                                                       .fontSize = kDescriptionFontShare * scroll.height,
+                                                       .color = kInkColor,
+                                                       .width = kTextShare * room.width,
+                                                       .align = TextAlign::Center});
+    text.setAnchor(0.5, 0);
+    text.setPosition({room.width / 2, kTextTop * room.height});
+    const double below = text.y + text.height();
+    start_ = newDefaultButton(frame_, {.group = view.content(), .screenHeight = screen.height}, "Start",
+                              {room.width / 2, below + kStartGap * room.height}, [this] { startSelectedLevel(); });
 }
 
 Group& LevelPopup::addStrip(Group& window, std::string_view headingKey, Vec2 position, double tilt) {
@@ -139,13 +149,15 @@ Group& LevelPopup::addStrip(Group& window, std::string_view headingKey, Vec2 pos
                                   .color = kFontColor,
                                   .align = TextAlign::Center});
     holder.add<Image>("images/background/scroll_vertical.png", strip);
-    return holder;
+    auto& view = holder.add<WheelScrollView>(ScrollView::Params{
+        .size = {kStripView.width * strip.width, kStripView.height * strip.height}, .verticalScrollDisabled = true});
+    return view.content();
 }
 
 void LevelPopup::addTowers(Group& strip) {
-    const double height = kStrip.height * frame_.screen.height();
-    const double side = kPictureShare * height;
-    double x = -kStrip.width * frame_.screen.width() * 0.42;
+    const double height = kStripView.height * kStrip.height * frame_.screen.height();
+    const double side = kPictureShare * kStrip.height * frame_.screen.height();
+    double x = side / 2;
     for (const ElementRow* row : towers_) {
         Image* picture = nullptr;
         if (!row->file_name.empty()) {
@@ -154,7 +166,7 @@ void LevelPopup::addTowers(Group& strip) {
             picture = &newSheetImg(strip, sprites_.sheet(*row->sprite), row->defaultFrame, square(side));
         }
         if (!picture) continue;
-        picture->setPosition({x, 0});
+        picture->setPosition({x, height / 2});
         x += kPictureStep * side;
     }
 }
