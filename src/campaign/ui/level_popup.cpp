@@ -162,8 +162,8 @@ void LevelPopup::select(size_t index) {
     }
 }
 
+/// The button has played the tap already.
 void LevelPopup::onLevelButton(size_t index) {
-    frame_.state.sounds.play("tap");
     if (selectedIndex_ == index) {
         if (checkRequirements(selectedLevelInfo_ ? &*selectedLevelInfo_ : nullptr, false)) startSelectedLevel();
         return;

@@ -31,6 +31,8 @@ constexpr double kStoneColumnStep = 1.1;
 constexpr double kOrbShare = 0.6;
 constexpr double kOrbDistance = 0.85;
 constexpr Color kDotColor{0.5, 0.5, 0.5, 0.6};
+/// A shorter drag of a flag in the editor counts as a tap.
+constexpr double kEditorDragDistance = 10;
 constexpr Color kDotInk{0.1, 0.08, 0.06, 0.6};
 
 }  // namespace
@@ -74,11 +76,21 @@ void WorldMapScene::update() {
 void WorldMapScene::addFlag(int checkpoint, const CheckpointLook& look) {
     CheckpointMarks& marks = flags_[checkpoint];
     marks.flagImage = progress().flagImage(checkpoint);
-    marks.flag = objectGroup_->add<Button>(frame, {.position = look.position,
-                                                   .size = square(look.flagSize),
-                                                   .defaultFile = marks.flagImage,
-                                                   .overIntensity = 0.3,
-                                                   .onRelease = [this, checkpoint] { onCheckpointTap(checkpoint); }});
+    Button::Params params{.position = look.position,
+                          .size = square(look.flagSize),
+                          .defaultFile = marks.flagImage,
+                          .overIntensity = 0.3,
+                          .onRelease = [this, checkpoint] { onCheckpointTap(checkpoint); }};
+    if (frame.state.globalData.editorMode) {
+        // The flag keeps the touch while it follows the pointer off its old place.
+        params.onPress = [this, checkpoint] {
+            flagDragOrigins_.clear(), flagDragDistance_ = 0;
+            if (Button* flag = this->flag(checkpoint)) frame.engine.input.setFocus(*flag);
+        };
+        params.onMoved = [this, checkpoint](const TouchEvent& touch) { dragFlag(checkpoint, touch); };
+        params.onRelease = [this, checkpoint] { releaseFlag(checkpoint); };
+    }
+    marks.flag = objectGroup_->add<Button>(frame, std::move(params));
 }
 
 void WorldMapScene::addLabel(int checkpoint, const CheckpointLook& look) {
@@ -86,13 +98,16 @@ void WorldMapScene::addLabel(int checkpoint, const CheckpointLook& look) {
     const double size = kLabelSize * look.flagSize * table.fontSizeMulti;
     const Vec2 at = look.position + Vec2{0, kLabelDrop * look.flagSize * table.fontSizeMulti};
     const std::string title = frame.translate(table.title);
+    CheckpointMarks& marks = flags_[checkpoint];
     for (const auto& [offset, colour] : {std::pair{Vec2{}, kBlack}, std::pair{Vec2{-1, -1}, kFontColor}}) {
-        objectGroup_->add<Text>(Text::Params{.text = title,
-                                             .position = at + offset,
-                                             .font = kHeadingFont,
-                                             .fontSize = size,
-                                             .color = colour,
-                                             .align = TextAlign::Center});
+        Text& label = objectGroup_->add<Text>(Text::Params{.text = title,
+                                                           .position = at + offset,
+                                                           .font = kHeadingFont,
+                                                           .fontSize = size,
+                                                           .color = colour,
+                                                           .align = TextAlign::Center});
+        marks.companions.emplace_back(label);
+        marks.labels.emplace_back(label);
     }
 }
 
@@ -136,19 +151,23 @@ void WorldMapScene::addDarkOrb(int region, const CheckpointLook& look, Checkpoin
     for (int i = 0; i < orb.stage; ++i) {
         const int column = i / kStonesPerColumn;
         const int row = i % kStonesPerColumn;
-        objectGroup_->add<Image>("images/icons/soulstone_7.png", stone,
-                                 Vec2{firstColumn + stone.width * (0.5 + kStoneColumnStep * column),
-                                      look.position.y + stone.height * (row - 1)});
+        marks.companions.emplace_back(
+            objectGroup_->add<Image>("images/icons/soulstone_7.png", stone,
+                                     Vec2{firstColumn + stone.width * (0.5 + kStoneColumnStep * column),
+                                          look.position.y + stone.height * (row - 1)}));
     }
     const std::string picture = fmt::format("images/icons/soulstone_{}.png", orb.pictureIndex());
-    objectGroup_->add<Button>(frame, {.position = look.position - Vec2{kOrbDistance * look.flagSize, 0},
-                                      .size = square(kOrbShare * look.flagSize),
-                                      .defaultFile = picture,
-                                      .overIntensity = 0.3,
-                                      .onRelease = [this, orb] { showOrbDescription(orb); }});
+    Button& orbButton =
+        objectGroup_->add<Button>(frame, {.position = look.position - Vec2{kOrbDistance * look.flagSize, 0},
+                                          .size = square(kOrbShare * look.flagSize),
+                                          .defaultFile = picture,
+                                          .overIntensity = 0.3,
+                                          .onRelease = [this, orb] { showOrbDescription(orb); }});
     Image& base = objectGroup_->add<Image>("images/icons/crit.png", square(kOrbShare * look.flagSize),
                                            look.position - Vec2{kOrbDistance * look.flagSize, 0});
     base.toBack();
+    marks.companions.emplace_back(orbButton);
+    marks.companions.emplace_back(base);
 }
 
 void WorldMapScene::showOrbDescription(const DarkOrb& orb) {
@@ -176,8 +195,40 @@ void WorldMapScene::addSyncButton() {
     });
 }
 
+void WorldMapScene::dragFlag(int checkpoint, const TouchEvent& touch) {
+    CheckpointMarks& marks = flags_[checkpoint];
+    Button* flag = marks.flag.get();
+    if (!flag) return;
+    if (flagDragOrigins_.empty()) {
+        flagDragOrigins_.push_back(flag->position());
+        for (const Ref<DisplayObject>& companion : marks.companions) {
+            flagDragOrigins_.push_back(companion ? companion->position() : Vec2{});
+        }
+    }
+    const Vec2 shift = (touch.position - touch.start) / settings_.zoomFactor;
+    flagDragDistance_ = std::max(flagDragDistance_, shift.length());
+    flag->setPosition(flagDragOrigins_[0] + shift);
+    for (size_t i = 0; i < marks.companions.size() && i + 1 < flagDragOrigins_.size(); ++i) {
+        if (DisplayObject* companion = marks.companions[i].get())
+            companion->setPosition(flagDragOrigins_[i + 1] + shift);
+    }
+}
+
+void WorldMapScene::releaseFlag(int checkpoint) {
+    frame.engine.input.releaseFocus();
+    if (flagDragDistance_ <= kEditorDragDistance) return onCheckpointTap(checkpoint);
+    const CheckpointMarks& marks = flags_[checkpoint];
+    const Vec2 at = marks.flag->position();
+    const std::string text =
+        fmt::format("{}\nx_p: {:.5f}\ny_p: {:.5f}", frame.translate(library_.checkpoint(checkpoint).title),
+                    at.x / mapSize_.width, at.y / mapSize_.height);
+    for (const Ref<Text>& label : marks.labels) {
+        if (label) label->setText(text);
+    }
+    flagDragDistance_ = 0;
+}
+
 void WorldMapScene::onCheckpointTap(int checkpoint) {
-    frame.state.sounds.play("tap");
     const CheckpointTable& table = library_.checkpoint(checkpoint);
     adventure().set("lastSelectedCheckpoint", checkpoint);
     if (table.levels.size() == 1) {

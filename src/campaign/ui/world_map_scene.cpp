@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kWorldMap = 0;
 constexpr double kPopupDelay = 10;
+constexpr double kExperiencePerLevel = 50;
 /// The drag surface covers the screen at the least zoom that the buttons reach, with room to spare.
 constexpr double kTouchRectShare = 1.5 * (1 / WorldMapScene::kLeastButtonZoom);
 /// Of the screen's height.
@@ -132,10 +133,7 @@ void WorldMapScene::addButtons() {
                             .size = square(corner),
                             .defaultFile = "images/buttons/settings.png",
                             .overFile = "images/buttons/settings-over.png",
-                            .onRelease = [this] {
-                                frame.state.sounds.play("tap");
-                                menus_.openSettings(*this);
-                            }});
+                            .onRelease = [this] { menus_.openSettings(*this); }});
     }
     addZoomButtons(corner);
 }
@@ -158,7 +156,7 @@ void WorldMapScene::addStatusbar() {
     const StorageBox& box = adventure();
     const double level = box["guardianLevel"].numberOr(1);
     // The experience that the next level needs; the server uses the same rule.
-    const double nextLevel = 50 * (level + 1);
+    const double nextLevel = kExperiencePerLevel * (level + 1);
     statusbar_ = &add<Statusbar>(
         frame, Statusbar::Params{.statusbar = {
                                      {.id = CounterId::Experience,

@@ -55,6 +55,9 @@ public:
         int stones = 0;
         std::optional<int> orbPicture;
         bool treasure = false;
+        /// The label, stones and orb, which an editor's drag moves along with the flag.
+        std::vector<Ref<DisplayObject>> companions;
+        std::vector<Ref<Text>> labels;
     };
     /// Null for a checkpoint that is not shown.
     const CheckpointMarks* marks(int checkpoint) const;
@@ -102,6 +105,9 @@ private:
     void addDarkOrb(int region, const CheckpointLook& look, CheckpointMarks& marks);
     void showOrbDescription(const DarkOrb& orb);
     void addSyncButton();
+    /// In the editor a flag can be dragged; its label then tells the new place as shares of the map.
+    void dragFlag(int checkpoint, const TouchEvent& touch);
+    void releaseFlag(int checkpoint);
 
     // Dragging.
     bool onDrag(const TouchEvent& touch);
@@ -127,6 +133,9 @@ private:
     std::map<int, CheckpointMarks> flags_;
     Vec2 cameraTarget_;
     Vec2 dragStart_;
+    /// Where the dragged flag and its companions stood when the drag began, and how far it went.
+    std::vector<Vec2> flagDragOrigins_;
+    double flagDragDistance_ = 0;
     Ref<LevelPopup> levelSelectionPopup_;
     Lifetime frameHook_;
 };

@@ -16,7 +16,8 @@ void WorldMapScene::zoomBy(double step) {
 /// The wheel may go below the buttons' least zoom, down to the factor at which the map just covers the screen. The map
 /// point under the pointer stays under it.
 void WorldMapScene::onWheel(const MouseEvent& event) {
-    if (event.action != MouseAction::Scroll || event.scrollY == 0) return;
+    // The wheel belongs to a popup that is open over the map.
+    if (event.action != MouseAction::Scroll || event.scrollY == 0 || frame.popups.top()) return;
     if (!settings_.lastZoomFactor) settings_.lastZoomFactor = settings_.zoomFactor;
     if (event.scrollY > 0) {
         settings_.zoomFactor -= kZoomStep;

@@ -1,5 +1,7 @@
 #include "campaign/ui/world_map_scene.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/json.h"
 #include "tests/campaign/ui/world_map_fixture.h"
 #include "tests/support/screenshots.h"
@@ -83,6 +85,7 @@ TEST_F(WorldMapTest, TheTreasureStandsAtTheFamilyOfItsLevels) {
 }
 
 TEST_F(WorldMapTest, ButtonsStopAtAQuarterWhileTheWheelGoesDownToTheFit) {
+    winLevel("spidercaves1");  // no tutorial over the map
     WorldMapScene& map = open();
     const Size screen = frame.screen.size();
     const double fit = std::max(screen.width / map.mapSize().width, screen.height / map.mapSize().height);
@@ -104,6 +107,7 @@ TEST_F(WorldMapTest, ButtonsStopAtAQuarterWhileTheWheelGoesDownToTheFit) {
 }
 
 TEST_F(WorldMapTest, TheWheelKeepsTheMapPointUnderThePointer) {
+    winLevel("spidercaves1");
     WorldMapScene& map = open();
     const Vec2 pointer{300, 200};
     const Vec2 before = map.map().camera.position + pointer / map.zoomFactor();
@@ -113,6 +117,43 @@ TEST_F(WorldMapTest, TheWheelKeepsTheMapPointUnderThePointer) {
     const Vec2 after = map.map().camera.position + pointer / map.zoomFactor();
     EXPECT_NEAR(after.x, before.x, 1e-6);
     EXPECT_NEAR(after.y, before.y, 1e-6);
+}
+
+TEST_F(WorldMapTest, TheEditorDragsFlagsAndTellsWhereTheyStand) {
+    state.globalData.editorMode = true;
+    winLevel("spidercaves1");
+    WorldMapScene& map = open();
+    EXPECT_EQ(shownCheckpoints(map).size(), static_cast<size_t>(kLastMapCheckpoint + 1));
+    Button& flag = *map.flag(1);
+    const Vec2 from = flag.position();
+    const Vec2 press = flag.contentBounds().centre();
+    engine.input.sendTouch(TouchPhase::Began, press);
+    engine.input.sendTouch(TouchPhase::Moved, press + Vec2{30, 0});
+    engine.input.sendTouch(TouchPhase::Ended, press + Vec2{30, 0});
+    tick();
+    EXPECT_DOUBLE_EQ(flag.position().x, from.x + 30);
+    EXPECT_EQ(map.levelPopup()->isShown(), false);
+    const std::string moved = fmt::format("{}\nx_p: {:.5f}\ny_p: {:.5f}", state.texts.translate("Spider_Caves"),
+                                          (from.x + 30) / map.mapSize().width, from.y / map.mapSize().height);
+    EXPECT_TRUE(shows(moved));
+
+    // A short drag is a tap.
+    const Vec2 again = flag.contentBounds().centre();
+    engine.input.sendTouch(TouchPhase::Began, again);
+    engine.input.sendTouch(TouchPhase::Moved, again + Vec2{3, 0});
+    engine.input.sendTouch(TouchPhase::Ended, again + Vec2{3, 0});
+    tick();
+    EXPECT_TRUE(map.levelPopup()->isShown());
+}
+
+TEST_F(WorldMapTest, TheWheelLeavesTheMapAloneUnderAPopup) {
+    winLevel("spidercaves1");
+    WorldMapScene& map = open();
+    map.onCheckpointTap(1);
+    tick();
+    engine.input.sendMouse({.action = MouseAction::Scroll, .position = {300, 200}, .scrollY = -1});
+    tick();
+    EXPECT_DOUBLE_EQ(map.zoomFactor(), 1);
 }
 
 TEST_F(WorldMapTest, ADragMovesTheCameraAgainstThePointer) {
