@@ -1,5 +1,7 @@
 // The level popup's window, made afresh at each show. It stands round the screen's centre.
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "campaign/ui/level_popup.h"
@@ -37,6 +39,8 @@ constexpr double kBossShare = 0.6;
 constexpr double kSelectedSize = 1.2;
 constexpr double kCornerButton = 0.11;
 constexpr double kNoticeWidth = 0.2;
+constexpr double kGlowTime = 1200;
+constexpr double kMostGlow = 0.5;
 
 }  // namespace
 
@@ -65,7 +69,13 @@ void LevelPopup::buildWindow() {
         if (touch.phase == TouchPhase::Ended && selectedLevel_) onScoreboard();
         return true;
     });
-    scoreboard_->transitionTo({.time = 1200, .exposure = 0.5, .iterations = kEndless});
+    // Glows up and down again, for as long as it is shown.
+    scoreboard_->transitionTo(
+        {.time = 2 * kGlowTime, .iterations = kEndless, .onStep = [picture = scoreboard_](double done) {
+             if (Image* image = picture.get()) {
+                 image->exposure = kMostGlow * (1 - std::abs(2 * done - 1));
+             }
+         }});
     addCornerButtons(window);
     addSpeedSwitch(window);
     addLevelButtons(window);

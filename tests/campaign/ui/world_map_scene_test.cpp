@@ -218,8 +218,13 @@ TEST_F(WorldMapTest, ScreenshotsOfTheMap) {
     adventure().set("levelCompletion", Value::object({{"treasure_map", "spidercaves"}}));
     adventure().set("lastSelectedCheckpoint", 1);
     state.databox.set("tut_items1_shown", true);
-    open();
+    WorldMapScene& map = open();
     saveScreenshot(*this, "world_map_en");
+    for (int i = 0; i < 6; ++i) {
+        map.zoomBy(WorldMapScene::kZoomStep);
+        tick();
+    }
+    saveScreenshot(*this, "world_map_zoomed");
     state.databox.set("language", "russian");
     open();
     saveScreenshot(*this, "world_map_ru");
