@@ -61,9 +61,14 @@ TEST_F(LevelRequestsTest, TheStartGoesThroughTheLoadingSceneAtTheServersDifficul
     EXPECT_EQ(params["checkpointID"], Value(1));
     EXPECT_EQ(params["adventureID"], Value(1));
     EXPECT_EQ(params["difficulty"], Value(2));
-    // The battle takes the table as it came.
+    const Value handedOver = params;
+
+    // The loading scene hands the same table to the battle, which takes it as it came.
+    wait(LoadingScene::kDefaultWait + 100);
+    ASSERT_EQ(engine.scenes.currentName(), "game");
+    ASSERT_EQ(*sceneParams(), handedOver);
     ContentLibrary library(fakes.system.resources);
-    const auto level = applyStartData(library.levelAt(1, "spidercaves2"), params["level_table"]);
+    const auto level = applyStartData(library.levelAt(1, "spidercaves2"), (*sceneParams())["level_table"]);
     ASSERT_TRUE(level);
     EXPECT_EQ(level->waves.size(), 1U);
     EXPECT_EQ(level->typeConv, std::vector<int>{101});

@@ -2,6 +2,7 @@
 
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
+#include "frame/ui/loading_scene.h"
 #include "tests/support/frame_test.h"
 
 namespace drunvald {
@@ -27,7 +28,8 @@ protected:
     WorldMapTest() {
         engine.scenes.define<WorldMapScene>(WorldMapScene::kName, frame, requests, menus);
         engine.scenes.define("saveFile", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
-        engine.scenes.define("reload_game", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
+        engine.scenes.define<LoadingScene>(LoadingScene::kName, frame);
+        engine.scenes.define("game", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
         state.globalData.sconString = "ann|4f";
         state.advbox.setAdvbox(1);
         adventure().set("guardianLevel", 1);
