@@ -176,6 +176,11 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
         if (!isLevelOf(checkpoint, asked->level)) return ok("NOK");
         region = checkpoint.group;
         level = campaign.levelAt(asked->checkpoint, asked->level);
+        // A table that names no monsters is played with those of its neighbours at the checkpoint.
+        for (const CheckpointLevel& other : checkpoint.levels) {
+            if (!level.types.empty()) break;
+            level.types = campaign.level(other.id).types;
+        }
     } catch (const ContentError&) {
         return ok("NOK");
     }

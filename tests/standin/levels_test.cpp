@@ -53,6 +53,21 @@ TEST_F(LevelServerTest, TheStartSendsWavesOfTheLevelsMonstersAndCountsATry) {
     EXPECT_EQ(completion()["spidercaves"]["0"]["2"]["T"], Value(2));
 }
 
+TEST_F(LevelServerTest, TablesWithoutMonstersOrRecipesAreFilledFromTheServersOwn) {
+    ASSERT_TRUE(campaign.level("wetmeadows1").types.empty());
+    const Value meadow = table(level("START wetmeadows1;12;0;1"));
+    const MonsterGroups neighbours = campaign.level("wetmeadows2").types;
+    ASSERT_FALSE(neighbours.empty());
+    ASSERT_EQ(meadow["types"].size(), neighbours.size());
+    EXPECT_EQ(meadow["types"][0][0], Value(neighbours[0][0]));
+    EXPECT_TRUE(applyStartData(campaign.levelAt(12, "wetmeadows1"), meadow));
+
+    ASSERT_TRUE(campaign.level("thecliff2").wavegenerator.empty());
+    const Value cliff = table(level("START thecliff2;16;0;1"));
+    EXPECT_EQ(cliff["waves"].size(), static_cast<size_t>(kServerNumbers.plainLevelWaves));
+    EXPECT_TRUE(applyStartData(campaign.levelAt(16, "thecliff2"), cliff));
+}
+
 TEST_F(LevelServerTest, TheRegionsStageRaisesTheDifficultyThatTheServerDecides) {
     setCompletion(R"({"group1":250})");
     EXPECT_EQ(table(level("START spidercaves2;1;0;1"))["diff"], Value(2));
