@@ -213,9 +213,11 @@ void WorldMapScene::showTutorial() {
         tutorial("images/buttons/redflag.png", "Tutorial_checkpoints");
     } else if (!box["spidercaves3d0"].isSet() && !settings["tut_items1_shown"].isSet()) {
         settings.set("tut_items1_shown", true);
-        tutorial(
-            fmt::format("images/buttons/{}_{}.png", box["guardianPath"].toText(), box["gender"].stringOr("female")),
-            "Tutorial_items1");
+        std::string portrait =
+            fmt::format("images/buttons/{}_{}.png", box["guardianPath"].toText(), box["gender"].stringOr("female"));
+        // A guardian without a portrait of its own is shown by the adventure's picture.
+        if (!frame.engine.system.resources.exists(portrait)) portrait = "images/buttons/adventure.png";
+        tutorial(portrait, "Tutorial_items1");
     } else if (thirdWon && box["icypath1d0"].isNull() && !settings["tut_checkp2_shown"].isSet()) {
         settings.set("tut_checkp2_shown", true);
         tutorial("images/buttons/redflag.png", "Tutorial_checkpoints2", "Tutorial_checkpoints2_title");

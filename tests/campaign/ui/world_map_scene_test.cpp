@@ -34,6 +34,24 @@ TEST_F(WorldMapTest, ANewAdventureShowsTheTownTheFirstCavesAndWhatNeedsNothing) 
     EXPECT_FALSE(shows(state.texts.translate("Tutorial_checkpoints")));
 }
 
+TEST_F(WorldMapTest, TheTutorialsFollowTheFirstWinsOnceEach) {
+    state.databox.set("tut_items1_shown", {});
+    adventure().set("guardianPath", "Fighter");
+    winLevel("spidercaves1");
+    open();
+    EXPECT_TRUE(shows(state.texts.translate("Tutorial_items1")));
+    EXPECT_TRUE(state.databox["tut_items1_shown"].isSet());
+    open();
+    EXPECT_FALSE(shows(state.texts.translate("Tutorial_items1")));
+
+    winLevel("spidercaves3");
+    open();
+    EXPECT_TRUE(shows(state.texts.translate("Tutorial_checkpoints2")));
+    EXPECT_TRUE(shows(state.texts.translate("Tutorial_checkpoints2_title")));
+    open();
+    EXPECT_FALSE(shows(state.texts.translate("Tutorial_checkpoints2")));
+}
+
 TEST_F(WorldMapTest, ReachedCheckpointsAndSpecialRequirementsOpenFlags) {
     adventure().set("checkpoint4", true);
     open();
@@ -228,6 +246,10 @@ TEST_F(WorldMapTest, ScreenshotsOfTheMap) {
     state.databox.set("language", "russian");
     open();
     saveScreenshot(*this, "world_map_ru");
+    state.databox.set("language", "german");
+    adventure().set("spidercaves1d0", {});
+    open();
+    saveScreenshot(*this, "world_map_tutorial_de");
 }
 
 }  // namespace
