@@ -124,6 +124,20 @@ TEST_F(WorldMapTest, ButtonsStopAtAQuarterWhileTheWheelGoesDownToTheFit) {
     EXPECT_DOUBLE_EQ(map.zoomFactor(), WorldMapScene::kMostZoom);
 }
 
+TEST_F(WorldMapTest, AResizedWindowGetsNewBoundsOnTheNextFrame) {
+    winLevel("spidercaves1");
+    WorldMapScene& map = open();
+    map.zoomBy(-2 * WorldMapScene::kZoomStep);
+    tick();
+    engine.window.reportChange({1000, 900}, WindowMode::Normal);
+    tick(2);
+    const Size screen = frame.screen.size();
+    const double fit = std::max(screen.width / map.mapSize().width, screen.height / map.mapSize().height);
+    EXPECT_DOUBLE_EQ(map.zoomFactor(), std::max(0.8, fit));
+    EXPECT_DOUBLE_EQ(map.map().camera.high.x, map.mapSize().width - screen.width / map.zoomFactor());
+    EXPECT_DOUBLE_EQ(map.map().camera.high.y, map.mapSize().height - screen.height / map.zoomFactor());
+}
+
 TEST_F(WorldMapTest, TheWheelKeepsTheMapPointUnderThePointer) {
     winLevel("spidercaves1");
     WorldMapScene& map = open();
