@@ -14,6 +14,8 @@ namespace {
 
 constexpr Size kTitleScroll{0.45, 0.18};
 constexpr Size kDescriptionScroll{0.35, 0.7};
+/// A round button's label keeps clear of its rim.
+constexpr double kRoundLabelShare = 0.62;
 constexpr double kDescriptionTilt = 8;
 /// Shares of the description's scroll, and of its view.
 constexpr Size kDescriptionView{0.82, 0.82};
@@ -253,7 +255,7 @@ void LevelPopup::addLevelButtons(Group& window) {
             params.labelColor = kInkColor;
             if (!table.levels[i].noshadow) params.labelShadow = kInkShadow;
             params.fontSize = 0.4 * s;
-            params.writableSpace = 0.75;
+            params.writableSpace = kRoundLabelShare;
         }
         Button& button = window.add<Button>(frame_, std::move(params));
         if (isBoss) button.add<Image>("images/icons/boss.png", square(kBossShare * s));
