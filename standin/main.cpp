@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include "engine/system/folder.h"
 #include "standin/server/https_listener.h"
 
 namespace {
@@ -56,7 +57,15 @@ std::jthread stopOnSignal(HttpsListener& listener, sigset_t signals) {
     });
 }
 
-int run(const Options& options) {
+/// The game's baked resources lie beside both programs; the levels' tables are among them.
+std::string campaignFolder(const char* argv0) {
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) program = fs::absolute(argv0);
+    return (program.parent_path() / "assets").string();
+}
+
+int run(const Options& options, const char* argv0) {
     // The database, its journal and the mail hold secrets of the players.
     umask(0077);
     sigset_t signals;
@@ -73,7 +82,9 @@ int run(const Options& options) {
     SystemEntropy entropy;
     SystemWallClock clock;
     MailFile mail(folder.mail());
-    GameServer server({.db = db, .clock = clock, .entropy = entropy, .mailbox = mail});
+    DiskFolder resources(campaignFolder(argv0));
+    ContentLibrary campaign(resources);
+    GameServer server({.db = db, .clock = clock, .entropy = entropy, .mailbox = mail, .campaign = &campaign});
     HttpsListener listener(server, folder, log);
     const auto port = listener.bind(options.port);
     if (!port) {
@@ -98,7 +109,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     try {
-        return run(*options);
+        return run(*options, argv[0]);
     } catch (const std::exception& error) {
         std::cerr << "The stand-in server stopped: " << error.what() << "\n";
         return EXIT_FAILURE;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/application.h"
+#include "app/campaign_menus.h"
 #include "app/game_menus.h"
 #include "app/online_services.h"
 #include "app/scene_catalogue.h"
@@ -55,7 +56,8 @@ int play(const std::string& resourcePath) {
     RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
     ItemRequests items(state, itemServer);
     GameMenus menus(frame, items, account.adventures);
-    defineScenes(engine.scenes, frame, requests, menus);
+    CampaignMenus campaign(frame, menus, account.levelResults);
+    defineScenes(engine.scenes, frame, requests, menus, campaign);
 
     Application application(engine, frame);
     application.startUp(settings.serverAddress);

@@ -52,6 +52,18 @@ CREATE TABLE IF NOT EXISTS items (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     text TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS crystal_cooldowns (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    slot INTEGER NOT NULL,
+    until INTEGER NOT NULL,
+    PRIMARY KEY (account_id, slot)
+);
+CREATE TABLE IF NOT EXISTS level_scores (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    level TEXT NOT NULL,
+    points REAL NOT NULL,
+    PRIMARY KEY (account_id, level)
+);
 CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS bug_reports (
     id INTEGER PRIMARY KEY,
@@ -102,7 +114,8 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/accounts/pw_reset/") return newPassword(body);
     if (path == "/accounts/logout/") return logout(body);
     if (path == "/accounts/bugreport/") return bugReport(body);
-    if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/") {
+    if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/" ||
+        (path == "/game/level/" && services_.campaign)) {
         return onSessionCommand(path, body);
     }
     if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
@@ -121,6 +134,7 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (path == "/game/ping/") return {ServerReply::kOk, "OK"};
     if (path == "/accounts/adventure/") return onAdventureCommand(*account, envelope->command, envelope->arguments);
     if (path == "/game/talents/") return onTalentCommand(*account, *envelope);
+    if (path == "/game/level/") return onLevelCommand(*account, *envelope);
     return onItemCommand(*account, *envelope);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/content_library.h"
 #include "engine/system/platform.h"
 #include "standin/server/database.h"
 #include "standin/server/protocol.h"
@@ -47,6 +48,8 @@ public:
         Mailbox& mailbox;
         PasswordCost passwordCost = PasswordCost::interactive();
         ServerNumbers numbers = kServerNumbers;
+        /// The campaign's tables, which the level commands need; without them "/game/level/" is not served.
+        ContentLibrary* campaign = nullptr;
     };
 
     explicit GameServer(Services services);
@@ -88,6 +91,12 @@ private:
     ServerReply storeTalentSummary(const Account& account, std::string_view arguments);
     // The consumables used up in battles (item_use.cpp).
     ServerReply useItems(const Account& account, const Envelope& envelope);
+    // The levels: their start, the regions' soul crystals and the scoreboards (levels.cpp).
+    ServerReply onLevelCommand(const Account& account, const Envelope& envelope);
+    ServerReply startLevel(const Account& account, std::int64_t slot, std::string_view arguments);
+    ServerReply reduceRegion(const Account& account, std::int64_t slot, std::string_view arguments);
+    ServerReply increaseRegion(const Account& account, std::int64_t slot, std::string_view arguments);
+    ServerReply scores(const Account& account, std::string_view arguments);
 
     Services services_;
 };

@@ -29,6 +29,16 @@ struct ServerNumbers {
     /// UIDs are digits only and count up across all accounts.
     std::int64_t firstItemUid = 100001;
 
+    // The levels. A level table without recipes of its own gets these: waves that grow by a step each.
+    int plainLevelWaves = 10;
+    double plainLevelFirstBudget = 10;
+    double plainLevelBudgetStep = 6;
+    int plainLevelSubWaves = 3;
+    /// Between two soul-crystal destructions of one adventure.
+    std::int64_t crystalCooldownSeconds = 6 * 60 * 60;
+    /// How many of the best scores a scoreboard lists.
+    int scoreboardLength = 10;
+
     // Sessions and mail.
     std::int64_t sessionIdleSeconds = 24 * 60 * 60;
     std::int64_t temporaryPasswordSeconds = 60 * 60;

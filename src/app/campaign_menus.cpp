@@ -1,0 +1,41 @@
+#include "app/campaign_menus.h"
+
+namespace drunvald {
+
+void CampaignMenus::notYet(std::string_view what) const {
+    frame_.engine.system.log.info("The world map asked for {}, which the game does not have yet", what);
+}
+
+void CampaignMenus::openSettings(Group& parent) {
+    menus_.openSettings(parent);
+}
+
+void CampaignMenus::openEncyclopaedia(Group&) {
+    notYet("the encyclopaedia");
+}
+
+void CampaignMenus::addNavigationColumn(Group&, AdventureId, Statusbar&) {
+    notYet("the navigation column");
+}
+
+void CampaignMenus::reportUsedItems(const std::string&) {
+    notYet("the report of used consumables");
+}
+
+void CampaignMenus::checkAchievements(StorageBox&) {
+    notYet("the achievements");
+}
+
+void CampaignMenus::showScores(std::string_view, StorageBox&) {
+    notYet("the leaderboard");
+}
+
+void CampaignMenus::sendLevelSuccessMessage(Group& /*group*/, bool fetchAdventures, std::function<void()> onAnswered) {
+    levelResults_.sendLevelSuccessMessage({.fullRefresh = fetchAdventures, .update = std::move(onAnswered)});
+}
+
+void CampaignMenus::itemRequestAllowed(Group&, bool, std::function<void()>) {
+    notYet("the item journals to be sent again");
+}
+
+}  // namespace drunvald

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/game_menus.h"
+#include "campaign/ui/world_map_menus.h"
+#include "online/level_results.h"
+
+namespace drunvald {
+
+/// What the world map reaches of the rest of the game. The encyclopaedia, the navigation column, the used-items report,
+/// the item journals' resend, the scoreboard and the achievements are still to be written; until then each of them
+/// says in the log that it was asked for.
+class CampaignMenus final : public WorldMapMenus {
+public:
+    CampaignMenus(Frame& frame, GameMenus& menus, LevelResults& levelResults)
+        : frame_(frame), menus_(menus), levelResults_(levelResults) {}
+
+    bool offersSettings() const override { return true; }
+    void openSettings(Group& parent) override;
+    void openEncyclopaedia(Group& parent) override;
+    void addNavigationColumn(Group& parent, AdventureId adventure, Statusbar& statusbar) override;
+    void reportUsedItems(const std::string& uses) override;
+    void checkAchievements(StorageBox& adventure) override;
+    void showScores(std::string_view fields, StorageBox& adventure) override;
+    void sendLevelSuccessMessage(Group& group, bool fetchAdventures, std::function<void()> onAnswered) override;
+    void itemRequestAllowed(Group& group, bool quiet, std::function<void()> onAnswered) override;
+
+private:
+    void notYet(std::string_view what) const;
+
+    Frame& frame_;
+    GameMenus& menus_;
+    LevelResults& levelResults_;
+};
+
+}  // namespace drunvald

@@ -1,0 +1,292 @@
+// The levels: the start with its wave table, the regions' soul crystals and the scoreboards.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "combat/rows/monster_items.h"
+#include "content/table.h"
+#include "content/wave_generator.h"
+#include "engine/core/json.h"
+#include "engine/core/numbers.h"
+#include "standin/server/game_server.h"
+
+namespace drunvald::standin {
+namespace {
+
+constexpr double kPercentPerStage = 100;
+constexpr int kRegions = 4;
+
+ServerReply ok(std::string text) {
+    return {ServerReply::kOk, std::move(text)};
+}
+
+ServerReply malformed() {
+    return {ServerReply::kBadRequest, "MALFORMED"};
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+/// "level;checkpoint;number" and, for the start, a fourth field that the server does not need (the game speed).
+struct LevelArguments {
+    std::string level;
+    int checkpoint = 0;
+    int number = 0;
+};
+
+std::optional<LevelArguments> readArguments(std::string_view arguments, size_t fields) {
+    const auto parts = splitOn(arguments, ";");
+    if (parts.size() != fields || parts[0].empty()) return std::nullopt;
+    const auto checkpoint = wholeNumber(parts[1]);
+    const auto number = wholeNumber(parts[2]);
+    if (!checkpoint || !number || *number < 0) return std::nullopt;
+    return LevelArguments{parts[0], *checkpoint, *number};
+}
+
+/// A level is played only at a checkpoint that lists it.
+bool isLevelOf(const CheckpointTable& checkpoint, std::string_view level) {
+    return std::ranges::any_of(checkpoint.levels, [level](const CheckpointLevel& row) { return row.id == level; }) ||
+           checkpoint.bossrun == level;
+}
+
+/// The adventure's completion record, as the adventure table hands it to the game: win and try counters by family,
+/// difficulty and number, and the regions' Dark Orbs as "group1" to "group4".
+Value completionOf(Database& db, std::int64_t accountId, std::int64_t slot) {
+    const auto row =
+        db.queryOne("SELECT completion FROM adventures WHERE account_id = ? AND slot = ?", {accountId, slot});
+    if (!row || row->isNull(0)) return Value::object();
+    auto value = parseJson(row->text(0));
+    return value && value->isObject() ? std::move(*value) : Value::object();
+}
+
+void storeCompletion(Database& db, std::int64_t accountId, std::int64_t slot, const Value& completion) {
+    db.execute("UPDATE adventures SET completion = ? WHERE account_id = ? AND slot = ?",
+               {toJson(completion), accountId, slot});
+}
+
+int stageOf(const Value& completion, int region) {
+    return std::max(0, toInt(completion[fmt::format("group{}", region)].numberOr(0) / kPercentPerStage));
+}
+
+/// "spidercaves12" is number "12" of the family "spidercaves"; a boss run is a family of its own.
+std::pair<std::string, std::string> familyAndNumber(std::string_view level) {
+    size_t digits = level.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(level[digits - 1]))) --digits;
+    return {std::string(level.substr(0, digits)), std::string(level.substr(digits))};
+}
+
+/// Losses are never reported, so every start counts as a try.
+void countTry(Value& completion, std::string_view level, int difficulty) {
+    const auto [family, number] = familyAndNumber(level);
+    Value& record = completion.edit(family).edit(std::to_string(difficulty)).edit(number);
+    if (!record.isObject()) record = Value::object({{"W", 0}, {"T", 0}});
+    record.set("T", record["T"].numberOr(0) + 1);
+}
+
+std::vector<WaveRecipe> plainRecipes(const ServerNumbers& numbers) {
+    std::vector<WaveRecipe> recipes;
+    for (int wave = 0; wave < numbers.plainLevelWaves; ++wave) {
+        recipes.push_back({.totalDif = numbers.plainLevelFirstBudget + wave * numbers.plainLevelBudgetStep,
+                           .wvs = numbers.plainLevelSubWaves});
+    }
+    return recipes;
+}
+
+/// The monsters of every group, each once, in order of first appearance: entries name them by their place here.
+std::vector<int> typeConversion(const MonsterGroups& groups) {
+    std::vector<int> ids;
+    for (const auto& group : groups) {
+        for (const int id : group) {
+            if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+Value entryRecord(const WaveEntry& entry, const std::vector<int>& typeConv) {
+    const auto place = std::ranges::find(typeConv, entry.id) - typeConv.begin();
+    Value record = Value::object({{"id", static_cast<int>(place)},
+                                  {"number", entry.number},
+                                  {"solo", entry.solo},
+                                  {"robustness", entry.robustness},
+                                  {"it", Value::array()}});
+    if (entry.delay) record.set("delay", *entry.delay);
+    return record;
+}
+
+/// A wave with a difficulty or robustness of its own is sent keyed "1", "2", ..., so that those fit beside its entries.
+Value waveRecord(const MainWave& wave, const std::vector<int>& typeConv) {
+    if (!wave.waveDifficulty && !wave.waveRobustness && !wave.ft) {
+        Value entries = Value::array();
+        for (const WaveEntry& entry : wave.entries) entries.push(entryRecord(entry, typeConv));
+        return entries;
+    }
+    Value keyed = Value::object();
+    for (size_t i = 0; i < wave.entries.size(); ++i) {
+        keyed.set(std::to_string(i + 1), entryRecord(wave.entries[i], typeConv));
+    }
+    if (wave.waveDifficulty) keyed.set("wd", *wave.waveDifficulty);
+    if (wave.waveRobustness) keyed.set("wr", *wave.waveRobustness);
+    if (wave.ft) keyed.set("ft", *wave.ft);
+    return keyed;
+}
+
+std::uint64_t seedFrom(Entropy& entropy) {
+    std::array<std::uint8_t, sizeof(std::uint64_t)> bytes{};
+    entropy.fill(bytes);
+    std::uint64_t seed = 0;
+    for (const std::uint8_t byte : bytes) seed = seed << 8 | byte;
+    return seed | 1;
+}
+
+}  // namespace
+
+ServerReply GameServer::onLevelCommand(const Account& account, const Envelope& envelope) {
+    // The level commands name no adventure: they are for the one picked last.
+    const auto selected = services_.db.queryOne(
+        "SELECT adventures.slot FROM accounts JOIN adventures ON adventures.account_id = accounts.id "
+        "AND adventures.slot = accounts.selected_slot WHERE accounts.id = ?",
+        {account.id});
+    if (envelope.command == "SCORES") return scores(account, envelope.arguments);
+    if (!selected) return ok("NOK");
+    const std::int64_t slot = selected->integer(0);
+    if (envelope.command == "START") return startLevel(account, slot, envelope.arguments);
+    if (envelope.command == "REDUCE") return reduceRegion(account, slot, envelope.arguments);
+    if (envelope.command == "INCREASE") return increaseRegion(account, slot, envelope.arguments);
+    return {ServerReply::kBadRequest, "UNKNOWN_COMMAND"};
+}
+
+/// The waves come from the level's recipes, filled by the game's own generator; the difficulty is the one asked for,
+/// raised by the region's Dark Orb stage.
+ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, std::string_view arguments) {
+    const auto asked = readArguments(arguments, 4);
+    if (!asked) return malformed();
+    ContentLibrary& campaign = *services_.campaign;
+    LevelTable level;
+    std::optional<int> region;
+    try {
+        const CheckpointTable& checkpoint = campaign.checkpoint(asked->checkpoint);
+        if (!isLevelOf(checkpoint, asked->level)) return ok("NOK");
+        region = checkpoint.group;
+        level = campaign.levelAt(asked->checkpoint, asked->level);
+        // A table that names no monsters is played with those of its neighbours at the checkpoint.
+        for (const CheckpointLevel& other : checkpoint.levels) {
+            if (!level.types.empty()) break;
+            level.types = campaign.level(other.id).types;
+        }
+    } catch (const ContentError&) {
+        return ok("NOK");
+    }
+    if (level.types.empty()) return ok("NOK");
+
+    Value completion = completionOf(services_.db, account.id, slot);
+    const int difficulty = asked->number + (region ? stageOf(completion, *region) : 0);
+    countTry(completion, asked->level, difficulty);
+    storeCompletion(services_.db, account.id, slot, completion);
+
+    Random random(seedFrom(services_.entropy));
+    const std::vector<WaveRecipe> recipes =
+        level.wavegenerator.empty() ? plainRecipes(services_.numbers) : level.wavegenerator;
+    const MonsterCosts costs = [](int id) -> std::optional<int> {
+        const MonsterItem* monster = findMonsterByID(id);
+        return monster ? std::optional<int>(monster->wavedif) : std::nullopt;
+    };
+    const std::vector<int> typeConv = typeConversion(level.types);
+    Value waves = Value::array();
+    for (const MainWave& wave : generateWaves(level.types, recipes, costs, random)) {
+        if (!wave.entries.empty()) waves.push(waveRecord(wave, typeConv));
+    }
+    if (waves.size() == 0) return ok("NOK");
+
+    Value types = Value::array();
+    for (const auto& group : level.types) {
+        Value ids = Value::array();
+        for (const int id : group) ids.push(id);
+        types.push(std::move(ids));
+    }
+    Value conversion = Value::array();
+    for (const int id : typeConv) conversion.push(id);
+    const Value table = Value::object({{"waves", std::move(waves)},
+                                       {"types", std::move(types)},
+                                       {"typeConv", std::move(conversion)},
+                                       {"items", Value::array()},
+                                       {"diff", difficulty}});
+    return ok("WAVES_START\n" + toJson(table));
+}
+
+/// Destroying a region's soul crystal lowers its Dark Orb by one stage, once in a cooldown.
+ServerReply GameServer::reduceRegion(const Account& account, std::int64_t slot, std::string_view arguments) {
+    const auto asked = readArguments(arguments, 3);
+    if (!asked) return malformed();
+    std::optional<int> region;
+    try {
+        region = services_.campaign->checkpoint(asked->checkpoint).group;
+    } catch (const ContentError&) {
+        return ok("NOK");
+    }
+    if (!region) return ok("NOK");
+    if (const auto cooldown =
+            services_.db.queryOne("SELECT until FROM crystal_cooldowns WHERE account_id = ? AND slot = ? AND until > ?",
+                                  {account.id, slot, now()})) {
+        return ok(fmt::format("RED_RM_CD{}", cooldown->integer(0) - now()));
+    }
+    Value completion = completionOf(services_.db, account.id, slot);
+    const int stage = stageOf(completion, *region);
+    if (stage <= 0) return ok("NOK");
+    const double value = (stage - 1) * kPercentPerStage;
+    completion.set(fmt::format("group{}", *region), value);
+    storeCompletion(services_.db, account.id, slot, completion);
+    services_.db.execute("INSERT OR REPLACE INTO crystal_cooldowns (account_id, slot, until) VALUES (?, ?, ?)",
+                         {account.id, slot, now() + services_.numbers.crystalCooldownSeconds});
+    return ok(fmt::format("REDUCEDGRP{};PRG{};", *region, numberText(value)));
+}
+
+/// A region may be raised to one stage below the strongest region's, but never lowered this way.
+ServerReply GameServer::increaseRegion(const Account& account, std::int64_t slot, std::string_view arguments) {
+    const auto asked = readArguments(arguments, 3);
+    if (!asked) return malformed();
+    std::optional<int> region;
+    try {
+        region = services_.campaign->checkpoint(asked->checkpoint).group;
+    } catch (const ContentError&) {
+        return ok("NOK");
+    }
+    if (!region) return ok("NOK");
+    Value completion = completionOf(services_.db, account.id, slot);
+    int strongest = 0;
+    for (int other = 1; other <= kRegions; ++other) strongest = std::max(strongest, stageOf(completion, other));
+    if (asked->number <= stageOf(completion, *region) || asked->number > strongest - 1) return ok("NOK");
+    const double value = asked->number * kPercentPerStage;
+    completion.set(fmt::format("group{}", *region), value);
+    storeCompletion(services_.db, account.id, slot, completion);
+    return ok(fmt::format("INCREASEDGRP{};PRG{};", *region, numberText(value)));
+}
+
+/// "level|All|-1|-1": the best scores of a level, with the player's own rank when it has one.
+ServerReply GameServer::scores(const Account& account, std::string_view arguments) {
+    const auto parts = splitOn(arguments, "|");
+    if (parts.size() != 4 || parts[0].empty()) return malformed();
+    const auto rows = services_.db.query(
+        "SELECT accounts.name, level_scores.points, level_scores.account_id FROM level_scores JOIN accounts "
+        "ON accounts.id = level_scores.account_id WHERE level = ? ORDER BY points DESC, accounts.name LIMIT ?",
+        {parts[0], std::int64_t{services_.numbers.scoreboardLength}});
+    if (rows.empty()) return ok("NO_SCORES");
+    Value board = Value::array();
+    std::string fields;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        board.push(Value::object({{"name", rows[i].text(0)}, {"score", rows[i].number(1)}}));
+        if (rows[i].integer(2) == account.id) {
+            fields += fmt::format("RNK{};PTS{};", i + 1, numberText(rows[i].number(1)));
+        }
+    }
+    return ok(fmt::format("SCORES{}IDX1;BRD{};", fields, toJson(board)));
+}
+
+}  // namespace drunvald::standin

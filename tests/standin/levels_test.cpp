@@ -1,0 +1,130 @@
+#include "battle/rules/battle_level.h"
+#include "tests/standin/server_fixture.h"
+
+namespace drunvald::standin {
+namespace {
+
+/// A player with a guardian in slot 1, on a server that knows the campaign.
+struct LevelServerTest : ServerTest {
+    LevelServerTest() {
+        ann = account("ann");
+        EXPECT_EQ(adventure(ann, "SELECT 1"), "OK");
+        EXPECT_TRUE(adventure(ann, "GPATH Fighter;Ann;female").starts_with("OK"));
+    }
+    std::string level(const std::string& command) {
+        return levels.handle("/game/level/", "B " + ann + " " + command + " E").text;
+    }
+    void setCompletion(const std::string& json) {
+        db.execute("UPDATE adventures SET completion = ? WHERE slot = 1", {json});
+    }
+    Value completion() { return table(adventure(ann, "GET_ADVS 0"))["adv1"]["lvlCm"]; }
+
+    DiskFolder content{DRUNVALD_CONTENT_FOLDER};
+    ContentLibrary campaign{content};
+    GameServer levels{{.db = db,
+                       .clock = clock,
+                       .entropy = entropy,
+                       .mailbox = mail,
+                       .passwordCost = PasswordCost::cheapest(),
+                       .campaign = &campaign}};
+    std::string ann;
+};
+
+TEST_F(LevelServerTest, TheStartSendsWavesOfTheLevelsMonstersAndCountsATry) {
+    const std::string reply = level("START spidercaves2;1;0;1.25");
+    ASSERT_TRUE(reply.starts_with("WAVES_START\n")) << reply;
+    const Value start = table(reply);
+    EXPECT_EQ(start["types"], parseJson("[[2001,2002,2003]]").value());
+    EXPECT_EQ(start["typeConv"], parseJson("[2001,2002,2003]").value());
+    EXPECT_EQ(start["diff"], Value(0));
+    ASSERT_GT(start["waves"].size(), 0U);
+    const Value& first = start["waves"][0];
+    const Value& entry = first.isArray() ? first[0] : first["1"];
+    ASSERT_TRUE(entry.isObject()) << toJson(start);
+    EXPECT_LT(entry["id"].intOr(-1), 3);
+    EXPECT_GE(entry["id"].intOr(-1), 0);
+
+    // The battle's own check takes it.
+    const auto battle = applyStartData(campaign.levelAt(1, "spidercaves2"), start);
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->waves.size(), campaign.level("spidercaves2").wavegenerator.size());
+
+    level("START spidercaves2;1;0;1");
+    EXPECT_EQ(completion()["spidercaves"]["0"]["2"]["T"], Value(2));
+}
+
+TEST_F(LevelServerTest, TablesWithoutMonstersOrRecipesAreFilledFromTheServersOwn) {
+    ASSERT_TRUE(campaign.level("wetmeadows1").types.empty());
+    const Value meadow = table(level("START wetmeadows1;12;0;1"));
+    const MonsterGroups neighbours = campaign.level("wetmeadows2").types;
+    ASSERT_FALSE(neighbours.empty());
+    ASSERT_EQ(meadow["types"].size(), neighbours.size());
+    EXPECT_EQ(meadow["types"][0][0], Value(neighbours[0][0]));
+    EXPECT_TRUE(applyStartData(campaign.levelAt(12, "wetmeadows1"), meadow));
+
+    ASSERT_TRUE(campaign.level("thecliff2").wavegenerator.empty());
+    const Value cliff = table(level("START thecliff2;16;0;1"));
+    EXPECT_EQ(cliff["waves"].size(), static_cast<size_t>(kServerNumbers.plainLevelWaves));
+    EXPECT_TRUE(applyStartData(campaign.levelAt(16, "thecliff2"), cliff));
+}
+
+TEST_F(LevelServerTest, TheRegionsStageRaisesTheDifficultyThatTheServerDecides) {
+    setCompletion(R"({"group1":250})");
+    EXPECT_EQ(table(level("START spidercaves2;1;0;1"))["diff"], Value(2));
+    EXPECT_EQ(table(level("START spidercaves2;1;1;1"))["diff"], Value(3));
+    EXPECT_EQ(completion()["group1"], Value(250));
+}
+
+TEST_F(LevelServerTest, StartsThatNameNoLevelOfTheirCheckpointAreRefused) {
+    for (const char* command : {"START spidercaves2;2;0;1", "START ../levels/spidercaves2;1;0;1",
+                                "START spidercaves2;99;0;1", "START nothere;1;0;1"}) {
+        EXPECT_EQ(level(command), "NOK") << command;
+    }
+    for (const char* command : {"START spidercaves2;1;0", "START spidercaves2;x;0;1", "START ;1;0;1",
+                                "START spidercaves2;1;-1;1", "REDUCE spidercaves2;1", "INCREASE a;b;c"}) {
+        EXPECT_EQ(levels.handle("/game/level/", "B " + ann + " " + command + " E").status, ServerReply::kBadRequest)
+            << command;
+    }
+    EXPECT_EQ(levels.handle("/game/level/", "B ann|wrong START spidercaves2;1;0;1 E").text, "RELOG");
+    EXPECT_EQ(post("/game/level/", "B " + ann + " START spidercaves2;1;0;1 E").status, ServerReply::kNotServed);
+}
+
+TEST_F(LevelServerTest, ASoulCrystalLowersTheRegionOnceACooldown) {
+    setCompletion(R"({"group1":237})");
+    EXPECT_EQ(level("REDUCE spidercaves2;1;0"), "REDUCEDGRP1;PRG100;");
+    EXPECT_EQ(level("REDUCE spidercaves2;1;0"), "RED_RM_CD21600");
+    clock.now += 21600 - 25;
+    EXPECT_EQ(level("REDUCE spidercaves2;1;0"), "RED_RM_CD25");
+    clock.now += 25;
+    EXPECT_EQ(level("REDUCE spidercaves2;1;0"), "REDUCEDGRP1;PRG0;");
+    clock.now += 21600;
+    EXPECT_EQ(level("REDUCE spidercaves2;1;0"), "NOK");
+    EXPECT_EQ(level("REDUCE 0;0;0"), "NOK");  // the town has no region
+    EXPECT_EQ(completion()["group1"], Value(0));
+}
+
+TEST_F(LevelServerTest, ARegionIsRaisedUpToOneStageBelowTheStrongest) {
+    setCompletion(R"({"group1":100,"group2":100,"group3":300})");
+    EXPECT_EQ(level("INCREASE thecliff1;16;3"), "NOK");
+    EXPECT_EQ(level("INCREASE thecliff1;16;2"), "INCREASEDGRP4;PRG200;");
+    EXPECT_EQ(level("INCREASE thecliff1;16;2"), "NOK");
+    EXPECT_EQ(level("INCREASE spidercaves2;1;1"), "NOK");
+    EXPECT_EQ(completion()["group4"], Value(200));
+}
+
+TEST_F(LevelServerTest, ScoresListTheBestAndThePlayersOwnRank) {
+    EXPECT_EQ(level("SCORES maelstrom30|All|-1|-1"), "NO_SCORES");
+    const std::string bob = account("bob");
+    db.execute(
+        "INSERT INTO level_scores (account_id, level, points) SELECT id, 'maelstrom30', 900 FROM accounts "
+        "WHERE name = 'bob'");
+    db.execute(
+        "INSERT INTO level_scores (account_id, level, points) SELECT id, 'maelstrom30', 400 FROM accounts "
+        "WHERE name = 'ann'");
+    EXPECT_EQ(level("SCORES maelstrom30|All|-1|-1"),
+              R"(SCORESRNK2;PTS400;IDX1;BRD[{"name":"bob","score":900},{"name":"ann","score":400}];)");
+    EXPECT_EQ(level("SCORES maelstrom20|All|-1|-1"), "NO_SCORES");
+}
+
+}  // namespace
+}  // namespace drunvald::standin
