@@ -170,7 +170,8 @@ TEST_F(NavigationOverlayTest, TheGuardianButtonShowsToggledAndStaysInTheGuardian
     EXPECT_TRUE(column.guardianButton().isToggled());
 
     NavigationOverlay& chat = enter(places::kChat);
-    click(chat.guardianButton());
+    // The scene changes at the end of the frame, which takes the chat's column with it.
+    chat.guardianButton().trigger();
     EXPECT_TRUE(chat.guardianButton().isToggled()) << "toggled on the way to the guardian menu";
 }
 
