@@ -1,5 +1,7 @@
 #include "app/campaign_menus.h"
 
+#include "online/ui/navigation_overlay.h"
+
 namespace drunvald {
 
 void CampaignMenus::notYet(std::string_view what) const {
@@ -14,8 +16,11 @@ void CampaignMenus::openEncyclopaedia(Group&) {
     notYet("the encyclopaedia");
 }
 
-void CampaignMenus::addNavigationColumn(Group&, AdventureId, Statusbar&) {
-    notYet("the navigation column");
+void CampaignMenus::addNavigationColumn(Group& parent, AdventureId adventure, Statusbar& statusbar) {
+    newNavigationOverlay(frame_, {.g = parent,
+                                  .adventureID = adventure,
+                                  .statusbar = &statusbar,
+                                  .parentScene = std::string(navigation_places::kWorldMap)});
 }
 
 void CampaignMenus::reportUsedItems(const std::string&) {

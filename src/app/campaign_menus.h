@@ -6,7 +6,7 @@
 
 namespace drunvald {
 
-/// What the world map reaches of the rest of the game. The encyclopaedia, the navigation column, the used-items report,
+/// What the world map reaches of the rest of the game. The encyclopaedia, the used-items report,
 /// the item journals' resend, the scoreboard and the achievements are still to be written; until then each of them
 /// says in the log that it was asked for.
 class CampaignMenus final : public WorldMapMenus {
