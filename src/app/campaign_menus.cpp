@@ -23,8 +23,8 @@ void CampaignMenus::addNavigationColumn(Group& parent, AdventureId adventure, St
                                   .parentScene = std::string(navigation_places::kWorldMap)});
 }
 
-void CampaignMenus::reportUsedItems(const std::string&) {
-    notYet("the report of used consumables");
+void CampaignMenus::reportUsedItems(const std::string& /*uses*/) {
+    menus_.sendUsedConsumables({});
 }
 
 void CampaignMenus::checkAchievements(StorageBox&) {
@@ -39,8 +39,9 @@ void CampaignMenus::sendLevelSuccessMessage(Group& /*group*/, bool fetchAdventur
     levelResults_.sendLevelSuccessMessage({.fullRefresh = fetchAdventures, .update = std::move(onAnswered)});
 }
 
-void CampaignMenus::itemRequestAllowed(Group&, bool, std::function<void()>) {
-    notYet("the item journals to be sent again");
+// The item requests tell no one when their reply has come, so the map learns of it from the journal's own end.
+void CampaignMenus::itemRequestAllowed(Group& /*group*/, bool quiet, std::function<void()> /*onAnswered*/) {
+    menus_.resendItemJournal(quiet);
 }
 
 }  // namespace drunvald

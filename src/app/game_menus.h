@@ -22,6 +22,8 @@ public:
     bool isItemConverterValid() const override;
     bool sendUsedConsumables(std::function<void()> onConfirmed) override;
     void fetchAdvTable() override { adventures_.fetchAdvTable(); }
+    /// Sends the first item journal that waits, or says that one is open.
+    bool resendItemJournal(bool quiet) { return items_.itemRequestAllowed(quiet); }
 
 private:
     Frame& frame_;

@@ -19,7 +19,9 @@ public:
     virtual void openEncyclopaedia(Group& parent) = 0;
     /// The column of buttons that leads to the town, the bag and the guardian, beside the status bar.
     virtual void addNavigationColumn(Group& parent, AdventureId adventure, Statusbar& statusbar) = 0;
-    /// Reports the consumables that the last battle used; they are journalled until the server confirms them.
+    /// Reports the consumables that the last battle used (`lastUsedItemsString`, given here as it stands). The items
+    /// take the note over into their journal, which stays until the server confirms it, and leave it while another
+    /// journal is open.
     virtual void reportUsedItems(const std::string& uses) = 0;
     /// Awards what the adventure has earned since the last look.
     virtual void checkAchievements(StorageBox& adventure) = 0;

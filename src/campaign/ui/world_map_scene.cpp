@@ -181,7 +181,6 @@ void WorldMapScene::reportUsedItems() {
     const std::string uses = settings["lastUsedItemsString"].stringOr("");
     if (uses.empty()) return;
     menus_.reportUsedItems(uses);
-    settings.set("lastUsedItemsString", {});
 }
 
 void WorldMapScene::didShow() {

@@ -15,7 +15,12 @@ struct FakeWorldMapMenus final : WorldMapMenus {
     void openSettings(Group&) override { calls.push_back("settings"); }
     void openEncyclopaedia(Group&) override { calls.push_back("encyclopaedia"); }
     void addNavigationColumn(Group&, AdventureId, Statusbar&) override { calls.push_back("navigation"); }
-    void reportUsedItems(const std::string& uses) override { calls.push_back("used " + uses); }
+    /// Takes the note over, as the items do when no other journal is open.
+    void reportUsedItems(const std::string& uses) override {
+        calls.push_back("used " + uses);
+        if (settings) settings->set("lastUsedItemsString", {});
+    }
+    StorageBox* settings = nullptr;
     void checkAchievements(StorageBox&) override { calls.push_back("achievements"); }
     void showScores(std::string_view fields, StorageBox&) override { calls.push_back("scores " + std::string(fields)); }
     void sendLevelSuccessMessage(Group&, bool, std::function<void()>) override { calls.push_back("resend result"); }
@@ -31,6 +36,7 @@ protected:
         engine.scenes.define<LoadingScene>(LoadingScene::kName, frame);
         engine.scenes.define("game", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
         state.globalData.sconString = "ann|4f";
+        menus.settings = &state.databox;
         state.advbox.setAdvbox(1);
         adventure().set("guardianLevel", 1);
         // Its picture is the guardian's portrait, which these tests do not need.
