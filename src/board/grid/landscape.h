@@ -17,7 +17,7 @@ struct Landscape {
     ElementId firstRoad = 0;
     ElementId firstRoadOverlay = 0;
     ElementId firstScenery = 0;
-    /// Its pools are lava, which bubbles now and then.
+    /// Its pools are lava, which bubbles now and then away from their shores.
     bool boilingPools = false;
 
     constexpr ElementId road(RoadShape shape) const { return firstRoad - static_cast<int>(shape); }

@@ -25,7 +25,8 @@ std::vector<ElementRow> withLandscapes(std::vector<ElementRow> rows) {
         for (const auto& [shape, name] : kRoadPictures) {
             ElementRow& pool = rows.emplace_back(
                 ElementRow{.id = land.pool(shape), .file_name = picture(land, "pool_" + std::string(name))});
-            if (land.boilingPools) pool.animation = ElementAnimation{.lava = true};
+            // Bubbles jump up to half a cell about, so only cells with pool on every side have them.
+            if (land.boilingPools && shape == RoadShape::Crossing) pool.animation = ElementAnimation{.lava = true};
         }
         rows.push_back({.id = land.scenery(Scenery::Tuft), .file_name = picture(land, "tuft")});
     }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kLastCheckpoint = 22;
 constexpr double kSmallestCell = 80;
+constexpr int kPlayedFrames = 60;
 
 /// The battle's cell size on a screen: at least 80 pixels, large enough that the board fills the view, and even.
 double cellSizeFor(int width, int height, Size screen) {
@@ -129,10 +130,12 @@ void BoardGallery::show(const Showing& showing) {
             board.updateForTimeline(index);
             expectWays(grid);
         }
-        if (lastIndex != first) {
+        // Two seconds of play, so that the pools and channels show as they bubble.
+        for (int frame = 0; frame < kPlayedFrames; ++frame) {
+            board.performAction();
             tick();
-            saveScreenshot(*this, "board_" + showing.name + "_last");
         }
+        saveScreenshot(*this, "board_" + showing.name + "_last");
         board.cleanup();
     }
     zoom.remove();

@@ -65,15 +65,17 @@ TEST_F(BoardTest, ATimelineIndexWithinTheWavesChangesElementsWaysAndSpawnPoints)
     EXPECT_EQ(at(2, 1).id, kEmptyCellId);
 }
 
-TEST_F(BoardTest, LavaPoolsBubbleAboutTheirCellsAndOtherPoolsStayStill) {
+TEST_F(BoardTest, LavaBubblesAboutThePoolAwayFromItsShoreAndOtherPoolsStayStill) {
     const Landscape& lava = kLandscapes[2];
     const Landscape& marsh = kLandscapes[3];
     ASSERT_TRUE(lava.boilingPools && !marsh.boilingPools);
     plan = sketch({"S.E", "###"});
     plan.rows[1][0].base.id = lava.pool(RoadShape::Crossing);
     plan.rows[1][1].base.id = marsh.pool(RoadShape::Crossing);
+    plan.rows[1][2].base.id = lava.pool(RoadShape::Bend);
     makeBoard();
     EXPECT_FALSE(at(2, 2).animation);
+    EXPECT_FALSE(at(3, 2).animation);
     ASSERT_TRUE(at(1, 2).animation);
     const CatalogueSprite& bubble = *at(1, 2).animation;
     std::set<std::pair<double, double>> places;
