@@ -34,6 +34,13 @@ TileMapTable ContentLibrary::tileMap(int number) const {
     return readTileMap(load(fmt::format("maps/{}.table", number)));
 }
 
+std::optional<CutsceneTable> ContentLibrary::cutscene(std::string_view levelId) const {
+    const std::string fileName = cutsceneFileName(levelId);
+    const std::optional<std::string> source = resources_.read(fileName);
+    if (!source) return std::nullopt;
+    return readCutscene(TableNode::parse(*source, fileName));
+}
+
 TableNode ContentLibrary::load(const std::string& fileName) const {
     const std::optional<std::string> source = resources_.read(fileName);
     if (!source) throw ContentError(fmt::format("{}: the file is missing", fileName));

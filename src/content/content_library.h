@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/checkpoint_table.h"
+#include "content/cutscene_table.h"
 #include "content/level_table.h"
 #include "content/tile_map_table.h"
 
@@ -21,6 +22,8 @@ public:
     /// The level as it is played at a checkpoint: with that one's tile map, and its board unless it has its own.
     LevelTable levelAt(int checkpointNumber, std::string_view levelId);
     TileMapTable tileMap(int number) const;
+    /// The walks of the cut-scene that a won level plays; none for a level without one.
+    std::optional<CutsceneTable> cutscene(std::string_view levelId) const;
 
 private:
     TableNode load(const std::string& fileName) const;

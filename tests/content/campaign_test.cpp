@@ -39,6 +39,24 @@ void expectKnownMonsters(const LevelTable& level) {
     }
 }
 
+/// The guardian can walk each way of a cut-scene, from its mark through every point, in the state the level ends in.
+void expectWalkableCutscene(const CutsceneTable& cutscene, const LevelTable& level) {
+    const BoardPlan& board = level.board.value();
+    std::vector<int> used = level.useTimelineChanges;
+    used.push_back(level.startTimeLineIndex.value_or(kBaseTimelineIndex));
+    Grid grid(board, 32);
+    grid.applyTimeline(board, std::ranges::max(used));
+    ASSERT_EQ(grid.pathing().guardianSpawnPoints.size(), 1U);
+    for (const CutsceneWalk& walk : cutscene.guardianPath) {
+        GridPos from = grid.pathing().guardianSpawnPoints[0].cell;
+        for (const CutscenePoint& point : walk.points) {
+            EXPECT_TRUE(grid.isOpen(point.cell, Walker::Guardian)) << point.cell.i << "," << point.cell.j;
+            EXPECT_TRUE(grid.findPath(from, point.cell, Walker::Guardian)) << point.cell.i << "," << point.cell.j;
+            from = point.cell;
+        }
+    }
+}
+
 void expectSoundLevel(const LevelTable& level) {
     const BoardPlan& board = level.board.value();
     int lastIndex = kBaseTimelineIndex;
@@ -69,6 +87,7 @@ void expectSoundLevel(const LevelTable& level) {
 TEST(Campaign, EveryLevelCanBePlayedInEveryStateOfItsBoard) {
     const DiskFolder folder(DRUNVALD_CONTENT_FOLDER);
     ContentLibrary library(folder);
+    int cutscenes = 0;
     for (int number = 0; number <= kLastCheckpoint; ++number) {
         const CheckpointTable& checkpoint = library.checkpoint(number);
         for (const int other : checkpoint.connections) EXPECT_NO_THROW(library.checkpoint(other));
@@ -83,8 +102,14 @@ TEST(Campaign, EveryLevelCanBePlayedInEveryStateOfItsBoard) {
             EXPECT_EQ(std::ssize(ground.layers.at(0).data), ground.width * ground.height);
             expectKnownMonsters(level);
             expectSoundLevel(level);
+            if (const std::optional<CutsceneTable> cutscene = library.cutscene(id)) {
+                expectWalkableCutscene(*cutscene, level);
+                ++cutscenes;
+            }
         }
     }
+    EXPECT_TRUE(library.cutscene("mountainpeak4"));
+    EXPECT_EQ(cutscenes, 1);
     EXPECT_EQ(library.levelAt(1, "spidercaves2").width, 31);
     EXPECT_EQ(library.levelAt(1, "spidercaves3").width, 27);
     EXPECT_EQ(library.level("maelstrom1").money, 400);

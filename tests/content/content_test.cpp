@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/cutscene_table.h"
 #include "content/level_table.h"
 #include "content/table.h"
 #include "content/tile_map_table.h"
@@ -75,7 +76,40 @@ TEST(LevelTable, ABrokenTableNamesItsFileAndLine) {
 
 TEST(LevelTable, AnIdCannotLeaveTheFolder) {
     EXPECT_EQ(levelFileName("21_1"), "levels/21_1.table");
-    for (const char* id : {"", "../x", "/x", "a\\b"}) EXPECT_THROW(levelFileName(id), ContentError);
+    EXPECT_EQ(cutsceneFileName("mountainpeak4"), "cutscenes/mountainpeak4.table");
+    for (const char* id : {"", "../x", "/x", "a\\b"}) {
+        EXPECT_THROW(levelFileName(id), ContentError);
+        EXPECT_THROW(cutsceneFileName(id), ContentError);
+    }
+}
+
+TEST(CutsceneTable, ReadsWalksAndRefusesWhatCannotBeWalked) {
+    const CutsceneTable read = readCutscene(TableNode::parse(
+        R"(return { guardianPath = {{{x = 2, y = 3}}, {{x = 4, y = 1, dir = -1, conversationID = "c1"},
+        req = {id = "marble1", states = {1, 2}}}} })",
+        "a.table"));
+    ASSERT_EQ(read.guardianPath.size(), 2U);
+    EXPECT_EQ(read.guardianPath[0].points.at(0).cell, (GridPos{2, 3}));
+    EXPECT_FALSE(read.guardianPath[0].req);
+    const CutscenePoint& last = read.guardianPath[1].points.at(0);
+    EXPECT_EQ(last.dir, -1);
+    EXPECT_EQ(last.conversationID, "c1");
+    EXPECT_EQ(read.guardianPath[1].req->states, (std::vector<int>{1, 2}));
+
+    const std::vector<std::string> broken{
+        "{{x = 1, y = 1}}, {{x = 1, y = 1}}",  // the second walk names no state
+        "{{}}",                                // a walk without points
+        "{{{x = 0, y = 1}}}",                  // off the board's numbering
+        "{{{x = 1, y = 1, dir = 0}}}",         // neither left nor right
+    };
+    for (const std::string& walks : broken) {
+        try {
+            readCutscene(TableNode::parse("return {\n guardianPath = {" + walks + "} }", "a.table"));
+            ADD_FAILURE() << walks;
+        } catch (const ContentError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with("a.table:2: ")) << error.what();
+        }
+    }
 }
 
 TEST(TileMapTable, KeepsFlipFlagsAndReadsPropertiesGivenAsText) {

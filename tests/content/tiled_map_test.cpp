@@ -27,6 +27,18 @@ TEST_F(TiledMapTest, TilesStandOnTheirCellsAndFollowTheirFlags) {
     EXPECT_EQ(tiles.bottomChild()->siblingAbove()->rotation, -90);
 }
 
+TEST_F(TiledMapTest, ABoardLargerThanTheTableIsCoveredByItsCellsOnceMore) {
+    TiledMap& map = addMap({{.data = {1, 0x80000001, 0, 1}}}, 2);
+    map.draw({230, 80});
+    const auto& tiles = static_cast<Group&>(*map.bottomTileGroup.bottomChild());
+    std::vector<std::pair<Vec2, double>> shown;
+    for (const DisplayObject& tile : tiles) shown.emplace_back(tile.position(), tile.xScale);
+    // Three columns of the top row: the third one is the first again; the second row lies within the table.
+    const std::vector<std::pair<Vec2, double>> expected{
+        {{80, -40}, 1}, {{160, -40}, -1}, {{240, -40}, 1}, {{160, 40}, 1}};
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(TiledMapTest, TheCameraKeepsWithinItsLimitsAndDriftDiesAway) {
     TiledMap& map = addMap();
     map.camera.increment = {1, 0};

@@ -17,6 +17,8 @@ struct Landscape {
     ElementId firstRoad = 0;
     ElementId firstRoadOverlay = 0;
     ElementId firstScenery = 0;
+    /// Its pools are lava, which bubbles now and then away from their shores.
+    bool boilingPools = false;
 
     constexpr ElementId road(RoadShape shape) const { return firstRoad - static_cast<int>(shape); }
     /// The road as a picture under a spawn point, an exit or the guardian's mark.
@@ -29,7 +31,7 @@ struct Landscape {
 inline constexpr std::array<Landscape, 6> kLandscapes{{
     {"cave", -201, 811, 53},
     {"snow", -211, 821, 103},
-    {"lava", -221, 851, 153},
+    {"lava", -221, 851, 153, true},
     {"marsh", -231, 861, 203},
     {"hills", -241, 871, 253},
     {"forest", -251, 881, 303},

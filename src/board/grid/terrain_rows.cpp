@@ -22,8 +22,12 @@ std::vector<ElementRow> withLandscapes(std::vector<ElementRow> rows) {
             rows.push_back({.id = land.road(shape), .file_name = picture(land, name)});
         rows.push_back({.id = land.scenery(Scenery::Tall), .file_name = picture(land, "tall"), .in_unit_group = true});
         rows.push_back({.id = land.scenery(Scenery::Rock), .file_name = picture(land, "rock")});
-        for (const auto& [shape, name] : kRoadPictures)
-            rows.push_back({.id = land.pool(shape), .file_name = picture(land, "pool_" + std::string(name))});
+        for (const auto& [shape, name] : kRoadPictures) {
+            ElementRow& pool = rows.emplace_back(
+                ElementRow{.id = land.pool(shape), .file_name = picture(land, "pool_" + std::string(name))});
+            // Bubbles jump up to half a cell about, so only cells with pool on every side have them.
+            if (land.boilingPools && shape == RoadShape::Crossing) pool.animation = ElementAnimation{.lava = true};
+        }
         rows.push_back({.id = land.scenery(Scenery::Tuft), .file_name = picture(land, "tuft")});
     }
     return rows;

@@ -1,6 +1,7 @@
 #include "content/ui/tiled_map.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/numbers.h"
 #include "engine/stage/engine.h"
@@ -32,6 +33,12 @@ double decayed(double increment) {
     return std::abs(next) < kLeastDrift ? 0 : next;
 }
 
+/// At least `tableTiles`; more where `length` reaches past them.
+int tilesToCover(double length, double tile, int tableTiles) {
+    if (tile <= 0 || length <= tableTiles * tile) return tableTiles;
+    return toInt(std::ceil(length / tile));
+}
+
 ImageSheet sheetOf(const Tileset& tileset) {
     const int columns = toInt(tileset.sheet->size.width / tileset.tileSize.width);
     const int rows = toInt(tileset.sheet->size.height / tileset.tileSize.height);
@@ -52,19 +59,22 @@ TiledMap::TiledMap(Group& parent, TileMapTable table, Listeners<void()>& relayou
     physicsGroup.onRemove(*this, [this] { remove(); });
 }
 
-void TiledMap::draw() {
+void TiledMap::draw(Size cover) {
     for (const MapLayer& layer : map.layers) {
-        if (layer.kind == MapLayer::Kind::Tiles) drawTiles(layer);
+        if (layer.kind == MapLayer::Kind::Tiles) drawTiles(layer, cover);
         for (const MapShape& shape : layer.objects) newObject(shape);
     }
 }
 
-void TiledMap::drawTiles(const MapLayer& layer) {
+void TiledMap::drawTiles(const MapLayer& layer, Size cover) {
     Group& group = bottomTileGroup.add<Group>();
     layers_.push_back({&layer, &group});
-    size_t cell = 0;
-    for (int row = 0; row < map.height; ++row) {
-        for (int column = 0; column < map.width; ++column, ++cell) {
+    if (map.width < 1 || map.height < 1) return;
+    const int rows = tilesToCover(cover.height, map.tileSize.height, map.height);
+    const int columns = tilesToCover(cover.width, map.tileSize.width, map.width);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto cell = static_cast<std::size_t>((row % map.height) * map.width + column % map.width);
             const std::uint32_t gid = cell < layer.data.size() ? layer.data[cell] : kGidOfMissingCell;
             if (gid == 0) continue;
             DisplayObject* tile = newTile(group, gid & kTileIdBits, column, row);

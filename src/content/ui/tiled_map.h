@@ -29,8 +29,10 @@ public:
     Group& physicsGroup = add<Group>();
     Group& bottomTileGroup = physicsGroup.add<Group>();
 
-    /// Builds the layers. To be called once.
-    void draw();
+    /// Builds the layers. To be called once. Where `cover` (in map pixels, from the top left corner) reaches past the
+    /// table, the tile layers go on with the table's cells again from its other edge, so that a board larger than its
+    /// map still stands on ground.
+    void draw(Size cover = {});
 
     /// Without `redraw` the picture follows in the next frame.
     void moveCamera(Vec2 position, bool redraw = false);
@@ -46,7 +48,7 @@ private:
         Ref<Group> group;
     };
 
-    void drawTiles(const MapLayer& layer);
+    void drawTiles(const MapLayer& layer, Size cover);
     DisplayObject* newTile(Group& layer, std::uint32_t gid, int column, int row);
     void orient(DisplayObject& tile, std::uint32_t gid, int column, int row);
     void newObject(const MapShape& shape);

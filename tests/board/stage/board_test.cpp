@@ -1,3 +1,6 @@
+#include <set>
+
+#include "board/grid/landscape.h"
 #include "tests/board/stage/board_fixture.h"
 
 namespace drunvald {
@@ -60,6 +63,28 @@ TEST_F(BoardTest, ATimelineIndexWithinTheWavesChangesElementsWaysAndSpawnPoints)
 
     made.updateForTimeline(9);
     EXPECT_EQ(at(2, 1).id, kEmptyCellId);
+}
+
+TEST_F(BoardTest, LavaBubblesAboutThePoolAwayFromItsShoreAndOtherPoolsStayStill) {
+    const Landscape& lava = kLandscapes[2];
+    const Landscape& marsh = kLandscapes[3];
+    ASSERT_TRUE(lava.boilingPools && !marsh.boilingPools);
+    plan = sketch({"S.E", "###"});
+    plan.rows[1][0].base.id = lava.pool(RoadShape::Crossing);
+    plan.rows[1][1].base.id = marsh.pool(RoadShape::Crossing);
+    plan.rows[1][2].base.id = lava.pool(RoadShape::Bend);
+    makeBoard();
+    EXPECT_FALSE(at(2, 2).animation);
+    EXPECT_FALSE(at(3, 2).animation);
+    ASSERT_TRUE(at(1, 2).animation);
+    const CatalogueSprite& bubble = *at(1, 2).animation;
+    std::set<std::pair<double, double>> places;
+    for (int step = 0; step < 20; ++step) {
+        actBoard(30);
+        places.emplace(bubble.x, bubble.y);
+        EXPECT_TRUE(at(1, 2).boundsInParent().contains(bubble.position()));
+    }
+    EXPECT_GT(places.size(), 3u);
 }
 
 TEST_F(BoardTest, WhatThePlayerMayTapIsHandedToTheInputLayerOnce) {
