@@ -33,6 +33,15 @@ TEST_F(TownBoxTest, RecordsReadInBothWrittenForms) {
         EXPECT_EQ(read->level, 3);
     }
     EXPECT_FALSE(readBuildingRecord("{rank2;level3;}"));
+
+    // The town's save renumbers the records without gaps.
+    box.set("building2", "{board_id1508;board_pos_i1;board_pos_j1;rank1;level1;}");
+    box.set("building9", "{board_id1508;board_pos_i2;board_pos_j1;rank1;level1;}");
+    town.writeRecords(std::vector{record}, true);
+    EXPECT_EQ(at("building1"), buildingRecordText(record));
+    EXPECT_TRUE(at("building2").isNull());
+    EXPECT_TRUE(at("building9").isNull());
+    EXPECT_EQ(town.findRecord({4, 7}), 1);
 }
 
 TEST_F(TownBoxTest, UpdateBuildingOverwritesTheRecordAtItsCell) {

@@ -86,6 +86,16 @@ void TownBox::updateBuilding(const Value& serverRecord, bool save) {
     if (save) box_.saveBox();
 }
 
+void TownBox::writeRecords(std::span<const BuildingRecord> buildings, bool save) {
+    for (int slot = 1; slot <= kMostBuildingRecords; ++slot) box_.addToBoxNoSaving(recordKey(slot), Value());
+    int slot = 1;
+    for (const BuildingRecord& record : buildings) {
+        if (slot > kMostBuildingRecords) break;
+        box_.addToBoxNoSaving(recordKey(slot++), buildingRecordText(record));
+    }
+    if (save) box_.saveBox();
+}
+
 void TownBox::rebuildTown(std::span<const Value> serverRecords) {
     clearAllBuildingInventories();
     for (const Value& record : serverRecords) updateBuilding(record, false);

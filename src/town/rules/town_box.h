@@ -42,6 +42,8 @@ public:
 
     /// Stores one building record of the server with its recipes and processing slots.
     void updateBuilding(const Value& serverRecord, bool save);
+    /// The town scene's save: the records become exactly these buildings, numbered from 1.
+    void writeRecords(std::span<const BuildingRecord> buildings, bool save);
     /// The adventure table's town: every record the box holds is dropped, then the server's are stored.
     void rebuildTown(std::span<const Value> serverRecords);
 
