@@ -103,6 +103,16 @@ bool TownRequests::upgradeBuilding(const TownBuilding* building, TownHost* host)
     return true;
 }
 
+void TownRequests::buildingOpenRecipeSelection(const TownBuilding& building, RecipeChooser& chooser,
+                                               std::function<void()> update) {
+    const RecipeChoice choice = RecipeChoice::forBuilding(building, town_.box());
+    const bool isOpen = chooser.open(
+        choice, [this, self = Ref<TownRequests>(*this), building, update = std::move(update)](const std::string& uid) {
+            if (self) learnRecipe(building, uid, update);
+        });
+    if (!isOpen) requests_.alert(state_.texts.translate("popNoNewRecipes"));
+}
+
 void TownRequests::learnRecipe(const TownBuilding& building, std::string_view uid, std::function<void()> update) {
     sendTownRequest("learnRecipe",
                     fmt::format("{} RECIPE {}|{}|{}", requestId(), building.cell.i, building.cell.j, uid),

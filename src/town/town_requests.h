@@ -4,6 +4,7 @@
 
 #include "online/account_mirror.h"
 #include "online/requests.h"
+#include "town/recipe_choice.h"
 #include "town/rules/town_box.h"
 #include "town/town_host.h"
 
@@ -39,6 +40,9 @@ public:
     void buildBuilding(const ElementRow& row, TownHost& host);
     /// False when nothing was sent: no building, or it stands at the highest rank and level.
     bool upgradeBuilding(const TownBuilding* building, TownHost* host);
+    /// Opens the choice of a recipe to teach the building; `update` runs once the server has learnt it.
+    void buildingOpenRecipeSelection(const TownBuilding& building, RecipeChooser& chooser,
+                                     std::function<void()> update);
     /// The recipe with this UID has been chosen for the building; `update` runs once the server has it.
     void learnRecipe(const TownBuilding& building, std::string_view uid, std::function<void()> update);
     /// The building goes, with everything the box holds for it, once the server has said "DESTROYED".
