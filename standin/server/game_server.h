@@ -100,6 +100,8 @@ private:
     /// Takes "<uid>#<count>;" entries out of the account's items; nothing, and no change, unless all are there.
     /// Without `apply` it only looks.
     std::optional<std::vector<Item>> takeItems(const Account& account, std::string_view entries, bool apply = true);
+    /// The item string that an arrangement's reference stands for, with the count it names; empty for none.
+    std::string referencedItemString(const Account& account, std::string reference);
     /// The adventure table's `town`.
     Value townRecords(const Account& account);
 

@@ -386,6 +386,21 @@ ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::st
     return ok("CRAFTED" + toJson(made));
 }
 
+std::string GameServer::referencedItemString(const Account& account, std::string reference) {
+    std::erase(reference, '*');
+    const size_t hash = reference.find('#');
+    const std::string uid = reference.substr(0, hash);
+    if (!isDigits(uid)) return reference;  // an item without UID stands as its whole string
+    const auto row =
+        services_.db.queryOne("SELECT text FROM items WHERE uid = ? AND account_id = ?", {uid, account.id});
+    std::optional<Item> item = row ? stringToItem(row->text(0)) : std::nullopt;
+    if (!item) return "";
+    const auto count =
+        hash == std::string::npos ? std::optional(1) : wholeNumber(std::string_view(reference).substr(hash + 1));
+    if (item->count && count) item->count = std::min(*item->count, *count);
+    return itemToString(*item);
+}
+
 Value GameServer::townRecords(const Account& account) {
     const auto owner = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
     const auto arrangement = owner->isNull(0) ? std::nullopt : parseJson(owner->text(0));
@@ -395,13 +410,16 @@ Value GameServer::townRecords(const Account& account) {
              {account.id})) {
         const Value& placed =
             arrangement ? (*arrangement)[fmt::format("bd{}_{}", row.integer(1), row.integer(2))]["PI"] : Value::null();
+        // The arrangement names the processing slots' items by reference; the record carries their strings.
+        Value processing = Value::array();
+        for (const Value& slot : placed.items()) processing.push(referencedItemString(account, slot.toText()));
         town.push(Value::object({{"id", row.integer(0)},
                                  {"i", row.integer(1)},
                                  {"j", row.integer(2)},
                                  {"r", row.integer(3)},
                                  {"lvl", row.integer(4)},
                                  {"recipes", recipeList(row.text(5))},
-                                 {"PI", placed.isArray() ? placed : Value::array()}}));
+                                 {"PI", std::move(processing)}}));
     }
     return town;
 }

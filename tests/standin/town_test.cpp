@@ -137,6 +137,11 @@ TEST_F(TownServerTest, CraftingUsesTheProcessingSlotsOfTheLastArrangement) {
     give("100600", bars);
     db.execute(R"(UPDATE accounts SET arrangement = '{"bd4_7":{"PI":["100600#12"]}}')");
     const std::string product = itemToString(craftNewItem(11, 1, 2, 1));
+    // The next adventure fetch shows what the slots hold as item strings.
+    Item slot = bars;
+    slot.uid = "100600";
+    slot.count = 12;
+    EXPECT_EQ(townOfTable().items().at(0)["PI"], Value::array({itemToString(slot)}));
 
     const std::string made = town("id1700000300 CRAFT " + product + "#2|0|block_4_7");
     ASSERT_TRUE(made.starts_with("CRAFTED[")) << made;
