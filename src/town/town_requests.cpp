@@ -79,6 +79,7 @@ void TownRequests::buildBuilding(const ElementRow& row, TownHost& host) {
 bool TownRequests::upgradeBuilding(const TownBuilding* building, TownHost* host) {
     if (!building || !building->row) return false;
     if (building->rank >= kBuildingMaxRank && building->lvl >= kBuildingMaxLvl) return false;
+    if (!requests_.currentScreen()) return false;
     TownSteps steps{.upgraded = [this, raised = *building, host = Ref<TownHost>(host)](double diamonds, int level,
                                                                                        int rank) mutable {
         raised.rank = rank;
@@ -120,6 +121,8 @@ void TownRequests::learnRecipe(const TownBuilding& building, std::string_view ui
 }
 
 void TownRequests::destroyBuilding(const TownBuilding& building, TownHost* host) {
+    // Nothing could carry the body, and nothing sends the stored one again.
+    if (!requests_.currentScreen()) return;
     const std::string command = fmt::format("{} DESTROY {}|{}", requestId(), building.cell.i, building.cell.j);
     town_.box().set(kDestroyMessageKey, requests_.envelope(command));
     // Only the server's "DESTROYED" takes the building away: after an error or a time-out it may still stand there,

@@ -64,10 +64,16 @@ TEST_F(TownTest, UpgradeToANewLevelLearnsTheBaseRecipesAtItsTier) {
     EXPECT_EQ(mirror.uploads, 0);
 }
 
-TEST_F(TownTest, NoUpgradeBeyondTheTopRankAndLevel) {
+TEST_F(TownTest, NothingIsSentBeyondTheTopRankAndLevelOrWithoutAScene) {
     const TownBuilding top = building(1501, 5, 7);
     EXPECT_FALSE(town_.upgradeBuilding(&top, &host));
     EXPECT_FALSE(town_.upgradeBuilding(nullptr, &host));
+    // With no scene to book it on.
+    screen.reset();
+    const TownBuilding smith = building(1501);
+    EXPECT_FALSE(town_.upgradeBuilding(&smith, &host));
+    town_.destroyBuilding(smith, &host);
+    EXPECT_TRUE(town("msg_destroy_building").isNull());
     EXPECT_TRUE(fake.http.requests.empty());
 }
 
