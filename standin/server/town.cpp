@@ -22,6 +22,7 @@ constexpr int kCrystal = 1;
 constexpr int kBar = 2;
 constexpr int kLargestCell = 99;
 constexpr std::string_view kInstantEntry = "INST#";
+constexpr std::string_view kNoUid = "0";
 
 ServerReply ok(std::string text) {
     return {ServerReply::kOk, std::move(text)};
@@ -266,6 +267,8 @@ std::optional<std::vector<Item>> GameServer::takeItems(const Account& account, s
     std::map<std::string, Item> held;
     std::vector<Item> taken;
     for (const Entry& entry : *parsed) {
+        // An item without UID exists on the game's side only and is worth nothing.
+        if (entry.uid == kNoUid) continue;
         if (!held.contains(entry.uid)) {
             const auto row = services_.db.queryOne("SELECT text FROM items WHERE uid = ? AND account_id = ?",
                                                    {entry.uid, account.id});

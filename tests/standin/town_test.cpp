@@ -90,8 +90,8 @@ TEST_F(TownServerTest, ASaleRepeatedAfterALostAnswerCountsOnce) {
     const auto price = static_cast<std::int64_t>(getTotalItemValue(sold));
     ASSERT_GT(price, 0);
     const std::string expected = fmt::format("SOLD_ITEMS{}|{}", 150 + price, price);
-    EXPECT_EQ(town("id1700000100 SELL 100500#1;|0|block_2_2"), expected);
-    EXPECT_EQ(town("id1700000100 SELL 100500#1;|0|block_2_2"), expected);
+    EXPECT_EQ(town("id1700000100 SELL 100500#1;0#3;|0|block_2_2"), expected);
+    EXPECT_EQ(town("id1700000100 SELL 100500#1;0#3;|0|block_2_2"), expected);
     EXPECT_EQ(diamonds(), 150 + price);
     EXPECT_FALSE(item("100500"));
     EXPECT_EQ(version(), 1);
