@@ -115,7 +115,7 @@ ServerReply GameServer::adventureTable(const Account& account) {
         {"bagSpace", owner->integer(2)},
         {"bagTabs", owner->integer(3)},
         {"lvlPerDif", services_.numbers.levelIncPerDifficulty},
-        {"town", Value::array()},
+        {"town", townRecords(account)},
     });
     const auto adventures = services_.db.query(
         "SELECT slot, name, path, gender, level, experience, talent_resets, talents, completion FROM adventures "

@@ -72,6 +72,25 @@ CREATE TABLE IF NOT EXISTS bug_reports (
     description TEXT NOT NULL,
     received INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS buildings (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    i INTEGER NOT NULL,
+    j INTEGER NOT NULL,
+    element_id INTEGER NOT NULL,
+    rank INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    recipes TEXT NOT NULL,
+    PRIMARY KEY (account_id, i, j)
+);
+CREATE TABLE IF NOT EXISTS market_gifts (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE
+);
+CREATE TABLE IF NOT EXISTS town_replies (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    digest TEXT NOT NULL,
+    reply TEXT NOT NULL,
+    PRIMARY KEY (account_id, digest)
+);
 CREATE TABLE IF NOT EXISTS booked_requests (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     digest TEXT NOT NULL,
@@ -83,8 +102,8 @@ constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
 
 /// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
-constexpr std::array kUnservedPaths{"/accounts/snapshot/", "/game/level/", "/game/town/",
-                                    "/game/trade/",        "/game/chat/",  "/game/achievement/"};
+constexpr std::array kUnservedPaths{"/accounts/snapshot/", "/game/level/", "/game/trade/", "/game/chat/",
+                                    "/game/achievement/"};
 
 }  // namespace
 
@@ -115,7 +134,7 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/accounts/logout/") return logout(body);
     if (path == "/accounts/bugreport/") return bugReport(body);
     if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/" ||
-        (path == "/game/level/" && services_.campaign)) {
+        (path == "/game/level/" && services_.campaign) || path == "/game/town/") {
         return onSessionCommand(path, body);
     }
     if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
@@ -135,6 +154,7 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (path == "/accounts/adventure/") return onAdventureCommand(*account, envelope->command, envelope->arguments);
     if (path == "/game/talents/") return onTalentCommand(*account, *envelope);
     if (path == "/game/level/") return onLevelCommand(*account, *envelope);
+    if (path == "/game/town/") return onTownCommand(*account, *envelope);
     return onItemCommand(*account, *envelope);
 }
 

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "content/content_library.h"
+#include "board/grid/board_plan.h"
 #include "engine/system/platform.h"
+#include "items/item.h"
 #include "standin/server/database.h"
 #include "standin/server/protocol.h"
 #include "standin/server/secrets.h"
@@ -89,6 +91,23 @@ private:
     // The talent allocation (talents.cpp).
     ServerReply onTalentCommand(const Account& account, const Envelope& envelope);
     ServerReply storeTalentSummary(const Account& account, std::string_view arguments);
+    // The town's buildings and the results of their work (town.cpp).
+    ServerReply onTownCommand(const Account& account, const Envelope& envelope);
+    ServerReply buildBuilding(const Account& account, std::string_view arguments);
+    ServerReply raiseBuilding(const Account& account, std::string_view arguments);
+    ServerReply learnRecipe(const Account& account, std::string_view arguments);
+    ServerReply destroyBuilding(const Account& account, std::string_view arguments);
+    ServerReply sellItems(const Account& account, std::string_view entries);
+    ServerReply disenchantItems(const Account& account, std::string_view work);
+    ServerReply craftItems(const Account& account, GridPos cell, std::string_view work);
+    /// Takes "<uid>#<count>;" entries out of the account's items; nothing, and no change, unless all are there.
+    /// Without `apply` it only looks.
+    std::optional<std::vector<Item>> takeItems(const Account& account, std::string_view entries, bool apply = true);
+    /// The item string that an arrangement's reference stands for, with the count it names; empty for none.
+    std::string referencedItemString(const Account& account, std::string reference);
+    /// The adventure table's `town`.
+    Value townRecords(const Account& account);
+
     // The consumables used up in battles (item_use.cpp).
     ServerReply useItems(const Account& account, const Envelope& envelope);
     // The levels: their start, the regions' soul crystals and the scoreboards (levels.cpp).

@@ -26,6 +26,13 @@ struct ServerNumbers {
     int starterAlloy = 1;
     double starterWeaponDamage = 4;
 
+    // The town. Buildings cost what their Costs row says, as in the game.
+    bool firstMarketFree = true;
+    /// Magic Crystals, and for weapons and armour also Bars, that each disenchanted piece gives, of its rarity and
+    /// alloy.
+    int crystalsPerDisenchant = 2;
+    int barsPerDisenchant = 1;
+
     /// UIDs are digits only and count up across all accounts.
     std::int64_t firstItemUid = 100001;
 

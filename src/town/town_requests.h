@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+
+#include "online/account_mirror.h"
+#include "online/requests.h"
+#include "town/recipe_choice.h"
+#include "town/rules/town_box.h"
+#include "town/town_host.h"
+
+namespace drunvald {
+
+/// What a town request does once the server has agreed; each request sets the one step that fits it.
+struct TownSteps {
+    std::function<void(double diamonds, std::string_view record)> built;
+    std::function<void(double diamonds, int level, int rank)> upgraded;
+    std::function<void()> destroyed;
+    std::function<void(double diamonds)> sold;
+    std::function<void(const Value& items)> crafted;
+    std::function<void()> learned;
+};
+
+/// Every change of a town building that the server must know: building, raising, learning a recipe, destroying, and
+/// the results of finished work. Bodies go through the request layer to "/game/town/"; one listener reads all replies.
+class TownRequests : public Mortal {
+public:
+    static constexpr std::string_view kPath = "/game/town/";
+
+    /// `goToMenu` leaves for the main menu, whose fetch rebuilds the town from the server.
+    TownRequests(GameState& state, Requests& requests, AccountMirror& mirror, ProcessingBase processing,
+                 std::function<void()> goToMenu)
+        : state_(state),
+          requests_(requests),
+          mirror_(mirror),
+          processing_(processing),
+          goToMenu_(std::move(goToMenu)),
+          town_(state.townbox) {}
+
+    /// On the spot that the host has selected.
+    void buildBuilding(const ElementRow& row, TownHost& host);
+    /// False when nothing was sent: no building, or it stands at the highest rank and level.
+    bool upgradeBuilding(const TownBuilding* building, TownHost* host);
+    /// Opens the choice of a recipe to teach the building; `update` runs once the server has learnt it.
+    void buildingOpenRecipeSelection(const TownBuilding& building, RecipeChooser& chooser,
+                                     std::function<void()> update);
+    /// The recipe with this UID has been chosen for the building; `update` runs once the server has it.
+    void learnRecipe(const TownBuilding& building, std::string_view uid, std::function<void()> update);
+    /// The building goes, with everything the box holds for it, once the server has said "DESTROYED".
+    void destroyBuilding(const TownBuilding& building, TownHost* host);
+    /// Sends the building's settled result, if it has one.
+    void sendProductionResult(const TownBuilding& building, TownHost* host);
+
+    /// The one listener of every town request.
+    void townReplyListener(const HttpReply& reply, const TownSteps& steps);
+
+    /// "id" + the wall clock's whole seconds.
+    std::string requestId() const;
+
+private:
+    void sendTownRequest(std::string key, std::string command, TownSteps steps, bool force, bool giveUp);
+    void setDiamonds(double diamonds);
+    void confirmedItemChange();
+    void onCrafted(const TownBuilding& building, const Value& items, const Ref<TownHost>& host);
+    void refuse(std::string_view text, bool thenMenu = false);
+
+    GameState& state_;
+    Requests& requests_;
+    AccountMirror& mirror_;
+    ProcessingBase processing_;
+    std::function<void()> goToMenu_;
+    TownBox town_;
+};
+
+}  // namespace drunvald

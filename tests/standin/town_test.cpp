@@ -1,0 +1,173 @@
+#include "engine/core/numbers.h"
+#include "items/item_prices.h"
+#include "items/item_string.h"
+#include "tests/standin/server_fixture.h"
+
+namespace drunvald::standin {
+namespace {
+
+struct TownServerTest : ServerTest {
+    TownServerTest() { ann = account("ann"); }
+
+    std::string town(const std::string& command, const std::string& credential = "") {
+        return text("/game/town/", "B " + (credential.empty() ? ann : credential) + " " + command + " E");
+    }
+    std::int64_t diamonds(const std::string& name = "ann") {
+        return db.queryOne("SELECT diamonds FROM accounts WHERE name = ?", {name})->integer(0);
+    }
+    std::int64_t version() { return db.queryOne("SELECT update_id FROM accounts WHERE name = 'ann'")->integer(0); }
+    /// Gives the account an item with this UID.
+    std::string give(const std::string& uid, Item item, const std::string& owner = "ann") {
+        item.uid = uid;
+        const std::string string = itemToString(item);
+        db.execute("INSERT INTO items (uid, account_id, text) SELECT ?, id, ? FROM accounts WHERE name = ?",
+                   {uid, string, owner});
+        return string;
+    }
+    std::optional<std::string> item(const std::string& uid) {
+        const auto row = db.queryOne("SELECT text FROM items WHERE uid = ?", {uid});
+        return row ? std::optional(row->text(0)) : std::nullopt;
+    }
+    Value townOfTable() { return table(adventure(ann, "GET_ADVS 0"))["town"]; }
+
+    std::string ann;
+};
+
+TEST_F(TownServerTest, BuildingsAreBoughtRaisedAndDestroyed) {
+    const std::string recipes =
+        "[\"" + itemToString(craftNewItem(15, 4, 2, 1)) + "\",\"" + itemToString(craftNewItem(15, 7, 7, 1)) + "\"]";
+    EXPECT_EQ(town("id1700000000 BUILD 1501|4|7"),
+              R"(BUILT50|{"PI":[],"i":4,"id":1501,"j":7,"lvl":1,"r":1,"recipes":)" + recipes + "}");
+    EXPECT_EQ(town("id1700000001 BUILD 1502|4|7"), "NOK");
+    EXPECT_EQ(town("id1700000002 BUILD 1502|5|7"), "NOK");  // 50 diamonds are not enough
+    EXPECT_EQ(diamonds(), 50);
+
+    EXPECT_EQ(town("id1700000003 UPGRADE 4|7|"), "UPGRADED20|1|2");
+    EXPECT_EQ(town("id1700000004 UPGRADE 4|7|"), "UPGRADE NOK: not enough diamonds");
+    db.execute("UPDATE buildings SET rank = 5");
+    db.execute("UPDATE accounts SET diamonds = 1000");
+    EXPECT_EQ(town("id1700000005 UPGRADE 4|7|"), "UPGRADED640|2|1");
+    const Value record = townOfTable().items().at(0);
+    EXPECT_EQ(record["r"], 1);
+    EXPECT_EQ(record["lvl"], 2);
+    // The base recipes come again at the new level's tier.
+    EXPECT_EQ(record["recipes"].items().size(), 4u);
+    EXPECT_EQ(record["recipes"].items().at(2), itemToString(craftNewItem(15, 4, 2, 2)));
+    db.execute("UPDATE buildings SET rank = 5, level = 7");
+    EXPECT_EQ(town("id1700000006 UPGRADE 4|7|"), "UPGRADE NOK: highest level");
+
+    EXPECT_EQ(town("id1700000007 DESTROY 4|7"), "DESTROYED");
+    EXPECT_EQ(town("id1700000007 DESTROY 4|7"), "DESTROYED");
+    EXPECT_TRUE(townOfTable().items().empty());
+    EXPECT_EQ(version(), 0);
+}
+
+TEST_F(TownServerTest, TheFirstMarketIsAGift) {
+    db.execute("UPDATE accounts SET diamonds = 10");
+    EXPECT_TRUE(town("id1 BUILD 1503|2|2").starts_with("BUILT10|")) << town("id1 BUILD 1503|2|2");
+    EXPECT_EQ(town("id2 BUILD 1503|3|2"), "NOK");
+}
+
+TEST_F(TownServerTest, OnlyTheOwnerTouchesItsTown) {
+    const std::string bob = account("bob");
+    give("100500", craftNewItem(5, 1, 3, 1), "bob");
+    town("id1 BUILD 1503|2|2");
+    EXPECT_EQ(town("id2 SELL 100500#1;|0|block_2_2"), "LT_NOK_SELL");
+    EXPECT_TRUE(item("100500"));
+    EXPECT_EQ(town("id3 DESTROY 2|2", bob), "DESTROYED");
+    EXPECT_EQ(townOfTable().items().size(), 1u);
+    EXPECT_EQ(town("id4 BUILD 1503|2|2", "ann|forged"), "RELOG");
+    EXPECT_EQ(post("/game/town/", "B " + ann + " BUILD").status, ServerReply::kBadRequest);
+}
+
+TEST_F(TownServerTest, ASaleRepeatedAfterALostAnswerCountsOnce) {
+    town("id1 BUILD 1503|2|2");
+    const Item pants = craftNewItem(5, 1, 3, 2);
+    give("100500", pants);
+    give("100501", pants);
+    Item sold = pants;
+    sold.uid = "100500";
+    const auto price = static_cast<std::int64_t>(getTotalItemValue(sold));
+    ASSERT_GT(price, 0);
+    const std::string expected = fmt::format("SOLD_ITEMS{}|{}", 150 + price, price);
+    EXPECT_EQ(town("id1700000100 SELL 100500#1;0#3;|0|block_2_2"), expected);
+    EXPECT_EQ(town("id1700000100 SELL 100500#1;0#3;|0|block_2_2"), expected);
+    EXPECT_EQ(diamonds(), 150 + price);
+    EXPECT_FALSE(item("100500"));
+    EXPECT_EQ(version(), 1);
+    // An item sold already, or one more than there is, refuses the whole sale.
+    EXPECT_EQ(town("id1700000101 SELL 100501#1;100500#1;|1|block_2_2"), "LT_NOK_SELL");
+    EXPECT_EQ(town("id1700000102 SELL 100501#2;|1|block_2_2"), "LT_NOK_SELL");
+    EXPECT_TRUE(item("100501"));
+    // Only a market sells.
+    db.execute("UPDATE accounts SET diamonds = 500");
+    town("id1 BUILD 1508|3|3");
+    EXPECT_EQ(town("id1700000103 SELL 100501#1;|1|block_3_3"), "LT_NOK_SELL");
+    EXPECT_EQ(version(), 1);
+}
+
+TEST_F(TownServerTest, DisenchantingGivesMaterialsAndChargesTheInstantPrice) {
+    town("id1 BUILD 1508|3|3");
+    const std::string pants = give("100500", craftNewItem(5, 1, 3, 2));
+    const auto price = static_cast<std::int64_t>(roundHalfUp(2 * getTotalItemValue(*stringToItem(pants))));
+    ASSERT_GT(price, 1);
+    db.execute("UPDATE accounts SET diamonds = ?", {price - 1});
+    // The game's own figure does not lower the price.
+    EXPECT_EQ(town("id1700000201 DIS INST#1;100500#1;|0|block_3_3"), "DIA_NOK_DIS");
+    EXPECT_TRUE(item("100500"));
+    db.execute("UPDATE accounts SET diamonds = ?", {price + 30});
+    const std::string made = town("id1700000202 DIS INST#1;100500#1;|0|block_3_3");
+    ASSERT_TRUE(made.starts_with("CRAFTED[")) << made;
+    const Value list = parseJson(made.substr(7)).value();
+    ASSERT_EQ(list.items().size(), 2u);
+    const Item crystals = *stringToItem(list.items()[0].toText());
+    EXPECT_EQ(crystals.typeID, 14);
+    EXPECT_EQ(crystals.count, 2);
+    EXPECT_EQ(crystals.alloyID, 2);
+    EXPECT_TRUE(item(*crystals.uid));
+    EXPECT_FALSE(item("100500"));
+    EXPECT_EQ(diamonds(), 30);
+    EXPECT_EQ(version(), 1);
+}
+
+TEST_F(TownServerTest, CraftingUsesTheProcessingSlotsOfTheLastArrangement) {
+    town("id1 BUILD 1501|4|7");
+    Item bars = craftNewItem(14, 2, 7, 1);
+    bars.count = 30;
+    give("100600", bars);
+    db.execute(R"(UPDATE accounts SET arrangement = '{"bd4_7":{"PI":["100600#12"]}}')");
+    const std::string product = itemToString(craftNewItem(11, 1, 2, 1));
+    // The next adventure fetch shows what the slots hold as item strings.
+    Item slot = bars;
+    slot.uid = "100600";
+    slot.count = 12;
+    EXPECT_EQ(townOfTable().items().at(0)["PI"], Value::array({itemToString(slot)}));
+
+    const std::string made = town("id1700000300 CRAFT " + product + "#2|0|block_4_7");
+    ASSERT_TRUE(made.starts_with("CRAFTED[")) << made;
+    EXPECT_EQ(parseJson(made.substr(7))->items().size(), 2u);
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 6);
+    EXPECT_EQ(town("id1700000301 CRAFT " + product + "#1|1|block_4_7"), "CRAFT_NO_MATS");
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 6);
+    EXPECT_EQ(town("id1700000302 CRAFT nonsense#1|1|block_4_7"), "CRAFT_NOK");
+    EXPECT_EQ(version(), 1);
+}
+
+TEST_F(TownServerTest, ARecipeIsLearnedOnceFromTheBag) {
+    town("id1 BUILD 1501|4|7");
+    give("100700", craftNewItem(15, 4, 3, 1));
+    give("100701", craftNewItem(15, 1, 2, 1));  // an armoursmith's
+    EXPECT_EQ(town("id2 RECIPE 4|7|100701"), "NOK");
+    EXPECT_EQ(town("id3 RECIPE 4|7|100700"), "LEARNED");
+    EXPECT_EQ(town("id4 RECIPE 4|7|100700"), "NOK");
+    EXPECT_FALSE(item("100700"));
+    EXPECT_EQ(townOfTable().items().at(0)["recipes"].items().size(), 3u);
+    EXPECT_EQ(version(), 1);
+}
+
+TEST_F(TownServerTest, TheTradingPostsMessageIsAnswered) {
+    EXPECT_EQ(town("id1700000400|0|block_1_1"), "OK");
+}
+
+}  // namespace
+}  // namespace drunvald::standin
