@@ -14,6 +14,7 @@
 #include "engine/desktop/desktop_window.h"
 #include "online/account_services.h"
 #include "online/requests.h"
+#include "town/town_records.h"
 
 namespace drunvald {
 namespace {
@@ -53,6 +54,8 @@ int play(const std::string& resourcePath) {
     Requests requests(state, engine.timers,
                       [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); });
     AccountServices account(state, requests, engine.clock);
+    TownRecords townRecords(state.townbox, {});
+    account.mirror.screens = &townRecords;
     RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
     ItemRequests items(state, itemServer);
     GameMenus menus(frame, items, account.adventures);
