@@ -21,12 +21,20 @@ struct ItemStatRow {
     double tower, offense, defense;
 };
 
+/// An amount of one material, by its material subtype.
+struct MaterialAmount {
+    int amount;
+    int materialClass;
+};
+
 /// A kind of item. `sheetID` is its frame in the alloy's sheet, or 0 where the subtype chooses the frame.
+/// `disenchantedItems` is what it breaks down into unless its subtype says otherwise.
 struct ItemTypeRow {
     std::string_view name;
     ItemClass itemClass;
     int sheetID = 0;
     bool nonupgradable = false;
+    std::span<const MaterialAmount> disenchantedItems{};
 };
 
 /// The grade of an item: its worth, the colour of its name, its slot's background and its sound as loot.
@@ -79,6 +87,7 @@ struct ItemSubTypeRow {
     std::string_view bottomImage{};
     std::string_view additionalInfo{};  ///< A translation key for orbs, else the text itself.
     std::optional<RecipeRow> recipe{};
+    std::span<const MaterialAmount> disenchantedItems{};
 };
 
 inline constexpr size_t kItemStatCount = 44;

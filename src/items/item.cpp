@@ -34,6 +34,20 @@ Item craftNewItem(int typeID, std::optional<int> subTypeID, int rarityID, int al
     return item;
 }
 
+std::vector<Item> disenchantItem(const Item& item) {
+    constexpr int kMaterialType = 14;
+    const ItemSubTypeRow* subType = item.subType();
+    const std::span<const MaterialAmount> remains =
+        subType && !subType->disenchantedItems.empty() ? subType->disenchantedItems : item.type().disenchantedItems;
+    std::vector<Item> materials;
+    for (const MaterialAmount& entry : remains) {
+        Item material = craftNewItem(kMaterialType, entry.materialClass, item.rarityID, item.alloyID);
+        material.count = entry.amount;
+        materials.push_back(std::move(material));
+    }
+    return materials;
+}
+
 std::vector<Item> getProducableItemsOfClass(ItemClass itemClass, std::optional<int> subTypeID, int alloyID) {
     std::vector<Item> products;
     for (int typeID = 1; findItemType(typeID); ++typeID) {
