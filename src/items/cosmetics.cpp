@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "items/item_keys.h"
+
 namespace drunvald {
 namespace {
 
@@ -225,8 +227,8 @@ std::vector<std::string> ownedSkinCodes(std::string_view owned) {
     return codes;
 }
 
-std::string chosenLookKey(const Item& item) {
-    return "cosmetics_" + std::string(item.type().name);
+const SkinLook* chosenSkinLook(const StorageBox& adventure, const Item& item) {
+    return chooseSkinLook(item, chosenLook(adventure, item.type().name));
 }
 
 std::string skinChoiceText(const SkinChoice& choice) {

@@ -10,6 +10,8 @@
 
 namespace drunvald {
 
+class StorageBox;
+
 /// A way a worn part can look. `file` lies in the guardian's figure folder; `sprite` names an animation builder of
 /// the sprite catalogue that is played over it. `cloth` on a body armour look switches the figure to cloth legs.
 struct SkinLook {
@@ -55,7 +57,7 @@ bool lookSuits(const SkinLook& look, Gender gender);
 /// The codes of the owned-skins list, which separates them by ";".
 std::vector<std::string> ownedSkinCodes(std::string_view owned);
 
-/// The adventure box key that holds the look chosen for the item's type; weapons share the one of "Weapon".
-std::string chosenLookKey(const Item& item);
+/// The look the adventure box holds for the item's type; weapons share the choice of the type "Weapon".
+const SkinLook* chosenSkinLook(const StorageBox& adventure, const Item& item);
 
 }  // namespace drunvald

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/state/storage_box.h"
+#include "items/item_keys.h"
 #include "items/item_prices.h"
 #include "items/item_string.h"
 
@@ -64,7 +65,7 @@ double EquipmentTotals::operator[](std::string_view name) const {
 std::vector<Item> wornItems(const StorageBox& adventure) {
     std::vector<Item> worn;
     for (int slot = 1; slot <= kGearSlotCount; ++slot) {
-        if (auto item = stringToItem(adventure["guardianSlot" + std::to_string(slot)].toText())) worn.push_back(*item);
+        if (auto item = wornItemAt(adventure, slot)) worn.push_back(*item);
     }
     return worn;
 }

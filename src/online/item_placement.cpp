@@ -7,6 +7,7 @@
 #include "frame/state/string_operations.h"
 #include "items/bag.h"
 #include "items/equipment_totals.h"
+#include "items/item_keys.h"
 #include "items/item_string.h"
 
 namespace drunvald {
@@ -319,9 +320,9 @@ void ItemPlacement::placeInAdventures(const Value& arrangement, AssignedCounts& 
             return static_cast<size_t>(index) < list.items().size() ? list[index] : Value::null();
         };
         for (int s = 1; s <= kGuardianSlots; ++s) {
-            place(fmt::format("a{}g{}", n, s), fmt::format("guardianSlot{}", s), entry(adventure["gSlots"], s - 1));
+            place(fmt::format("a{}g{}", n, s), wornSlotKey(s), entry(adventure["gSlots"], s - 1));
             const Value& look = entry(adventure["cSlots"], s - 1);
-            if (isReference(look)) box.addToBoxNoSaving("cosmetics_" + std::string(getItemTypeBySlot(s)), look);
+            if (isReference(look)) box.addToBoxNoSaving(chosenLookKey(getItemTypeBySlot(s)), look);
         }
         int position = 0;
         for (size_t x = 0; x < kSocketAbilities.size(); ++x) {

@@ -5,6 +5,7 @@
 #include "frame/state/game_state.h"
 #include "items/bag_filters.h"
 #include "items/cosmetics.h"
+#include "items/item_keys.h"
 #include "items/item_string.h"
 #include "tests/fakes/fake_system.h"
 
@@ -106,7 +107,7 @@ TEST(Skins, ALookIsFoundBySubtypeThenTypeAndOtherwiseLeavesTheStandardOne) {
     EXPECT_EQ(chooseSkinLook(craftNewItem(3, 2, 3, 2), "UA;13")->file, "shoulder_copper_cloth_male.png");
     EXPECT_EQ(chooseSkinLook(craftNewItem(3, 2, 3, 2), "UA;24")->file, "shoulder_mithril_male.png");
     EXPECT_EQ(chooseSkinLook(axe, "FA;1")->sprite, "newFieryAxeSprite");
-    EXPECT_EQ(chosenLookKey(axe), "cosmetics_Weapon");
+    EXPECT_EQ(chosenLookKey(axe.type().name), "cosmetics_Weapon");
     for (auto [item, chosen] : {std::pair{helmet, "UA;30"},
                                 {helmet, "UA;0"},
                                 {helmet, "XX;1"},
