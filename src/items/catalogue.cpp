@@ -303,6 +303,12 @@ int countSubTypes(ItemClass itemClass) {
     return static_cast<int>(subTypesOf(itemClass).size());
 }
 
+std::string statLabelKey(std::string_view stat) {
+    std::string key(stat);
+    std::ranges::replace(key, '_', '-');
+    return key;
+}
+
 bool checkConverterValidity() {
     return std::ranges::all_of(kStats, [](const ItemStatRow& stat) {
         return itemStringCode(stat.name) == stat.code && std::ranges::count(kStats, stat.code, &ItemStatRow::code) == 1;

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/core/color.h"
@@ -94,6 +95,9 @@ inline constexpr size_t kItemStatCount = 44;
 
 /// The stats in the order in which they are written, shown and totalled.
 const std::array<ItemStatRow, kItemStatCount>& allItemStats();
+
+/// The translation key of a stat's label: its name with "-" for "_". Its tooltip's key is the name and "_desc".
+std::string statLabelKey(std::string_view stat);
 
 // Ids count from 1, as in item strings. An id outside its table gives null.
 const ItemTypeRow* findItemType(int id);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/system/folder.h"
 #include "frame/state/game_state.h"
 #include "items/bag_filters.h"
 #include "items/cosmetics.h"
 #include "items/item_keys.h"
+#include "items/item_sets.h"
 #include "items/item_string.h"
 #include "tests/fakes/fake_system.h"
 
@@ -127,6 +129,46 @@ TEST(Skins, FemaleLooksAreOnlyForFemaleGuardiansAndOwnedCodesAreSplit) {
     EXPECT_EQ(ownedSkinCodes("UA;RR;;GH"), (std::vector<std::string>{"UA", "RR", "GH"}));
     EXPECT_TRUE(ownedSkinCodes("").empty());
     EXPECT_EQ(skinChoiceText(*parseSkinChoice("RG;1")), "RG;1");
+}
+
+TEST(ItemTexts, EveryKeyThatItemsShowHasAText) {
+    const DiskFolder content(DRUNVALD_CONTENT);
+    FakeSystem outside;
+    outside.resources.beneath = &content;
+    const GameState state(outside.system);
+    std::vector<std::string> keys{" Set", "-Set:", "Voidlords_Blessing", "Enh_Orb", "Void_Orb_desc"};
+    for (const ItemStatRow& stat : allItemStats()) {
+        keys.push_back(statLabelKey(stat.name));
+        keys.push_back(std::string(stat.name) + "_desc");
+    }
+    for (const ItemSetRow& set : allItemSets()) {
+        keys.emplace_back(set.name);
+        for (const ItemSetVariant& variant : set.variants) {
+            for (std::string_view key : {variant.namePrefix, variant.nameExt}) keys.emplace_back(key);
+            for (const SetBonus& bonus : variant.setboni) keys.emplace_back(bonus.text);
+        }
+    }
+    for (const VoidItemRow& row : allVoidItems()) {
+        for (std::string_view key : {row.name, row.text}) keys.emplace_back(key);
+    }
+    for (const BagFilterRow& row : bagFilters()) {
+        if (row.group != BagFilterGroup::Spacer) keys.emplace_back(row.label);
+    }
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(key.empty() || state.texts.find(key)) << key;
+    }
+}
+
+TEST(ItemTexts, TheManaMultipliersLabelTakesTwoLinesInEveryLanguage) {
+    const DiskFolder content(DRUNVALD_CONTENT);
+    FakeSystem outside;
+    outside.resources.beneath = &content;
+    GameState state(outside.system);
+    constexpr size_t kLongestOneLineLabel = 30;
+    for (std::string_view language : kLanguages) {
+        state.databox.set("language", std::string(language));
+        EXPECT_GT(state.texts.translate(statLabelKey("Mana_Multiplier")).size() + 2, kLongestOneLineLabel) << language;
+    }
 }
 
 }  // namespace
