@@ -199,11 +199,9 @@ void ItemPlacement::readTable(const Value& table, const Value& supporters) {
 
 void ItemPlacement::nameBagTabs() {
     GlobalData& global = state_.globalData;
-    global.bagTabs = {{state_.databox["BagName1"].stringOr("Default"), 1}};
-    for (int t = 2; t <= global.bagTabCount; ++t) {
-        global.bagTabs.push_back(
-            {state_.databox[fmt::format("BagName{}", t)].stringOr(fmt::format("Bag Tab {}", t)), t});
-    }
+    global.bagTabs.clear();
+    for (int t = 1; t <= std::max(global.bagTabCount, 1); ++t)
+        global.bagTabs.push_back({bagTabName(state_.databox, t), t});
 }
 
 void ItemPlacement::readMembers(const Value& table, const Value& supporters) {
@@ -397,7 +395,7 @@ void ItemPlacement::offerSteamLink(const Value& table) {
 void ItemPlacement::ensureDefaults() {
     if (multipliers_.difMultis.empty()) multipliers_.update({});
     if (state_.globalData.bagTabs.empty()) {
-        state_.globalData.bagTabs = {{state_.databox["BagName1"].stringOr("Default"), 1}};
+        state_.globalData.bagTabs = {{bagTabName(state_.databox, 1), 1}};
     }
 }
 
