@@ -9,6 +9,7 @@
 #include "items/item_keys.h"
 #include "items/item_sets.h"
 #include "items/item_string.h"
+#include "talents/talent_trees.h"
 #include "tests/fakes/fake_system.h"
 
 namespace drunvald {
@@ -157,6 +158,26 @@ TEST(ItemTexts, EveryKeyThatItemsShowHasAText) {
     for (const std::string& key : keys) {
         EXPECT_TRUE(key.empty() || state.texts.find(key)) << key;
     }
+}
+
+TEST(ItemTexts, EveryTalentAndSubPathHasANameAndEveryTalentADescription) {
+    const DiskFolder content(DRUNVALD_CONTENT);
+    FakeSystem outside;
+    outside.resources.beneath = &content;
+    const GameState state(outside.system);
+    int talents = 0;
+    for (GuardianPath path : {GuardianPath::Fighter, GuardianPath::Magician, GuardianPath::Builder}) {
+        for (const TalentSubPath& subPath : talentTree(path)) {
+            EXPECT_TRUE(state.texts.find(subPath.name)) << subPath.name;
+            for (const TalentCell& cell : subPath.cells) {
+                if (cell.isEmpty()) continue;
+                ++talents;
+                EXPECT_TRUE(state.texts.find(cell.name)) << cell.name;
+                EXPECT_TRUE(state.texts.find(cell.description())) << cell.description();
+            }
+        }
+    }
+    EXPECT_EQ(talents, 54);
 }
 
 TEST(ItemTexts, TheManaMultipliersLabelTakesTwoLinesInEveryLanguage) {
