@@ -86,6 +86,22 @@ EquipmentTotals calculateTotalItemStats(std::span<const Item> worn, int weaponMa
     return totals;
 }
 
+std::vector<std::string_view> wornItemAchievements(const EquipmentTotals& totals,
+                                                   std::span<const std::optional<Item>> worn, int itemCount) {
+    std::vector<std::string_view> earned;
+    if (std::ranges::any_of(totals.itemSets, [](const WornSet& set) { return set.count() > 0; })) {
+        earned.push_back("ACHIEVEMENT_WEAR_SET_PIECE");
+    }
+    for (const WornSet& set : totals.itemSets) {
+        if (set.count() >= set.variant->partsForFullSet) earned.push_back(set.set->achID);
+    }
+    const bool allVoid = itemCount > 0 && itemCount <= std::ssize(worn) &&
+                         std::all_of(worn.begin(), worn.begin() + itemCount,
+                                     [](const std::optional<Item>& item) { return item && voidEffectOf(*item); });
+    if (allVoid) earned.push_back("ACHIEVEMENT_WEAR_FULL_VOID");
+    return earned;
+}
+
 double getItemUpgradeValue(const Item& item, size_t stat, bool atMaximum) {
     const ItemStatRow& row = allItemStats().at(stat);
     if (!item.stats[stat] || row.name == kManaMultiplier) return 0;

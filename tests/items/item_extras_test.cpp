@@ -6,6 +6,7 @@
 #include "frame/state/game_state.h"
 #include "items/bag_filters.h"
 #include "items/cosmetics.h"
+#include "items/equipment_totals.h"
 #include "items/item_keys.h"
 #include "items/item_sets.h"
 #include "items/item_string.h"
@@ -35,6 +36,33 @@ TEST(Disenchanting, GivesTheRowsMaterialsAtTheItemsRarityAndAlloy) {
     EXPECT_EQ(disenchantItem(craftNewItem(11, 4, 2, 1)).at(1).count, 4);
     EXPECT_TRUE(disenchantItem(craftNewItem(12, 1, 7, 1)).empty());
     EXPECT_TRUE(disenchantItem(craftNewItem(14, 2, 7, 1)).empty());
+}
+
+std::vector<std::string_view> achievementsOf(const std::vector<std::optional<Item>>& slots, int itemCount) {
+    std::vector<Item> worn;
+    for (const auto& item : slots) {
+        if (item) worn.push_back(*item);
+    }
+    return wornItemAchievements(calculateTotalItemStats(worn, 0), slots, itemCount);
+}
+
+TEST(WornGear, EarnsSetAndVoidAchievements) {
+    using Slots = std::vector<std::optional<Item>>;
+    const Item thorns = read("YT1;YS1;YR4;YA1;YI1001;YJ1;");
+    const Item fire = read("YT1;YS1;YR4;YA1;YI101;YJ1;");
+    const Item voidRing = read("YT9;YR4;YA1;YO3;YP20;");
+    using Earned = std::vector<std::string_view>;
+    EXPECT_EQ(achievementsOf(Slots(4, thorns), 13),
+              (Earned{"ACHIEVEMENT_WEAR_SET_PIECE", "ACHIEVEMENT_WEAR_FULL_THORNS_SET"}));
+    EXPECT_EQ(achievementsOf(Slots(4, fire), 13), Earned{"ACHIEVEMENT_WEAR_SET_PIECE"});
+    EXPECT_EQ(achievementsOf(Slots(5, fire), 13),
+              (Earned{"ACHIEVEMENT_WEAR_SET_PIECE", "ACHIEVEMENT_WEAR_FULL_FIRE_SET"}));
+    EXPECT_EQ(achievementsOf(Slots(13, voidRing), 13), Earned{"ACHIEVEMENT_WEAR_FULL_VOID"});
+    Slots gap(13, voidRing);
+    gap[12].reset();
+    EXPECT_TRUE(achievementsOf(gap, 13).empty());
+    EXPECT_EQ(achievementsOf(gap, 12), Earned{"ACHIEVEMENT_WEAR_FULL_VOID"});
+    EXPECT_TRUE(achievementsOf({}, 0).empty());
 }
 
 int matchingRows(const Item& item) {
