@@ -65,6 +65,16 @@ TEST(WornGear, EarnsSetAndVoidAchievements) {
     EXPECT_TRUE(achievementsOf({}, 0).empty());
 }
 
+TEST(BareItems, AreFoundByTypeNameAndMatchTheirKindInTheBag) {
+    const Item crystals = getItemByTypeAndSubType("Material", 1, 3).value();
+    EXPECT_TRUE(isSameKind(crystals, read("YT14;YS1;YR3;YA1;YC7;")));
+    EXPECT_FALSE(isSameKind(crystals, read("YT14;YS1;YR2;YA1;")));
+    EXPECT_EQ(getItemByTypeAndSubType("Ring", {})->typeID, 9);
+    for (auto [name, subType, rarity] : {std::tuple{"Materials", 1, 1}, {"Material", 9, 1}, {"Material", 1, 9}}) {
+        EXPECT_FALSE(getItemByTypeAndSubType(name, subType, rarity)) << name << subType << rarity;
+    }
+}
+
 int matchingRows(const Item& item) {
     int rows = 0;
     for (const BagFilterRow& row : bagFilters()) rows += itemMatchesFilter(item, row);
