@@ -22,6 +22,12 @@ if(DRUNVALD_SANITIZERS)
     add_link_options(-fsanitize=${DRUNVALD_SANITIZERS})
 endif()
 
+# Fuzzing instruments every library for coverage; the fuzz targets add libFuzzer's main when they link.
+option(DRUNVALD_FUZZ "Build the fuzz targets (clang only)" OFF)
+if(DRUNVALD_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE})

@@ -20,6 +20,11 @@ SlotRange Bag::slots(int number, int defaultSpace) const {
     return {box, "bS", box["bagSpace"].intOr(defaultSpace), "overfilledBagSpace"};
 }
 
+std::string bagTabName(const StorageBox& settings, int tab) {
+    const std::string fallback = tab == 1 ? "Default" : "Bag Tab " + std::to_string(tab);
+    return settings["BagName" + std::to_string(tab)].stringOr(fallback);
+}
+
 SlotRange Bag::tab(int number) const {
     return slots(number, kDefaultSpaceToFill);
 }

@@ -6,6 +6,9 @@ namespace drunvald {
 
 struct GameState;
 
+/// The text on a tab's button: the name the player gave it in the settings, else a fixed one.
+std::string bagTabName(const StorageBox& settings, int tab);
+
 /// Where an item may go within a bag tab.
 struct BagPlacement {
     int tab = 1;

@@ -58,17 +58,26 @@ constexpr auto kStats = std::to_array<ItemStatRow>({
     {"towerAttkSpeed", "TA", AdditiveTenths, "%", 1, 0, 0},
 });
 
+constexpr int kCrystal = 1;
+constexpr int kBar = 2;
+constexpr int kCloth = 3;
+constexpr auto kCrystalAndBar = std::to_array<MaterialAmount>({{1, kCrystal}, {1, kBar}});
+constexpr auto kHeavyRemains = std::to_array<MaterialAmount>({{1, kCrystal}, {2, kBar}});
+constexpr auto kLightRemains = std::to_array<MaterialAmount>({{1, kCrystal}, {1, kBar}, {1, kCloth}});
+constexpr auto kClothRemains = std::to_array<MaterialAmount>({{1, kCrystal}, {2, kCloth}});
+constexpr auto kWeaponRemains = std::to_array<MaterialAmount>({{1, kCrystal}, {4, kBar}});
+
 constexpr auto kTypes = std::to_array<ItemTypeRow>({
     {"Helmet", Armour, 1},
-    {"Amulet", Accessory, 2},
+    {"Amulet", Accessory, 2, false, kCrystalAndBar},
     {"Shoulder Pads", Armour, 3},
     {"Body Armour", Armour, 4},
     {"Pants", Armour, 5},
     {"Boots", Armour, 6},
     {"Gloves", Armour, 7},
     {"Bracers", Armour, 8},
-    {"Ring", Accessory, 9},
-    {"Relic", Accessory, 10},
+    {"Ring", Accessory, 9, false, kCrystalAndBar},
+    {"Relic", Accessory, 10, false, kCrystalAndBar},
     {"Weapon", Weapon, 0},
     {"Consumable", Consumable, 0, true},
     {"Rune", Rune, 0},
@@ -104,31 +113,42 @@ constexpr std::array kBuilderOrFighter{Builder, Fighter};
 constexpr int kConsumableRarity = 7;
 
 constexpr auto kArmourTypes = std::to_array<ItemSubTypeRow>({
-    {.name = "Heavy", .classes = kFighter},
-    {.name = "Light", .classes = kBuilder},
-    {.name = "Cloth", .sheetStartCount = 40, .classes = kMagician, .alloyName = AlloyWord::Cloth},
+    {.name = "Heavy", .classes = kFighter, .disenchantedItems = kHeavyRemains},
+    {.name = "Light", .classes = kBuilder, .disenchantedItems = kLightRemains},
+    {.name = "Cloth",
+     .sheetStartCount = 40,
+     .classes = kMagician,
+     .alloyName = AlloyWord::Cloth,
+     .disenchantedItems = kClothRemains},
 });
 
 constexpr auto kWeaponTypes = std::to_array<ItemSubTypeRow>({
-    {.name = "Mace", .sheetID = 11, .classes = kBuilderOrFighter, .filename = "mace"},
-    {.name = "Hammer", .sheetID = 12, .classes = kBuilder, .filename = "hammer"},
-    {.name = "Axe", .sheetID = 13, .classes = kFighter, .filename = "axe"},
-    {.name = "Wand", .sheetID = 14, .classes = kMagician, .filename = "wand"},
+    {.name = "Mace",
+     .sheetID = 11,
+     .classes = kBuilderOrFighter,
+     .filename = "mace",
+     .disenchantedItems = kWeaponRemains},
+    {.name = "Hammer", .sheetID = 12, .classes = kBuilder, .filename = "hammer", .disenchantedItems = kWeaponRemains},
+    {.name = "Axe", .sheetID = 13, .classes = kFighter, .filename = "axe", .disenchantedItems = kWeaponRemains},
+    {.name = "Wand", .sheetID = 14, .classes = kMagician, .filename = "wand", .disenchantedItems = kWeaponRemains},
 });
 
 constexpr auto kRuneTypes = std::to_array<ItemSubTypeRow>({
     {.name = "Fire Rune",
      .sheetID = 31,
      .element = "fire",
-     .additionalInfo = "This rune can be socketed into Magician spells of the fire type."},
+     .additionalInfo = "This rune can be socketed into Magician spells of the fire type.",
+     .disenchantedItems = kCrystalAndBar},
     {.name = "Frost Rune",
      .sheetID = 32,
      .element = "frost",
-     .additionalInfo = "This rune can be socketed into Magician spells of the frost type."},
+     .additionalInfo = "This rune can be socketed into Magician spells of the frost type.",
+     .disenchantedItems = kCrystalAndBar},
     {.name = "Arcane Rune",
      .sheetID = 33,
      .element = "arcane",
-     .additionalInfo = "This rune can be socketed into Magician spells of the arcane type."},
+     .additionalInfo = "This rune can be socketed into Magician spells of the arcane type.",
+     .disenchantedItems = kCrystalAndBar},
 });
 
 constexpr auto kConsumableTypes = std::to_array<ItemSubTypeRow>({
@@ -209,9 +229,6 @@ constexpr auto kMaterialTypes = std::to_array<ItemSubTypeRow>({
      .additionalInfo = "Void_Orb_desc"},
 });
 
-constexpr int kCrystal = 1;
-constexpr int kBar = 2;
-constexpr int kCloth = 3;
 constexpr auto kHeavyArmourInputs = std::to_array<RecipeMaterial>({{3, kCrystal, {}}, {6, kBar, 7}});
 constexpr auto kLightArmourInputs = std::to_array<RecipeMaterial>({{3, kCrystal, {}}, {3, kBar, 7}, {3, kCloth, 7}});
 constexpr auto kClothArmourInputs = std::to_array<RecipeMaterial>({{3, kCrystal, {}}, {6, kCloth, 7}});
@@ -284,6 +301,12 @@ const ItemSubTypeRow* getSubTypeByClass(ItemClass itemClass, int id) {
 
 int countSubTypes(ItemClass itemClass) {
     return static_cast<int>(subTypesOf(itemClass).size());
+}
+
+std::string statLabelKey(std::string_view stat) {
+    std::string key(stat);
+    std::ranges::replace(key, '_', '-');
+    return key;
 }
 
 bool checkConverterValidity() {

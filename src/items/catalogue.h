@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/core/color.h"
@@ -21,12 +22,20 @@ struct ItemStatRow {
     double tower, offense, defense;
 };
 
+/// An amount of one material, by its material subtype.
+struct MaterialAmount {
+    int amount;
+    int materialClass;
+};
+
 /// A kind of item. `sheetID` is its frame in the alloy's sheet, or 0 where the subtype chooses the frame.
+/// `disenchantedItems` is what it breaks down into unless its subtype says otherwise.
 struct ItemTypeRow {
     std::string_view name;
     ItemClass itemClass;
     int sheetID = 0;
     bool nonupgradable = false;
+    std::span<const MaterialAmount> disenchantedItems{};
 };
 
 /// The grade of an item: its worth, the colour of its name, its slot's background and its sound as loot.
@@ -79,12 +88,16 @@ struct ItemSubTypeRow {
     std::string_view bottomImage{};
     std::string_view additionalInfo{};  ///< A translation key for orbs, else the text itself.
     std::optional<RecipeRow> recipe{};
+    std::span<const MaterialAmount> disenchantedItems{};
 };
 
 inline constexpr size_t kItemStatCount = 44;
 
 /// The stats in the order in which they are written, shown and totalled.
 const std::array<ItemStatRow, kItemStatCount>& allItemStats();
+
+/// The translation key of a stat's label: its name with "-" for "_". Its tooltip's key is the name and "_desc".
+std::string statLabelKey(std::string_view stat);
 
 // Ids count from 1, as in item strings. An id outside its table gives null.
 const ItemTypeRow* findItemType(int id);

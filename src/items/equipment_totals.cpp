@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/state/storage_box.h"
+#include "items/item_keys.h"
 #include "items/item_prices.h"
 #include "items/item_string.h"
 
@@ -64,7 +65,7 @@ double EquipmentTotals::operator[](std::string_view name) const {
 std::vector<Item> wornItems(const StorageBox& adventure) {
     std::vector<Item> worn;
     for (int slot = 1; slot <= kGearSlotCount; ++slot) {
-        if (auto item = stringToItem(adventure["guardianSlot" + std::to_string(slot)].toText())) worn.push_back(*item);
+        if (auto item = wornItemAt(adventure, slot)) worn.push_back(*item);
     }
     return worn;
 }
@@ -83,6 +84,22 @@ EquipmentTotals calculateTotalItemStats(std::span<const Item> worn, int weaponMa
     }
     for (const WornSet& set : totals.itemSets) addSetBonuses(totals, set);
     return totals;
+}
+
+std::vector<std::string_view> wornItemAchievements(const EquipmentTotals& totals,
+                                                   std::span<const std::optional<Item>> worn, int itemCount) {
+    std::vector<std::string_view> earned;
+    if (std::ranges::any_of(totals.itemSets, [](const WornSet& set) { return set.count() > 0; })) {
+        earned.push_back("ACHIEVEMENT_WEAR_SET_PIECE");
+    }
+    for (const WornSet& set : totals.itemSets) {
+        if (set.count() >= set.variant->partsForFullSet) earned.push_back(set.set->achID);
+    }
+    const bool allVoid = itemCount > 0 && itemCount <= std::ssize(worn) &&
+                         std::all_of(worn.begin(), worn.begin() + itemCount,
+                                     [](const std::optional<Item>& item) { return item && voidEffectOf(*item); });
+    if (allVoid) earned.push_back("ACHIEVEMENT_WEAR_FULL_VOID");
+    return earned;
 }
 
 double getItemUpgradeValue(const Item& item, size_t stat, bool atMaximum) {

@@ -39,6 +39,12 @@ std::string_view getItemTypeBySlot(int slot);
 
 EquipmentTotals calculateTotalItemStats(std::span<const Item> worn, int weaponMastery);
 
+/// The achievements that the worn gear earns: a set part, a full set, and void items in every one of the first
+/// `itemCount` slots (`worn` holds all slots in order, an empty or unreadable one as nothing). Granting them, and only
+/// once, is the achievements' part.
+std::vector<std::string_view> wornItemAchievements(const EquipmentTotals& totals,
+                                                   std::span<const std::optional<Item>> worn, int itemCount);
+
 /// What the item's upgrade level, or its highest, adds to a stat (an index of `allItemStats`), in the item's units.
 double getItemUpgradeValue(const Item& item, size_t stat, bool atMaximum = false);
 

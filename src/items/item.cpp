@@ -34,6 +34,30 @@ Item craftNewItem(int typeID, std::optional<int> subTypeID, int rarityID, int al
     return item;
 }
 
+std::optional<Item> getItemByTypeAndSubType(std::string_view typeName, std::optional<int> subTypeID, int rarityID) {
+    for (int typeID = 1; const ItemTypeRow* type = findItemType(typeID); ++typeID) {
+        if (type->name != typeName) continue;
+        const Item item{.typeID = typeID, .rarityID = rarityID, .subTypeID = subTypeID};
+        const bool fits = findItemRarity(rarityID) && (type->itemClass == ItemClass::Accessory || item.subType());
+        return fits ? std::optional(item) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<Item> disenchantItem(const Item& item) {
+    constexpr int kMaterialType = 14;
+    const ItemSubTypeRow* subType = item.subType();
+    const std::span<const MaterialAmount> remains =
+        subType && !subType->disenchantedItems.empty() ? subType->disenchantedItems : item.type().disenchantedItems;
+    std::vector<Item> materials;
+    for (const MaterialAmount& entry : remains) {
+        Item material = craftNewItem(kMaterialType, entry.materialClass, item.rarityID, item.alloyID);
+        material.count = entry.amount;
+        materials.push_back(std::move(material));
+    }
+    return materials;
+}
+
 std::vector<Item> getProducableItemsOfClass(ItemClass itemClass, std::optional<int> subTypeID, int alloyID) {
     std::vector<Item> products;
     for (int typeID = 1; findItemType(typeID); ++typeID) {

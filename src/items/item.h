@@ -37,6 +37,14 @@ bool itemFitsGuardian(const Item& item, GuardianPath path, std::optional<int> le
 /// A plain item of ids that are in the catalogue. A subtype's fixed rarity wins over the one asked for.
 Item craftNewItem(int typeID, std::optional<int> subTypeID, int rarityID, int alloyID);
 
+/// A bare item of the named type, for asking the bag about a kind; its alloy is the first until the caller sets one.
+/// Nothing when no type has that name or the subtype is not one of the type's.
+std::optional<Item> getItemByTypeAndSubType(std::string_view typeName, std::optional<int> subTypeID, int rarityID = 1);
+
+/// The materials an item breaks down into, each a stack of the item's rarity and alloy; empty for items that do not
+/// break down.
+std::vector<Item> disenchantItem(const Item& item);
+
 /// What a recipe can produce, as plain items of the given alloy.
 std::vector<Item> getProducableItemsOfClass(ItemClass itemClass, std::optional<int> subTypeID, int alloyID);
 

@@ -3,19 +3,20 @@
 #include "engine/core/numbers.h"
 #include "frame/state/game_state.h"
 #include "frame/state/string_operations.h"
+#include "items/item_keys.h"
 #include "items/item_string.h"
 
 namespace drunvald {
 namespace {
 
 struct VerbRow {
-    std::string_view word, journalKey, requestKey;
+    std::string_view word, requestKey;
 };
 constexpr auto kVerbs = std::to_array<VerbRow>({
-    {"SELL", "sell_items_string", "sellItems"},
-    {"USE", "use_items_string", "useItems"},
-    {"UPGRADE", "upgrade_items_string", "upgradeItems"},
-    {"CHANGESET", "changeItemsetString", "changeItemset"},
+    {"SELL", "sellItems"},
+    {"USE", "useItems"},
+    {"UPGRADE", "upgradeItems"},
+    {"CHANGESET", "changeItemset"},
 });
 constexpr std::string_view kUsedItemsKey = "lastUsedItemsString";
 constexpr std::string_view kUseJournalOwnerKey = "use_items_user";
@@ -36,14 +37,14 @@ bool consume(std::string_view& reply, std::string_view word) {
 
 bool ItemRequests::itemRequestAllowed(bool quiet) {
     claimUseJournal();
-    if (state_.databox["msg_lvlSuccess"].isSet()) {
+    if (state_.databox[kLevelResultJournalKey].isSet()) {
         server_.resendLevelResult();
         if (!quiet)
             server_.alert("Your last level completion is not yet sinced with the server.\nPlease try again later!");
         return false;
     }
     for (ItemVerb verb : {ItemVerb::Sell, ItemVerb::Use, ItemVerb::Upgrade, ItemVerb::ChangeSet}) {
-        if (!state_.databox[rowOf(verb).journalKey].isSet()) continue;
+        if (!state_.databox[itemJournalKey(verb)].isSet()) continue;
         send(verb, {});
         if (!quiet) server_.alert("Previous server request pending.\nPlease try again later!");
         return false;
@@ -67,7 +68,7 @@ void ItemRequests::noteConsumableUsed(std::string_view uid) {
 bool ItemRequests::sendUsedConsumables(OnSuccess onSuccess) {
     claimUseJournal();
     const std::string noted = state_.databox[kUsedItemsKey].toText();
-    if (noted.empty() || state_.databox[rowOf(ItemVerb::Use).journalKey].isSet()) return false;
+    if (noted.empty() || state_.databox[itemJournalKey(ItemVerb::Use)].isSet()) return false;
     state_.databox.addToBoxNoSaving(kUsedItemsKey, {});  // saved together with the journal
     journalAndSend(ItemVerb::Use, noted, std::move(onSuccess));
     return true;
@@ -85,7 +86,7 @@ void ItemRequests::claimUseJournal() {
     const std::string owner = settings[kUseJournalOwnerKey].toText();
     if (user.empty() || owner == user) return;
     if (!owner.empty()) {
-        for (std::string_view key : {rowOf(ItemVerb::Use).journalKey, kUsedItemsKey}) {
+        for (std::string_view key : {itemJournalKey(ItemVerb::Use), kUsedItemsKey}) {
             const std::string aside = std::string(key) + "|";
             settings.addToBoxNoSaving(aside + owner, settings[key]);
             settings.addToBoxNoSaving(key, settings[aside + user]);
@@ -97,14 +98,15 @@ void ItemRequests::claimUseJournal() {
 
 void ItemRequests::journalAndSend(ItemVerb verb, std::string_view payload, OnSuccess onSuccess) {
     const VerbRow& row = rowOf(verb);
-    state_.databox.set(row.journalKey, "id" + std::to_string(server_.runningMilliseconds()) + " " +
-                                           std::string(row.word) + " " + std::string(payload) + " E");
+    state_.databox.set(itemJournalKey(verb), "id" + std::to_string(server_.runningMilliseconds()) + " " +
+                                                 std::string(row.word) + " " + std::string(payload) + " E");
     send(verb, std::move(onSuccess));
 }
 
 void ItemRequests::send(ItemVerb verb, OnSuccess onSuccess) {
     const VerbRow& row = rowOf(verb);
-    server_.send(row.requestKey, "B " + state_.globalData.sconString + " " + state_.databox[row.journalKey].toText(),
+    server_.send(row.requestKey,
+                 "B " + state_.globalData.sconString + " " + state_.databox[itemJournalKey(verb)].toText(),
                  [self = Ref<ItemRequests>(this), onSuccess = std::move(onSuccess)](std::string_view reply) {
                      if (ItemRequests* requests = self.get()) requests->handleReply(reply, onSuccess);
                  });
@@ -155,7 +157,7 @@ void ItemRequests::confirm(ItemVerb verb, const OnSuccess& onSuccess, std::optio
 }
 
 void ItemRequests::closeJournal(ItemVerb verb) {
-    state_.databox.set(rowOf(verb).journalKey, {});
+    state_.databox.set(itemJournalKey(verb), {});
 }
 
 void ItemRequests::bookBalance(std::string_view number) {

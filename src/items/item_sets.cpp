@@ -164,6 +164,14 @@ const Row* rowWithId(const std::array<Row, Count>& rows, std::optional<int> id) 
 
 }  // namespace
 
+std::span<const ItemSetRow> allItemSets() {
+    return kItemSets;
+}
+
+std::span<const VoidItemRow> allVoidItems() {
+    return kVoidItems;
+}
+
 const ItemSetRow* itemSetOf(const Item& item) {
     const ItemSetRow* set = rowWithId(kItemSets, item.itemsetID);
     const int variant = item.subItemsetID.value_or(0);

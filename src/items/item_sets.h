@@ -38,6 +38,9 @@ struct VoidItemRow {
     std::string_view text;
 };
 
+std::span<const ItemSetRow> allItemSets();
+std::span<const VoidItemRow> allVoidItems();
+
 // Each gives null for an item that has none; an unknown set or variant counts as no set.
 const ItemSetRow* itemSetOf(const Item& item);
 const ItemSetVariant* setVariantOf(const Item& item);

@@ -59,9 +59,11 @@ std::optional<Item> stringToItem(std::string_view text) {
     item.voidItemValue = asNumber(field(text, "YP"));
     item.locked = asWhole(field(text, "YL"));
     item.forcedValue = asNumber(field(text, "YM"));
+    // Every stat name holds a small letter and no code does: a text without one spells out no stat.
+    const bool maySpellOut = std::ranges::any_of(text, [](char c) { return c >= 'a' && c <= 'z'; });
     for (size_t i = 0; i < kItemStatCount; ++i) {
         const ItemStatRow& stat = allItemStats()[i];
-        const auto spelledOut = field(text, stat.name);
+        const auto spelledOut = maySpellOut ? field(text, stat.name) : std::nullopt;
         item.stats[i] = asNumber(spelledOut ? spelledOut : field(text, stat.code));
     }
     return item;

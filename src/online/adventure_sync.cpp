@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/json.h"
+#include "items/item_keys.h"
 
 namespace drunvald {
 namespace {
@@ -39,8 +40,8 @@ void expandLevelCompletion(StorageBox& box, const Value& completion) {
 }  // namespace
 
 void AdventureSync::fetchAdvTable() {
-    for (const char* journal : {"sell_items_string", "upgrade_items_string", "changeItemsetString"}) {
-        state_.databox.addToBoxNoSaving(journal, {});
+    for (ItemVerb verb : {ItemVerb::Sell, ItemVerb::Upgrade, ItemVerb::ChangeSet}) {
+        state_.databox.addToBoxNoSaving(itemJournalKey(verb), {});
     }
     state_.databox.saveBox();
     requests_.createRequest({

@@ -5,6 +5,7 @@
 #include "engine/core/json.h"
 #include "engine/core/numbers.h"
 #include "items/equipment_totals.h"
+#include "items/item_keys.h"
 
 namespace drunvald {
 namespace {
@@ -108,7 +109,7 @@ bool ArrangementUpload::mirrorAdventures() {
     for (int n = 1; n <= knownAdventureSlots(state_.databox); ++n) {
         const StorageBox& box = state_.advbox.slot(n);
         for (int s = 1; s <= kGuardianSlots; ++s) {
-            changed = mirror(fmt::format("a{}g{}", n, s), slotValue(box[fmt::format("guardianSlot{}", s)])) || changed;
+            changed = mirror(fmt::format("a{}g{}", n, s), slotValue(box[wornSlotKey(s)])) || changed;
         }
         for (int k = 1; k <= GlobalData::kItemAbilitySlots; ++k) {
             changed = mirror(fmt::format("a{}i{}", n, k), slotValue(box[fmt::format("itemAbilityOverlaySlot{}", k)])) ||
@@ -193,7 +194,7 @@ std::string ArrangementUpload::adventureJson(int n) {
     std::vector<std::string> gear, looks, runes, quick;
     for (int s = 1; s <= kGuardianSlots; ++s) {
         gear.push_back(lookup[fmt::format("a{}g{}", n, s)].toText());
-        looks.push_back(box["cosmetics_" + std::string(getItemTypeBySlot(s))].toText());
+        looks.push_back(chosenLook(box, getItemTypeBySlot(s)));
     }
     for (size_t x = 0; x < kSocketAbilities.size(); ++x) {
         if (!kSocketAbilities[x].hasMana) continue;

@@ -7,6 +7,7 @@
 #include "frame/state/string_operations.h"
 #include "items/bag.h"
 #include "items/equipment_totals.h"
+#include "items/item_keys.h"
 #include "items/item_string.h"
 
 namespace drunvald {
@@ -198,11 +199,9 @@ void ItemPlacement::readTable(const Value& table, const Value& supporters) {
 
 void ItemPlacement::nameBagTabs() {
     GlobalData& global = state_.globalData;
-    global.bagTabs = {{state_.databox["BagName1"].stringOr("Default"), 1}};
-    for (int t = 2; t <= global.bagTabCount; ++t) {
-        global.bagTabs.push_back(
-            {state_.databox[fmt::format("BagName{}", t)].stringOr(fmt::format("Bag Tab {}", t)), t});
-    }
+    global.bagTabs.clear();
+    for (int t = 1; t <= std::max(global.bagTabCount, 1); ++t)
+        global.bagTabs.push_back({bagTabName(state_.databox, t), t});
 }
 
 void ItemPlacement::readMembers(const Value& table, const Value& supporters) {
@@ -319,9 +318,9 @@ void ItemPlacement::placeInAdventures(const Value& arrangement, AssignedCounts& 
             return static_cast<size_t>(index) < list.items().size() ? list[index] : Value::null();
         };
         for (int s = 1; s <= kGuardianSlots; ++s) {
-            place(fmt::format("a{}g{}", n, s), fmt::format("guardianSlot{}", s), entry(adventure["gSlots"], s - 1));
+            place(fmt::format("a{}g{}", n, s), wornSlotKey(s), entry(adventure["gSlots"], s - 1));
             const Value& look = entry(adventure["cSlots"], s - 1);
-            if (isReference(look)) box.addToBoxNoSaving("cosmetics_" + std::string(getItemTypeBySlot(s)), look);
+            if (isReference(look)) box.addToBoxNoSaving(chosenLookKey(getItemTypeBySlot(s)), look);
         }
         int position = 0;
         for (size_t x = 0; x < kSocketAbilities.size(); ++x) {
@@ -396,7 +395,7 @@ void ItemPlacement::offerSteamLink(const Value& table) {
 void ItemPlacement::ensureDefaults() {
     if (multipliers_.difMultis.empty()) multipliers_.update({});
     if (state_.globalData.bagTabs.empty()) {
-        state_.globalData.bagTabs = {{state_.databox["BagName1"].stringOr("Default"), 1}};
+        state_.globalData.bagTabs = {{bagTabName(state_.databox, 1), 1}};
     }
 }
 

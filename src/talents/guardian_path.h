@@ -15,6 +15,12 @@ constexpr std::string_view guardianPathName(GuardianPath path) {
     return kNames[static_cast<size_t>(path)];
 }
 
+enum class Gender { Female, Male };
+
+constexpr std::string_view genderName(Gender gender) {
+    return gender == Gender::Female ? "female" : "male";
+}
+
 constexpr std::optional<GuardianPath> parseGuardianPath(std::string_view name) {
     for (GuardianPath path : {GuardianPath::Fighter, GuardianPath::Magician, GuardianPath::Builder}) {
         if (guardianPathName(path) == name) return path;

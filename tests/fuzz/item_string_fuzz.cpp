@@ -1,25 +1,13 @@
-// A libFuzzer target: build it with clang++ -fsanitize=fuzzer,address,undefined and the sources that it uses.
+// The item string reader under libFuzzer: configure with the "fuzz" preset and build the target item_string_fuzz.
+// Texts it finds go into the regression table of tests/items/item_string_test.cpp.
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "items/equipment_totals.h"
-#include "items/item_prices.h"
-#include "items/item_string.h"
+#include "tests/fuzz/item_string_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace drunvald;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (const auto expanded = convUIDtoItemstring(text)) stringToItem(*expanded);
-
-    std::optional<Item> item = stringToItem(text);
-    if (!item) return 0;
-    getTotalItemValue(*item);
-    getUpgradeCost(*item);
-    calculateTotalItemStats(std::vector(kGearSlotCount, *item), 1);
-
-    item->uid = "1";  // the server's identifiers never hold a field's code, but the fuzzer's may
-    const std::optional<Item> rewritten = stringToItem(itemToString(*item));
-    if (!rewritten || !isSameKind(*item, *rewritten)) std::abort();
+    if (!drunvald::itemStringHolds(text)) std::abort();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "frame/state/string_operations.h"
 #include "frame/ui/standard_buttons.h"
+#include "items/item_keys.h"
 #include "talents/talent_trees.h"
 
 namespace drunvald {
@@ -256,7 +257,7 @@ void storeNewGuardian(GameState& state, AdventureId slot, const GuardianChoice& 
     }
     adventure.addToBoxNoSaving("usedTalentPoints", 0);
     adventure.addToBoxNoSaving("talentResets", adventure["talentResets"].intOr(0) + 1);
-    adventure.addToBoxNoSaving("guardianSlot" + std::to_string(kWeaponSlot), std::string(weapon));
+    setWornItem(adventure, kWeaponSlot, weapon);
     adventure.saveBox();
     if (const auto uid = findKeyString(weapon, "YD")) {
         state.lookupTable.set("a" + std::to_string(slot) + "g" + std::to_string(kWeaponSlot), uid->value);

@@ -6,12 +6,6 @@
 
 namespace drunvald {
 
-enum class Gender { Female, Male };
-
-constexpr std::string_view genderName(Gender gender) {
-    return gender == Gender::Female ? "female" : "male";
-}
-
 /// The guardian that the creation shows while the player chooses: its portrait, which plays the guardian's three
 /// showcase sequences. It has no board, takes no touch and stands centred on its group's origin.
 class GuardianPreview final : public Group {
