@@ -89,6 +89,12 @@ private:
     // The consumables used up in battles (item_use.cpp).
     ServerReply useItems(const Account& account, const Envelope& envelope);
 
+    // Finished levels (level_results.cpp).
+    ServerReply onLevelCommand(const Account& account, const Envelope& envelope);
+    ServerReply bookLevelResult(const Account& account, std::string_view arguments);
+    std::optional<std::string> bookWin(const Account& account, std::int64_t slot, const std::string& levelId,
+                                       const std::vector<std::string>& dropUids);
+
     Services services_;
 };
 

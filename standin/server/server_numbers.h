@@ -26,6 +26,13 @@ struct ServerNumbers {
     int starterAlloy = 1;
     double starterWeaponDamage = 4;
 
+    // A won level. A guardian needs 50 x (level + 1) experience for the next level.
+    int firstWinExperience = 120;
+    int repeatWinExperience = 40;
+    int firstWinDiamonds = 10;
+    int repeatWinDiamonds = 1;
+    int highestGuardianLevel = 100;
+
     /// UIDs are digits only and count up across all accounts.
     std::int64_t firstItemUid = 100001;
 
