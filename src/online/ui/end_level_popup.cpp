@@ -242,6 +242,7 @@ void EndLevelPopup::placeDrops(const std::vector<Item>& drops) {
         touched.insert(tab);
     }
     for (const int tab : touched) state.localStorage.bagTab(tab).saveBox();
+    if (!touched.empty()) state.lookupTable.saveBox();
 }
 
 void EndLevelPopup::showDrops(const std::vector<Item>& drops) {
