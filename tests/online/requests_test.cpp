@@ -137,6 +137,7 @@ TEST_F(OnlineTest, AResultWaitsItsTurnGoesOutOnceAndIsBookedAfterItsSceneIsGone)
 }
 
 TEST_F(OnlineTest, AResultThatWaitsItsTurnIsNotQueuedASecondTime) {
+    state.lookupTable.set("updateID", 4);
     requests.createRequest({.key = "sendLTA", .path = "/", .body = "", .force = true});
     state.databox.set("msg_lvlSuccess", "|4|0|caves1| E");
     results.sendLevelSuccessMessage();
