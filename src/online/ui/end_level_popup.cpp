@@ -18,7 +18,7 @@ namespace {
 constexpr double kIconShare = 0.1;  ///< Of the screen height.
 constexpr double kIconGap = 1.5;    ///< Between the icons' centres, in icon sizes.
 constexpr double kIconRowY = -0.1;  ///< Of the screen height, from the centre.
-constexpr double kTitleY = -0.3;
+constexpr double kTitleY = -0.32;
 constexpr double kTitleShare = 0.5;  ///< Its width, of the background's.
 constexpr double kTitleStartScale = 0.25;
 constexpr double kTitleGrowMs = 1000;
@@ -94,7 +94,7 @@ void EndLevelPopup::addIconRow(double iconSize) {
                                                          .bgColor = Color{0.15, 0.1, 0.05},
                                                          .startPosition = 0,
                                                          .tag = "levelprogress"});
-    progressBar_->setPosition({0, barY});
+    progressBar_->setPosition({0, barY - iconSize / 2});  // the bar hangs half its width below its position
     winParts_.push_back(progressBar_);
     const auto number = [&](double x, TextAlign align) {
         auto& text = add<Text>({.text = std::string(kUnknown),

@@ -1,5 +1,7 @@
 #include "online/ui/end_level_popup.h"
 
+#include <fmt/format.h>
+
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/description_popup.h"
 #include "frame/ui/game_scene.h"
@@ -239,6 +241,36 @@ TEST_F(EndLevelTest, RestartStartsNothingWhileTheBagOverflowsOrAJournalWaits) {
     click("Restart");
     click("OK");
     EXPECT_EQ(battle.calls, (std::vector<std::string>{"achievements", "start caves1 caves 2", "map 1"}));
+}
+
+/// Pictures of both outcomes, to be looked at. Only written when DRUNVALD_SHOTS names a folder for them.
+TEST_F(EndLevelTest, PicturesOfAWinAndALoss) {
+    const char* folder = std::getenv("DRUNVALD_SHOTS");
+    if (!folder) GTEST_SKIP() << "DRUNVALD_SHOTS names no folder for the pictures";
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}}) {
+        for (const char* language : {"english", "german"}) {
+            state.databox.set("language", language);
+            engine.window.reportChange(size, WindowMode::Normal);
+            tick();
+            std::vector<Item> drops;
+            for (int i = 0; i < 7; ++i) drops.push_back(craftNewItem(1 + i % 5, 1, 1 + i % 5, 1 + i % 3));
+            EndLevelPopup& won =
+                win({.startLvl = 2, .startExpProgress = 0.3, .drops = drops, .saveLevelText = "caves1d2"});
+            answer("SUCCESS;DIA170;XG180;EXP40;LVL3;");
+            wait(4000);
+            screenshot(fmt::format("{}/end_level_win_{}_{}.png", folder, size.width, language));
+            won.remove();
+            tick();
+            state.advbox.slot(1).set("caves2d0L", 1);
+            EndLevelPopup& lost = open();
+            lost.show({.isWin = false, .saveLevelText = "caves2d0"});
+            wait(600);
+            screenshot(fmt::format("{}/end_level_loss_{}_{}.png", folder, size.width, language));
+            if (auto* hint = topPopup<DescriptionPopup>()) hint->hide();
+            lost.remove();
+            wait(600);
+        }
+    }
 }
 
 }  // namespace
