@@ -215,7 +215,7 @@ std::vector<CelebrationIcon> EndLevelPopup::unlockedTowers(const BattleOutcome& 
     const auto hasWon = [&adventure](const std::string& key) { return adventure[key].isSet(); };
     std::vector<CelebrationIcon> icons;
     for (const ElementRow* row : outcome.progression->unlockNewRows(hasWon)) {
-        icons.push_back({.fileName = row->file_name.empty() ? "" : blockImagePath(row->file_name),
+        icons.push_back({.fileName = row->file_name,
                          .imageSheet = services_.host.towerSheet(*row),
                          .defaultFrame = row->defaultFrame,
                          .name = row->name,

@@ -151,6 +151,20 @@ TEST_F(EndLevelTest, TheBarNeverRunsPastFullAndAReplyWithoutALevelCountsAsLevelO
     EXPECT_EQ(popup.diamondText().text(), "+0");
 }
 
+TEST_F(EndLevelTest, TheTowersThatTheWinUnlocksAreCelebratedOnceTheServerConfirms) {
+    const auto hasWon = [this](const std::string& key) { return state.advbox.slot(1)[key].isSet(); };
+    Progression progression;
+    progression.updateForProgression(hasWon);
+    win({.saveLevelText = "spidercaves1d0", .progression = &progression});
+    EXPECT_EQ(topPopup<CelebrationPopup>(), nullptr);
+    answer("SUCCESS;XG40;");
+    auto* celebration = topPopup<CelebrationPopup>();
+    ASSERT_NE(celebration, nullptr);
+    EXPECT_EQ(celebration->text().text(), state.texts.translate("pop_congratzUnlocked"));
+    EXPECT_EQ(celebration->icons().size(), 2U);
+    EXPECT_TRUE(progression.unlocked(1003));
+}
+
 TEST_F(EndLevelTest, DropsAndConversationsAndAnEndlessRunMakeTheWholeMessage) {
     state.npcTable.set("elder1", 2);
     state.npcTable.set("update", "elder1,marble1");
