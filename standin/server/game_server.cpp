@@ -94,8 +94,7 @@ constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
 
 /// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
-constexpr std::array kUnservedPaths{"/accounts/snapshot/", "/game/town/", "/game/trade/", "/game/chat/",
-                                    "/game/achievement/"};
+constexpr std::array kUnservedPaths{"/game/town/", "/game/trade/", "/game/chat/", "/game/achievement/"};
 
 }  // namespace
 
@@ -126,7 +125,7 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/accounts/logout/") return logout(body);
     if (path == "/accounts/bugreport/") return bugReport(body);
     if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/" ||
-        path == "/game/level/") {
+        path == "/game/level/" || path == "/accounts/snapshot/") {
         return onSessionCommand(path, body);
     }
     if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
@@ -146,6 +145,7 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (path == "/accounts/adventure/") return onAdventureCommand(*account, envelope->command, envelope->arguments);
     if (path == "/game/talents/") return onTalentCommand(*account, *envelope);
     if (path == "/game/level/") return onLevelCommand(*account, *envelope);
+    if (path == "/accounts/snapshot/") return characterSnapshot(*envelope);
     return onItemCommand(*account, *envelope);
 }
 

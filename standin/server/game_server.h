@@ -89,6 +89,8 @@ private:
     // The consumables used up in battles (item_use.cpp).
     ServerReply useItems(const Account& account, const Envelope& envelope);
 
+    // Another player's character (snapshots.cpp).
+    ServerReply characterSnapshot(const Envelope& envelope);
     // Finished levels (level_results.cpp).
     ServerReply onLevelCommand(const Account& account, const Envelope& envelope);
     ServerReply bookLevelResult(const Account& account, std::string_view arguments);
