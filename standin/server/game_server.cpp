@@ -77,6 +77,13 @@ CREATE TABLE IF NOT EXISTS pending_drops (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     text TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS scores (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    level_id TEXT NOT NULL,
+    slot INTEGER NOT NULL,
+    best INTEGER NOT NULL,
+    PRIMARY KEY (account_id, level_id)
+);
 CREATE TABLE IF NOT EXISTS conversations (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     name TEXT NOT NULL,

@@ -96,6 +96,7 @@ private:
     ServerReply bookLevelResult(const Account& account, std::string_view arguments);
     std::optional<std::string> bookWin(const Account& account, std::int64_t slot, const std::string& levelId,
                                        const std::vector<std::string>& dropUids);
+    std::string bookScore(const Account& account, std::int64_t slot, const std::string& levelId, const Value& run);
 
     Services services_;
 };

@@ -111,6 +111,7 @@ ServerReply GameServer::bookLevelResult(const Account& account, std::string_view
         const auto won = bookWin(account, slot, message->levelId, message->dropUids);
         if (!won) return {ServerReply::kOk, "NOK"};
         reply += *won;
+        if (message->endless) reply += bookScore(account, slot, message->levelId, *message->endless);
     }
     db.execute("UPDATE accounts SET update_id = ? WHERE id = ?", {serverVersion + 1, account.id});
     db.execute("INSERT OR REPLACE INTO level_results (account_id, digest, booked_version, reply) VALUES (?, ?, ?, ?)",
@@ -164,6 +165,41 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
         db.queryOne("SELECT diamonds, bag_space, adventure_slots FROM accounts WHERE id = ?", {account.id});
     return fmt::format("DIA{};XG{};EXP{};LVL{};bagSpace{};advSlots{};", owner->integer(0), gained,
                        numberText(experience), level, owner->integer(1), owner->integer(2));
+}
+
+/// The endless run's score, the player's best on this level and the board around the top.
+std::string GameServer::bookScore(const Account& account, std::int64_t slot, const std::string& levelId,
+                                  const Value& run) {
+    Database& db = services_.db;
+    const ServerNumbers& numbers = services_.numbers;
+    const double waves = std::max(0.0, run["WV"].numberOr(0));
+    const double money = std::clamp(run["tMS"].numberOr(0), 0.0, numbers.mostMoneyOfARun);
+    const auto points = static_cast<std::int64_t>(std::floor(waves * numbers.pointsPerWave + money));
+    db.execute(
+        "INSERT INTO scores (account_id, level_id, slot, best) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (account_id, level_id) DO UPDATE SET best = MAX(best, excluded.best), "
+        "slot = CASE WHEN excluded.best > best THEN excluded.slot ELSE slot END",
+        {account.id, levelId, slot, points});
+    const std::int64_t best =
+        db.queryOne("SELECT best FROM scores WHERE account_id = ? AND level_id = ?", {account.id, levelId})->integer(0);
+    const std::int64_t rank =
+        1 + db.queryOne("SELECT COUNT(*) FROM scores WHERE level_id = ? AND best > ?", {levelId, best})->integer(0);
+    Value board = Value::array();
+    for (const SqlRow& row : db.query(
+             "SELECT scores.account_id, scores.best, accounts.name, adventures.name, adventures.path, adventures.level "
+             "FROM scores JOIN accounts ON accounts.id = scores.account_id LEFT JOIN adventures ON "
+             "adventures.account_id = scores.account_id AND adventures.slot = scores.slot "
+             "WHERE scores.level_id = ? ORDER BY scores.best DESC, scores.account_id LIMIT ?",
+             {levelId, std::int64_t{numbers.leaderboardRows}})) {
+        Value entry = Value::object({{"ID", row.integer(0)}, {"PT", row.integer(1)}, {"uNM", row.text(2)}});
+        if (!row.isNull(3)) {
+            entry.set("gNM", row.text(3));
+            entry.set("PTH", row.text(4));
+            entry.set("LVL", row.integer(5));
+        }
+        board.push(std::move(entry));
+    }
+    return fmt::format("RNK{};PTS{};OPT{};BRD{};IDX[1];", rank, points, best, toJson(board));
 }
 
 }  // namespace drunvald::standin

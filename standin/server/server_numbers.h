@@ -32,6 +32,10 @@ struct ServerNumbers {
     int firstWinDiamonds = 10;
     int repeatWinDiamonds = 1;
     int highestGuardianLevel = 100;
+    // An endless run scores its waves and the money it earned; a reported sum above the cap is not believed.
+    double pointsPerWave = 100;
+    double mostMoneyOfARun = 1'000'000;
+    int leaderboardRows = 10;
 
     /// UIDs are digits only and count up across all accounts.
     std::int64_t firstItemUid = 100001;

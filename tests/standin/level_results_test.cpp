@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "items/item_string.h"
 #include "tests/standin/server_fixture.h"
 
@@ -38,6 +40,26 @@ TEST_F(LevelResultTest, AWinRaisesTheGuardianAndARepeatAfterALostAnswerCountsOnc
               "SUCCESS;DIA161;XG40;EXP60;LVL2;bagSpace80;advSlots1;");
     EXPECT_EQ(completion()["spidercaves1d0"].numberOr(0), 2);
     EXPECT_EQ(version(), before + 2);
+}
+
+TEST_F(LevelResultTest, AnEndlessRunIsRankedAmongThePlayersBestRuns) {
+    const std::string bob = account("bob");
+    adventure(bob, "SELECT 1");
+    ASSERT_TRUE(adventure(bob, "GPATH Magician;Ulf;male").starts_with("OK"));
+    const std::string bobEntry = fmt::format(R"({{"ID":{},"LVL":2,"PT":940,"PTH":"Magician","gNM":"Ulf","uNM":"bob"}})",
+                                             db.queryOne("SELECT id FROM accounts WHERE name = 'bob'")->integer(0));
+    const std::string first =
+        text("/game/level/", "B " + bob + R"( SUCCESS |0|0|endless1||{"WV":9,"sWV":0,"tMS":40} E)");
+    EXPECT_EQ(first.substr(first.find("RNK")), "RNK1;PTS940;OPT940;BRD[" + bobEntry + "];IDX[1];");
+
+    const std::string reply = success(R"(|0|0|endless1||{"WV":4,"sWV":2,"tMS":250.5} E)");
+    EXPECT_EQ(reply.substr(reply.find("RNK")),
+              fmt::format(R"(RNK2;PTS650;OPT650;BRD[{},{{"ID":{},"LVL":2,"PT":650,"PTH":"Fighter","gNM":"Sigrun",)"
+                          R"("uNM":"Sigrun"}}];IDX[1];)",
+                          bobEntry, ownerId));
+    // A weaker run keeps the best one.
+    const std::string weaker = success(R"(|1|0|endless1||{"WV":1,"sWV":0,"tMS":0} E)");
+    EXPECT_EQ(weaker.substr(weaker.find("RNK"), 19), "RNK2;PTS100;OPT650;");
 }
 
 TEST_F(LevelResultTest, OnlyDropsThatTheServerRolledBecomeItems) {
