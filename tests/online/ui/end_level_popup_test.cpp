@@ -225,6 +225,14 @@ TEST_F(EndLevelTest, OnlyASecondLossOfALevelNeverWonShowsTheHint) {
     EXPECT_TRUE(fakes.http.requests.empty()) << "a loss is not reported";
 }
 
+TEST_F(EndLevelTest, TheConsumablesUsedInTheBattleAreReportedWhateverTheOutcome) {
+    state.databox.set("lastUsedItemsString", "1|55#1");
+    open().show({.isWin = false, .saveLevelText = "caves1d2"});
+    ASSERT_EQ(itemServer.sent.size(), 1U);
+    EXPECT_NE(itemServer.sent.front().find("USE 1|55#1"), std::string::npos) << itemServer.sent.front();
+    EXPECT_TRUE(state.databox["lastUsedItemsString"].isNull());
+}
+
 TEST_F(EndLevelTest, RestartStartsNothingWhileTheBagOverflowsOrAJournalWaits) {
     struct Case {
         std::string key;
