@@ -2,6 +2,7 @@
 
 #include "engine/core/numbers.h"
 #include "frame/state/string_operations.h"
+#include "online/level_success_message.h"
 
 namespace drunvald {
 namespace {
@@ -108,15 +109,11 @@ void LevelResults::checkForLeaderBoard(std::string_view fields, StorageBox& adve
 }
 
 void LevelResults::checkNpcTableUpdate() {
-    const std::string changed = state_.npcTable["update"].stringOr("");
-    if (changed.empty()) return;
+    if (state_.npcTable["update"].stringOr("").empty()) return;
     if (state_.databox[kJournal].isNull()) {
-        std::string message = fmt::format("|{}|0|-1|", state_.lookupTable["updateID"].intOr(0));
-        for (const std::string& key : splitString(changed, ",")) {
-            if (const Value& value = state_.npcTable[key]; !value.isNull()) message += key + ":" + value.toText() + ",";
-        }
-        state_.databox.set(kJournal, message + " E");
-        state_.npcTable.set("update", {});
+        const std::string changes = takeNpcChanges(state_);
+        state_.databox.set(kJournal, levelSuccessMessage(
+                                         {.updateID = state_.lookupTable["updateID"].numberOr(0), .npcPart = changes}));
     }
     sendLevelSuccessMessage();
 }

@@ -91,6 +91,36 @@ CREATE TABLE IF NOT EXISTS town_replies (
     reply TEXT NOT NULL,
     PRIMARY KEY (account_id, digest)
 );
+CREATE TABLE IF NOT EXISTS level_results (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+    digest TEXT NOT NULL,
+    booked_version INTEGER NOT NULL,
+    reply TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS level_starts (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    level_id TEXT NOT NULL,
+    difficulty INTEGER NOT NULL,
+    PRIMARY KEY (account_id, level_id)
+);
+CREATE TABLE IF NOT EXISTS pending_drops (
+    uid TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    text TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS scores (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    level_id TEXT NOT NULL,
+    slot INTEGER NOT NULL,
+    best INTEGER NOT NULL,
+    PRIMARY KEY (account_id, level_id)
+);
+CREATE TABLE IF NOT EXISTS conversations (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    state TEXT NOT NULL,
+    PRIMARY KEY (account_id, name)
+);
 CREATE TABLE IF NOT EXISTS booked_requests (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     digest TEXT NOT NULL,
@@ -102,8 +132,7 @@ constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
 
 /// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
-constexpr std::array kUnservedPaths{"/accounts/snapshot/", "/game/level/", "/game/trade/", "/game/chat/",
-                                    "/game/achievement/"};
+constexpr std::array kUnservedPaths{"/game/trade/", "/game/chat/", "/game/achievement/"};
 
 }  // namespace
 
@@ -134,7 +163,7 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/accounts/logout/") return logout(body);
     if (path == "/accounts/bugreport/") return bugReport(body);
     if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/" ||
-        (path == "/game/level/" && services_.campaign) || path == "/game/town/") {
+        path == "/game/level/" || path == "/game/town/" || path == "/accounts/snapshot/") {
         return onSessionCommand(path, body);
     }
     if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
@@ -155,6 +184,7 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (path == "/game/talents/") return onTalentCommand(*account, *envelope);
     if (path == "/game/level/") return onLevelCommand(*account, *envelope);
     if (path == "/game/town/") return onTownCommand(*account, *envelope);
+    if (path == "/accounts/snapshot/") return characterSnapshot(*envelope);
     return onItemCommand(*account, *envelope);
 }
 

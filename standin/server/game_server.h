@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "content/content_library.h"
 #include "board/grid/board_plan.h"
+#include "content/content_library.h"
 #include "engine/system/platform.h"
 #include "items/item.h"
 #include "standin/server/database.h"
@@ -116,6 +116,14 @@ private:
     ServerReply reduceRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply increaseRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply scores(const Account& account, std::string_view arguments);
+
+    // Another player's character (snapshots.cpp).
+    ServerReply characterSnapshot(const Envelope& envelope);
+    // Finished levels (level_results.cpp).
+    ServerReply bookLevelResult(const Account& account, std::string_view arguments);
+    std::optional<std::string> bookWin(const Account& account, std::int64_t slot, const std::string& levelId,
+                                       const std::vector<std::string>& dropUids);
+    std::string bookScore(const Account& account, std::int64_t slot, const std::string& levelId, const Value& run);
 
     Services services_;
 };

@@ -149,6 +149,9 @@ std::uint64_t seedFrom(Entropy& entropy) {
 }  // namespace
 
 ServerReply GameServer::onLevelCommand(const Account& account, const Envelope& envelope) {
+    if (envelope.command == "SUCCESS") return bookLevelResult(account, envelope.arguments);
+    // The other commands need the campaign's tables.
+    if (!services_.campaign) return {ServerReply::kNotServed, "NOT_SERVED"};
     // The level commands name no adventure: they are for the one picked last.
     const auto selected = services_.db.queryOne(
         "SELECT adventures.slot FROM accounts JOIN adventures ON adventures.account_id = accounts.id "

@@ -32,6 +32,16 @@ struct ServerNumbers {
     /// alloy.
     int crystalsPerDisenchant = 2;
     int barsPerDisenchant = 1;
+    // A won level. A guardian needs 50 x (level + 1) experience for the next level.
+    int firstWinExperience = 120;
+    int repeatWinExperience = 40;
+    int firstWinDiamonds = 10;
+    int repeatWinDiamonds = 1;
+    int highestGuardianLevel = 100;
+    // An endless run scores its waves and the money it earned; a reported sum above the cap is not believed.
+    double pointsPerWave = 100;
+    double mostMoneyOfARun = 1'000'000;
+    int leaderboardRows = 10;
 
     /// UIDs are digits only and count up across all accounts.
     std::int64_t firstItemUid = 100001;

@@ -136,6 +136,22 @@ TEST_F(OnlineTest, AResultWaitsItsTurnGoesOutOnceAndIsBookedAfterItsSceneIsGone)
     EXPECT_TRUE(state.databox["msg_lvlSuccess"].isNull());
 }
 
+TEST_F(OnlineTest, AResultThatWaitsItsTurnIsNotQueuedASecondTime) {
+    state.lookupTable.set("updateID", 4);
+    requests.createRequest({.key = "sendLTA", .path = "/", .body = "", .force = true});
+    state.databox.set("msg_lvlSuccess", "|4|0|caves1| E");
+    results.sendLevelSuccessMessage();
+    results.sendLevelSuccessMessage();
+    EXPECT_TRUE(requests.isUnderWay("lvlSuccess"));
+    answer("OK");
+    wait(200);
+    answer("SUCCESS;");
+    wait(200);
+    results.sendLevelSuccessMessage();
+    EXPECT_EQ(fake.http.requests.size(), 2U);
+    EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 5);
+}
+
 TEST_F(OnlineTest, AResultIsBookedWhollyInItsOwnAdventureAfterTheActiveOneChanged) {
     state.databox.set("msg_lvlSuccess", "7;|4|0|caves1| E");
     results.sendLevelSuccessMessage();

@@ -1,0 +1,199 @@
+// A finished level: "SUCCESS <drops>|<update id>|<experience>|<level>|<conversations>[|<endless run>]".
+
+#include <algorithm>
+#include <charconv>
+
+#include <fmt/core.h>
+
+#include "engine/core/json.h"
+#include "engine/core/numbers.h"
+#include "standin/server/game_server.h"
+
+namespace drunvald::standin {
+namespace {
+
+/// The level that stands for conversation changes made outside a battle.
+constexpr std::string_view kNoLevel = "-1";
+
+struct LevelMessage {
+    std::vector<std::string> dropUids;
+    std::int64_t updateId = 0;
+    std::string levelId;
+    std::vector<std::pair<std::string, std::string>> conversations;
+    std::optional<Value> endless;
+};
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isLevelId(std::string_view text) {
+    return text == kNoLevel || (!text.empty() && text.size() <= 64 && std::ranges::all_of(text, [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+           }));
+}
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+/// Nothing when a field is missing or not of its form. The game's own experience figure is read and ignored: the
+/// server decides what a win is worth.
+std::optional<LevelMessage> parseMessage(std::string_view arguments) {
+    const std::vector<std::string> fields = splitOn(arguments, "|");
+    if (fields.size() != 5 && fields.size() != 6) return std::nullopt;
+    LevelMessage message{.levelId = fields[3]};
+    for (const std::string& uid : splitOn(fields[0], ";")) {
+        if (uid.empty()) continue;
+        if (!isDigits(uid)) return std::nullopt;
+        message.dropUids.push_back(uid);
+    }
+    if (!fields[0].empty() && !fields[0].ends_with(';')) return std::nullopt;
+    const auto updateId = wholeNumber(fields[1]);
+    if (!updateId || !parseNumber(fields[2]) || !isLevelId(message.levelId)) return std::nullopt;
+    message.updateId = *updateId;
+    for (const std::string& pair : splitOn(fields[4], ",")) {
+        if (pair.empty()) continue;
+        const size_t colon = pair.find(':');
+        if (colon == std::string::npos || colon == 0) return std::nullopt;
+        message.conversations.emplace_back(pair.substr(0, colon), pair.substr(colon + 1));
+    }
+    if (fields.size() == 6) {
+        auto run = parseJson(fields[5]);
+        if (!run || !run->isObject()) return std::nullopt;
+        message.endless = std::move(*run);
+    }
+    return message;
+}
+
+/// The message with its update id left out: a result that waited may have had that field brought up to date.
+std::string withoutUpdateId(std::string_view arguments) {
+    const size_t first = arguments.find('|');
+    const size_t second = arguments.find('|', first + 1);
+    return std::string(arguments.substr(0, first)) + std::string(arguments.substr(second));
+}
+
+}  // namespace
+
+ServerReply GameServer::bookLevelResult(const Account& account, std::string_view arguments) {
+    Database& db = services_.db;
+    const auto message = parseMessage(arguments);
+    if (!message) return {ServerReply::kOk, "NOK"};
+    const auto owner =
+        db.queryOne("SELECT selected_slot, update_id, diamonds FROM accounts WHERE id = ?", {account.id});
+    if (owner->isNull(0)) return {ServerReply::kOk, "NOK"};
+    const std::int64_t slot = owner->integer(0);
+    const std::int64_t serverVersion = owner->integer(1);
+
+    // The same result again after its answer was lost: the game still holds the version it had before the booking.
+    const std::string digest = digestOf(withoutUpdateId(arguments));
+    if (const auto last =
+            db.queryOne("SELECT digest, booked_version, reply FROM level_results WHERE account_id = ?", {account.id});
+        last && last->text(0) == digest && message->updateId < last->integer(1)) {
+        return {ServerReply::kOk, last->text(2)};
+    }
+
+    for (const auto& [key, value] : message->conversations) {
+        db.execute("INSERT OR REPLACE INTO conversations (account_id, name, state) VALUES (?, ?, ?)",
+                   {account.id, key, value});
+    }
+    std::string reply = "SUCCESS;";
+    if (message->levelId != kNoLevel) {
+        const auto won = bookWin(account, slot, message->levelId, message->dropUids);
+        if (!won) return {ServerReply::kOk, "NOK"};
+        reply += *won;
+        if (message->endless) reply += bookScore(account, slot, message->levelId, *message->endless);
+    }
+    db.execute("UPDATE accounts SET update_id = ? WHERE id = ?", {serverVersion + 1, account.id});
+    db.execute("INSERT OR REPLACE INTO level_results (account_id, digest, booked_version, reply) VALUES (?, ?, ?, ?)",
+               {account.id, digest, serverVersion + 1, reply});
+    return {ServerReply::kOk, reply};
+}
+
+/// Books a won level into the selected adventure and gives the reply's fields.
+std::optional<std::string> GameServer::bookWin(const Account& account, std::int64_t slot, const std::string& levelId,
+                                               const std::vector<std::string>& dropUids) {
+    Database& db = services_.db;
+    const ServerNumbers& numbers = services_.numbers;
+    const auto guardian = db.queryOne(
+        "SELECT level, experience, completion FROM adventures WHERE account_id = ? AND slot = ?", {account.id, slot});
+    if (!guardian) return std::nullopt;
+    const auto start =
+        db.queryOne("SELECT difficulty FROM level_starts WHERE account_id = ? AND level_id = ?", {account.id, levelId});
+    const std::int64_t difficulty = start ? start->integer(0) : 0;
+
+    auto completion = parseJson(guardian->isNull(2) ? "{}" : guardian->text(2)).value_or(Value::object());
+    if (!completion.isObject()) completion = Value::object();
+    const std::string counter = levelId + "d" + numberText(static_cast<double>(difficulty));
+    const double wins = completion[counter].numberOr(0);
+    const bool firstWin = wins == 0;
+    completion.set(counter, wins + 1);
+
+    const int gained = firstWin ? numbers.firstWinExperience : numbers.repeatWinExperience;
+    int level = static_cast<int>(guardian->integer(0));
+    double experience = guardian->number(1) + gained;
+    while (level < numbers.highestGuardianLevel && experience >= 50.0 * (level + 1)) {
+        experience -= 50.0 * (level + 1);
+        ++level;
+    }
+    if (level >= numbers.highestGuardianLevel) experience = std::min(experience, 50.0 * (level + 1));
+    db.execute("UPDATE adventures SET level = ?, experience = ?, completion = ? WHERE account_id = ? AND slot = ?",
+               {std::int64_t{level}, experience, toJson(completion), account.id, slot});
+
+    // Only what this server rolled for the account's battles becomes an item; other UIDs are ignored.
+    for (const std::string& uid : dropUids) {
+        const auto drop =
+            db.queryOne("SELECT text FROM pending_drops WHERE uid = ? AND account_id = ?", {uid, account.id});
+        if (!drop) continue;
+        db.execute("INSERT OR IGNORE INTO items (uid, account_id, text) VALUES (?, ?, ?)",
+                   {uid, account.id, drop->text(0)});
+        db.execute("DELETE FROM pending_drops WHERE uid = ?", {uid});
+    }
+
+    const int diamondsWon = firstWin ? numbers.firstWinDiamonds : numbers.repeatWinDiamonds;
+    db.execute("UPDATE accounts SET diamonds = diamonds + ? WHERE id = ?", {std::int64_t{diamondsWon}, account.id});
+    const auto owner =
+        db.queryOne("SELECT diamonds, bag_space, adventure_slots FROM accounts WHERE id = ?", {account.id});
+    return fmt::format("DIA{};XG{};EXP{};LVL{};bagSpace{};advSlots{};", owner->integer(0), gained,
+                       numberText(experience), level, owner->integer(1), owner->integer(2));
+}
+
+/// The endless run's score, the player's best on this level and the board around the top.
+std::string GameServer::bookScore(const Account& account, std::int64_t slot, const std::string& levelId,
+                                  const Value& run) {
+    Database& db = services_.db;
+    const ServerNumbers& numbers = services_.numbers;
+    const double waves = std::max(0.0, run["WV"].numberOr(0));
+    const double money = std::clamp(run["tMS"].numberOr(0), 0.0, numbers.mostMoneyOfARun);
+    const auto points = static_cast<std::int64_t>(std::floor(waves * numbers.pointsPerWave + money));
+    db.execute(
+        "INSERT INTO scores (account_id, level_id, slot, best) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (account_id, level_id) DO UPDATE SET best = MAX(best, excluded.best), "
+        "slot = CASE WHEN excluded.best > best THEN excluded.slot ELSE slot END",
+        {account.id, levelId, slot, points});
+    const std::int64_t best =
+        db.queryOne("SELECT best FROM scores WHERE account_id = ? AND level_id = ?", {account.id, levelId})->integer(0);
+    const std::int64_t rank =
+        1 + db.queryOne("SELECT COUNT(*) FROM scores WHERE level_id = ? AND best > ?", {levelId, best})->integer(0);
+    Value board = Value::array();
+    for (const SqlRow& row : db.query(
+             "SELECT scores.account_id, scores.best, accounts.name, adventures.name, adventures.path, adventures.level "
+             "FROM scores JOIN accounts ON accounts.id = scores.account_id LEFT JOIN adventures ON "
+             "adventures.account_id = scores.account_id AND adventures.slot = scores.slot "
+             "WHERE scores.level_id = ? ORDER BY scores.best DESC, scores.account_id LIMIT ?",
+             {levelId, std::int64_t{numbers.leaderboardRows}})) {
+        Value entry = Value::object({{"ID", row.integer(0)}, {"PT", row.integer(1)}, {"uNM", row.text(2)}});
+        if (!row.isNull(3)) {
+            entry.set("gNM", row.text(3));
+            entry.set("PTH", row.text(4));
+            entry.set("LVL", row.integer(5));
+        }
+        board.push(std::move(entry));
+    }
+    return fmt::format("RNK{};PTS{};OPT{};BRD{};IDX[1];", rank, points, best, toJson(board));
+}
+
+}  // namespace drunvald::standin

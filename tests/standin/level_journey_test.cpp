@@ -1,0 +1,85 @@
+// A won level that the game reports while it may be killed at any moment.
+
+#include "online/level_results.h"
+#include "online/level_success_message.h"
+#include "tests/standin/server_fixture.h"
+
+namespace drunvald::standin {
+namespace {
+
+struct SilentScreen final : RequestScreen {
+    std::vector<std::string> alerts;
+    void showWaitPopup() override {}
+    void hideWaitPopup() override {}
+    void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
+    void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
+    void goToLogin() override {}
+    void onPushedEvent(const PushedEvent&) override {}
+};
+
+struct IdleMirror final : AccountMirror {
+    void updateTalentsBySummary(StorageBox&, const Value&) override {}
+    void rebuildTown(const Value::Array&) override {}
+    void fetchLookupTable() override {}
+    void updateLookUpTable() override {}
+    void displayLeaderboard() override {}
+};
+
+/// One run of the game on the device; a new one reads what the last left on disk.
+struct GameRun {
+    GameRun(System& system, const std::string& credential) : state(system) { state.globalData.sconString = credential; }
+    GameState state;
+    Clock clock;
+    Timers timers{clock};
+    SilentScreen screen;
+    Requests requests{state, timers, [this] { return &screen; }};
+    IdleMirror mirror;
+    AdventureSync adventures{state, requests, mirror};
+    LevelResults results{state, requests, adventures, mirror};
+};
+
+TEST_F(ServerTest, AWinWhoseGameDiedBeforeTheConfirmationCountsOnce) {
+    const std::string ann = account("ann");
+    adventure(ann, "SELECT 1");
+    ASSERT_TRUE(adventure(ann, "GPATH Fighter;Ann;female").starts_with("OK"));
+    const auto wins = [&] {
+        return table(adventure(ann, "GET_ADVS 0"))["adv1"]["lvlCm"]["spidercaves1d0"].numberOr(0);
+    };
+
+    FakeSystem device;
+    bool answerLost = false;
+    device.http.server = [&](const HttpRequest& request) {
+        const ServerReply reply = post(request.url, request.body);
+        return answerLost ? HttpReply{.status = -1} : HttpReply{.status = reply.status, .text = reply.text};
+    };
+    {
+        // Killed after the win was written down, before anything went out.
+        GameRun run(device.system, ann);
+        run.state.lookupTable.set("updateID", 0);  // as the item-placement fetch left it
+        run.state.databox.set("msg_lvlSuccess", levelSuccessMessage({.experience = 35, .levelId = "spidercaves1"}));
+    }
+    {
+        // The server books it, and the game dies before the answer arrives.
+        GameRun run(device.system, ann);
+        answerLost = true;
+        run.results.sendLevelSuccessMessage();
+        device.system.poll();
+        ASSERT_EQ(device.http.requests.back().body, "B " + ann + " SUCCESS |0|35|spidercaves1| E");
+        EXPECT_EQ(wins(), 1);
+    }
+    GameRun run(device.system, ann);
+    answerLost = false;
+    ASSERT_TRUE(run.state.databox["msg_lvlSuccess"].isSet());
+    run.results.sendLevelSuccessMessage();
+    device.system.poll();
+    EXPECT_EQ(run.screen.alerts, std::vector<std::string>{});
+    EXPECT_TRUE(run.state.databox["msg_lvlSuccess"].isNull());
+    EXPECT_EQ(wins(), 1);
+    EXPECT_EQ(run.state.advbox.slot(1)["guardianLevel"].intOr(0), 2);
+    EXPECT_EQ(run.state.localStorage.bagTab(1)["diamonds"].intOr(0), kServerNumbers.startingDiamonds + 10);
+    EXPECT_EQ(run.state.lookupTable["updateID"].intOr(0), 1);
+    EXPECT_EQ(db.queryOne("SELECT update_id FROM accounts WHERE name = 'ann'")->integer(0), 1);
+}
+
+}  // namespace
+}  // namespace drunvald::standin

@@ -1,0 +1,99 @@
+#include <fmt/format.h>
+
+#include "items/item_string.h"
+#include "tests/standin/server_fixture.h"
+
+namespace drunvald::standin {
+namespace {
+
+struct LevelResultTest : ServerTest {
+    LevelResultTest() {
+        credential = account("Sigrun");
+        ownerId = db.queryOne("SELECT id FROM accounts WHERE name = 'Sigrun'")->integer(0);
+        EXPECT_EQ(adventure(credential, "SELECT 1"), "OK");
+        EXPECT_TRUE(adventure(credential, "GPATH Fighter;Sigrun;female").starts_with("OK"));
+    }
+    std::string success(const std::string& message) {
+        return text("/game/level/", "B " + credential + " SUCCESS " + message);
+    }
+    std::int64_t column(const std::string& query) { return db.queryOne(query, {ownerId})->integer(0); }
+    std::int64_t version() { return column("SELECT update_id FROM accounts WHERE id = ?"); }
+    std::int64_t diamonds() { return column("SELECT diamonds FROM accounts WHERE id = ?"); }
+    Value completion() { return table(adventure(credential, "GET_ADVS 0"))["adv1"]["lvlCm"]; }
+
+    std::string credential;
+    std::int64_t ownerId = 0;
+};
+
+TEST_F(LevelResultTest, AWinRaisesTheGuardianAndARepeatAfterALostAnswerCountsOnce) {
+    const std::int64_t before = version();
+    // 120 experience lift a new guardian past the 100 of level 1; 150 diamonds to start with and 10 for a first win.
+    const std::string first = "SUCCESS;DIA160;XG120;EXP20;LVL2;bagSpace80;advSlots1;";
+    EXPECT_EQ(success("|" + std::to_string(before) + "|35|spidercaves1| E"), first);
+    EXPECT_EQ(success("|" + std::to_string(before) + "|35|spidercaves1| E"), first) << "the answer was lost";
+    EXPECT_EQ(version(), before + 1);
+    EXPECT_EQ(diamonds(), 160);
+    EXPECT_EQ(completion()["spidercaves1d0"].numberOr(0), 1);
+
+    // The same level won again, now with the version that the confirmation gave: it counts, for less.
+    EXPECT_EQ(success("|" + std::to_string(before + 1) + "|35|spidercaves1| E"),
+              "SUCCESS;DIA161;XG40;EXP60;LVL2;bagSpace80;advSlots1;");
+    EXPECT_EQ(completion()["spidercaves1d0"].numberOr(0), 2);
+    EXPECT_EQ(version(), before + 2);
+}
+
+TEST_F(LevelResultTest, AnEndlessRunIsRankedAmongThePlayersBestRuns) {
+    const std::string bob = account("bob");
+    adventure(bob, "SELECT 1");
+    ASSERT_TRUE(adventure(bob, "GPATH Magician;Ulf;male").starts_with("OK"));
+    const std::string bobEntry = fmt::format(R"({{"ID":{},"LVL":2,"PT":940,"PTH":"Magician","gNM":"Ulf","uNM":"bob"}})",
+                                             db.queryOne("SELECT id FROM accounts WHERE name = 'bob'")->integer(0));
+    const std::string first =
+        text("/game/level/", "B " + bob + R"( SUCCESS |0|0|endless1||{"WV":9,"sWV":0,"tMS":40} E)");
+    EXPECT_EQ(first.substr(first.find("RNK")), "RNK1;PTS940;OPT940;BRD[" + bobEntry + "];IDX[1];");
+
+    const std::string reply = success(R"(|0|0|endless1||{"WV":4,"sWV":2,"tMS":250.5} E)");
+    EXPECT_EQ(reply.substr(reply.find("RNK")),
+              fmt::format(R"(RNK2;PTS650;OPT650;BRD[{},{{"ID":{},"LVL":2,"PT":650,"PTH":"Fighter","gNM":"Sigrun",)"
+                          R"("uNM":"Sigrun"}}];IDX[1];)",
+                          bobEntry, ownerId));
+    // A weaker run keeps the best one.
+    const std::string weaker = success(R"(|1|0|endless1||{"WV":1,"sWV":0,"tMS":0} E)");
+    EXPECT_EQ(weaker.substr(weaker.find("RNK"), 19), "RNK2;PTS100;OPT650;");
+}
+
+TEST_F(LevelResultTest, OnlyDropsThatTheServerRolledBecomeItems) {
+    Item rolled = craftNewItem(1, 1, 2, 1);
+    rolled.uid = "700001";
+    db.execute("INSERT INTO pending_drops (uid, account_id, text) VALUES (?, ?, ?)",
+               {std::string("700001"), ownerId, itemToString(rolled)});
+    EXPECT_TRUE(success("700001;700002;|0|10|spidercaves1| E").starts_with("SUCCESS;"));
+    EXPECT_TRUE(db.queryOne("SELECT 1 FROM items WHERE uid = '700001' AND account_id = ?", {ownerId}));
+    EXPECT_FALSE(db.queryOne("SELECT 1 FROM items WHERE uid = '700002'"));
+    EXPECT_FALSE(db.queryOne("SELECT 1 FROM pending_drops WHERE uid = '700001'"));
+}
+
+TEST_F(LevelResultTest, ConversationsAloneAreConfirmedAndBadMessagesChangeNothing) {
+    EXPECT_EQ(success("|0|0|-1|elder1:2,marble1:0, E"), "SUCCESS;");
+    EXPECT_EQ(
+        db.queryOne("SELECT state FROM conversations WHERE account_id = ? AND name = 'marble1'", {ownerId})->text(0),
+        "0");
+    const std::int64_t before = version();
+    for (const char* bad :
+         {"|1|0|spidercaves1 E", "7|1|0|spidercaves1| E", "7a;|1|0|spidercaves1| E", "|x|0|spidercaves1| E",
+          "|1|0|spider caves| E", "|1|0|a'b| E", "|1|0|a|x, E", "|1|0|a||{\"WV\": E", "|1|0|a|||| E"}) {
+        EXPECT_EQ(success(bad), "NOK") << bad;
+    }
+    EXPECT_EQ(version(), before);
+    EXPECT_EQ(diamonds(), 150);
+    EXPECT_EQ(text("/game/level/", "B Sigrun|wrong SUCCESS |1|0|a| E"), "RELOG");
+}
+
+TEST_F(LevelResultTest, AResultNeedsAChosenAdventureWithAGuardian) {
+    db.execute("UPDATE accounts SET adventure_slots = 2 WHERE id = ?", {ownerId});
+    EXPECT_EQ(adventure(credential, "SELECT 2"), "OK");
+    EXPECT_EQ(success("|1|0|spidercaves1| E"), "NOK");
+}
+
+}  // namespace
+}  // namespace drunvald::standin
