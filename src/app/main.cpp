@@ -14,6 +14,7 @@
 #include "engine/desktop/desktop_window.h"
 #include "online/account_services.h"
 #include "online/requests.h"
+#include "online/ui/leaderboard_popup.h"
 #include "town/town_records.h"
 
 namespace drunvald {
@@ -54,7 +55,12 @@ int play(const std::string& resourcePath) {
     Requests requests(state, engine.timers,
                       [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); });
     AccountServices account(state, requests, engine.clock);
-    TownRecords townRecords(state.townbox, {});
+    // A reply that carries a board shows it over whatever scene is current.
+    TownRecords townRecords(state.townbox, [&engine, &frame, &state] {
+        if (Scene* scene = engine.scenes.current()) {
+            LeaderboardPopup::displayLeaderboard(frame, *scene, state.advbox.active(), {.show = true});
+        }
+    });
     account.mirror.screens = &townRecords;
     RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
     ItemRequests items(state, itemServer);
