@@ -181,7 +181,7 @@ void Monster::destroy(bool now) {
     volley_.cancelAll();
     special_.cancelAll();
     afterLook_.clear();
-    field_.transitions().cancel(*this);
+    cancelWalk();
     const auto leave = [this] {
         if (std::exchange(hasLeft_, true)) return;
         if (!field_.host) {

@@ -136,6 +136,8 @@ private:
     void walkStraightTo(Vec2 target, std::function<void()> onArrival);
     void startWalking(double dx, double dy);
     void transitionComplete();
+    /// Every move of the monster goes through here, so that stopping it touches its own moves only.
+    void move(TransitionParams params);
     void cancelWalk();
 
     // Fighting
@@ -207,6 +209,7 @@ private:
     double regenCountdown_ = 0;
     double poisonCountdown_ = 0;
     bool hasLeft_ = false;
+    std::vector<Transition> moves_;
     /// The look's "ended" listener of a volley, dropped when another volley or death comes first.
     Lifetime volley_;
     std::vector<SpecialAttack> specialAttacks_;

@@ -147,10 +147,10 @@ void Monster::strike(BattleUnit& foe) {
         return;
     }
     if (canStep && (apart > reach || y != slot_.y)) {
-        field_.transitions().to(*this, {.time = distance(position(), slot_) * stats.speed / field_.blockSize,
-                                        .x = slot_.x,
-                                        .y = slot_.y,
-                                        .tag = kMoveTag});
+        move({.time = distance(position(), slot_) * stats.speed / field_.blockSize,
+              .x = slot_.x,
+              .y = slot_.y,
+              .tag = kMoveTag});
     }
     playLook("_ATTACK");
     startWalking(foe.x - x, 1);

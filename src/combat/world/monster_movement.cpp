@@ -67,37 +67,37 @@ void Monster::walkPath(std::size_t start) {
         previous = heading;
         const bool isLast = index + 1 == path.size();
         const bool endsBatch = index + 1 == end;
-        field_.transitions().to(*this, {.time = time,
-                                        .delay = delay,
-                                        .x = to.x,
-                                        .y = to.y,
-                                        .tag = kMoveTag,
-                                        .onStart =
-                                            [this, index, heading, turns, count = path.size()] {
-                                                pathIndex_ = index;
-                                                remainingPath_ = static_cast<double>(count - index - 1);
-                                                if (!turns) return;
-                                                playLook("_WALK");
-                                                if (heading == Heading::Left) startWalking(-1, 1);
-                                                if (heading == Heading::Right) startWalking(1, 1);
-                                            },
-                                        .onComplete =
-                                            [this, index, isLast, endsBatch] {
-                                                if (isLast) return transitionComplete();
-                                                if (endsBatch) walkPath(index + 1);
-                                            },
-                                        .onPause = [this] { onPause(false); },
-                                        .onResume = [this] { onResume(); }});
+        move({.time = time,
+              .delay = delay,
+              .x = to.x,
+              .y = to.y,
+              .tag = kMoveTag,
+              .onStart =
+                  [this, index, heading, turns, count = path.size()] {
+                      pathIndex_ = index;
+                      remainingPath_ = static_cast<double>(count - index - 1);
+                      if (!turns) return;
+                      playLook("_WALK");
+                      if (heading == Heading::Left) startWalking(-1, 1);
+                      if (heading == Heading::Right) startWalking(1, 1);
+                  },
+              .onComplete =
+                  [this, index, isLast, endsBatch] {
+                      if (isLast) return transitionComplete();
+                      if (endsBatch) walkPath(index + 1);
+                  },
+              .onPause = [this] { onPause(false); },
+              .onResume = [this] { onResume(); }});
         delay += time;
     }
 }
 
 void Monster::walkStraightTo(Vec2 target, std::function<void()> onArrival) {
-    field_.transitions().to(*this, {.time = distance(position(), target) * stats.speed / field_.blockSize,
-                                    .x = target.x,
-                                    .y = target.y,
-                                    .tag = kMoveTag,
-                                    .onComplete = std::move(onArrival)});
+    move({.time = distance(position(), target) * stats.speed / field_.blockSize,
+          .x = target.x,
+          .y = target.y,
+          .tag = kMoveTag,
+          .onComplete = std::move(onArrival)});
     playLook("_WALK");
     startWalking(target.x - x, 1);
 }
@@ -134,8 +134,14 @@ void Monster::transitionComplete() {
     if (field_.display.isMonsterAnimeOn && look_ && look_->sequence() == "_WALK") playLook("_IDLE");
 }
 
+void Monster::move(TransitionParams params) {
+    std::erase_if(moves_, [](const Transition& leg) { return !leg.isPending(); });
+    moves_.push_back(field_.transitions().to(*this, std::move(params)));
+}
+
 void Monster::cancelWalk() {
-    field_.transitions().cancel(*this);
+    for (Transition& leg : moves_) leg.cancel();
+    moves_.clear();
 }
 
 void Monster::addEnemy(BattleUnit& unit) {
