@@ -3,21 +3,11 @@
 #include "frame/ui/patch_notes_popup.h"
 #include "online/account_journals.h"
 #include "online/ui/settings_popup.h"
+#include "tests/online/placement_fixture.h"
 #include "tests/support/frame_test.h"
 
 namespace drunvald {
 namespace {
-
-/// The items, talents and town as the syncs reach them; it only notes what it was asked.
-struct RecordingMirror final : AccountMirror {
-    void updateTalentsBySummary(StorageBox&, const Value&) override { calls.emplace_back("talents"); }
-    void rebuildTown(const Value::Array&) override { calls.emplace_back("town"); }
-    void fetchLookupTable() override { calls.emplace_back("fetch"); }
-    void updateLookUpTable() override { calls.emplace_back("upload"); }
-    void displayLeaderboard() override { calls.emplace_back("board"); }
-
-    std::vector<std::string> calls;
-};
 
 constexpr std::string_view kCredential = "Sigrun|s3ss10n";
 

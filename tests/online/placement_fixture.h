@@ -9,6 +9,7 @@ namespace drunvald {
 
 using Lines = std::vector<std::string>;
 
+/// The scene on which requests are booked: what it would show the player, and the OK of its last alert.
 struct NotingScreen final : RequestScreen {
     bool isWaiting = false;
     Lines shown;
@@ -25,7 +26,19 @@ struct NotingScreen final : RequestScreen {
         lastOk = std::move(onOk);
     }
     void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
+    /// Noted among the alerts, with its first argument, in the order that the player would meet them.
+    void onPushedEvent(const PushedEvent& event) override { shown.push_back(event.word + " " + event.arguments.at(0)); }
+};
+
+/// The items, talents and town as the syncs reach them; it only notes what it was asked.
+struct RecordingMirror final : AccountMirror {
+    Lines calls;
+
+    void updateTalentsBySummary(StorageBox&, const Value&) override { calls.emplace_back("talents"); }
+    void rebuildTown(const Value::Array&) override { calls.emplace_back("town"); }
+    void fetchLookupTable() override { calls.emplace_back("fetch"); }
+    void updateLookUpTable() override { calls.emplace_back("upload"); }
+    void displayLeaderboard() override { calls.emplace_back("board"); }
 };
 
 /// One account's online services over the fake network, with the session "ann|4f".

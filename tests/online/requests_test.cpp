@@ -1,38 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "online/level_results.h"
-#include "tests/fakes/fake_system.h"
+#include "tests/online/placement_fixture.h"
 
 namespace drunvald {
 namespace {
-
-using Lines = std::vector<std::string>;
-
-struct RecordingScreen final : RequestScreen {
-    bool isWaiting = false;
-    Lines shown;
-    std::function<void()> lastOk;
-
-    void showWaitPopup() override { isWaiting = true; }
-    void hideWaitPopup() override { isWaiting = false; }
-    void alert(const std::string& text, std::function<void()> onOk) override {
-        shown.push_back(text);
-        lastOk = std::move(onOk);
-    }
-    void confirm(const std::string& text, std::function<void()>) override { shown.push_back(text); }
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent& event) override { shown.push_back(event.word + " " + event.arguments.at(0)); }
-};
-
-struct RecordingMirror final : AccountMirror {
-    Lines calls;
-
-    void updateTalentsBySummary(StorageBox&, const Value&) override { calls.emplace_back("talents"); }
-    void rebuildTown(const Value::Array&) override { calls.emplace_back("town"); }
-    void fetchLookupTable() override { calls.emplace_back("fetch"); }
-    void updateLookUpTable() override { calls.emplace_back("upload"); }
-    void displayLeaderboard() override { calls.emplace_back("board"); }
-};
 
 struct OnlineTest : testing::Test {
     OnlineTest() { state.globalData.sconString = "ann|4f"; }
@@ -53,7 +25,7 @@ struct OnlineTest : testing::Test {
     GameState state{fake.system};
     Clock clock;
     Timers timers{clock};
-    std::unique_ptr<RecordingScreen> screen = std::make_unique<RecordingScreen>();
+    std::unique_ptr<NotingScreen> screen = std::make_unique<NotingScreen>();
     Requests requests{state, timers, [this] { return screen.get(); }};
     RecordingMirror mirror;
     AdventureSync adventures{state, requests, mirror};
@@ -127,7 +99,7 @@ TEST_F(OnlineTest, AResultWaitsItsTurnGoesOutOnceAndIsBookedAfterItsSceneIsGone)
     wait(200);
     EXPECT_EQ(lastBody(), "B ann|4f SUCCESS 7;|5|0|caves1| E");
     results.sendLevelSuccessMessage();
-    screen = std::make_unique<RecordingScreen>();
+    screen = std::make_unique<NotingScreen>();
     answer(R"(SUCCESS;BRD[{"uNM":"LVL9"}];LVL2;DIA120;)");
     wait(200);
     EXPECT_EQ(fake.http.requests.size(), 2U);

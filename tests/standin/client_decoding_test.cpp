@@ -6,16 +6,6 @@
 namespace drunvald::standin {
 namespace {
 
-struct NoScreen final : RequestScreen {
-    std::vector<std::string> alerts;
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
-
 struct FetchOnlyMirror final : AccountMirror {
     int fetches = 0;
     void updateTalentsBySummary(StorageBox&, const Value&) override {}
@@ -39,7 +29,7 @@ TEST_F(ServerTest, TheGamesAdventureSyncRebuildsItsSlotsFromTheTable) {
     state.globalData.sconString = ann;
     Clock clock;
     Timers timers{clock};
-    NoScreen screen;
+    AlertingScreen screen;
     Requests requests{state, timers, [&] { return &screen; }};
     FetchOnlyMirror mirror;
     AdventureSync sync{state, requests, mirror};

@@ -7,16 +7,6 @@
 namespace drunvald::standin {
 namespace {
 
-struct SilentScreen final : RequestScreen {
-    std::vector<std::string> alerts;
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
-
 struct IdleMirror final : AccountMirror {
     void updateTalentsBySummary(StorageBox&, const Value&) override {}
     void rebuildTown(const Value::Array&) override {}
@@ -31,7 +21,7 @@ struct GameRun {
     GameState state;
     Clock clock;
     Timers timers{clock};
-    SilentScreen screen;
+    AlertingScreen screen;
     Requests requests{state, timers, [this] { return &screen; }};
     IdleMirror mirror;
     AdventureSync adventures{state, requests, mirror};

@@ -8,16 +8,6 @@
 namespace drunvald::standin {
 namespace {
 
-struct AlertScreen final : RequestScreen {
-    std::vector<std::string> alerts;
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
-
 /// What the application hands the syncs: the town's records go into the town box.
 struct TownMirror final : AccountMirror {
     explicit TownMirror(StorageBox& town) : town(town) {}
@@ -53,7 +43,7 @@ TEST_F(ServerTest, TheTownBuiltThroughTheGameComesBackWithTheAdventureTable) {
     state.localStorage.bagTab(1).set("diamonds", 150);
     Clock clock;
     Timers timers{clock};
-    AlertScreen screen;
+    AlertingScreen screen;
     Requests requests{state, timers, [&] { return &screen; }};
     TownMirror mirror{state.townbox};
     TownRequests town{state, requests, mirror, {}, [] {}};
