@@ -5,7 +5,7 @@
 #include "content/content_library.h"
 #include "content/ui/tiled_map.h"
 #include "frame/state/game_state.h"
-#include "tests/board/stage/board_fixture.h"
+#include "tests/board/stage/drawn_board_fixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_driver.h"
 
@@ -63,25 +63,12 @@ std::vector<Showing> everyBoard(ContentLibrary& library) {
 /// Each board of the campaign on its tile map, through the board that the battle uses: in the first state of its
 /// timeline and, with every later state applied in turn, in its last. Every cell stands on ground and every
 /// spawn point keeps its way to the first exit. With DRUNVALD_SCREENSHOTS set it leaves a picture of each.
-class BoardGallery : public testing::Test, public TestDriver {
+class BoardGallery : public DrawnBoardTest {
 protected:
-    BoardGallery() { multipliers.update({}); }
-
     void show(const Showing& showing);
 
     const DiskFolder content{DRUNVALD_CONTENT_FOLDER};
     ContentLibrary library{content};
-    GameState state{fakes.system};
-    SpriteCatalogue sprites;
-    ServerMultipliers multipliers;
-    FakeHost host;
-    RecordingLauncher launcher;
-    FakeOwner owner;
-    FakeBoardHost boardHost;
-    FakeSelection selection;
-    CounterLog counters;
-    Listeners<void()> relayout;
-    int serial = 0;
 };
 
 void expectWays(const Grid& grid) {

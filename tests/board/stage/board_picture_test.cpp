@@ -1,7 +1,7 @@
 #include "content/content_library.h"
 #include "content/ui/tiled_map.h"
 #include "frame/state/game_state.h"
-#include "tests/board/stage/board_fixture.h"
+#include "tests/board/stage/drawn_board_fixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_driver.h"
 
@@ -14,22 +14,7 @@ constexpr double kCloseZoom = 1.8;
 
 /// The first level of the caves as the battle shows it, with the real art: towers of several kinds on its spots, a
 /// few monsters on the road, a support tower's aura, a selected tower with its range and a construction under way.
-class BoardPicture : public testing::Test, public TestDriver {
-protected:
-    BoardPicture() { multipliers.update({}); }
-
-    GameState state{fakes.system};
-    SpriteCatalogue sprites;
-    ServerMultipliers multipliers;
-    FakeHost host;
-    RecordingLauncher launcher;
-    FakeOwner owner;
-    FakeBoardHost boardHost;
-    FakeSelection selection;
-    CounterLog counters;
-    Listeners<void()> relayout;
-    int serial = 0;
-};
+class BoardPicture : public DrawnBoardTest {};
 
 TEST_F(BoardPicture, ALevelsBoardWithTowersAndMonsters) {
     const DiskFolder content(DRUNVALD_CONTENT_FOLDER);
