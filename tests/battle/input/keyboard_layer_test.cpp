@@ -64,6 +64,16 @@ TEST_F(KeyboardLayerTest, AGuardianWithoutItsWheelOrBarTakesNoShortcut) {
     EXPECT_TRUE(hero.selections.empty());
 }
 
+TEST_F(KeyboardLayerTest, AHiddenBattleHearsNoMoreKeys) {
+    key("left", KeyPhase::Down);
+    input->disable();
+    EXPECT_FALSE(input->held.pressedKeys.left);
+    pressKey("z");
+    pressKey("space");
+    EXPECT_EQ(controls.wavesCalled, 0);
+    EXPECT_TRUE(hero.abilities.empty());
+}
+
 TEST_F(KeyboardLayerTest, ACaptureStoresTheKeyUnderOneBindingAlone) {
     int abilityLabels = 0;
     int itemLabels = 0;
