@@ -78,6 +78,13 @@ TEST_F(BattleZoomTest, ResizesNudgeTheZoomUpAndDownInTurn) {
     frame.screen.relayout();
     zoom->applyRequest();
     EXPECT_NEAR(zoom->zoomFactor(), 1.5, 1e-9);
+
+    EXPECT_EQ(fakes.device.immersiveCalls, 0);
+    fakes.system.platform = Platform::Android;
+    fakes.system.device = &fakes.device;
+    frame.screen.relayout();
+    zoom->applyRequest();
+    EXPECT_EQ(fakes.device.immersiveCalls, 2) << "a phone hides its bars again on the resize and on the zoom";
 }
 
 }  // namespace
