@@ -94,6 +94,11 @@ TEST_F(BattleHudTest, TheControlsStandBesideAndBelowTheStatusBar) {
     EXPECT_EQ(hud->settingsButton(), nullptr);
     saveScreenshot(*this, "battle_controls_en");
 
+    BattleHud& editing = view.add<BattleHud>(BattleHud::Services{frame, controls, *zoom},
+                                             BattleHud::Params{.statusbar = {}, .editorMode = true});
+    EXPECT_EQ(editing.pauseButton()->position(), (Vec2{0.05 * height, 0.15 * height}));
+    editing.remove();
+
     state.databox.set("language", "german");
     hud->remove();
     hud = view.add<BattleHud>(
