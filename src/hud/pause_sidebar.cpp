@@ -83,7 +83,10 @@ void PauseSidebar::addButtons() {
     int row = 0;
     if (params_.levelId) {
         resume_ = &addRowButton(row++, "images/buttons/resume.png", "images/buttons/resume-over.png", [this] {
-            if (DeviceSettings* device = frame_.engine.system.device) device->setImmersiveSticky();
+            const System& system = frame_.engine.system;
+            if (DeviceSettings* device = system.device; device && system.platform == Platform::Android) {
+                device->setImmersiveSticky();
+            }
             hide();
         });
         restart_ = &addRowButton(row++, "images/buttons/restart.png", "images/buttons/restart-over.png", [this] {

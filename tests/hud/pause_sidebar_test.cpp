@@ -186,5 +186,20 @@ TEST_F(PauseSidebarTest, TheWorldMapButtonTakesTheAdventure) {
     EXPECT_EQ(*goneTo()->params<AdventureId>(), 2);
 }
 
+TEST_F(PauseSidebarTest, ResumingOnAndroidHidesTheSystemBarsAgain) {
+    fakes.system.device = &fakes.device;
+    for (const Platform platform : {Platform::Win, Platform::Android}) {
+        fakes.system.platform = platform;
+        PauseSidebar& sidebar = make();
+        sidebar.show();
+        wait(300);
+        click(*sidebar.resumeButton());
+        wait(300);
+        sidebar.remove();
+    }
+    EXPECT_EQ(fakes.device.immersiveCalls, 1);
+    EXPECT_EQ(hidden, 2);
+}
+
 }  // namespace
 }  // namespace drunvald
