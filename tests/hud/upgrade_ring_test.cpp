@@ -20,6 +20,8 @@ struct RingCase {
     std::string_view name;
     ElementId element;
     std::map<ElementId, Vec2> places;
+    /// From the element's centre to the description box's edge: wider past four choices.
+    double descriptionOffset = 1.6 * 80 + 3;
 };
 
 class RingLayoutTest : public OverlayTest, public testing::WithParamInterface<RingCase> {};
@@ -36,6 +38,10 @@ TEST_P(RingLayoutTest, PlacesTheChoicesRoundTheElement) {
     }
     EXPECT_EQ(shown, GetParam().places);
     EXPECT_EQ(overlay->position(), at(2, 2).position());
+
+    overlay->selectedAdvancedItem(*findItemByID(shown.begin()->first));
+    const DescriptionBox& box = overlay->descriptionBox();
+    EXPECT_DOUBLE_EQ(box.group->x - box.background->width() / 2, GetParam().descriptionOffset);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {1505, {0, -132}},
                               {1506, {-132, 0}},
                               {1507, {132, 0}},
-                              {1508, {0, 132}}}}),
+                              {1508, {0, 132}}},
+                 2.1 * 80 + 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OverlayTest, PricesInMetalCarryTheCostMultiplierAndDiamondsDoNot) {
