@@ -58,6 +58,14 @@ PauseSidebar::PauseSidebar(Group& g, Frame& frame, SidebarHost* scene, Params pa
     frame.screen.relayout.add(*this, [this] { relayout(); });
 }
 
+void PauseSidebar::onRemoved() {
+    for (const Ref<DisplayObject>& part :
+         {Ref<DisplayObject>(shade_), Ref<DisplayObject>(topPanel_), Ref<DisplayObject>(levelText_)}) {
+        if (DisplayObject* shown = part.get()) shown->remove();
+    }
+    Group::onRemoved();
+}
+
 double PauseSidebar::panelWidth() const {
     return kPanelShare * frame_.screen.width();
 }

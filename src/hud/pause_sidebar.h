@@ -57,6 +57,10 @@ public:
     const Text* levelText() const { return levelText_; }
     const Shade* shade() const { return shade_.get(); }
 
+protected:
+    /// The panel above the play field and the level line stand in the view; they go with the sidebar.
+    void onRemoved() override;
+
 private:
     double panelWidth() const;
     void addButtons();

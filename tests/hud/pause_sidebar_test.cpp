@@ -199,6 +199,8 @@ TEST_F(PauseSidebarTest, ResumingOnAndroidHidesTheSystemBarsAgain) {
     }
     EXPECT_EQ(fakes.device.immersiveCalls, 1);
     EXPECT_EQ(hidden, 2);
+    tick();
+    EXPECT_EQ(findText("Current Monster Lvl: None"), nullptr) << "the panel above the field went with its sidebar";
 }
 
 }  // namespace

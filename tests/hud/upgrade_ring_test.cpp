@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {1506, {-132, 0}},
                               {1507, {132, 0}},
                               {1508, {0, 132}}},
-                 2.1 * 80 + 3}),
+                             2.1 * 80 + 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OverlayTest, PricesInMetalCarryTheCostMultiplierAndDiamondsDoNot) {
