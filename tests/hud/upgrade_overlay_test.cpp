@@ -150,6 +150,41 @@ TEST_F(OverlayTest, ConfirmingInTheTownAsksTheTownToBuild) {
     EXPECT_EQ(boardHost.bought, 0) << "the board builds only what the server confirmed";
 }
 
+/// The level editor's wave controls, noting what they were told.
+struct FakeTimeline final : TimelineControls {
+    void show(BoardElement&, int waveIndex) override { shownWave = waveIndex, visible = true; }
+    void hide() override { visible = false; }
+    void refresh() override { ++refreshes; }
+    bool isButton(Vec2 touch) const override { return visible && touch == Vec2{1, 1}; }
+
+    std::optional<int> shownWave;
+    bool visible = false;
+    int refreshes = 0;
+};
+
+TEST_F(OverlayTest, InTheEditorTheWaveControlsTakeTheRingsPlace) {
+    FakeTimeline timeline;
+    scene.editor = true;
+    scene.wave = 4;
+    plan = sketch({"oo"});
+    grid = std::make_unique<Grid>(plan, kBlock);
+    board = std::make_unique<Board>(Board::Services{field, *grid, boardHost, owner, relay, counters, serial},
+                                    Board::Params{.plan = &plan, .physicsGroup = &map});
+    overlay = &map.add<UpgradeOverlay>(
+        UpgradeOverlay::Services{
+            .frame = frame, .board = *board, .scene = scene, .guardian = guardian, .timeline = &timeline},
+        UpgradeOverlay::Params{.sceneGroup = &engine.root});
+    relay.attach(*overlay, *overlay);
+    EXPECT_EQ(overlay->choiceFor(kArcher), nullptr) << "no ring in the editor";
+    select(1, 1);
+    EXPECT_EQ(timeline.shownWave, 4);
+    EXPECT_GE(timeline.refreshes, 1);
+    EXPECT_TRUE(overlay->isButton({}, {1, 1}));
+    EXPECT_FALSE(overlay->sellControl().isVisible);
+    board->deselectElement();
+    EXPECT_FALSE(timeline.visible);
+}
+
 TEST_F(OverlayTest, EachSelectionPutsTheOverlayOnTopOfTheMap) {
     makeOverlay({"oo"});
     map.add<Group>();
