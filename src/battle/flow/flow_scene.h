@@ -83,7 +83,7 @@ public:
     virtual std::optional<double> demonDetection() const = 0;
 };
 
-/// The wave ring, the wave counter, the spawn buttons and the announcements over the map.
+/// The wave ring, the wave counter and the announcements over the map.
 class WaveDisplay {
 public:
     virtual ~WaveDisplay() = default;
@@ -94,8 +94,6 @@ public:
     virtual void hideRing() = 0;
     virtual void pauseRing() = 0;
     virtual void updateWaveCounter(int index) = 0;
-    virtual void restartSpawnButtons(double time) = 0;
-    virtual void hideSpawnButtons() = 0;
     /// The banner of the coming horde, listing these monsters.
     virtual void announceHorde(const std::vector<int>& monsterIds) = 0;
     /// The sign at the top right that the treasure demon is near; it stays until the scene ends.
