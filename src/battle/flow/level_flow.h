@@ -1,8 +1,9 @@
 #pragma once
 
 #include "battle/flow/cutscene_player.h"
-#include "battle/flow/level_end.h"
+#include "battle/flow/end_of_level.h"
 #include "content/content_library.h"
+#include "story/town_npcs.h"
 
 namespace drunvald {
 
@@ -39,7 +40,7 @@ public:
     CameraTour tour;
     BattleSpawning spawning;
     CutscenePlayer cutscenes;
-    LevelEnd levelEnd;
+    EndOfLevel endOfLevel;
 
     void start();
     void monsterSpawn() { spawning.monsterSpawn(); }
@@ -47,6 +48,9 @@ public:
     bool playCutScene(std::optional<std::string_view> levelId = {});
     /// Without its own completion, the conversation wins the level.
     ConversationWindow* startNewConversation(ConversationRequest request);
+    /// The town's introduction of one of its folk, by its key ("elder_trabarg", "disenchanter_ifarihm"), over a
+    /// movement shade when asked; false for a key that names nobody.
+    bool startTownConversation(std::string_view key, std::function<void()> onComplete, bool withShade);
 
 private:
     ConversationWindow::Services conversationServices();
