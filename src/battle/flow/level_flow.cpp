@@ -2,6 +2,11 @@
 
 namespace drunvald {
 
+void noteTreasureMap(const BattleLevel& level, StorageBox& adventure) {
+    if (!level.treasure_map || !adventure["levelCompletion"].isObject()) return;
+    adventure.returnData().edit("levelCompletion").set("treasure_map", *level.treasure_map);
+}
+
 LevelFlow::LevelFlow(Services services, Params params)
     : movementShade(services.view, services.frame.screen),
       tour({.scene = services.scene,
@@ -48,6 +53,7 @@ LevelFlow::LevelFlow(Services services, Params params)
       services_(services),
       levelId_(params.levelId) {
     tour.levelOver = [this] { return endOfLevel.hasEnded(); };
+    noteTreasureMap(params.level, services.frame.state.advbox.slot(params.adventureID));
 }
 
 void LevelFlow::start() {

@@ -7,6 +7,10 @@
 
 namespace drunvald {
 
+/// Where the start data says the treasure lies, written into the adventure's level record in memory; the box's next
+/// save stores it. Nothing when the adventure has no such record.
+void noteTreasureMap(const BattleLevel& level, StorageBox& adventure);
+
 /// The course of one level, from the first wave to its end, with its cut-scene and conversations, wired together for
 /// the battle scene, which owns it and calls `start` in its show phase and `monsterSpawn` on every spawn tick.
 class LevelFlow {
@@ -34,6 +38,7 @@ public:
         std::optional<double> monsterSpeed;
     };
 
+    /// Notes the start data's treasure map in the active adventure.
     LevelFlow(Services services, Params params);
 
     MovementShade movementShade;

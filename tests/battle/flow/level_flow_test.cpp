@@ -46,6 +46,16 @@ TEST_F(LevelFlowTest, WavesComeOnTheSpawnTimerAndWaitWhileTheBattleIsPaused) {
     EXPECT_TRUE(flow->spawning.currentWave().finished);
 }
 
+TEST_F(LevelFlowTest, TheStartDataMarksTheTreasureOnlyInAnAdventureThatKeepsLevelRecords) {
+    startLevel(R"("waves": [[{"id": 0}]], "treasure_map": "icypath")");
+    EXPECT_TRUE(state.advbox.slot(1)["levelCompletion"].isNull());
+
+    state.advbox.slot(1).set("levelCompletion", Value::object({{"spidercaves1", 1}}));
+    startLevel(R"("waves": [[{"id": 0}]], "treasure_map": "icypath")");
+    EXPECT_EQ(state.advbox.slot(1)["levelCompletion"]["treasure_map"].asString(), "icypath");
+    EXPECT_EQ(state.advbox.slot(1)["levelCompletion"]["spidercaves1"].asInt(), 1);
+}
+
 TEST_F(LevelFlowTest, BadWavesAreSkippedTheLastOneRepeatsAndTheTownStaysQuiet) {
     struct Case {
         const char* name;
