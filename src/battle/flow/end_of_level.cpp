@@ -126,6 +126,7 @@ void EndOfLevel::lose() {
     services_.state.sounds.play("lose");
     try {
         services_.popup.show({.isWin = false, .saveLevelText = saveLevelText()});
+        outcomeShown_ = true;
     } catch (const std::exception& error) {
         services_.log.error("The defeat popup failed: {}", error.what());
         services_.scene.goToWorldMap(params_.adventureID);
@@ -134,7 +135,7 @@ void EndOfLevel::lose() {
 
 void EndOfLevel::endLevelWin() {
     // A conversation or cut-scene may end after its scene: the next scene and its music are none of its business.
-    if (!services_.scene.isAlive()) return;
+    if (!services_.scene.isAlive() || outcomeShown_) return;
     hasEnded_ = true;
     GuardianRecord guardian;
     try {
@@ -145,6 +146,7 @@ void EndOfLevel::endLevelWin() {
         adventure.set("guardianLevel", guardian.level);
         adventure.set("guardianExperience", guardian.experience);
         services_.popup.show(winOutcome(guardian));
+        outcomeShown_ = true;  // a later call, from a late conversation, would book the level again
         return;
     } catch (const std::exception& error) {
         services_.log.error("The victory popup failed: {}", error.what());

@@ -73,6 +73,7 @@ private:
     bool immunity_ = false;
     bool endlevelWinOrdered_ = false;
     bool hasEnded_ = false;
+    bool outcomeShown_ = false;
 };
 
 }  // namespace drunvald

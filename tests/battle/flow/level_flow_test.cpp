@@ -158,6 +158,7 @@ TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
         if (test.fieldCleared) clearField();
         wait(EndOfLevel::kCheckInterval * 2);
 
+        flow->endOfLevel.endLevelWin();  // a late win changes nothing of the decided level
         ASSERT_EQ(popup.shown.size(), 1U);
         const BattleOutcome& outcome = popup.shown.front();
         EXPECT_EQ(outcome.isWin, test.isWin);
@@ -333,9 +334,9 @@ TEST_F(LevelFlowTest, TheMarbleChoosesTheWalkAndAStuckWalkStillWins) {
         {"the marble's fate decided: no walk fits and the level is won", 2, true, {}, 0},
         {"a walk that never arrives times out", {}, false, GridPos{13, 11}, CutscenePlayer::kWalkTimeout + 500},
     };
-    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
         popup.shown.clear();
         guardian.walkedTo.clear();
         guardian.arrives = test.arrives;
