@@ -17,11 +17,17 @@ constexpr double kPictureLeft = 0.05;
 constexpr double kPlateHeight = 0.13;
 constexpr double kPlateWidth = 0.3;
 constexpr double kColumnGap = 0.04;
-constexpr double kTextTop = 0.1;
-constexpr double kTextHeight = 0.8;
+/// The text's column keeps clear of the window's frame.
+constexpr double kTextRight = 0.07;
+constexpr double kTextTop = 0.13;
+constexpr double kTextHeight = 0.74;
 constexpr double kAnswerGap = 3;
 constexpr double kScrollTime = 50;
-constexpr double kAnswerFont = 0.5;
+constexpr double kAnswerFont = 0.42;
+/// Of an answer strip's width: how far the label is moved right, clear of the mark, and how much of the width it may
+/// fill.
+constexpr double kMarkShare = 0.035;
+constexpr double kLabelRoom = 0.84;
 
 }  // namespace
 
@@ -61,7 +67,7 @@ void ConversationWindow::build(const std::string& name) {
     plateText.shrinkToFit({plate.width * 0.9, plate.height * 0.8});
 
     const double textLeft = pictureCentre.x + side / 2 + kColumnGap * background_.width;
-    const Size column{background_.width / 2 - kColumnGap * background_.width - textLeft,
+    const Size column{background_.width / 2 - kTextRight * background_.width - textLeft,
                       kTextHeight * background_.height};
     scroll_ = &add<ScrollView>(ScrollView::Params{
         .position = {textLeft + column.width / 2, top + kTextTop * background_.height + column.height / 2},
@@ -69,7 +75,7 @@ void ConversationWindow::build(const std::string& name) {
         .horizontalScrollDisabled = true});
     text_ = &scroll_->content().add<Text>({.font = kInfotextFont,
                                            .fontSize = kTextSize * screen_.height,
-                                           .color = kFontColor,
+                                           .color = kInkColor,
                                            .width = column.width,
                                            .align = TextAlign::Left});
     text_->anchorX = 0;
@@ -93,20 +99,30 @@ void ConversationWindow::showStep() {
     for (std::size_t index = 0; index < count; ++index) {
         const double y =
             background_.height / 2 + kAnswerGap + height / 2 + static_cast<double>(index) * (height + kAnswerGap);
-        Button& button = add<Button>(
-            services_.frame, Button::Params{.position = {0, y},
-                                            .size = {fullWidth, height},
-                                            .defaultFile = "images/background/npcAnswerBG.png",
-                                            .overIntensity = 0.3,
-                                            .label = services_.frame.translate(dialogue_.answers()[index].label),
-                                            .font = kInfotextFont,
-                                            .fontSize = kAnswerFont * height,
-                                            .writableSpace = 0.95,
-                                            .onRelease = [this, index] { choose(index); }});
-        const double labelWidth = button.label() ? button.label()->width() : 0;
-        button.setBackgroundWidth(std::min(labelWidth + kAnswerExtra * screen_.width, fullWidth));
+        const std::string label = services_.frame.translate(dialogue_.answers()[index].label);
+        const double fontSize = kAnswerFont * height;
+        // The strip fits its label, beside the mark at its left end.
+        const double width = std::min(labelWidth(label, fontSize) + kAnswerExtra * screen_.width, fullWidth);
+        Button& button = add<Button>(services_.frame, Button::Params{.position = {0, y},
+                                                                     .size = {width, height},
+                                                                     .defaultFile = "images/background/npcAnswerBG.png",
+                                                                     .overIntensity = 0.3,
+                                                                     .label = label,
+                                                                     .labelColor = kInkColor,
+                                                                     .font = kInfotextFont,
+                                                                     .fontSize = fontSize,
+                                                                     .labelOffset = {kMarkShare * width, 0},
+                                                                     .writableSpace = kLabelRoom,
+                                                                     .onRelease = [this, index] { choose(index); }});
         answers_.emplace_back(button);
     }
+}
+
+double ConversationWindow::labelWidth(const std::string& label, double fontSize) {
+    Text& probe = add<Text>({.text = label, .font = kInfotextFont, .fontSize = fontSize});
+    const double width = probe.width();
+    probe.remove();
+    return width;
 }
 
 void ConversationWindow::choose(std::size_t index) {

@@ -42,6 +42,7 @@ public:
 private:
     void build(const std::string& name);
     void showStep();
+    double labelWidth(const std::string& label, double fontSize);
     void close();
 
     Services services_;
