@@ -34,31 +34,31 @@ LevelFlow::LevelFlow(Services services, Params params)
                  .view = services.view,
                  .grid = services.board.grid,
                  .npcTable = services.frame.state.npcTable,
-                 .endLevelWin = [this] { endOfLevel.endLevelWin(); }}),
-      endOfLevel({.scene = services.scene,
-                  .shade = movementShade,
-                  .popup = services.popup,
-                  .field = services.field,
-                  .grid = services.board.grid,
-                  .spawning = spawning,
-                  .state = services.frame.state,
-                  .timers = services.frame.engine.timers,
-                  .log = services.log,
-                  .playCutscene = [this] { return playCutScene(levelId_); },
-                  .progression = services.progression},
-                 {.level = params.level,
-                  .levelId = params.levelId,
-                  .difficulty = params.difficulty,
-                  .adventureID = params.adventureID}),
+                 .endLevelWin = [this] { levelEnd.endLevelWin(); }}),
+      levelEnd({.scene = services.scene,
+                .shade = movementShade,
+                .popup = services.popup,
+                .field = services.field,
+                .grid = services.board.grid,
+                .spawning = spawning,
+                .state = services.frame.state,
+                .timers = services.frame.engine.timers,
+                .log = services.log,
+                .playCutscene = [this] { return playCutScene(levelId_); },
+                .progression = services.progression},
+               {.level = params.level,
+                .levelId = params.levelId,
+                .difficulty = params.difficulty,
+                .adventureID = params.adventureID}),
       services_(services),
       levelId_(params.levelId) {
-    tour.levelOver = [this] { return endOfLevel.hasEnded(); };
+    tour.levelOver = [this] { return levelEnd.hasEnded(); };
     noteTreasureMap(params.level, services.frame.state.advbox.slot(params.adventureID));
 }
 
 void LevelFlow::start() {
     spawning.start();
-    endOfLevel.start();
+    levelEnd.start();
 }
 
 bool LevelFlow::playCutScene(std::optional<std::string_view> levelId) {
@@ -87,7 +87,7 @@ ConversationWindow::Services LevelFlow::conversationServices() {
     return {.frame = services_.frame,
             .shade = movementShade,
             .npcTable = services_.frame.state.npcTable,
-            .endLevelWin = [this] { endOfLevel.endLevelWin(); }};
+            .endLevelWin = [this] { levelEnd.endLevelWin(); }};
 }
 
 }  // namespace drunvald

@@ -45,7 +45,7 @@ public:
     CameraTour tour;
     BattleSpawning spawning;
     CutscenePlayer cutscenes;
-    EndOfLevel endOfLevel;
+    EndOfLevel levelEnd;
 
     void start();
     void monsterSpawn() { spawning.monsterSpawn(); }

@@ -158,7 +158,7 @@ TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
         if (test.fieldCleared) clearField();
         wait(EndOfLevel::kCheckInterval * 2);
 
-        flow->endOfLevel.endLevelWin();  // a late win changes nothing of the decided level
+        flow->levelEnd.endLevelWin();  // a late win changes nothing of the decided level
         ASSERT_EQ(popup.shown.size(), 1U);
         const BattleOutcome& outcome = popup.shown.front();
         EXPECT_EQ(outcome.isWin, test.isWin);
@@ -172,7 +172,7 @@ TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
         }
         EXPECT_TRUE(scene.holders.contains(PauseHolder::LevelEnd));
         EXPECT_TRUE(flow->movementShade.isUp());
-        EXPECT_TRUE(flow->endOfLevel.hasEnded());
+        EXPECT_TRUE(flow->levelEnd.hasEnded());
         clearField();
     }
 }
@@ -193,7 +193,7 @@ TEST_F(LevelFlowTest, TreasureMonstersComeLastAndTheLevelCannotBeLostMeanwhile) 
     guardian.guardianRecord = {.level = 7, .experience = 300};
     enterTreasurePhase();
     ASSERT_EQ(field.monsters.size(), 1U);  // the record without a monster row is skipped
-    EXPECT_TRUE(flow->endOfLevel.immunity());
+    EXPECT_TRUE(flow->levelEnd.immunity());
     EXPECT_TRUE(popup.shown.empty());
     clearField();
     wait(EndOfLevel::kCheckInterval);
@@ -220,12 +220,12 @@ TEST_F(LevelFlowTest, AWinWhosePopupFailsGoesToTheMapAndLeavesAPendingMessageAlo
     startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
 
     state.databox.set(kLevelResultJournalKey, "|7|40|peak0| E");
-    flow->endOfLevel.endLevelWin();
+    flow->levelEnd.endLevelWin();
     EXPECT_EQ(state.databox[kLevelResultJournalKey].asString(), "|7|40|peak0| E");
     EXPECT_EQ(state.npcTable["update"].asString(), "marble1");
 
     state.databox.set(kLevelResultJournalKey, "");
-    flow->endOfLevel.endLevelWin();
+    flow->levelEnd.endLevelWin();
     EXPECT_EQ(state.databox[kLevelResultJournalKey].asString(), "|7|120|peak1|marble1:2, E");
     EXPECT_TRUE(state.npcTable["update"].isNull());
     EXPECT_THAT(scene.worldMaps, ElementsAre(1, 1));
@@ -235,7 +235,7 @@ TEST_F(LevelFlowTest, AWinAfterTheSceneIsGoneTouchesNothing) {
     startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
     scene.alive = false;
     outside.audio.played.clear();
-    flow->endOfLevel.endLevelWin();
+    flow->levelEnd.endLevelWin();
     EXPECT_TRUE(popup.shown.empty());
     EXPECT_TRUE(outside.audio.played.empty());
     EXPECT_TRUE(state.advbox.slot(1)["guardianLevel"].isNull());
