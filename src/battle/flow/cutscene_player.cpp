@@ -115,15 +115,16 @@ void CutscenePlayer::arrived(std::size_t index) {
 void CutscenePlayer::fail(std::string_view what) {
     lifetime_.cancelAll();  // nothing of the broken walk may go on behind the alert
     services_.frame.engine.system.log.error("A cut-scene step failed: {}", what);
-    AlertPopup* alert = showErrorMsg(services_.frame, "G006", {});
+    const auto win = [this, alive = Ref<const Mortal>(lifetime_)] {
+        if (alive) finish();
+    };
+    AlertPopup* alert = showErrorMsg(services_.frame, "G006", win);
     if (!alert) {
         finish();
         return;
     }
-    // Leaving or staying, the level has been won: either answer ends the cut-scene with the win.
-    alert->onClose = [this, alive = Ref<const Mortal>(lifetime_)] {
-        if (alive) finish();
-    };
+    // Leaving or staying, the level has been won: a cancelled question ends the cut-scene with the win as well.
+    alert->onClose = win;
 }
 
 void CutscenePlayer::finish() {

@@ -1,12 +1,12 @@
-#include "battle/flow/conversation_window.h"
-
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "battle/flow/cutscene_player.h"
 #include "content/content_library.h"
 #include "story/cutscene_stories.h"
 #include "story/town_npcs.h"
+#include "tests/battle/flow/flow_fixture.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/screenshots.h"
 
@@ -65,6 +65,60 @@ TEST_F(ConversationWindowTest, ScreenshotsInGermanAndRussian) {
     window.choose(1);
     saveScreenshot(*this, "conversation_choice_ru");
     EXPECT_EQ(window.answers().size(), 3U);
+}
+
+/// A guardian whose walk breaks, as a cut-scene step that fails.
+struct BrokenGuardian final : FlowGuardian {
+    bool isAlive() const override { return true; }
+    bool walkTo(Vec2, std::function<void()>) override { throw std::runtime_error("the guardian has no figure"); }
+    void placeAt(Vec2) override {}
+    void face(int) override {}
+    void deselectAbility() override {}
+    GuardianRecord record() const override { return {}; }
+    std::optional<double> demonDetection() const override { return std::nullopt; }
+};
+
+TEST_F(ConversationWindowTest, AFailedCutsceneStepAsksToLeaveAndEitherAnswerWinsTheLevel) {
+    engine.scenes.define("game", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
+    engine.scenes.gotoScene("game");
+    tick();
+    // As in a battle, the shade and the alert lie in the scene, the alert above the shade.
+    Scene& stage = *engine.scenes.current();
+    MovementShade sceneShade{stage, frame.screen};
+    const Grid grid(sketch({"S......E"}), 80);
+    ContentLibrary library{assets};
+    const std::optional<CutsceneTable> table = library.cutscene(kLatestCutscene);
+    ASSERT_TRUE(table);
+    FakeScene scene;
+    BrokenGuardian guardian;
+    scene.guardianHere = &guardian;
+    FakeCamera camera;
+    for (const std::string_view answer : {"Cancel", "OK"}) {
+        SCOPED_TRACE(answer);
+        notes.clear();
+        CutscenePlayer player({.scene = scene,
+                               .camera = camera,
+                               .shade = sceneShade,
+                               .frame = frame,
+                               .view = stage,
+                               .grid = grid,
+                               .npcTable = state.npcTable,
+                               .endLevelWin = note("won")});
+        player.playCutScene(*table, cutsceneStory(kLatestCutscene));
+        wait(CutscenePlayer::kFadeTime * 2 + 100);
+        ASSERT_TRUE(
+            findText("Error G006\n\nLeave current Stage?\n\nPlease notify the support if this error keeps "
+                     "happening to you."));
+        EXPECT_TRUE(notes.empty());
+        click(answer);
+        wait(300);
+        EXPECT_EQ(notes, std::vector<std::string>{"won"});
+        EXPECT_FALSE(player.isPlaying());
+    }
+    // The failed steps are in the log, as they should be; the driver would take them for faults of the test.
+    ASSERT_EQ(fakes.log.errors().size(), 1U);  // the same error, twice
+    EXPECT_EQ(fakes.log.errors().front(), "A cut-scene step failed: the guardian has no figure");
+    fakes.log = Log();
 }
 
 /// Every line of the story is written in every language (a missing one is logged, which fails the test), every
