@@ -329,4 +329,21 @@ bool onCrit(GuardianStats& stats, GuardianResources& resources) {
     return true;
 }
 
+RageGain addRage(GuardianResources& resources, const GuardianStats& stats, std::optional<double> amount) {
+    constexpr double kRageStep = 10;
+    constexpr double kRageStepMargin = 2;
+    if (!amount) return {};
+    resources.rage = std::min(resources.rage + *amount, stats.maxRage);
+    return {.redraw = true, .refreshStats = std::fmod(resources.rage, kRageStep) < kRageStepMargin};
+}
+
+double rageFromKill(std::optional<double> metalScraps) {
+    constexpr double kRagePerScrap = 0.2;
+    return metalScraps ? std::max(1.0, kRagePerScrap * *metalScraps) : 1;
+}
+
+bool bloodrageTriggers(double bloodrageLevel, int draw) {
+    return bloodrageLevel > 0 && draw <= bloodrageLevel;
+}
+
 }  // namespace drunvald

@@ -344,5 +344,43 @@ TEST(GuardianStats, MissingSourcesCountZero) {
     EXPECT_TRUE(std::isfinite(stats.damageRed));
 }
 
+TEST(GuardianRage, GainsStopAtTheMaximumAndRefreshStatsInSteps) {
+    GuardianStats fighter;
+    fighter.maxRage = 100;
+    GuardianResources resources;
+    EXPECT_FALSE(addRage(resources, fighter, std::nullopt).redraw);
+    struct Step {
+        double amount, rage;
+        bool refresh;
+    };
+    for (const Step& step : {Step{4, 4, false}, Step{7, 11, true}, Step{1, 12, false}, Step{90, 100, true}}) {
+        const RageGain gain = addRage(resources, fighter, step.amount);
+        EXPECT_EQ(resources.rage, step.rage);
+        EXPECT_TRUE(gain.redraw);
+        EXPECT_EQ(gain.refreshStats, step.refresh) << step.rage;
+    }
+    GuardianStats builder;
+    resources.rage = 0;
+    addRage(resources, builder, 5);
+    EXPECT_EQ(resources.rage, 0);
+}
+
+TEST(GuardianRage, KillsGiveAFifthOfTheScrapsAndAtLeastOne) {
+    EXPECT_EQ(rageFromKill(20), 4);
+    EXPECT_EQ(rageFromKill(3), 1);
+    EXPECT_EQ(rageFromKill(std::nullopt), 1);
+}
+
+TEST(GuardianRage, BloodrageNeedsALearntLevel) {
+    auto triggers = [](double level) {
+        int count = 0;
+        for (int draw = 0; draw <= 5; ++draw) count += bloodrageTriggers(level, draw);
+        return count;
+    };
+    EXPECT_EQ(triggers(0), 0);  // an unlearnt talent is stored as 0
+    EXPECT_EQ(triggers(1), 2);  // one kill in three
+    EXPECT_EQ(triggers(5), 6);  // every kill
+}
+
 }  // namespace
 }  // namespace drunvald
