@@ -49,6 +49,7 @@ public:
     Button& settingsButton() const { return *settingsButton_; }
     /// The panel's label of a settings key, such as "key_next_wave"; null for one that it does not show.
     Button* panelLabel(std::string_view bindingKey) const;
+    const Image& panelPortrait() const { return *portrait_; }
 
 private:
     /// What the bar keeps of one slot across rebuilds.
@@ -83,7 +84,7 @@ private:
     void flipShortcutPanel();
 
     void buildPanel();
-    void addPanelImage(std::string_view file, Vec2 at, double side, double rotation = 0);
+    Image& addPanelImage(std::string_view file, Vec2 at, double side, double rotation = 0);
     void addArrows(Vec2 centre);
     void addPanelKey(std::string bindingKey, Vec2 at, double fontShare = 0.25);
     void addWideKey(std::string bindingKey, std::string caption, Vec2 at);
@@ -99,6 +100,7 @@ private:
     std::array<Slot, kSlotCount> slots_;
     Ref<Button> settingsButton_;  ///< In the parent, at the screen's top-right corner.
     Group* panel_ = nullptr;
+    Image* portrait_ = nullptr;
     std::vector<PanelLabel> panelLabels_;
     bool changeMode_ = false;
 };

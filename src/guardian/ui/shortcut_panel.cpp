@@ -14,10 +14,14 @@ constexpr double kWideColumnStep = 3.1;   // slots
 constexpr double kSquareKeySide = 0.75;   // slots
 constexpr double kWideWidth = 3;          // slots
 
-std::string portraitFile(std::optional<GuardianPath> path, Gender gender) {
-    // Only the three paths and two genders reach a file name.
-    return "images/guardian/" + std::string(guardianPathName(path.value_or(GuardianPath::Fighter))) + "_portrait_" +
-           std::string(genderName(gender)) + ".png";
+/// The portrait of the adventure's guardian. Only the three paths and the two genders reach the file name; anything
+/// else in the box, such as another player's snapshot, gives the Fighter and the male portrait.
+std::string portraitFile(const StorageBox& adventure) {
+    const GuardianPath path = parseGuardianPath(adventure["guardianPath"].stringOr("")).value_or(GuardianPath::Fighter);
+    const Gender gender =
+        adventure["gender"].stringOr("") == genderName(Gender::Female) ? Gender::Female : Gender::Male;
+    return "images/guardian/" + std::string(guardianPathName(path)) + "_portrait_" + std::string(genderName(gender)) +
+           ".png";
 }
 
 }  // namespace
@@ -33,7 +37,7 @@ void ConsumableBar::buildPanel() {
     addPanelKey("key_direction4", camera + Vec2{0, kKeyDistance * s_});
 
     const Vec2 guardian = camera - Vec2{kGuardianCross * s_, 0};
-    addPanelImage(portraitFile(services_.owner.path(), services_.owner.gender()), guardian, kCrossSide * s_);
+    portrait_ = &addPanelImage(portraitFile(services_.adventure), guardian, kCrossSide * s_);
     addArrows(guardian);
     addPanelKey("guardian_left", guardian + Vec2{-kKeyDistance * s_, 0});
     addPanelKey("guardian_right", guardian + Vec2{kKeyDistance * s_, 0});
@@ -51,9 +55,10 @@ void ConsumableBar::buildPanel() {
     panel_->isVisible = false;
 }
 
-void ConsumableBar::addPanelImage(std::string_view file, Vec2 at, double side, double rotation) {
+Image& ConsumableBar::addPanelImage(std::string_view file, Vec2 at, double side, double rotation) {
     Image& image = panel_->add<Image>(file, square(side), at);
     image.rotation = rotation;
+    return image;
 }
 
 void ConsumableBar::addArrows(Vec2 centre) {

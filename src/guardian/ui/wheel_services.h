@@ -24,9 +24,6 @@ public:
     virtual void autocastSwitchedOn() = 0;
     /// True when the consumable took effect; its count has then been lowered by one.
     virtual bool useConsumable(Item& item) = 0;
-    /// For the portrait of the shortcut panel.
-    virtual std::optional<GuardianPath> path() const = 0;
-    virtual Gender gender() const = 0;
 };
 
 /// The keyboard layer's capture of a new key binding: the next key pressed is stored under the waiting settings key,

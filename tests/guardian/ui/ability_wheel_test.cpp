@@ -167,6 +167,16 @@ TEST_F(AbilityWheelTest, ChangeModeShowsTheKeyLabelsThatStartCaptures) {
     EXPECT_FALSE(wheel.keyLabel(1).isVisible);
 }
 
+TEST_F(AbilityWheelTest, AnAbilityWithoutASlotStaysOffTheWheel) {
+    Ability& whirlwind = owner.ability("Whirlwind");
+    whirlwind.available = true;  // a ninth ability, for which the wheel has no place
+    AbilityWheel& wheel = makeWheel();
+    ASSERT_NE(wheel.buttonOf(whirlwind), nullptr);
+    EXPECT_FALSE(wheel.buttonOf(whirlwind)->isVisible);
+    wheel.startCooldown(whirlwind);
+    EXPECT_TRUE(wheel.buttonOf(whirlwind)->isEnabled());
+}
+
 TEST_F(AbilityWheelTest, TheWaitingAbilityIsFramed) {
     AbilityWheel& wheel = makeWheel();
     wheel.markWaiting(owner.ability("Bombshower"));

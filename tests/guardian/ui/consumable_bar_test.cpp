@@ -186,6 +186,22 @@ TEST_F(ConsumableBarTest, AnUnboundKeyShowsAnEmptyLabel) {
     EXPECT_EQ(bar.keyLabel(2).label()->text(), "");
 }
 
+TEST_F(ConsumableBarTest, ThePortraitTakesOnlyKnownPathsAndGenders) {
+    struct Case {
+        const char *path, *gender, *file;
+    };
+    for (const Case& c : {Case{"Magician", "female", "images/guardian/Magician_portrait_female.png"},
+                          Case{"Builder", "", "images/guardian/Builder_portrait_male.png"},
+                          Case{"../../../etc/x", "female/../../y", "images/guardian/Fighter_portrait_male.png"}}) {
+        adventure().set("guardianPath", c.path);
+        adventure().set("gender", c.gender);
+        ConsumableBar& bar = makeBar();
+        ASSERT_NE(bar.panelPortrait().file(), nullptr) << c.path;
+        EXPECT_EQ(bar.panelPortrait().file()->path, c.file);
+        bar.remove();
+    }
+}
+
 TEST_F(ConsumableBarTest, RemovingTheBarTakesItsSettingsButton) {
     ConsumableBar& bar = makeBar();
     Ref<Button> settings(bar.settingsButton());

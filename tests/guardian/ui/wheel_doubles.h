@@ -20,7 +20,6 @@ public:
         GuardianResources resources;
         updateStats(stats, {.level = 10, .adventurePath = path, .adventure = &adventure}, {}, resources);
         abilities = updateAbilities({.adventure = &adventure, .stats = &stats});
-        path_ = path;
     }
 
     std::span<Ability> abilityList() override { return abilities; }
@@ -36,8 +35,6 @@ public:
         item.count = item.count.value_or(0) - 1;
         return true;
     }
-    std::optional<GuardianPath> path() const override { return path_; }
-    Gender gender() const override { return Gender::Male; }
 
     Ability& ability(std::string_view name) {
         for (Ability& a : abilities) {
@@ -53,9 +50,6 @@ public:
     int autocastsSwitchedOn = 0;
     bool failCasts = false;
     bool consumablesWork = true;
-
-private:
-    std::optional<GuardianPath> path_;
 };
 
 /// The keyboard layer's capture, which only remembers the waiting key.
