@@ -131,6 +131,17 @@ TEST_F(ConsumableBarTest, CooldownsRunOnTheWallClockFasterAtHigherSpeed) {
     EXPECT_TRUE(bar.isReady(1));
 }
 
+TEST_F(ConsumableBarTest, APauseOfTheBattleStopsTheCooldown) {
+    ConsumableBar& bar = makeBar({{1, kHealthPotions}});
+    tap(bar, 1);
+    engine.transitions.pause("upgradeElement");  // as the battle's pause does
+    wait(ConsumableBar::kCooldownSeconds * 1000 + 100);
+    EXPECT_FALSE(bar.isReady(1));
+    engine.transitions.resume("upgradeElement");
+    wait(ConsumableBar::kCooldownSeconds * 1000 + 100);
+    EXPECT_TRUE(bar.isReady(1));
+}
+
 TEST_F(ConsumableBarTest, AUseWithoutEffectChangesNothing) {
     owner.consumablesWork = false;
     ConsumableBar& bar = makeBar({{1, kHealthPotions}});
