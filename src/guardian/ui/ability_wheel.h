@@ -39,6 +39,8 @@ public:
     void reduceCooldowns(double percent);
     /// Enables the button at once, as a refill of charges does, and shows the new charges.
     void refreshAbility(const Ability& ability);
+    /// Redraws the ability's cost or charges and leaves its button as it is, cooling or not.
+    void showCharges(const Ability& ability);
     /// Frames the button of the ability that waits for its target.
     void markWaiting(const Ability& ability);
     void hideSelectionFrame();

@@ -111,6 +111,11 @@ void AbilityWheel::refreshAbility(const Ability& ability) {
     if (entry->button->isVisible) placeBadge(*entry);
 }
 
+void AbilityWheel::showCharges(const Ability& ability) {
+    AbilityButton* entry = entryOf(ability);
+    if (entry && entry->button->isVisible) placeBadge(*entry);
+}
+
 void AbilityWheel::markWaiting(const Ability& ability) {
     const Button* button = buttonOf(ability);
     if (!button) return;

@@ -68,9 +68,16 @@ TEST_F(AbilityWheelTest, BadgesShowCostsAndCharges) {
     EXPECT_NE(std::ranges::find(badgeTexts, "10"), badgeTexts.end());   // Bombshower's energy
     EXPECT_NE(std::ranges::find(badgeTexts, "2/2"), badgeTexts.end());  // Stun Bomb's charges
     EXPECT_NE(std::ranges::find(badgeTexts, "50"), badgeTexts.end());   // Auto Turret's energy
-    owner.ability("Stun Bomb").ammo = 1;
-    wheel.refreshAbility(owner.ability("Stun Bomb"));
+    Ability& stun = owner.ability("Stun Bomb");
+    wheel.startCooldown(stun);
+    stun.ammo = 1;
+    wheel.showCharges(stun);
     EXPECT_TRUE(findText("1/2"));
+    EXPECT_FALSE(wheel.buttonOf(stun)->isEnabled()) << "a cooling button stays disabled";
+    stun.ammo = 2;
+    wheel.refreshAbility(stun);  // a refill enables it at once
+    EXPECT_TRUE(findText("2/2"));
+    EXPECT_TRUE(wheel.buttonOf(stun)->isEnabled());
 }
 
 TEST_F(AbilityWheelTest, AShortPressCastsAndALongOneSwitchesAutocast) {
