@@ -41,6 +41,10 @@ AbilityWheel::AbilityWheel(Group& parent, Frame& frame, WheelOwner& owner, KeyCa
     selectionFrame_->isVisible = false;
     layOut();
     frame.screen.relayout.add(*this, [this] { layOut(); });
+    // The keyboard layer refreshes the newest wheel's labels after it has stored a captured key.
+    frame.state.globalData.abilityKeyUpdateFunction = [self = Ref<AbilityWheel>(*this)] {
+        if (self) self->update();
+    };
     hide();
 }
 
