@@ -33,6 +33,7 @@ class Board;
 class Frame;
 class GuardianLink;
 class Image;
+class Random;
 class Text;
 
 /// The file of the guardian's figure.
@@ -285,6 +286,7 @@ public:
     /// The adventure box that the guardian reads.
     StorageBox& adventure() const;
     double gameSpeed() const;
+    Random& random() const;
     /// Seconds of game time in ticks.
     double ticks(double seconds) const { return seconds * 1000 / actionInterval; }
 
