@@ -205,4 +205,19 @@ bool updateStats(GuardianStats& stats, const GuardianStatInputs& inputs, StatUpd
 /// they grew, so the life bar must be redrawn.
 bool onCrit(GuardianStats& stats, GuardianResources& resources);
 
+/// What a gain of rage did.
+struct RageGain {
+    bool redraw = false;        ///< The resource bars must show the new rage.
+    bool refreshStats = false;  ///< A full stat update is due: the weapon grows with rage in steps.
+};
+
+/// Adds rage up to the maximum. Nothing happens without an amount.
+RageGain addRage(GuardianResources& resources, const GuardianStats& stats, std::optional<double> amount);
+
+/// The rage a kill gives: a fifth of the victim's metal scraps, and at least 1.
+double rageFromKill(std::optional<double> metalScraps);
+
+/// Whether a kill shortens the running cooldowns, for a draw from 0 to 5. An unlearnt talent, stored as 0, never does.
+bool bloodrageTriggers(double bloodrageLevel, int draw);
+
 }  // namespace drunvald
