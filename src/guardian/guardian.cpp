@@ -68,8 +68,8 @@ GenderSounds GenderSounds::of(Gender gender) {
             "guardian_no_mana_female",     "guardian_no_energy_female"};
 }
 
-Guardian::Guardian(Frame& gameFrame, const GuardianParams& params)
-    : BattleUnit(*params.g),
+Guardian::Guardian(Group& parent, Frame& gameFrame, const GuardianParams& params)
+    : BattleUnit(parent),
       frame(gameFrame),
       host(*params.host),
       board(params.board),

@@ -93,11 +93,10 @@ private:
     std::map<std::string, Timer, std::less<>> timers_by_name_;
 };
 
-/// How a guardian is made. `g` and `host` are required; without a board only the animated figure is made (the
-/// equipment screen, the guardian creation), with `noTouch`, `showcaseItems` and `otherPlayerStats`.
+/// How a guardian is made, in its parent group (the map's unit layer in a battle): `host` is required; without a board
+/// only the animated figure is made (the equipment screen, the guardian creation), with `noTouch`, `showcaseItems` and
+/// `otherPlayerStats`.
 struct GuardianParams {
-    /// The map's unit layer in a battle.
-    Group* g = nullptr;
     Vec2 position{100, 100};
     Board* board = nullptr;
     /// The battle's units; required with a board.
@@ -140,7 +139,8 @@ class Guardian final : public BattleUnit, public PartSwapper {
 public:
     static constexpr double kSizeShare = 0.6;
 
-    Guardian(Frame& frame, const GuardianParams& params);
+    /// Made with `parent.add<Guardian>(frame, params)`.
+    Guardian(Group& parent, Frame& frame, const GuardianParams& params);
     ~Guardian() override;
 
     // Links
