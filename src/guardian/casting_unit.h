@@ -23,6 +23,8 @@ public:
     virtual void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) = 0;
     /// Lays the consumable icons out again under the status panel.
     virtual void updateBuffbar() = 0;
+    /// A tower has shot a volley: Armageddon may answer with a fireball from the tower at the first target.
+    virtual void castArmageddon(Vec2 /*tower*/, Vec2 /*target*/) {}
 };
 
 }  // namespace drunvald

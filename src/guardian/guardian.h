@@ -33,6 +33,7 @@ class Board;
 class Frame;
 class GuardianLink;
 class Image;
+class Random;
 class Text;
 
 /// The file of the guardian's figure.
@@ -92,11 +93,10 @@ private:
     std::map<std::string, Timer, std::less<>> timers_by_name_;
 };
 
-/// How a guardian is made. `g` and `host` are required; without a board only the animated figure is made (the
-/// equipment screen, the guardian creation), with `noTouch`, `showcaseItems` and `otherPlayerStats`.
+/// How a guardian is made, in its parent group (the map's unit layer in a battle): `host` is required; without a board
+/// only the animated figure is made (the equipment screen, the guardian creation), with `noTouch`, `showcaseItems` and
+/// `otherPlayerStats`.
 struct GuardianParams {
-    /// The map's unit layer in a battle.
-    Group* g = nullptr;
     Vec2 position{100, 100};
     Board* board = nullptr;
     /// The battle's units; required with a board.
@@ -139,7 +139,8 @@ class Guardian final : public BattleUnit, public PartSwapper {
 public:
     static constexpr double kSizeShare = 0.6;
 
-    Guardian(Frame& frame, const GuardianParams& params);
+    /// Made with `parent.add<Guardian>(frame, params)`.
+    Guardian(Group& parent, Frame& frame, const GuardianParams& params);
     ~Guardian() override;
 
     // Links
@@ -285,6 +286,7 @@ public:
     /// The adventure box that the guardian reads.
     StorageBox& adventure() const;
     double gameSpeed() const;
+    Random& random() const;
     /// Seconds of game time in ticks.
     double ticks(double seconds) const { return seconds * 1000 / actionInterval; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "combat/world/battle_unit.h"
@@ -8,6 +9,7 @@ namespace drunvald {
 
 class Guardian;
 class Monster;
+struct Item;
 
 /// The guardian's fighting life: its enemies, the weapon's blows and bolts, what kills give, the regeneration and buff
 /// clocks of its tick, and the rewards of every monster's death. The guardian owns it.
@@ -59,7 +61,9 @@ private:
     void approach(BattleUnit& enemy, double distance, double reach);
     void landBlow(const Ref<BattleUnit>& enemy);
     void shootBolt(const Ref<BattleUnit>& enemy);
-    void showDrop(const std::string& itemString, Vec2 at);
+    void showDrop(const Item& item, const std::string& itemString, Vec2 at);
+    /// Holds the guardian weakly: a bolt may land after it is gone.
+    KillHandler killHandler();
 
     Guardian& guardian_;
 };

@@ -11,6 +11,7 @@
 namespace drunvald {
 
 class CatalogueSprite;
+class DisplayObject;
 class Circle;
 class Guardian;
 struct MoveOptions;
@@ -71,20 +72,26 @@ public:
     void followGuardian();
     /// Drops every move of the guardian.
     void cancelMoves();
-    void pauseMoves();
-    void resumeMoves();
 
 private:
-    std::optional<Vec2> walkableTarget(Vec2 tapped) const;
+    /// Where a walk ends, and the open cell that the way is searched to.
+    struct Walkable {
+        Vec2 point;
+        GridPos cell;
+    };
+
+    std::optional<Walkable> walkableTarget(Vec2 tapped) const;
     void refuseWalk(Vec2 tapped, bool quiet);
     void turnAndAnimate(Vec2 target);
+    TransitionParams walkLeg(Vec2 target, double time);
     bool hop(Vec2 target, const MoveOptions& options);
-    bool walkPath(Vec2 target, const MoveOptions& options);
+    bool walkPath(const Walkable& target, const MoveOptions& options);
     void startStep(Vec2 target);
     void setMoving();
 
     Guardian& guardian_;
     std::vector<Transition> moves_;
+    bool selecting_ = false;
 };
 
 }  // namespace drunvald
