@@ -486,10 +486,12 @@ void Guardian::displayEventText(std::string_view text, double fontSize, bool red
 
 void Guardian::pauseTimers() {
     timers.pause();
+    if (casting) casting->pause();
 }
 
 void Guardian::resumeTimers() {
     timers.resume();
+    if (casting) casting->resume();
 }
 
 Random& Guardian::random() const {
