@@ -10,6 +10,7 @@
 #include "engine/stage/image.h"
 #include "engine/stage/text.h"
 #include "frame/ui/frame.h"
+#include "guardian/guardian_casting.h"
 #include "guardian/guardian_link.h"
 #include "items/item_string.h"
 #include "talents/guardian_experience.h"
@@ -92,6 +93,7 @@ Guardian::Guardian(Group& parent, Frame& gameFrame, const GuardianParams& params
     dressBareFigure(params.showcaseItems);
     scaleFigure();
     movement.makeMarkers();
+    if (field) installCasting(*this);
     if (params.view) statusPanel.build(*params.view);
     if (!params.noTouch) {
         onTouch([this](const TouchEvent& touch) {

@@ -127,7 +127,9 @@ private:
 class LinkedCasting final : public CastingUnit {
 public:
     LinkedCasting(Guardian& guardian, AbilityButtons* buttons)
-        : caster_(guardian),
+        : guardian_(guardian),
+          buttons_(buttons),
+          caster_(guardian),
           casting_({.caster = caster_,
                     .field = *guardian.field,
                     .scene = caster_,
@@ -138,6 +140,7 @@ public:
 
     Ability* itemOnCursor() const override { return casting_.itemOnCursor(); }
     bool useAbility(Ability& ability, Vec2 point, bool autocast) override {
+        findButtons();
         return casting_.useAbility(ability, point, autocast);
     }
     void deselectAbility(bool keepMarks) override { casting_.deselectAbility(keepMarks); }
@@ -150,6 +153,13 @@ public:
     void resume() override { casting_.resume(); }
 
 private:
+    /// The wheel is made after the guardian; unless buttons were given, the wheel's own serve once it is there.
+    void findButtons() {
+        if (!buttons_) casting_.setButtons(dynamic_cast<AbilityButtons*>(guardian_.abilityOverlay));
+    }
+
+    Guardian& guardian_;
+    AbilityButtons* buttons_;
     GuardianAsCaster caster_;
     GuardianCasting casting_;
 };
