@@ -174,9 +174,10 @@ void Guardian::scaleFigure() {
     lastDirection = 0;
     const double height = spriter->height();
     if (height > 0) spriter->setFigureScale({size / height, size / height});
-    selectionFrame =
-        &add<Image>("images/guardian/rectangle1_id-1.png", Size{spriter->width() * size / std::max(height, 1.0), size},
-                    Vec2{0, kSelectionFrameDrop});
+    // The unit stands at its centre, as every unit does.
+    const Bounds figure = spriter->localBounds();
+    spriter->y = -figure.centre().y;
+    selectionFrame = &add<Image>("images/guardian/rectangle1_id-1.png", figure.size(), Vec2{0, kSelectionFrameDrop});
     selectionFrame->fillColor = {0, 1, 0};
     selectionFrame->alpha = kSelectionFrameAlpha;
     selectionFrame->isVisible = false;

@@ -30,9 +30,6 @@ constexpr double kWandMuzzleUp = 0.22;
 constexpr double kBoltSize = 0.1;
 constexpr int kBloodrageDraws = 5;
 constexpr double kBloodragePercent = 10;
-constexpr double kKillRageShare = 0.2;  ///< Of the victim's metal scraps.
-constexpr double kRageStatStep = 10;    ///< The weapon damage follows the rage in steps of about this much.
-constexpr double kRageStatWindow = 2;
 constexpr double kDropIconShare = 0.3;
 constexpr double kDropScatter = 0.7;
 constexpr double kDropShowTime = 1200;
@@ -404,23 +401,24 @@ void GuardianFighting::contactIntake(const UnitList& monsters) {
 
 void GuardianFighting::enemyKilled(BattleUnit* victim) {
     Guardian& g = guardian_;
-    // An unlearnt talent is stored as 0, which must not give a sixth of the kills a shortened cooldown.
     const double bloodrage = talentLevel(g.adventure().returnData(), "Bloodrage");
-    if (bloodrage > 0 && g.random().whole(0, kBloodrageDraws) <= bloodrage && g.abilityOverlay) {
+    if (bloodrage > 0 && bloodrageTriggers(bloodrage, g.random().whole(0, kBloodrageDraws)) && g.abilityOverlay) {
         for (int slot = 1; slot <= g.abilityOverlay->slotCount(); ++slot) {
             if (g.abilityOverlay->isCooldownVisible(slot))
                 g.abilityOverlay->reduceCooldownByPercent(slot, kBloodragePercent);
         }
     }
     const auto* monster = dynamic_cast<const Monster*>(victim);
-    addRage(monster && monster->metalScraps > 0 ? std::max(1.0, kKillRageShare * monster->metalScraps) : 1);
+    addRage(rageFromKill(monster && monster->metalScraps > 0 ? std::optional(monster->metalScraps) : std::nullopt));
 }
 
 void GuardianFighting::addRage(double amount) {
     Guardian& g = guardian_;
-    g.rage = std::min(g.rage + amount, g.stats.maxRage);
-    g.updateResourcebar();
-    if (std::fmod(g.rage, kRageStatStep) < kRageStatWindow) g.updateStats();
+    GuardianResources resources{.hp = g.hp, .mana = g.mana, .rage = g.rage, .energy = g.energy};
+    const RageGain gain = drunvald::addRage(resources, g.stats, amount);
+    g.rage = resources.rage;
+    if (gain.redraw) g.updateResourcebar();
+    if (gain.refreshStats) g.updateStats();
 }
 
 double GuardianFighting::calcMetalscraps(const BattleUnit& unit) const {

@@ -118,7 +118,12 @@ protected:
     static constexpr double kBlock = 80;
     static constexpr double kInterval = 50;
 
-    GuardianTest() {
+    /// The behaviour's tests stand the guardian in a figure of their own; the pictures' tests wear the real one.
+    explicit GuardianTest(bool realFigure = false) {
+        multipliers.update({});
+        adventure().set("guardianPath", "Fighter");
+        adventure().set("gender", "male");
+        if (realFigure) return;
         auto& files = fakes.resources.files;
         files["spriter/guardian/guardian.scml"] = kTestFigure;
         // Every picture that the bare figures of both genders and all paths put on the two parts.
@@ -128,9 +133,6 @@ protected:
         for (const char* weapon : {"axe", "mace", "hammer_mithril", "wand", "mace_hardened_steel"}) {
             files[std::string("spriter/guardian/") + weapon + ".png"] = encodePng(Bitmap(20, 40, {90, 90, 90, 255}));
         }
-        multipliers.update({});
-        adventure().set("guardianPath", "Fighter");
-        adventure().set("gender", "male");
     }
     ~GuardianTest() override { engine.shutDown(); }
 
