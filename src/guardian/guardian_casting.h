@@ -9,6 +9,7 @@
 
 #include "board/grid/aura_entries.h"
 #include "combat/world/battlefield.h"
+#include "frame/ui/pulse.h"
 #include "guardian/casting_unit.h"
 #include "guardian/guardian.h"
 
@@ -170,6 +171,7 @@ public:
     GuardianCasting(const GuardianCasting&) = delete;
 
     void setButtons(AbilityButtons* buttons) { buttons_ = buttons; }
+    AbilityButtons* buttons() const { return buttons_; }
 
     // Targeting and casting
     /// The one way to use an ability: a first press puts a targeted one on the cursor, a second with a point casts
@@ -289,8 +291,32 @@ private:
     Lifetime lifetime_;
 };
 
+class AbilityWheel;
+
+/// The ability wheel's buttons as the casting uses them. The switch of an aura pulses its button while it is on.
+class WheelButtons final : public AbilityButtons {
+public:
+    static constexpr double kPulseTime = 1000;
+    static constexpr double kPulseFactor = 1.2;
+
+    explicit WheelButtons(AbilityWheel& wheel) : wheel_(wheel) {}
+
+    bool isEnabled(const Ability& ability) const override;
+    void startCooldown(const Ability& ability, double ms) override;
+    void enable(const Ability& ability) override;
+    void showAmmo(const Ability& ability) override;
+    void showSelection(const Ability* ability) override;
+    void showToggled(const Ability& ability, bool on) override;
+
+private:
+    AbilityWheel& wheel_;
+    std::map<std::string, Pulse, std::less<>> pulses_;
+};
+
 /// Makes the casting of a battle's guardian, over the guardian and its scene, and installs it as its `casting`. The
 /// wheel's buttons may come later (`setButtons`). Null for a guardian without a battle.
 GuardianCasting* installCasting(Guardian& guardian, AbilityButtons* buttons = nullptr);
+/// The casting that `installCasting` gave the guardian; null for none.
+GuardianCasting* castingOf(Guardian& guardian);
 
 }  // namespace drunvald

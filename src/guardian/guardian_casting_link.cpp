@@ -128,7 +128,6 @@ class LinkedCasting final : public CastingUnit {
 public:
     LinkedCasting(Guardian& guardian, AbilityButtons* buttons)
         : guardian_(guardian),
-          buttons_(buttons),
           caster_(guardian),
           casting_({.caster = caster_,
                     .field = *guardian.field,
@@ -153,13 +152,12 @@ public:
     void resume() override { casting_.resume(); }
 
 private:
-    /// The wheel is made after the guardian; unless buttons were given, the wheel's own serve once it is there.
+    /// The wheel is made after the guardian; until buttons are set, the wheel's own serve once it is there.
     void findButtons() {
-        if (!buttons_) casting_.setButtons(dynamic_cast<AbilityButtons*>(guardian_.abilityOverlay));
+        if (!casting_.buttons()) casting_.setButtons(dynamic_cast<AbilityButtons*>(guardian_.abilityOverlay));
     }
 
     Guardian& guardian_;
-    AbilityButtons* buttons_;
     GuardianAsCaster caster_;
     GuardianCasting casting_;
 };
@@ -172,6 +170,11 @@ GuardianCasting* installCasting(Guardian& guardian, AbilityButtons* buttons) {
     GuardianCasting& casting = linked->casting();
     guardian.casting = std::move(linked);
     return &casting;
+}
+
+GuardianCasting* castingOf(Guardian& guardian) {
+    auto* linked = dynamic_cast<LinkedCasting*>(guardian.casting.get());
+    return linked ? &linked->casting() : nullptr;
 }
 
 }  // namespace drunvald

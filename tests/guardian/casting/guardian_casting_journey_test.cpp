@@ -14,7 +14,8 @@ protected:
         adventure().set("guardianPath", "Magician");
         makeBoard({"oooooooooo", "S........E", "oooooooooo"});
         Guardian& g = makeGuardian(cellCentre(3, 2));
-        casting = installCasting(g, &buttons);
+        casting = castingOf(g);  // every battle guardian has one
+        if (casting) casting->setButtons(&buttons);
     }
 
     Ability& give(std::string_view name) {
