@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -167,7 +168,8 @@ public:
     static constexpr double kEventTextSize = 18;
     static constexpr double kAmmoRefillCost = 75;
 
-    explicit GuardianCasting(Services services);
+    /// `keep` holds whatever the services live in, for as long as the casting lives.
+    explicit GuardianCasting(Services services, std::shared_ptr<void> keep = {});
     GuardianCasting(const GuardianCasting&) = delete;
 
     void setButtons(AbilityButtons* buttons) { buttons_ = buttons; }
@@ -274,6 +276,7 @@ private:
     void layoutBuffbar();
     void removeIcon(ConsumableBuff& buff);
 
+    std::shared_ptr<void> keep_;
     Caster& caster_;
     CasterFields f_;
     Battlefield& field_;
@@ -316,7 +319,9 @@ private:
 /// Makes the casting of a battle's guardian, over the guardian and its scene, and installs it as its `casting`. The
 /// wheel's buttons may come later (`setButtons`). Null for a guardian without a battle.
 GuardianCasting* installCasting(Guardian& guardian, AbilityButtons* buttons = nullptr);
-/// The casting that `installCasting` gave the guardian; null for none.
-GuardianCasting* castingOf(Guardian& guardian);
+/// The guardian's casting; null for none.
+inline GuardianCasting* castingOf(Guardian& guardian) {
+    return dynamic_cast<GuardianCasting*>(guardian.casting.get());
+}
 
 }  // namespace drunvald

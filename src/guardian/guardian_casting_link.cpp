@@ -123,58 +123,18 @@ private:
     Guardian& g_;
 };
 
-/// The casting together with the guardian's side of it, which it needs for as long as it lives.
-class LinkedCasting final : public CastingUnit {
-public:
-    LinkedCasting(Guardian& guardian, AbilityButtons* buttons)
-        : guardian_(guardian),
-          caster_(guardian),
-          casting_({.caster = caster_,
-                    .field = *guardian.field,
-                    .scene = caster_,
-                    .board = guardian.board,
-                    .buttons = buttons}) {}
-
-    GuardianCasting& casting() { return casting_; }
-
-    Ability* itemOnCursor() const override { return casting_.itemOnCursor(); }
-    bool useAbility(Ability& ability, Vec2 point, bool autocast) override {
-        findButtons();
-        return casting_.useAbility(ability, point, autocast);
-    }
-    void deselectAbility(bool keepMarks) override { casting_.deselectAbility(keepMarks); }
-    void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) override {
-        casting_.getAuraEffects(aura, origin, range, seconds);
-    }
-    void updateBuffbar() override { casting_.updateBuffbar(); }
-    void castArmageddon(Vec2 tower, Vec2 target) override { casting_.castArmageddon(tower, target); }
-    void pause() override { casting_.pause(); }
-    void resume() override { casting_.resume(); }
-
-private:
-    /// The wheel is made after the guardian; until buttons are set, the wheel's own serve once it is there.
-    void findButtons() {
-        if (!casting_.buttons()) casting_.setButtons(dynamic_cast<AbilityButtons*>(guardian_.abilityOverlay));
-    }
-
-    Guardian& guardian_;
-    GuardianAsCaster caster_;
-    GuardianCasting casting_;
-};
-
 }  // namespace
 
 GuardianCasting* installCasting(Guardian& guardian, AbilityButtons* buttons) {
     if (!guardian.field) return nullptr;
-    auto linked = std::make_unique<LinkedCasting>(guardian, buttons);
-    GuardianCasting& casting = linked->casting();
-    guardian.casting = std::move(linked);
-    return &casting;
-}
-
-GuardianCasting* castingOf(Guardian& guardian) {
-    auto* linked = dynamic_cast<LinkedCasting*>(guardian.casting.get());
-    return linked ? &linked->casting() : nullptr;
+    auto side = std::make_shared<GuardianAsCaster>(guardian);
+    auto casting = std::make_unique<GuardianCasting>(
+        GuardianCasting::Services{
+            .caster = *side, .field = *guardian.field, .scene = *side, .board = guardian.board, .buttons = buttons},
+        side);
+    GuardianCasting& installed = *casting;
+    guardian.casting = std::move(casting);
+    return &installed;
 }
 
 }  // namespace drunvald
