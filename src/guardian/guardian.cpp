@@ -6,6 +6,7 @@
 
 #include "board/stage/board.h"
 #include "combat/world/battlefield.h"
+#include "combat/world/damage_numbers.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
 #include "engine/stage/text.h"
@@ -90,7 +91,8 @@ Guardian::Guardian(Group& parent, Frame& gameFrame, const GuardianParams& params
       timers(gameFrame.engine.timers, *this),
       movement(*this),
       fighting(*this),
-      statusPanel(*this) {
+      statusPanel(*this),
+      numbers_(std::make_unique<DamageNumbers>(*this)) {
     setPosition(params.position);
     frame.state.advbox.setAdvbox(adventureID);
     readIdentity(params);
@@ -285,8 +287,8 @@ void Guardian::updateResourcebar() {
     statusPanel.drawResources();
 }
 
-void Guardian::showDamage(const DamageNumber& /*number*/) {
-    // The guardian's losses show in its life tube; its hits show on the monsters.
+void Guardian::showDamage(const DamageNumber& number) {
+    if (field) numbers_->show(*field, number, size);
 }
 
 void Guardian::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) {

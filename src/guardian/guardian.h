@@ -32,6 +32,7 @@ class AbilityButtons;
 class Battlefield;
 class Board;
 class Caster;
+class DamageNumbers;
 class CastingScene;
 class GuardianCasting;
 class Frame;
@@ -311,6 +312,7 @@ private:
 
     void makeCasting(const GuardianParams& params);
 
+    std::unique_ptr<DamageNumbers> numbers_;
     std::unique_ptr<Caster> caster_;
     GuardianCasting* spells_ = nullptr;
     Lifetime lifetime_;
