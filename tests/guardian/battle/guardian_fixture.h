@@ -8,6 +8,7 @@
 #include "combat/world/monster.h"
 #include "engine/render/bitmap.h"
 #include "guardian/guardian.h"
+#include "guardian/guardian_casting.h"
 #include "guardian/guardian_link.h"
 #include "tests/board/grid/sketch.h"
 #include "tests/support/frame_test.h"
@@ -96,6 +97,25 @@ struct FakeWheel final : AbilityWheelView {
     std::vector<double> cooldowns = std::vector<double>(8, 0.0);
 };
 
+/// The wheel's buttons as the casts see them: every button can be pressed.
+struct OpenButtons final : AbilityButtons {
+    bool isEnabled(const Ability&) const override { return true; }
+    void startCooldown(const Ability& ability, double) override { cooling.emplace_back(ability.name); }
+    void enable(const Ability&) override {}
+    void showAmmo(const Ability&) override {}
+    void showSelection(const Ability*) override {}
+    void showToggled(const Ability&, bool) override {}
+    std::vector<std::string> cooling;
+};
+
+struct TestCastingScene final : CastingScene {
+    bool isPaused() const override { return paused; }
+    std::optional<Vec2> mouseOnMap() const override { return {}; }
+    QuickCast quickCast() const override { return QuickCast::Off; }
+    double screenWidth() const override { return 1280; }
+    bool paused = false;
+};
+
 struct FakeConsumableBar final : ConsumableBarView {
     void setVisible(bool visible) override { shown = visible; }
     bool shown = false;
@@ -162,7 +182,9 @@ protected:
                                                                      .host = &host,
                                                                      .view = &view,
                                                                      .link = &link,
-                                                                     .actionInterval = kInterval});
+                                                                     .actionInterval = kInterval,
+                                                                     .castingScene = &castingScene,
+                                                                     .abilityButtons = &buttons});
         guardian->abilityOverlay = &wheel;
         guardian->itemAbilityOverlay = &consumableBar;
         field().allies.emplace_back(*guardian);
@@ -210,6 +232,8 @@ protected:
     NoCounters counters;
     int serial = 0;
     FakeWheel wheel;
+    OpenButtons buttons;
+    TestCastingScene castingScene;
     FakeConsumableBar consumableBar;
     BoardPlan plan;
     std::unique_ptr<Grid> grid;
