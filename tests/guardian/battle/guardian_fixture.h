@@ -238,7 +238,8 @@ protected:
     BoardPlan plan;
     std::unique_ptr<Grid> grid;
     std::unique_ptr<Board> board;
-    Guardian* guardian = nullptr;
+    /// Empty once the body has gone.
+    Ref<Guardian> guardian;
 };
 
 }  // namespace drunvald
