@@ -44,8 +44,9 @@ QuickCast quickCastSetting(std::string_view autoCast) {
     return QuickCast::Off;
 }
 
-GuardianCasting::GuardianCasting(Services services)
-    : caster_(services.caster),
+GuardianCasting::GuardianCasting(Services services, std::shared_ptr<void> keep)
+    : keep_(std::move(keep)),
+      caster_(services.caster),
       f_(services.caster.fields()),
       field_(services.field),
       scene_(services.scene),

@@ -11,6 +11,8 @@ namespace drunvald {
 namespace {
 
 constexpr Color kStasisTint{0.848, 0.686, 0.216};
+/// The figure's own colours.
+constexpr Color kFigureColours{1, 1, 1};
 constexpr double kShoutDelay = 200;
 constexpr double kWhirlwindLoopMs = 150;
 constexpr double kSecondSwingDelay = 100;
@@ -85,7 +87,7 @@ StasisTick GuardianCasting::countDownStasis() {
     f_.inStasis -= 1;
     if (f_.inStasis > 0) return StasisTick::Running;
     f_.inStasis = 0;
-    caster_.tintFigure(kWhite);  // the figure's own colours
+    caster_.tintFigure(kFigureColours);
     caster_.pauseMoves(false);
     caster_.pauseFigure(false);
     caster_.markStats(true);
