@@ -513,10 +513,8 @@ void Guardian::displayEventText(std::string_view text, double fontSize, bool red
                                  .fontSize = fontSize,
                                  .color = red ? Color{1, 0, 0} : Color{0, 1, 0}});
     group.y = -kEventTextStart * size;
-    group.transitionTo({.time = kEventTextTime / std::max(0.5, gameSpeed()),
-                        .y = -size,
-                        .tag = "moveGuardian",
-                        .onComplete = [&group] { group.remove(); }});
+    group.transitionTo(
+        {.time = kEventTextTime, .y = -size, .tag = "moveGuardian", .onComplete = [&group] { group.remove(); }});
 }
 
 void Guardian::pauseTimers() {

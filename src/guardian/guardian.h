@@ -102,6 +102,8 @@ private:
 /// only the animated figure is made (the equipment screen, the guardian creation), with `noTouch`, `showcaseItems` and
 /// `otherPlayerStats`.
 struct GuardianParams {
+    /// The parent group, for `new Guardian(frame, params)`; `parent.add<Guardian>(frame, params)` ignores it.
+    Group* g = nullptr;
     Vec2 position{100, 100};
     Board* board = nullptr;
     /// The battle's units; required with a board.
@@ -148,8 +150,9 @@ class Guardian final : public BattleUnit, public PartSwapper {
 public:
     static constexpr double kSizeShare = 0.6;
 
-    /// Made with `parent.add<Guardian>(frame, params)`.
+    /// Made with `parent.add<Guardian>(frame, params)`, or with `new Guardian(frame, params)` into `params.g`.
     Guardian(Group& parent, Frame& frame, const GuardianParams& params);
+    Guardian(Frame& frame, const GuardianParams& params) : Guardian(*params.g, frame, params) {}
     ~Guardian() override;
 
     // Links

@@ -336,10 +336,7 @@ void GuardianFighting::enemyKilled(BattleUnit* victim) {
     Guardian& g = guardian_;
     const double bloodrage = talentLevel(g.adventure().returnData(), "Bloodrage");
     if (bloodrage > 0 && bloodrageTriggers(bloodrage, g.random().whole(0, kBloodrageDraws)) && g.abilityOverlay) {
-        for (int slot = 1; slot <= g.abilityOverlay->slotCount(); ++slot) {
-            if (g.abilityOverlay->isCooldownVisible(slot))
-                g.abilityOverlay->reduceCooldownByPercent(slot, kBloodragePercent);
-        }
+        g.abilityOverlay->reduceRunningCooldowns(kBloodragePercent);
     }
     const auto* monster = dynamic_cast<const Monster*>(victim);
     addRage(rageFromKill(monster && monster->metalScraps > 0 ? std::optional(monster->metalScraps) : std::nullopt));

@@ -43,7 +43,7 @@ TEST_F(GuardianFightTest, AnOrcThatComesCloseIsEngagedFoughtAndKilled) {
     const Ref<Monster> watched(orc);
     frameTick();
     EXPECT_EQ(guardian->fighting.enemyCount, 1);
-    EXPECT_EQ(orc.enemy(), guardian);
+    EXPECT_EQ(orc.enemy(), guardian.get());
     for (int step = 0; step < 30 * 60 && watched && watched->isAlive; ++step) frameTick();
     EXPECT_TRUE(!watched || !watched->isAlive) << "the guardian has " << guardian->hp << " life left";
     EXPECT_GT(host.attacks, 0);

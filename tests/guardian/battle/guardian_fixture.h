@@ -86,9 +86,9 @@ struct FakeWheel final : AbilityWheelView {
     void show() override { shown = true; }
     void hide() override { shown = false; }
     void rebuild() override { ++rebuilt; }
-    int slotCount() const override { return static_cast<int>(cooldowns.size()); }
-    bool isCooldownVisible(int slot) const override { return cooldowns[slot - 1] > 0; }
-    void reduceCooldownByPercent(int slot, double percent) override { cooldowns[slot - 1] *= 1 - percent / 100; }
+    void reduceRunningCooldowns(double percent) override {
+        for (double& left : cooldowns) left *= 1 - percent / 100;
+    }
     bool isButtonEnabled(const Ability&) const override { return true; }
     void hideSelectionFrame() override {}
 
@@ -238,7 +238,8 @@ protected:
     BoardPlan plan;
     std::unique_ptr<Grid> grid;
     std::unique_ptr<Board> board;
-    Guardian* guardian = nullptr;
+    /// Empty once the body has gone.
+    Ref<Guardian> guardian;
 };
 
 }  // namespace drunvald

@@ -57,18 +57,18 @@ TEST_F(GuardianLifeTest, InStasisEveryHitIsVoidButTheTutorialStillHearsOfIt) {
 }
 
 TEST_F(GuardianLifeTest, DeathIsSettledByTheLifeBarAlone) {
+    const std::string emptyTube = "0/" + numberText(guardian->maxHp);
     guardian->hp = 0;
     EXPECT_TRUE(guardian->isAlive);  // a hit's caller subtracts, then redraws: only then is death decided
     guardian->updateLifebar();
     EXPECT_FALSE(guardian->isAlive);
     EXPECT_EQ(guardian->hp, 0);
     EXPECT_FALSE(link.isAlive());
-    const std::string emptyTube = "0/" + numberText(guardian->maxHp);
     EXPECT_TRUE(shows(emptyTube));
     // The body goes a second later; the status panel stays with its empty tube.
-    const Ref<Guardian> body(*guardian);
     wait(1100);
-    EXPECT_FALSE(body);
+    EXPECT_FALSE(guardian);
+    EXPECT_FALSE(link.isAlive());
     EXPECT_TRUE(shows(emptyTube));
 }
 
