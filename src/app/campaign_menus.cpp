@@ -39,9 +39,8 @@ void CampaignMenus::sendLevelSuccessMessage(Group& /*group*/, bool fetchAdventur
     levelResults_.sendLevelSuccessMessage({.fullRefresh = fetchAdventures, .update = std::move(onAnswered)});
 }
 
-// The item requests tell no one when their reply has come, so the map learns of it from the journal's own end.
-void CampaignMenus::itemRequestAllowed(Group& /*group*/, bool quiet, std::function<void()> /*onAnswered*/) {
-    menus_.resendItemJournal(quiet);
+void CampaignMenus::itemRequestAllowed(Group& /*group*/, bool quiet, std::function<void()> onAnswered) {
+    menus_.resendItemJournal(quiet, std::move(onAnswered));
 }
 
 }  // namespace drunvald

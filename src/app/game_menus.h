@@ -23,7 +23,9 @@ public:
     bool sendUsedConsumables(std::function<void()> onConfirmed) override;
     void fetchAdvTable() override { adventures_.fetchAdvTable(); }
     /// Sends the first item journal that waits, or says that one is open.
-    bool resendItemJournal(bool quiet) { return items_.itemRequestAllowed(quiet); }
+    bool resendItemJournal(bool quiet, std::function<void()> onAnswered = {}) {
+        return items_.itemRequestAllowed(quiet, std::move(onAnswered));
+    }
 
 private:
     Frame& frame_;

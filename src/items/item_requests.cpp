@@ -35,7 +35,7 @@ bool consume(std::string_view& reply, std::string_view word) {
 
 }  // namespace
 
-bool ItemRequests::itemRequestAllowed(bool quiet) {
+bool ItemRequests::itemRequestAllowed(bool quiet, std::function<void()> onAnswered) {
     claimUseJournal();
     if (state_.databox[kLevelResultJournalKey].isSet()) {
         server_.resendLevelResult();
@@ -45,7 +45,7 @@ bool ItemRequests::itemRequestAllowed(bool quiet) {
     }
     for (ItemVerb verb : {ItemVerb::Sell, ItemVerb::Use, ItemVerb::Upgrade, ItemVerb::ChangeSet}) {
         if (!state_.databox[itemJournalKey(verb)].isSet()) continue;
-        send(verb, {});
+        send(verb, {}, std::move(onAnswered));
         if (!quiet) server_.alert("Previous server request pending.\nPlease try again later!");
         return false;
     }
@@ -103,12 +103,14 @@ void ItemRequests::journalAndSend(ItemVerb verb, std::string_view payload, OnSuc
     send(verb, std::move(onSuccess));
 }
 
-void ItemRequests::send(ItemVerb verb, OnSuccess onSuccess) {
+void ItemRequests::send(ItemVerb verb, OnSuccess onSuccess, std::function<void()> onHandled) {
     const VerbRow& row = rowOf(verb);
     server_.send(row.requestKey,
                  "B " + state_.globalData.sconString + " " + state_.databox[itemJournalKey(verb)].toText(),
-                 [self = Ref<ItemRequests>(this), onSuccess = std::move(onSuccess)](std::string_view reply) {
+                 [self = Ref<ItemRequests>(this), onSuccess = std::move(onSuccess),
+                  onHandled = std::move(onHandled)](std::string_view reply) {
                      if (ItemRequests* requests = self.get()) requests->handleReply(reply, onSuccess);
+                     if (onHandled) onHandled();
                  });
 }
 

@@ -36,8 +36,9 @@ public:
 
     ItemRequests(GameState& state, ItemServer& server) : state_(state), server_(server) {}
 
-    /// True when nothing is open. Otherwise sends the first open thing again.
-    bool itemRequestAllowed(bool quiet = false);
+    /// True when nothing is open. Otherwise sends the first open thing again; `onAnswered` runs once the reply to an
+    /// item journal sent again was handled.
+    bool itemRequestAllowed(bool quiet = false, std::function<void()> onAnswered = {});
     /// Journals and sends, if `itemRequestAllowed`.
     bool create(ItemVerb verb, std::string_view payload, OnSuccess onSuccess = {});
 
@@ -50,7 +51,7 @@ public:
 private:
     void claimUseJournal();
     void journalAndSend(ItemVerb verb, std::string_view payload, OnSuccess onSuccess);
-    void send(ItemVerb verb, OnSuccess onSuccess);
+    void send(ItemVerb verb, OnSuccess onSuccess, std::function<void()> onHandled = {});
     void handleReply(std::string_view reply, const OnSuccess& onSuccess);
     void handleUpgraded(std::string_view rest, const OnSuccess& onSuccess);
     void confirm(ItemVerb verb, const OnSuccess& onSuccess, std::optional<std::string> itemString = {});

@@ -5,6 +5,7 @@
 
 #include "board/grid/board_plan.h"
 #include "content/content_library.h"
+#include "engine/core/random.h"
 #include "engine/system/platform.h"
 #include "items/item.h"
 #include "standin/server/database.h"
@@ -113,6 +114,7 @@ private:
     // The levels: their start, the regions' soul crystals and the scoreboards (levels.cpp).
     ServerReply onLevelCommand(const Account& account, const Envelope& envelope);
     ServerReply startLevel(const Account& account, std::int64_t slot, std::string_view arguments);
+    Value rollDrops(const Account& account, Value& waves, Random& random);
     ServerReply reduceRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply increaseRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply scores(const Account& account, std::string_view arguments);

@@ -51,6 +51,9 @@ struct ServerNumbers {
     double plainLevelFirstBudget = 10;
     double plainLevelBudgetStep = 6;
     int plainLevelSubWaves = 3;
+    /// Items that the monsters of one start carry, and the chance that one is of the next rarity.
+    int dropsPerLevel = 2;
+    double betterDropChance = 0.2;
     /// Between two soul-crystal destructions of one adventure.
     std::int64_t crystalCooldownSeconds = 6 * 60 * 60;
     /// How many of the best scores a scoreboard lists.

@@ -221,24 +221,51 @@ TEST_F(GuardianFigure, StandsOnItsFeetAndEverySequenceMovesIt) {
     }
 }
 
+/// A look worn in one alloy from helmet to weapon.
+struct Outfit {
+    std::size_t look;
+    int alloy;
+    int weapon;  ///< Its weapon subtype.
+};
+
+std::vector<Item> outfitItems(const Outfit& outfit) {
+    constexpr int kWeaponType = 11;
+    std::vector<Item> items{craftNewItem(kWeaponType, outfit.weapon, 1, outfit.alloy)};
+    for (const int armour : {1, 3, 4, 8}) items.push_back(craftNewItem(armour, std::nullopt, 1, outfit.alloy));
+    return items;
+}
+
 /// Poses and dressings side by side, written where DRUNVALD_FIGURE_SHOTS names a folder.
 TEST_F(GuardianFigure, ShowsEveryLookInItsPoses) {
     const std::vector<std::pair<std::string_view, double>> poses{
         {"_WALK", 0},    {"_WALK", 300},     {"_IDLE", 1000}, {"_ATTACK", 200}, {"_ATTACK", 330},
         {"_THROW", 150}, {"_WHIRLWIND", 40}, {"_WINK", 400},  {"_CAST", 330},   {"_DEATH", 1200}};
-    constexpr double kCell = 124;
-    constexpr double kRow = 112;
-    constexpr double kScale = 0.4;
+    const std::vector<Outfit> outfits{{.look = 0, .alloy = 7, .weapon = 3},
+                                      {.look = 3, .alloy = 2, .weapon = 2},
+                                      {.look = 5, .alloy = 4, .weapon = 4}};
+    constexpr double kCell = 170;
+    constexpr double kRow = 97;
+    constexpr double kScale = 0.35;
+    FakeSystem outside;
+    GameState state{outside.system};
     const Bitmap empty = driver.render();
     const Pixel background = empty.at(0, 0);
     std::vector<std::shared_ptr<SpriterFactory>> factories;
-    for (std::size_t row = 0; row < kLooks.size(); ++row) {
+    for (std::size_t row = 0; row < kLooks.size() + outfits.size(); ++row) {
         factories.push_back(load());
-        putOn(*factories.back(), kLooks[row]);
+        if (row < kLooks.size()) {
+            putOn(*factories.back(), kLooks[row]);
+        } else {
+            const Outfit& outfit = outfits[row - kLooks.size()];
+            putOn(*factories.back(), kLooks[outfit.look]);
+            FactoryFigure figure(*factories.back());
+            RememberedParts remembered;
+            dressFigure(figure, remembered, figureLook(kLooks[outfit.look]), state.advbox.active(),
+                        outfitItems(outfit));
+        }
         for (std::size_t column = 0; column < poses.size(); ++column) {
             Spriter& figure = driver.engine.root.add<Spriter>(factories.back(), 1);
-            figure.setPosition(
-                {kCell * (static_cast<double>(column) + 0.5), kCell * 0.85 + kRow * static_cast<double>(row)});
+            figure.setPosition({kCell * (static_cast<double>(column) + 0.5), 94 + kRow * static_cast<double>(row)});
             figure.setScale(kScale);
             figure.setSequence(poses[column].first, {.looping = false});
             figure.timeScale = poses[column].second / 1000;
@@ -247,7 +274,7 @@ TEST_F(GuardianFigure, ShowsEveryLookInItsPoses) {
     }
     driver.wait(1000);
     const Bitmap picture = driver.render();
-    EXPECT_GT(coveredPixels(picture, background), 30 * 60 * 60) << "every figure shows";
+    EXPECT_GT(coveredPixels(picture, background), 90 * 1000) << "every figure shows";
     if (const char* folder = std::getenv("DRUNVALD_FIGURE_SHOTS"))
         driver.screenshot(std::string(folder) + "/poses.png");
 }

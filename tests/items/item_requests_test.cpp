@@ -75,9 +75,12 @@ TEST_F(ItemJournals, UsedConsumablesWaitTheirTurnAndForTheirOwner) {
     EXPECT_FALSE(requests.sendUsedConsumables());
 
     state.globalData.sconString = "ada|4";
-    EXPECT_FALSE(requests.itemRequestAllowed());
+    int answered = 0;
+    EXPECT_FALSE(requests.itemRequestAllowed(true, [&] { ++answered; }));
     EXPECT_EQ(sent, "B ada|4 id7 USE 1|_C070#1;_C071#1 E");
+    EXPECT_EQ(answered, 0);
     reply("USED");
+    EXPECT_EQ(answered, 1) << "the sync button hears of the reply";
     EXPECT_TRUE(requests.sendUsedConsumables());
     EXPECT_EQ(sent, "B ada|4 id7 USE 1|_C072#1 E");
 }

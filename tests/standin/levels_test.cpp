@@ -1,4 +1,7 @@
+#include <fmt/format.h>
+
 #include "battle/rules/battle_level.h"
+#include "items/item_string.h"
 #include "tests/standin/server_fixture.h"
 
 namespace drunvald::standin {
@@ -51,6 +54,29 @@ TEST_F(LevelServerTest, TheStartSendsWavesOfTheLevelsMonstersAndCountsATry) {
 
     level("START spidercaves2;1;0;1");
     EXPECT_EQ(completion()["spidercaves"]["0"]["2"]["T"], Value(2));
+}
+
+TEST_F(LevelServerTest, AStartsDropsBecomeItemsWhenItsWinReportsThem) {
+    const Value start = table(level("START spidercaves2;1;1;1"));
+    const auto battle = applyStartData(campaign.levelAt(1, "spidercaves2"), start);
+    ASSERT_TRUE(battle);
+    std::vector<std::string> carried;
+    for (const auto& wave : battle->waves) {
+        for (const auto& entry : wave.entries) carried.insert(carried.end(), entry.it.begin(), entry.it.end());
+    }
+    ASSERT_EQ(carried.size(), static_cast<size_t>(kServerNumbers.dropsPerLevel));
+    ASSERT_EQ(battle->items.size(), carried.size());
+    for (const std::string& item : battle->items) EXPECT_TRUE(stringToItem(item)) << item;
+
+    // A second start forgets the first one's drops; its win books its own drops at the difficulty it was played.
+    const Value again = table(level("START spidercaves2;1;1;1"));
+    EXPECT_NE(again["items"], start["items"]);
+    const std::string firstUid = *stringToItem(battle->items[0])->uid;
+    const std::string secondUid = *stringToItem(again["items"][0].toText())->uid;
+    EXPECT_TRUE(level(fmt::format("SUCCESS {};{};|0|3|spidercaves2|", firstUid, secondUid)).starts_with("SUCCESS;"));
+    const auto booked = db.queryOne("SELECT COUNT(*) FROM items WHERE uid IN (?, ?)", {firstUid, secondUid});
+    EXPECT_EQ(booked->integer(0), 1);
+    EXPECT_EQ(completion()["spidercaves2d1"], Value(1));
 }
 
 TEST_F(LevelServerTest, TablesWithoutMonstersOrRecipesAreFilledFromTheServersOwn) {

@@ -41,6 +41,10 @@ AbilityWheel::AbilityWheel(Group& parent, Frame& frame, WheelOwner& owner, KeyCa
     selectionFrame_->isVisible = false;
     layOut();
     frame.screen.relayout.add(*this, [this] { layOut(); });
+    // The keyboard layer refreshes the newest wheel's labels after it has stored a captured key.
+    frame.state.globalData.abilityKeyUpdateFunction = [self = Ref<AbilityWheel>(*this)] {
+        if (self) self->update();
+    };
     hide();
 }
 
@@ -202,6 +206,26 @@ void AbilityWheel::update() {
             label.isVisible = false;
         }
     }
+}
+
+void AbilityWheel::rebuild() {
+    for (AbilityButton& entry : buttons_) {
+        entry.button->remove();
+        if (entry.badge) entry.badge->remove(), entry.badgeText->remove();
+    }
+    buttons_.clear();
+    ++generation_;
+    usedSlots_.clear();
+    mainAbilityFile_.clear();
+    for (Ability& ability : owner_.abilityList()) {
+        if (ability.available) addAbilityButton(ability);
+    }
+    for (ProgressBar* bar : cooldownBars_) {
+        bar->reset();
+        bar->setVisible(false);
+    }
+    hideSelectionFrame();
+    hide();
 }
 
 void AbilityWheel::setChangeMode(bool on) {

@@ -24,12 +24,14 @@ void AbilityWheel::pressed(AbilityButton& entry) {
         return;
     }
     // The shine tells the player that letting go now switches the autocast on.
+    // A rebuild in between makes new buttons and records, which the timers leave alone.
     const double stamp = *entry.pressedTimeStamp;
-    after(frame_.state.globalData.autocastTouchDur, [this, &entry, stamp] {
-        if (entry.pressedTimeStamp != stamp) return;
+    const int generation = generation_;
+    after(frame_.state.globalData.autocastTouchDur, [this, &entry, stamp, generation] {
+        if (generation != generation_ || entry.pressedTimeStamp != stamp) return;
         entry.button->setShine(true);
-        after(kShineOffDelay, [&entry] {
-            if (!entry.ability->autocastActivated) entry.button->setShine(false);
+        after(kShineOffDelay, [this, &entry, generation] {
+            if (generation == generation_ && !entry.ability->autocastActivated) entry.button->setShine(false);
         });
     });
 }
@@ -104,11 +106,31 @@ void AbilityWheel::reduceCooldowns(double percent) {
     }
 }
 
+void AbilityWheel::reduceCooldownByPercent(int slot, double percent) {
+    if (slot < 1 || slot > kSlotCount) return;
+    ProgressBar& bar = *cooldownBars_[index(slot)];
+    if (bar.visible()) bar.reduceByPercent(percent);
+}
+
+bool AbilityWheel::isCooldownVisible(int slot) const {
+    return slot >= 1 && slot <= kSlotCount && cooldownBars_[index(slot)]->visible();
+}
+
+bool AbilityWheel::isButtonEnabled(const Ability& ability) const {
+    const Button* button = buttonOf(ability);
+    return button && button->isEnabled();
+}
+
 void AbilityWheel::refreshAbility(const Ability& ability) {
     AbilityButton* entry = entryOf(ability);
     if (!entry) return;
     entry->button->setEnabled(true);
     if (entry->button->isVisible) placeBadge(*entry);
+}
+
+void AbilityWheel::showCharges(const Ability& ability) {
+    AbilityButton* entry = entryOf(ability);
+    if (entry && entry->button->isVisible) placeBadge(*entry);
 }
 
 void AbilityWheel::markWaiting(const Ability& ability) {

@@ -48,6 +48,9 @@ ConsumableBar::ConsumableBar(Group& parent, Frame& frame, Services services)
                                                              .onRelease = [this] { flipShortcutPanel(); }}));
     settingsButton_->isVisible = false;
     buildPanel();
+    frame.state.globalData.itemAbilityKeyUpdateFunction = [self = Ref<ConsumableBar>(*this)] {
+        if (self) self->update();
+    };
     update();
     frame.screen.relayout.add(*this, [this] {
         setPosition(homePosition());
@@ -252,7 +255,11 @@ void ConsumableBar::setChangeMode(bool on) {
 void ConsumableBar::flipShortcutPanel() {
     StorageBox& settings = frame_.state.databox;
     settings.set("show_shortcut_settings", !settings["show_shortcut_settings"].boolOr(false));
-    if (services_.refreshWheelKeys) services_.refreshWheelKeys();
+    if (services_.refreshWheelKeys) {
+        services_.refreshWheelKeys();
+    } else if (const auto& refreshWheel = frame_.state.globalData.abilityKeyUpdateFunction) {
+        refreshWheel();
+    }
     update();
 }
 

@@ -24,7 +24,7 @@ public:
         ConsumablePicker& picker;
         /// The adventure whose slots the bar shows.
         StorageBox& adventure;
-        /// The wheel's key labels, which the panel's switch shows and hides as well.
+        /// The wheel's key labels, which the panel's switch shows and hides as well; without it the newest wheel's.
         std::function<void()> refreshWheelKeys;
     };
 

@@ -68,9 +68,16 @@ TEST_F(AbilityWheelTest, BadgesShowCostsAndCharges) {
     EXPECT_NE(std::ranges::find(badgeTexts, "10"), badgeTexts.end());   // Bombshower's energy
     EXPECT_NE(std::ranges::find(badgeTexts, "2/2"), badgeTexts.end());  // Stun Bomb's charges
     EXPECT_NE(std::ranges::find(badgeTexts, "50"), badgeTexts.end());   // Auto Turret's energy
-    owner.ability("Stun Bomb").ammo = 1;
-    wheel.refreshAbility(owner.ability("Stun Bomb"));
+    Ability& stun = owner.ability("Stun Bomb");
+    wheel.startCooldown(stun);
+    stun.ammo = 1;
+    wheel.showCharges(stun);
     EXPECT_TRUE(findText("1/2"));
+    EXPECT_FALSE(wheel.buttonOf(stun)->isEnabled()) << "a cooling button stays disabled";
+    stun.ammo = 2;
+    wheel.refreshAbility(stun);  // a refill enables it at once
+    EXPECT_TRUE(findText("2/2"));
+    EXPECT_TRUE(wheel.buttonOf(stun)->isEnabled());
 }
 
 TEST_F(AbilityWheelTest, AShortPressCastsAndALongOneSwitchesAutocast) {
@@ -139,6 +146,35 @@ TEST_F(AbilityWheelTest, CooldownsRunTheSlotsBarAndEnableTheButtonAtTheEnd) {
     stun.ammo = stun.maxAmmo;
     wheel.refreshAbility(stun);
     EXPECT_TRUE(wheel.buttonOf(stun)->isEnabled());
+}
+
+TEST_F(AbilityWheelTest, ARebuildTakesTheNewListWithoutCooldowns) {
+    AbilityWheel& wheel = makeWheel();
+    wheel.startCooldown(owner.ability("Stasis"));
+    wait(500);
+    EXPECT_TRUE(wheel.isCooldownVisible(3));
+    EXPECT_FALSE(wheel.isButtonEnabled(owner.ability("Stasis")));
+    wheel.reduceCooldownByPercent(3, 50);
+    EXPECT_GT(wheel.cooldownBar(3).fraction(), 0.5);
+
+    // A press that is still held when the list is made afresh leaves its timers nothing to touch.
+    engine.input.sendTouch(TouchPhase::Began, centreOf(*wheel.buttonOf(owner.ability("Bombshower"))));
+    tick();
+    FakeWheelOwner fighter({{"Battle Shout", 1}}, GuardianPath::Fighter);
+    owner.abilities = fighter.abilities;
+    wheel.rebuild();
+    wait(state.globalData.autocastTouchDur + 1200);
+    engine.input.sendTouch(TouchPhase::Ended, frame.screen.centre());
+    tick();
+    EXPECT_FALSE(wheel.isVisible);
+    EXPECT_FALSE(wheel.isCooldownVisible(3));
+    wheel.show();
+    tick();
+    EXPECT_EQ(wheel.abilityInSlot(3)->name, "Battle Shout");
+    EXPECT_TRUE(wheel.isButtonEnabled(*wheel.abilityInSlot(3)));
+    EXPECT_EQ(wheel.abilityInSlot(4), nullptr);
+    wheel.useAbilityShortcut(2);
+    EXPECT_EQ(owner.casts, std::vector<std::string>{"Whirlwind"});
 }
 
 TEST_F(AbilityWheelTest, AFailedCastLeavesTheWheelUsable) {

@@ -13,19 +13,6 @@ constexpr const char* kHealthPotions = "YD_C070;YT12;YS1;YR7;YA1;YC2;";
 constexpr const char* kStrongHealthPotion = "YD_C170;YT12;YS1;YR7;YA2;YC1;";
 constexpr const char* kManaPotion = "YD_C171;YT12;YS2;YR7;YA2;YC1;";
 
-/// The bag's side of the bar: notes which popups the bar asks for.
-class FakePicker : public ConsumablePicker {
-public:
-    bool consumablesAvailable() override { return available; }
-    void chooseConsumable(const std::string& slotKey, std::function<void()>) override { chosen.push_back(slotKey); }
-    void showItemPopup(const Item&, const std::string& slotKey, std::function<void()>) override {
-        popups.push_back(slotKey);
-    }
-
-    bool available = true;
-    std::vector<std::string> chosen, popups;
-};
-
 /// A bar over the active adventure, with the fakes of the guardian, the keyboard and the bag.
 class ConsumableBarFixture : public TestDriver {
 protected:

@@ -62,4 +62,17 @@ public:
     std::optional<std::string> waiting;
 };
 
+/// The bag's side of the bar: notes which popups the bar asks for.
+class FakePicker : public ConsumablePicker {
+public:
+    bool consumablesAvailable() override { return available; }
+    void chooseConsumable(const std::string& slotKey, std::function<void()>) override { chosen.push_back(slotKey); }
+    void showItemPopup(const Item&, const std::string& slotKey, std::function<void()>) override {
+        popups.push_back(slotKey);
+    }
+
+    bool available = true;
+    std::vector<std::string> chosen, popups;
+};
+
 }  // namespace drunvald
