@@ -6,8 +6,7 @@
 namespace drunvald {
 
 bool WheelButtons::isEnabled(const Ability& ability) const {
-    const Button* button = wheel_.buttonOf(ability);
-    return button && button->isEnabled();
+    return wheel_.isButtonEnabled(ability);
 }
 
 void WheelButtons::startCooldown(const Ability& ability, double /*ms*/) {
@@ -20,11 +19,7 @@ void WheelButtons::enable(const Ability& ability) {
 }
 
 void WheelButtons::showAmmo(const Ability& ability) {
-    // The wheel redraws the charges only together with enabling; a cooling button stays disabled.
-    Button* button = wheel_.buttonOf(ability);
-    const bool enabled = button && button->isEnabled();
-    wheel_.refreshAbility(ability);
-    if (button && !enabled) button->setEnabled(false);
+    wheel_.showCharges(ability);
 }
 
 void WheelButtons::showSelection(const Ability* ability) {
