@@ -188,7 +188,8 @@ FigureLook Guardian::figureLook() const {
             .standardRightLeg = standard.rightLeg,
             .itemFileExtension = itemFileExtension,
             .genderExtension = gender_extension,
-            .path = guardianPath.value_or(GuardianPath::Fighter),
+            // The worn items ask the adventure for the class, whatever path the figure was made as.
+            .path = adventurePath.value_or(GuardianPath::Fighter),
             .gender = gender};
 }
 

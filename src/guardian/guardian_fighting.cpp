@@ -1,5 +1,6 @@
 #include "guardian/guardian_fighting.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/rules/tower_state.h"
@@ -268,6 +269,10 @@ void GuardianFighting::freeEnemyList() {
     currentEnemy = nullptr;
 }
 
+bool GuardianFighting::isListed(const BattleUnit& unit) const {
+    return std::ranges::any_of(enemyList, [&unit](const Ref<BattleUnit>& enemy) { return enemy.get() == &unit; });
+}
+
 BattleUnit* GuardianFighting::getNewEnemy() const {
     for (const Ref<BattleUnit>& enemy : enemyList) {
         if (!enemy || !enemy->isAlive) continue;
@@ -320,7 +325,7 @@ void GuardianFighting::contactIntake(const UnitList& monsters) {
     if (enemyCount >= kMostEnemies || g.currentAction == GuardianAction::Move) return;
     for (const Ref<BattleUnit>& unit : monsters) {
         auto* monster = dynamic_cast<Monster*>(unit.get());
-        if (!monster || !monster->isStanding() || monster->enemy()) continue;
+        if (!monster || !monster->isStanding() || monster->enemy() || isListed(*monster)) continue;
         const double melee = (g.size + monster->size) / 2;
         if (distance(g.position(), monster->position()) >= kContactReach * melee) continue;
         if (monster->item.aggressionLevel + g.aggressionIncrease < enemyCount) continue;

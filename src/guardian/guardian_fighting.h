@@ -42,6 +42,8 @@ public:
     /// The melee reach to a unit, or the wand's.
     double reachTo(const BattleUnit& unit) const;
     bool wieldsWand() const;
+    /// An enemy is listed once, however it came.
+    bool isListed(const BattleUnit& unit) const;
 
 private:
     void regenerate();

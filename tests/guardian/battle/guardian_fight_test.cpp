@@ -66,6 +66,20 @@ TEST_F(GuardianFightTest, TheFirstBlowLandsHalfASecondAfterTheSwing) {
     EXPECT_LT(orc.hp, before);
 }
 
+TEST_F(GuardianFightTest, AMeleeGuardianGlidesBesideAnEnemyThatStandsHigherOrLower) {
+    const Vec2 start = guardian->position();
+    Monster& orc = orcBeside({20, -15});
+    ASSERT_TRUE(guardian->addEnemy(orc));
+    const Vec2 enemy = orc.position();
+    frameTick();
+    EXPECT_EQ(guardian->currentAction, GuardianAction::Fight);
+    EXPECT_EQ(guardian->fighting.enemyCount, 1);  // listed once, though it touches the guardian
+    frames(30);
+    const double side = (orc.size + guardian->size) / 2;
+    EXPECT_NEAR(guardian->y, (start.y + enemy.y) / 2, 0.5);
+    EXPECT_NEAR(guardian->x, start.x + (enemy.x - side - start.x) * 0.7, 0.5);
+}
+
 TEST_F(GuardianFightTest, AnEnemyOutOfReachIsApproachedInsteadOfStruck) {
     Monster& orc = orcBeside({3 * kBlock, 0});
     guardian->fighting.attackEnemy(orc);
