@@ -1,0 +1,1 @@
+#include "battle/battle_scene.h"
