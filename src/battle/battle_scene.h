@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,10 +9,14 @@
 #include "battle/battle_entry.h"
 #include "battle/battle_units.h"
 #include "battle/rules/battle_level.h"
+#include "battle/scene/depth_order.h"
+#include "battle/scene/frame_rate_monitor.h"
+#include "board/grid/board_plan.h"
 #include "board/stage/board_services.h"
 #include "combat/sprites/sprite_catalogue.h"
 #include "combat/world/battlefield.h"
 #include "content/content_library.h"
+#include "engine/stage/window.h"
 #include "engine/time/timers.h"
 #include "frame/state/counter_sink.h"
 #include "online/ui/end_level_popup.h"
@@ -25,6 +30,7 @@ class Grid;
 class Statusbar;
 class TiledMap;
 struct AccountServices;
+class ItemRequests;
 
 /// Why the battle stands still. A pause is held by its reason until the same reason lets go; the battle moves again
 /// only once no reason holds it.
@@ -71,11 +77,39 @@ public:
     static constexpr double kEndCheckInterval = 2000;
     static constexpr double kDespawnInterval = 1000;
     static constexpr int kPauseFpsSkip = 30;
+    /// What moves in a battle, and what stands still with it.
+    static constexpr std::array<std::string_view, 3> kMovingTags{"moveMonster", "moveGuardian", "moveProjectile"};
+    static constexpr std::string_view kUpgradeTag = "upgradeElement";
+    static constexpr double kMonsterSpeedStep = 0.5;
+    static constexpr double kMostMonsterSpeed = 2;
+    /// Map units per frame that a held key scrolls the camera, and how near the edge the pointer does so.
+    static constexpr double kKeyScroll = 10;
+    static constexpr double kEdgeScroll = 3;
+    /// Of a block: how far ahead the keys steer the guardian.
+    static constexpr double kKeySteer = 0.35;
+
+    /// The parts of the battle that other libraries build, handed in by the application. A part that is not handed in
+    /// is missing from the battle: a test leaves out what it does not look at.
+    struct Parts {
+        std::function<std::unique_ptr<BattleGuardian>(BattleScene&, Vec2 at)> guardian;
+        std::function<std::unique_ptr<UpgradeOverlay>(BattleScene&)> overlay;
+        std::function<std::unique_ptr<PauseMenu>(BattleScene&)> pauseMenu;
+        std::function<std::unique_ptr<BattleControls>(BattleScene&)> controls;
+        /// The scene's own spawner serves where none is handed in.
+        std::function<std::unique_ptr<BattleWaves>(BattleScene&)> waves;
+        std::function<std::unique_ptr<LevelEnd>(BattleScene&)> levelEnd;
+        std::function<std::unique_ptr<BattleStory>(BattleScene&)> story;
+        /// Asks the server to start the level again.
+        std::function<void(const EndLevelParams&)> restartLevel;
+        std::function<void(int adventureID, std::function<void()> onClose)> openBag;
+        /// Milliseconds of the real time, by which the frame rate is judged; the game's clock when unset.
+        std::function<double()> frameClock;
+    };
 
     struct Services {
         AccountServices& account;
-        ContentLibrary& library;
-        SpriteCatalogue& sprites;
+        ItemRequests& items;
+        Parts parts;
     };
 
     BattleScene(Group& parent, Frame& frame, Requests& requests, Services services);
@@ -125,6 +159,22 @@ public:
     CountdownRing* progressRing() const { return progressRing_.get(); }
     BattleGuardian* guardian() const { return guardian_.get(); }
     const WaveCursor& currentWave() const;
+    TutorialHooks& tutorialHooks() { return tutorial_; }
+    double monsterSpeed() const { return monsterSpeed_; }
+    bool showMarketTutorial() const { return showMarketTutorial_; }
+    bool fpsMode() const { return field_ && field_->display.fps_mode; }
+    /// The reasons that hold the pause now.
+    const std::vector<PauseReason>& pauseHolds() const { return pauseHolds_; }
+    /// The countdown of a main wave: the ring shows and runs over so many spawn ticks.
+    void showWaveCountdown(double ticks);
+    void hideWaveCountdown();
+    /// The wave counter shows a new main wave, with a pulse.
+    void showWave(int index);
+    /// Centres the camera on a map point smoothly, or back on the guardian.
+    void lookAt(Vec2 point);
+    void returnCameraToGuardian();
+    /// Asks whether to leave for the world map; the level goes on meanwhile.
+    void askToLeave();
 
     // The board's host.
     double metalScraps() const override { return scores_.metalScraps; }
@@ -156,38 +206,55 @@ protected:
     void didHide() override;
 
 private:
+    class Counters;
+    class NoOverlay;
+    class TowerOwnerStandIn;
+
     // Built by `create`, in its order.
-    void readEntry();
-    void loadLevel();
+    bool readEntry();
+    bool loadLevel();
     void countEntry();
     void makeWaveRing();
     void makeMap();
     void makeField();
+    void playMusic();
     void makeEndLevelPopup();
     void makeBoard();
     void makeStatusbar();
-    void makeHudControls();
+    /// Shows why the battle cannot be played, and leads back to the world map.
+    void refuseEntry(const std::string& text);
     // The show phase.
     void startTimers();
     void placeGuardian();
+    void centreCameraOnGuardian();
     void startTownIntroduction();
+    void introduceTown();
+    void introduceMarket();
     // The teardown.
     void tearDown();
-    /// Freezes or thaws everything that moves; called only when the pause really changes.
-    void freeze(bool paused, const PauseCall& call);
+    /// Freezes or thaws everything that moves.
+    void freeze(bool paused);
+    void enterChangeMode();
+    void sampleFrameTime();
+    void scrollCamera(const HeldKeys& keys);
+    void onApplicationEvent(ApplicationEvent event);
     void showMoney(double gain = 0, std::optional<CounterId> from = {});
+    void updateCounter(CounterId id, double value, bool pulse = false);
 
     Services services_;
+    ContentLibrary library_;
+    SpriteCatalogue sprites_;
 
     // The entry and its tables.
     BattleEntry entry_;
     BattleLevel level_;
-    const CheckpointTable* checkpoint_ = nullptr;
+    bool isPlayable_ = false;
     std::string musicstream_;
     BattleSettings settings_;
     double blockSize_ = kStartBlockSize;
     double actionInterval_ = 1000.0 / 30;
     double spawnTick_ = kDefaultSpawnTick;
+    std::vector<TownBuildingRecord> buildings_;
 
     // The world: the map, the grid and board on it, and the battlefield of the units.
     Group* gameGroup_ = nullptr;
@@ -196,12 +263,14 @@ private:
     std::unique_ptr<Battlefield> field_;
     std::unique_ptr<Board> board_;
     int elementSerial_ = 0;
-    /// The board's guardian until the real one stands, and then its stand-in.
-    std::unique_ptr<TowerOwner> towerOwner_;
-    std::unique_ptr<SelectionListener> selection_;
+    /// The board's guardian: the real one once it stands.
+    std::unique_ptr<TowerOwnerStandIn> towerOwner_;
+    std::unique_ptr<Counters> counters_;
 
-    // The guardian, made by the show phase.
+    // The guardian, made by the show phase, and where it stood when the level began.
     std::unique_ptr<BattleGuardian> guardian_;
+    std::optional<int> startLvl_;
+    std::optional<double> startLvlProgress_;
 
     // The level's course.
     BattleScores scores_;
@@ -209,26 +278,41 @@ private:
     std::unique_ptr<LevelEnd> levelEnd_;
     std::unique_ptr<BattleStory> story_;
 
-    // The heads-up display.
+    // The heads-up display and the input.
     Statusbar* statusbar_ = nullptr;
     Ref<CountdownRing> progressRing_;
     Ref<EndLevelPopup> endLevelPopup_;
+    std::unique_ptr<UpgradeOverlay> upgradeOverlay_;
+    std::unique_ptr<NoOverlay> noOverlay_;
+    std::unique_ptr<PauseMenu> sidebar_;
+    std::unique_ptr<BattleControls> controls_;
 
     // The frame loop and the pause.
     bool isAlive_ = false;
     bool isPaused_ = false;
+    /// The reasons that hold the pause, each once.
     std::vector<PauseReason> pauseHolds_;
+    bool isFrozen_ = false;
     bool tutorialOngoing_ = false;
+    TutorialHooks tutorial_;
+    /// The market's tutorial carries on from the town's introduction.
+    bool showMarketTutorial_ = false;
+    double monsterSpeed_ = 1;
     bool updateMonstersFlag_ = false;
+    /// The towers take the guardian's bonuses on the first tick after it stands.
+    bool towersTakeGuardian_ = false;
     bool adjustZoomFlag_ = false;
     bool lock_cam_to_guardian_ = false;
     int skipFpsChecks_ = 0;
-    double lastFrame_ = 0;
+    std::optional<double> lastFrame_;
     double creationTime_ = 0;
+    std::unique_ptr<FrameRateMonitor> frameRate_;
+    DepthOrder depthOrder_;
     Timer endLevelCheckTimer_;
     Timer monsterSpawnTimer_;
     Timer monsterDespawnTimer_;
-    Lifetime frameHook_;
+    /// Owns the timers, the frame listener and the system listener: all end with the hide phase.
+    Lifetime playTime_;
 };
 
 }  // namespace drunvald
