@@ -1,0 +1,311 @@
+#include <gmock/gmock.h>
+
+#include "items/item_keys.h"
+#include "tests/battle/flow/flow_fixture.h"
+
+namespace drunvald {
+namespace {
+
+using testing::ElementsAre;
+
+class LevelFlowTest : public FlowTest {
+protected:
+    LevelFlowTest() { scene.guardianHere = &guardian; }
+
+    /// The conversation window that is open, if any.
+    ConversationWindow* openWindow() const {
+        for (DisplayObject& child : view) {
+            if (auto* window = dynamic_cast<ConversationWindow*>(&child)) return window;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(LevelFlowTest, WavesComeOnTheSpawnTimerAndWaitWhileTheBattleIsPaused) {
+    startLevel(
+        R"("waves": [[{"id": 0, "delay": 4}], {"1": {"id": 1, "d": 2, "number": 2}, "ft": 2}], "types": [[2041], [2003]])",
+        false, 2);
+    EXPECT_THAT(display.rings, ElementsAre(1000));
+
+    wait(1300);  // the first monster comes on the fifth spawn tick
+    ASSERT_EQ(field.monsters.size(), 1U);
+    EXPECT_THAT(scene.monsterLevels, ElementsAre(21));
+
+    scene.paused = true;
+    wait(3000);
+    EXPECT_EQ(field.monsters.size(), 1U);
+    scene.paused = false;
+
+    wait(3000);
+    EXPECT_EQ(field.monsters.size(), 3U);
+    EXPECT_THAT(display.rings, ElementsAre(1000, 500));
+    EXPECT_THAT(display.hordes, ElementsAre(ElementsAre(kCrawler)));
+    EXPECT_THAT(display.counters, ElementsAre(2, 2, 3));
+    EXPECT_TRUE(flow->spawning.currentWave().finished);
+}
+
+TEST_F(LevelFlowTest, BadWavesAreSkippedTheLastOneRepeatsAndTheTownStaysQuiet) {
+    struct Case {
+        const char* name;
+        const char* fields;
+        bool town;
+        std::vector<int> firstLevels;
+        bool finished;
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {"repP past the table repeats the last wave, ever harder",
+         R"("waves": [[{"id": 0, "d": 0}], {"1": 1, "wd": 5}], "infM": 1, "repP": 9)",
+         false,
+         {1, 6, 7, 8},
+         false,
+         0},
+        {"repP below 1 is taken as 1, and a cycle of one wave repeats it",
+         R"("waves": [[{"id": 0, "d": 0}], {"1": 1, "wd": 5}], "infM": 1, "repP": -3)",
+         false,
+         {1, 6, 2, 3},
+         false,
+         0},
+        {"an empty wave and an unknown monster are skipped",
+         R"("waves": [[{"id": 0, "d": 0}], [], [{"id": 7}, 1]])",
+         false,
+         {1, 1},
+         true,
+         2},
+        {"the town spawns nothing from its waves and never ends",
+         R"("waves": [[{"id": 0, "d": 0}], [], [1]])",
+         true,
+         {},
+         false,
+         0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        clearField();
+        scene.monsterLevels.clear();
+        log = Log();
+        startLevel(test.fields, test.town);
+        wait(5000);
+        const std::size_t compared = std::min(scene.monsterLevels.size(), test.firstLevels.size());
+        EXPECT_EQ(std::vector(scene.monsterLevels.begin(), scene.monsterLevels.begin() + compared), test.firstLevels);
+        EXPECT_GE(scene.monsterLevels.size(), test.firstLevels.size());
+        EXPECT_EQ(flow->spawning.currentWave().finished, test.finished);
+        EXPECT_EQ(log.errors().size(), test.errors);
+    }
+}
+
+TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
+    struct Case {
+        const char* name;
+        const char* fields;
+        int lives;
+        bool fieldCleared;
+        bool isWin;
+        bool endless;
+    };
+    const Case cases[] = {
+        {"the last monster is gone with lives left", R"("waves": [[{"id": 0, "d": 0}]])", 3, true, true, false},
+        {"the lives ran out", R"("waves": [[{"id": 0, "d": 0}]])", 0, false, false, false},
+        {"an endless run ends as a win", R"("waves": [[{"id": 0, "d": 0}], [1]], "infM": 1)", 0, false, true, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        popup.shown.clear();
+        scene.paused = false;
+        scene.tmse = 800;
+        startLevel(test.fields);
+        wait(600);
+        scene.lives = test.lives;
+        if (test.fieldCleared) clearField();
+        wait(LevelEnd::kCheckInterval * 2);
+
+        ASSERT_EQ(popup.shown.size(), 1U);
+        const BattleOutcome& outcome = popup.shown.front();
+        EXPECT_EQ(outcome.isWin, test.isWin);
+        EXPECT_EQ(outcome.saveLevelText, "peak1d0");
+        ASSERT_EQ(outcome.infinityStructure.has_value(), test.endless);
+        if (test.endless) {
+            // Where the run stood when it ended, past the two waves of the table.
+            EXPECT_EQ(outcome.infinityStructure->index, flow->spawning.currentWave().index);
+            EXPECT_GT(outcome.infinityStructure->index, 2);
+            EXPECT_EQ(outcome.infinityStructure->tmse, 800);
+        }
+        EXPECT_TRUE(scene.paused);
+        EXPECT_TRUE(flow->movementShade.isUp());
+        EXPECT_TRUE(flow->levelEnd.hasEnded());
+        clearField();
+    }
+}
+
+TEST_F(LevelFlowTest, TreasureMonstersComeLastAndTheLevelCannotBeLostMeanwhile) {
+    const std::string treasure =
+        R"("waves": [{"1": {"id": 0, "d": 0}, "wd": 3}], "TMs": [{"id": 2041, "hp": 2}, {"id": 99999}])";
+    const auto enterTreasurePhase = [&] {
+        clearField();
+        popup.shown.clear();
+        scene.paused = false;
+        startLevel(treasure);
+        wait(600);
+        clearField();
+        wait(LevelEnd::kCheckInterval);
+    };
+
+    guardian.guardianRecord = {.level = 7, .experience = 300};
+    enterTreasurePhase();
+    ASSERT_EQ(field.monsters.size(), 1U);  // the record without a monster row is skipped
+    EXPECT_TRUE(flow->levelEnd.immunity());
+    EXPECT_TRUE(popup.shown.empty());
+    clearField();
+    wait(LevelEnd::kCheckInterval);
+    EXPECT_TRUE(popup.shown.empty());  // the win waits a moment after the last treasure monster
+    wait(LevelEnd::kTreasureWinDelay);
+    ASSERT_EQ(popup.shown.size(), 1U);
+    EXPECT_TRUE(popup.shown.front().isWin);
+    EXPECT_EQ(state.advbox.slot(1)["guardianLevel"].asInt(), 7);
+
+    // A monster that gets through in this phase only brings the win nearer.
+    enterTreasurePhase();
+    scene.lives = 0;
+    wait(LevelEnd::kCheckInterval);
+    ASSERT_EQ(popup.shown.size(), 1U);
+    EXPECT_TRUE(popup.shown.front().isWin);
+}
+
+TEST_F(LevelFlowTest, AWinWhosePopupFailsGoesToTheMapAndLeavesAPendingMessageAlone) {
+    state.lookupTable.set("updateID", 7);
+    state.npcTable.set("marble1", 2);
+    state.npcTable.set("update", "marble1");
+    guardian.guardianRecord.expReceivedThisLvl = 119.6;
+    popup.fails = true;
+    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
+
+    state.databox.set(kLevelResultJournalKey, "|7|40|peak0| E");
+    flow->levelEnd.endLevelWin();
+    EXPECT_EQ(state.databox[kLevelResultJournalKey].asString(), "|7|40|peak0| E");
+    EXPECT_EQ(state.npcTable["update"].asString(), "marble1");
+
+    state.databox.set(kLevelResultJournalKey, "");
+    flow->levelEnd.endLevelWin();
+    EXPECT_EQ(state.databox[kLevelResultJournalKey].asString(), "|7|120|peak1|marble1:2, E");
+    EXPECT_TRUE(state.npcTable["update"].isNull());
+    EXPECT_THAT(scene.worldMaps, ElementsAre(1, 1));
+}
+
+TEST_F(LevelFlowTest, AWinAfterTheSceneIsGoneTouchesNothing) {
+    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
+    scene.alive = false;
+    outside.audio.played.clear();
+    flow->levelEnd.endLevelWin();
+    EXPECT_TRUE(popup.shown.empty());
+    EXPECT_TRUE(outside.audio.played.empty());
+    EXPECT_TRUE(state.advbox.slot(1)["guardianLevel"].isNull());
+    EXPECT_TRUE(scene.worldMaps.empty());
+}
+
+TEST_F(LevelFlowTest, AClosingAnswerStoresTheStateAndListsItForTheServer) {
+    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
+    state.npcTable.set("update", "elder1");
+    const CutsceneStory& story = *cutsceneStory("mountainpeak4");
+    const Conversation& mountaineer = story.conversations.at("conversation1");
+    int completed = 0;
+    flow->movementShade.put();
+    Ref<ConversationWindow> window =
+        flow->startNewConversation({mountaineer, story.commonTexts, "Brannoc", [&completed] { ++completed; }});
+
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->text().text(), frame.translate("Marble_Greeting"));
+    EXPECT_EQ(window->answers().size(), 2U);
+    window->answers()[1]->trigger();  // what marble?
+    EXPECT_EQ(window->text().text(), frame.translate("Marble_What2"));
+    EXPECT_TRUE(state.npcTable["marble1"].isNull());
+
+    window->answers()[0]->trigger();  // take it
+    tick();
+    EXPECT_FALSE(window);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(state.npcTable["marble1"].asInt(), 1);
+    EXPECT_EQ(state.npcTable["update"].asString(), "elder1,marble1");
+    EXPECT_FALSE(flow->movementShade.isUp());
+
+    // Putting it off stores nothing; and a conversation without a completion of its own wins the level.
+    window = flow->startNewConversation({mountaineer, story.commonTexts});
+    window->answers()[0]->trigger();
+    window->answers()[1]->trigger();
+    EXPECT_EQ(state.npcTable["update"].asString(), "elder1,marble1");
+    ASSERT_EQ(popup.shown.size(), 1U);
+    EXPECT_TRUE(popup.shown.front().isWin);
+}
+
+TEST_F(LevelFlowTest, ACutSceneWalksTalksAndWinsLeavingNoTimerBehind) {
+    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
+    spawnTimer.cancel();
+    tick();
+    const int timersBefore = engine.timers.pendingCount();
+    ASSERT_TRUE(flow->playCutScene("mountainpeak4"));
+    EXPECT_TRUE(scene.paused);
+    EXPECT_EQ(guardian.deselected, 1);
+
+    wait(CutscenePlayer::kFadeTime + 100);
+    EXPECT_EQ(guardian.placedAt, grid->gridToPixelCoords({13, 9}));
+    EXPECT_TRUE(camera.locked);
+    wait(2 * FakeGuardian::kWalkTime + 100);
+    EXPECT_THAT(guardian.walkedTo, ElementsAre(grid->gridToPixelCoords({13, 11}), grid->gridToPixelCoords({9, 11})));
+    EXPECT_EQ(guardian.facing, -1);
+
+    ConversationWindow* window = openWindow();
+    ASSERT_TRUE(window);
+    window->answers()[1]->trigger();
+    EXPECT_TRUE(flow->movementShade.isUp());
+    window->answers()[0]->trigger();
+    EXPECT_TRUE(flow->movementShade.isUp());  // put back for what is left of the walk
+
+    ASSERT_EQ(popup.shown.size(), 1U);
+    EXPECT_TRUE(popup.shown.front().isWin);
+    EXPECT_FALSE(flow->cutscenes.isPlaying());
+    EXPECT_FALSE(camera.locked);
+    wait(1000);
+    EXPECT_EQ(engine.timers.pendingCount(), timersBefore);
+}
+
+TEST_F(LevelFlowTest, TheMarbleChoosesTheWalkAndAStuckWalkStillWins) {
+    struct Case {
+        const char* name;
+        std::optional<int> marble;
+        bool arrives;
+        std::optional<GridPos> firstStep;
+        double waited;
+    };
+    const Case cases[] = {
+        {"no marble yet: the road to the west bend", {}, true, GridPos{13, 11}, 1000},
+        {"the marble in the bag: up to the gate", 1, true, GridPos{14, 6}, 1000},
+        {"the marble's fate decided: no walk fits and the level is won", 2, true, {}, 0},
+        {"a walk that never arrives times out", {}, false, GridPos{13, 11}, CutscenePlayer::kWalkTimeout + 500},
+    };
+    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        popup.shown.clear();
+        guardian.walkedTo.clear();
+        guardian.arrives = test.arrives;
+        state.npcTable.set("marble1", test.marble ? Value(*test.marble) : Value());
+        flow->playCutScene();
+        if (test.firstStep) {
+            EXPECT_TRUE(popup.shown.empty());
+        }
+        wait(CutscenePlayer::kFadeTime + test.waited);
+
+        if (test.firstStep) {
+            ASSERT_FALSE(guardian.walkedTo.empty());
+            EXPECT_EQ(guardian.walkedTo.front(), grid->gridToPixelCoords(*test.firstStep));
+        } else {
+            EXPECT_TRUE(guardian.walkedTo.empty());
+        }
+        if (!test.arrives || !test.firstStep) {
+            EXPECT_EQ(popup.shown.size(), 1U);
+        }
+        if (ConversationWindow* window = openWindow()) window->remove();
+    }
+}
+
+}  // namespace
+}  // namespace drunvald
