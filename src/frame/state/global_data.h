@@ -89,6 +89,14 @@ struct GlobalData {
     bool editorMode = false;
     bool testMode = false;
     bool logfile = false;
+
+    /// The monsters' pace in a battle: 1, 1.5 or 2. Every battle starts at 1.
+    double monsterSpeed = 1;
+    /// The key binding that the next key press is stored under, while a shortcut label waits for one.
+    std::optional<std::string> nextKeyPressSetTo;
+    /// Set by the ability wheel and the consumable bar, which show the bindings: called after a capture.
+    std::function<void()> abilityKeyUpdateFunction;
+    std::function<void()> itemAbilityKeyUpdateFunction;
 };
 
 }  // namespace drunvald
