@@ -1,0 +1,530 @@
+#include "guardian/guardian.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "board/stage/board.h"
+#include "combat/world/battlefield.h"
+#include "engine/core/numbers.h"
+#include "engine/stage/image.h"
+#include "engine/stage/text.h"
+#include "frame/ui/frame.h"
+#include "guardian/guardian_link.h"
+#include "items/item_string.h"
+#include "talents/guardian_experience.h"
+
+namespace drunvald {
+namespace {
+
+constexpr double kDestroyDelay = 1000;
+constexpr double kWalkDuration = 500;
+constexpr double kIdleDuration = 2000;
+constexpr double kEventTextTime = 800;
+constexpr double kEventTextStart = 0.3;
+constexpr double kSelectionFrameDrop = 2;
+constexpr double kSelectionFrameAlpha = 0.5;
+constexpr int kStasisHitSounds = 3;
+/// Shares of the maximum life above which a hit makes the guardian cry out, from the loudest.
+constexpr double kOuch3Share = 0.2;
+constexpr double kOuch2Share = 0.1;
+constexpr double kOuch1Share = 0.05;
+/// An Orb of Resurrection, which gear with the resurrection effect gives at the start of every battle.
+constexpr std::string_view kGearResurrection = "YD_C575;YT12;YS3;YR7;YA6;YV21;YU0;HP400;YC2;";
+
+double blocksizeOf(const GuardianParams& params) {
+    return params.board ? params.board->grid.blocksize() : params.blocksize;
+}
+
+std::optional<Gender> parseGender(std::string_view text) {
+    if (text == "male") return Gender::Male;
+    if (text == "female") return Gender::Female;
+    return std::nullopt;
+}
+
+std::optional<GuardianPath> pathOf(const Value& value) {
+    const std::optional<std::string> text = value.asString();
+    return text ? parseGuardianPath(*text) : std::nullopt;
+}
+
+/// Builder when either names it, else Magician, else Fighter.
+std::optional<GuardianPath> choosePath(std::optional<GuardianPath> adventure, std::optional<GuardianPath> param) {
+    for (GuardianPath path : {GuardianPath::Builder, GuardianPath::Magician, GuardianPath::Fighter}) {
+        if (adventure == path || param == path) return path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+GenderSounds GenderSounds::of(Gender gender) {
+    if (gender == Gender::Male) {
+        return {"guardian_ouch_1",      "guardian_ouch_2",        "guardian_ouch_3",  "guardian_cannot_move_there",
+                "guardian_battleshout", "guardian_tauntingshout", "guardian_no_mana", "guardian_no_energy"};
+    }
+    return {"guardian_ouch_1_female",      "guardian_ouch_2_female",
+            "guardian_ouch_3_female",      "guardian_cannot_move_there_female",
+            "guardian_battleshout_female", "guardian_tauntingshout_female",
+            "guardian_no_mana_female",     "guardian_no_energy_female"};
+}
+
+Guardian::Guardian(Frame& gameFrame, const GuardianParams& params)
+    : BattleUnit(*params.g),
+      frame(gameFrame),
+      host(*params.host),
+      board(params.board),
+      field(params.field),
+      blocksize(blocksizeOf(params)),
+      actionInterval(params.actionInterval),
+      adventureID(params.adventureID),
+      otherPlayerStats(params.otherPlayerStats),
+      timers(gameFrame.engine.timers, *this),
+      movement(*this),
+      fighting(*this),
+      statusPanel(*this) {
+    setPosition(params.position);
+    frame.state.advbox.setAdvbox(adventureID);
+    readIdentity(params);
+    size = roundHalfUp(kSizeShare * blocksize);
+    diameter = size;
+    feet_offset = size / 2;
+    makeFigure();
+    dressBareFigure(params.showcaseItems);
+    scaleFigure();
+    movement.makeMarkers();
+    if (params.view) statusPanel.build(*params.view);
+    if (!params.noTouch) {
+        onTouch([this](const TouchEvent& touch) {
+            if (touch.phase != TouchPhase::Began || isFocused) return false;
+            select();
+            return true;
+        });
+    }
+    if (params.link) params.link->attach(*this);
+    if (params.path) movement.walkGivenPath(*params.path);
+    updateStats(true, true, kGearSlotCount);
+    updateAbilities();
+    select();
+    addResurrectionFromGear();
+}
+
+Guardian::~Guardian() = default;
+
+StorageBox& Guardian::adventure() const {
+    return frame.state.advbox.slot(adventureID);
+}
+
+double Guardian::gameSpeed() const {
+    return host.gameSpeed();
+}
+
+void Guardian::readIdentity(const GuardianParams& params) {
+    const StorageBox& box = adventure();
+    const std::optional<Gender> chosen = params.gender ? parseGender(*params.gender) : std::nullopt;
+    const std::optional<Gender> stored = parseGender(box["gender"].stringOr(""));
+    gender = chosen.value_or(stored.value_or(Gender::Female));
+    gender_extension = gender == Gender::Male ? "_male" : "";
+    gender_sounds = GenderSounds::of(gender);
+    adventurePath = pathOf(box["guardianPath"]);
+    const std::optional<GuardianPath> asked =
+        params.guardianPath ? parseGuardianPath(*params.guardianPath) : std::nullopt;
+    guardianPath = choosePath(adventurePath, asked);
+    level = static_cast<int>(box["guardianLevel"].numberOr(1));
+    experience = box["guardianExperience"].numberOr(0);
+    nextLvlExp = calculateGuardianExp(level);
+    spriterUseStandardItems = params.showcaseItems;
+    if (!guardianPath) return;
+    switch (*guardianPath) {
+        case GuardianPath::Fighter: resource = "Rage"; break;
+        case GuardianPath::Magician:
+            resource = "Mana";
+            itemFileExtension = "_cloth";
+            break;
+        case GuardianPath::Builder: resource = "Energy"; break;
+    }
+}
+
+void Guardian::makeFigure() {
+    spriterFactory = SpriterFactory::load(frame.engine.system.resources, kGuardianFigureFile, frame.engine.system.log);
+    spriter = &add<Spriter>(spriterFactory, 1);
+    playSequence("_WALK", true, kWalkDuration);
+}
+
+FigureLook Guardian::figureLook() const {
+    return {.standardHelmet = standard.helmet,
+            .standardBody = standard.body,
+            .standardShoulder = standard.shoulder,
+            .standardForearm = standard.forearm,
+            .standardWeapon = standard.weapon,
+            .standardLeftLeg = standard.leftLeg,
+            .standardRightLeg = standard.rightLeg,
+            .itemFileExtension = itemFileExtension,
+            .genderExtension = gender_extension,
+            .path = guardianPath.value_or(GuardianPath::Fighter),
+            .gender = gender};
+}
+
+void Guardian::replaceParts(std::string_view file, std::string_view newFile, std::string_view /*builder*/) {
+    spriterFactory->replaceParts(file, newFile);
+}
+
+void Guardian::scaleFigure() {
+    lastDirection = 0;
+    const double height = spriter->height();
+    if (height > 0) spriter->setFigureScale({size / height, size / height});
+    selectionFrame =
+        &add<Image>("images/guardian/rectangle1_id-1.png", Size{spriter->width() * size / std::max(height, 1.0), size},
+                    Vec2{0, kSelectionFrameDrop});
+    selectionFrame->fillColor = {0, 1, 0};
+    selectionFrame->alpha = kSelectionFrameAlpha;
+    selectionFrame->isVisible = false;
+    selectionFrame->toBack();
+}
+
+void Guardian::playSequence(std::string_view sequence, bool looping, double duration) {
+    if (!spriter) return;
+    spriter->setSequence(sequence, {.looping = looping, .duration = duration, .gameSpeed = gameSpeed()});
+    spriter->play();
+}
+
+void Guardian::startWalking(double direction) {
+    if (!spriter) return;
+    const bool facesRight = spriter->figureScale().x > 0;
+    if ((direction < 0 && facesRight) || (direction > 0 && !facesRight)) spriter->invertXscale();
+}
+
+void Guardian::animationComplete(GuardianAction action) {
+    currentAction = action;
+    if (action == GuardianAction::Move) {
+        playSequence("_WALK", true, kWalkDuration);
+    } else {
+        playSequence("_IDLE", false, kIdleDuration);
+    }
+}
+
+// Damage and death
+
+double Guardian::takeDamage(const IncomingDamage& incoming) {
+    const double damage = incoming.damage;
+    host.onGuardianAttacked();
+    if (inStasis > 0) {
+        playSound(fmt::format("guardian_in_stasis_hit_{}", random().whole(1, kStasisHitSounds)));
+        return 0;
+    }
+    const double share = damage / maxHp;
+    if (share > kOuch3Share) {
+        playSound(gender_sounds.ouch3);
+    } else if (share > kOuch2Share) {
+        playSound(gender_sounds.ouch2);
+    } else if (share > kOuch1Share) {
+        playSound(gender_sounds.ouch1);
+    }
+    remainingAnimationCooldown = stats.animationCooldown;
+    return damage;
+}
+
+bool Guardian::holdsResurrection() const {
+    const auto found = consumables.find(ConsumableKey::Resurrection);
+    return found != consumables.end() && found->second.held();
+}
+
+void Guardian::settleDeath() {
+    if (holdsResurrection()) {
+        ConsumableBuff& buff = consumables.at(ConsumableKey::Resurrection);
+        hp = std::min(buff.value, maxHp);
+        // Spent at once: the tick takes the icon away, but a second lethal hit before then finds nothing to revive.
+        buff.freeConsumable = true;
+        frame.state.sounds.play("guardian_resurrection");
+        if (casting) casting->updateBuffbar();
+        return;
+    }
+    if (host.immunity()) {
+        hp = 1;
+        host.loseAllLives();
+        return;
+    }
+    hp = 0;
+    killed();
+}
+
+void Guardian::updateLifebar() {
+    if (hp <= 0 && CombatUnit::isAlive) settleDeath();
+    statusPanel.drawLife(std::max(hp, 0.0), maxHp);
+    updateResourcebar();
+    host.updateInfobar(*this);
+}
+
+void Guardian::updateResourcebar() {
+    statusPanel.drawResources();
+}
+
+void Guardian::showDamage(const DamageNumber& /*number*/) {
+    // The guardian's losses show in its life tube; its hits show on the monsters.
+}
+
+void Guardian::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) {
+    if (casting) casting->getAuraEffects(aura, origin, range, seconds);
+}
+
+void Guardian::onBlock() {
+    constexpr int kFrenzyDraws = 10;
+    const double frenzy = talentLevel(adventure().returnData(), "Blocking Frenzy");
+    if (frenzy <= 0 || random().whole(0, kFrenzyDraws) >= frenzy) return;
+    addRage(1);
+    displayEventText("+1R", 18, true);
+}
+
+void Guardian::onCrit() {
+    GuardianResources resources{.hp = hp, .mana = mana, .rage = rage, .energy = energy};
+    if (!drunvald::onCrit(stats, resources)) return;
+    hp = resources.hp;
+    maxHp = stats.maxHp;
+    defence = stats.defence();
+    updateLifebar();
+}
+
+void Guardian::onKill(CombatUnit& victim) {
+    enemyKilled(dynamic_cast<BattleUnit*>(&victim));
+}
+
+void Guardian::receiveExperience(double /*experience*/, BattleUnit& victim) {
+    fighting.receiveExperience(victim);
+}
+
+void Guardian::killed() {
+    if (!CombatUnit::isAlive) return;
+    try {
+        destroy();
+    } catch (const std::exception& failure) {
+        frame.engine.system.log.error("guardian killed crashed: {}", failure.what());
+        host.showError("G002", adventureID);
+    }
+}
+
+void Guardian::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    CombatUnit::isAlive = false;
+    fighting.freeEnemyList();
+    movement.cancelMoves();
+    if (spriter) {
+        spriter->remove();
+        spriter = nullptr;
+    }
+    cancelTransitions();
+    lifetime_.cancelAll();
+    // Not a battle timer: the pause does not hold the body back.
+    after(kDestroyDelay, [this] { remove(); });
+}
+
+// Resources
+
+bool Guardian::spendMana(double cost) {
+    if (cost <= mana) {
+        mana -= cost;
+        remainingManaRegenCooldown = stats.animationCooldown;
+        startedManaRegen = false;
+        updateResourcebar();
+        return true;
+    }
+    playSound(gender_sounds.no_mana);
+    displayEventText("Not enough Mana!", 18, true);
+    return false;
+}
+
+bool Guardian::spendEnergy(double cost) {
+    if (cost <= roundHalfUp(energy)) {
+        energy -= cost;
+        updateResourcebar();
+        return true;
+    }
+    playSound(gender_sounds.no_energy);
+    displayEventText("Not enough Energy!", 18, true);
+    return false;
+}
+
+bool Guardian::spendResources(const Ability& ability) {
+    if (ability.ammo && *ability.ammo <= 0) return false;
+    if (ability.mana) return spendMana(*ability.mana * stats.manaMultiplier);
+    if (ability.energy) return spendEnergy(*ability.energy * stats.energyMultiplier);
+    return true;
+}
+
+void Guardian::addRage(double amount) {
+    fighting.addRage(amount);
+}
+
+// Stats and abilities
+
+void Guardian::calculateItemStats(int /*slotCount*/) {
+    // Every caller asks for all the gear slots.
+    const StorageBox& box = adventure();
+    const std::vector<Item> worn = wornItems(box);
+    itemStats = calculateTotalItemStats(worn, static_cast<int>(talentLevel(box.returnData(), "Weapon Mastery")));
+    itemCount = static_cast<int>(worn.size());
+    if (!spriterUseStandardItems) dressFigure(*this, rememberedParts, figureLook(), box, worn);
+}
+
+void Guardian::updateStats(bool fullHeal, bool recalculateItems, int slotCount, bool auraOnly) {
+    if (recalculateItems) calculateItemStats(slotCount);
+    auto buffOf = [this](ConsumableKey key) -> std::optional<HeldTowerBuff> {
+        const auto found = consumables.find(key);
+        if (found == consumables.end()) return std::nullopt;
+        const ConsumableBuff& buff = found->second;
+        return HeldTowerBuff{.value = buff.value,
+                             .duration = buff.duration,
+                             .remainingUses = buff.remainingUses,
+                             .freeConsumable = buff.freeConsumable};
+    };
+    const GuardianStatInputs inputs{.level = level,
+                                    .adventurePath = adventurePath,
+                                    .constructorPath = guardianPath,
+                                    .adventure = &adventure().returnData(),
+                                    .items = &itemStats,
+                                    .auras = &auraEffects,
+                                    .battleshout = static_cast<int>(battleshout),
+                                    .carnageshout = static_cast<int>(carnageshout),
+                                    .inStasis = static_cast<int>(inStasis),
+                                    .projTowerBaseDamage = buffOf(ConsumableKey::ProjTowerBaseDamage),
+                                    .towerRootChance = buffOf(ConsumableKey::TowerRootChance),
+                                    .actionInterval = actionInterval,
+                                    .gameSpeed = gameSpeed(),
+                                    .armMultis = field ? std::span<const double>(field->services.multipliers.armMultis)
+                                                       : std::span<const double>{}};
+    GuardianResources resources{.hp = hp, .mana = mana, .rage = rage, .energy = energy};
+    if (drunvald::updateStats(stats, inputs, {.fullHeal = fullHeal, .auraOnly = auraOnly}, resources)) {
+        updateTowersFlag = true;
+    }
+    hp = resources.hp;
+    mana = resources.mana;
+    rage = resources.rage;
+    energy = resources.energy;
+    maxHp = stats.maxHp;
+    Attacker::level = level;
+    offence = stats.offence();
+    defence = stats.defence();
+    updateLifebar();
+}
+
+void Guardian::updateAbilities() {
+    const AbilityInputs inputs{
+        .adventure = &adventure().returnData(), .items = &itemStats, .stats = &stats, .gameSpeed = gameSpeed()};
+    abilityList = drunvald::updateAbilities(inputs);
+    hasAmmunitionSkills = drunvald::hasAmmunitionSkills(abilityList);
+    if (abilityOverlay) abilityOverlay->rebuild();
+}
+
+Ability* Guardian::itemOnCursor() const {
+    return casting ? casting->itemOnCursor() : nullptr;
+}
+
+bool Guardian::useAbility(Ability& ability, Vec2 point, bool autocast) {
+    return casting && casting->useAbility(ability, point, autocast);
+}
+
+void Guardian::deselectAbility(bool keepMarks) {
+    if (casting) casting->deselectAbility(keepMarks);
+    if (!keepMarks && abilityOverlay) abilityOverlay->hideSelectionFrame();
+}
+
+void Guardian::addResurrectionFromGear() {
+    if (itemStats["resurrection"] <= 0) return;
+    std::optional<Item> orb = stringToItem(kGearResurrection);
+    consumables[ConsumableKey::Resurrection] = ConsumableBuff{.value = maxHp, .item = std::move(orb)};
+    if (casting) casting->updateBuffbar();
+}
+
+// The battle's calls
+
+void Guardian::performAction(const UnitList& monsters) {
+    fighting.performAction(monsters);
+}
+
+void Guardian::select(bool centreCamera) {
+    movement.select(centreCamera);
+}
+
+void Guardian::deselect() {
+    movement.deselect();
+}
+
+bool Guardian::moveTo(Vec2 target, MoveOptions options) {
+    return movement.moveTo(target, options);
+}
+
+bool Guardian::addEnemy(BattleUnit& monster) {
+    return fighting.addEnemy(monster);
+}
+
+void Guardian::enemyKilled(BattleUnit* victim) {
+    fighting.enemyKilled(victim);
+}
+
+double Guardian::calcMetalscraps(const BattleUnit& monster) const {
+    return fighting.calcMetalscraps(monster);
+}
+
+void Guardian::playSound(std::string_view soundName) const {
+    if (field) field->playSound(soundName, position());
+}
+
+void Guardian::displayEventText(std::string_view text, double fontSize, bool red) {
+    if (!CombatUnit::isAlive) return;
+    Group& group = add<Group>();
+    group.add<Text>(Text::Params{
+        .text = std::string(text), .position = {1, 1}, .font = "duality.ttf", .fontSize = fontSize, .color = kBlack});
+    group.add<Text>(Text::Params{.text = std::string(text),
+                                 .font = "duality.ttf",
+                                 .fontSize = fontSize,
+                                 .color = red ? Color{1, 0, 0} : Color{0, 1, 0}});
+    group.y = -kEventTextStart * size;
+    group.transitionTo({.time = kEventTextTime / std::max(0.5, gameSpeed()),
+                        .y = -size,
+                        .tag = "moveGuardian",
+                        .onComplete = [&group] { group.remove(); }});
+}
+
+void Guardian::pauseTimers() {
+    timers.pause();
+}
+
+void Guardian::resumeTimers() {
+    timers.resume();
+}
+
+Random& Guardian::random() const {
+    return field ? field->services.random : frame.state.random;
+}
+
+// Timers
+
+void GuardianTimers::start(const std::string& name, double delay, std::function<void()> callback) {
+    cancel(name);
+    timers_by_name_[name] = timers_.after(owner_, delay, [this, name, callback = std::move(callback)] {
+        timers_by_name_.erase(name);
+        callback();
+    });
+}
+
+void GuardianTimers::cancel(const std::string& name) {
+    if (const auto found = timers_by_name_.find(name); found != timers_by_name_.end()) {
+        found->second.cancel();
+        timers_by_name_.erase(found);
+    }
+}
+
+bool GuardianTimers::has(const std::string& name) const {
+    return timers_by_name_.contains(name);
+}
+
+void GuardianTimers::pause() {
+    std::erase_if(timers_by_name_, [](const auto& entry) { return !entry.second.isPending(); });
+    // A timer that an earlier pause holds stays as it is: pausing it again must not lose it.
+    for (auto& [name, timer] : timers_by_name_) timer.pause();
+}
+
+void GuardianTimers::resume() {
+    for (auto& [name, timer] : timers_by_name_) timer.resume();
+}
+
+}  // namespace drunvald
