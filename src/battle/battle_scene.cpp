@@ -2,18 +2,28 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "battle/flow/level_flow.h"
+#include "battle/input/battle_hud.h"
+#include "battle/input/battle_input.h"
+#include "battle/input/battle_zoom.h"
 #include "battle/scene/battle_setup.h"
 #include "battle/scene/despawn.h"
-#include "battle/scene/scene_waves.h"
+#include "battle/scene/flow_bridge.h"
+#include "battle/scene/input_bridge.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/board.h"
+#include "campaign/ui/level_requests.h"
 #include "campaign/ui/world_map_scene.h"
 #include "combat/world/monster.h"
 #include "content/table.h"
 #include "content/ui/tiled_map.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/native_alert.h"
+#include "frame/ui/click_indicator.h"
 #include "frame/ui/description_popup.h"
+#include "guardian/guardian.h"
 #include "hud/statusbar.h"
 #include "online/account_services.h"
 #include "online/ui/navigation_overlay.h"
@@ -25,16 +35,12 @@ namespace {
 
 constexpr const char* kGameTitle = "Drunvald";
 constexpr double kMusicLevel = 0.75;
-constexpr std::string_view kElderIntroduction = "elder_trabarg";
-constexpr std::string_view kDisenchanterIntroduction = "disenchanter_ifarihm";
-constexpr double kTownHintDelay = 1000;
-constexpr double kMarketHintDelay = 500;
 /// Of the status bar's height: the ring's diameter.
 constexpr double kRingShare = 0.65;
 constexpr double kStatusbarWidthShare = 0.43;
 constexpr double kStatusbarHeightShare = 0.14285;
-constexpr double kDefaultFrameRate = 30;
 constexpr Vec2 kNoSpawnPoint{100, 100};
+constexpr int kLogLines = 8;
 /// Cells above this id hold a town building, which the town box records.
 constexpr ElementId kLowestBuildingRecordId = 1000;
 
@@ -52,41 +58,13 @@ private:
     BattleScene& scene_;
 };
 
-/// The guardian as the board sees it. The board is built before the guardian stands, so until then it lends nothing.
-/// Where the battle has no element overlay, a selection opens nothing.
+/// The element overlay is the HUD's; until it stands, a selection opens nothing.
 class BattleScene::NoOverlay final : public SelectionListener {
 public:
     void elementSelected(BoardElement&, std::optional<Vec2>) override {}
     bool elementDeselected() override { return false; }
     bool isButton(Vec2, Vec2) const override { return false; }
     void showInfo(const BoardElement*) override {}
-};
-
-class BattleScene::TowerOwnerStandIn final : public TowerOwner {
-public:
-    TowerOwner* guardian = nullptr;
-
-    bool isAlive() const override { return guardian && guardian->isAlive(); }
-    TowerBonuses towerBonuses() const override { return guardian ? guardian->towerBonuses() : TowerBonuses{}; }
-    double refundMultiplier() const override { return guardian ? guardian->refundMultiplier() : kPlainRefund; }
-    double costMultiplier() const override { return guardian ? guardian->costMultiplier() : 1; }
-    double constructionSpeed() const override { return guardian ? guardian->constructionSpeed() : 0; }
-    double maxRage() const override { return guardian ? guardian->maxRage() : 0; }
-    void countTowerProjectiles(int shots) override {
-        if (guardian) guardian->countTowerProjectiles(shots);
-    }
-    void castArmageddon(Vec2 tower, Vec2 target) override {
-        if (guardian) guardian->castArmageddon(tower, target);
-    }
-    void select() override {
-        if (guardian) guardian->select();
-    }
-    void deselect() override {
-        if (guardian) guardian->deselect();
-    }
-
-private:
-    static constexpr double kPlainRefund = 0.5;
 };
 
 BattleScene::BattleScene(Group& parent, Frame& gameFrame, Requests& serverRequests, Services services)
@@ -98,7 +76,11 @@ BattleScene::~BattleScene() = default;
 
 const WaveCursor& BattleScene::currentWave() const {
     static const WaveCursor kNone;
-    return waves_ ? waves_->currentWave() : kNone;
+    return flow_ ? flow_->spawning.currentWave() : kNone;
+}
+
+double BattleScene::zoomFactor() const {
+    return zoom_ ? zoom_->zoomFactor() : 1;
 }
 
 // The build ---------------------------------------------------------------------------------------------------------
@@ -108,30 +90,38 @@ void BattleScene::create() {
     frame.state.random.seed(static_cast<std::uint64_t>(frame.engine.system.wallClock.seconds()) +
                             static_cast<std::uint64_t>(frame.engine.clock.now()));
     gameGroup_ = &add<Group>();
-    if (!readEntry() || !loadLevel()) return;
+    clickIndicator_ = &add<ClickIndicator>(frame);
+    logOutput = add<LogOverlay>(frame, kLogLines);
+    if (!readEntry() || !loadLevel()) return refuseEntry();
     isPlayable_ = true;
     isAlive_ = true;
     frame.engine.window.applicationEvents.add(playTime_, [this](ApplicationEvent event) { onApplicationEvent(event); });
+    actionInterval_ = battle_setup::actionInterval(kFramesPerSecond, frame.state.globalData.speedMode);
+    if (level_.board->width > 0) level_.width = level_.width.value_or(level_.board->width);
     countEntry();
     if (!isTown()) makeWaveRing();
-    settings_ = {.zoomFactor = battle_setup::zoomFactor(frame.state.databox["zoomValue"].asNumber()),
-                 .editor_mode = frame.state.globalData.editorMode};
-    const Size screen = frame.screen.size();
-    blockSize_ = battle_setup::blockSize(level_.width.value_or(0), level_.height.value_or(0), screen);
+    settings_ = {.editor_mode = frame.state.globalData.editorMode};
+    blockSize_ = battle_setup::blockSize(*level_.width, *level_.height, frame.screen.size());
     makeMap();
     makeField();
-    if (services_.parts.controls) controls_ = services_.parts.controls(*this);
+    inputBridge_ = std::make_unique<InputBridge>(*this);
+    input_ = std::make_unique<BattleInput>(
+        BattleInput::Services{
+            .frame = frame, .controls = *inputBridge_, .zoom = *zoom_, .map = *map_, .clickIndicator = clickIndicator_},
+        BattleInput::Params{.view = *this, .gameGroup = *gameGroup_, .blockSize = blockSize_});
     playMusic();
     makeEndLevelPopup();
-    if (services_.parts.pauseMenu) sidebar_ = services_.parts.pauseMenu(*this);
     makeBoard();
     scores_ = {.metalScraps = static_cast<double>(level_.money), .remainingLives = level_.lifes};
-    waves_ = services_.parts.waves ? services_.parts.waves(*this) : std::make_unique<SceneWaves>(*this);
-    if (services_.parts.levelEnd) levelEnd_ = services_.parts.levelEnd(*this);
-    if (services_.parts.story) story_ = services_.parts.story(*this);
+    makeFlow();
     makeStatusbar();
+    makeHud();
     frameRate_ = std::make_unique<FrameRateMonitor>([this](std::string_view title, std::string_view text) {
-        if (logOutput) logOutput->write(fmt::format("{} {}", title, text));
+        if (DescriptionPopup* notice = hud_ ? hud_->notificationText() : nullptr) {
+            notice->setTitle(title);
+            notice->setText(text);
+            notice->showFading();
+        }
     });
 }
 
@@ -139,23 +129,23 @@ bool BattleScene::readEntry() {
     const Value* params = this->params<Value>();
     std::optional<BattleEntry> entry = params ? readBattleEntry(*params) : std::nullopt;
     if (!entry) {
-        refuseEntry(frame.translate("LevelStartUnreadable"));
+        frame.engine.system.log.error("The battle was entered without a level");
+        if (params) entry_.adventureID = (*params)["adventureID"].intOr(1);
         return false;
     }
     entry_ = std::move(*entry);
-    frame.state.advbox.slot(entry_.adventureID);
+    frame.state.advbox.setAdvbox(entry_.adventureID);
     return true;
 }
 
-/// The level's table with the checkpoint's map and board, and the server's start data laid over it. A table that is
-/// missing or broken, or start data that no battle can be played from, leads back to the world map.
+/// The level's table with the checkpoint's map and board, and the server's start data laid over it.
 bool BattleScene::loadLevel() {
     try {
         const LevelTable table = library_.levelAt(entry_.checkpointID, entry_.levelId);
         if (entry_.level_table) {
             std::optional<BattleLevel> started = applyStartData(table, *entry_.level_table);
             if (!started) {
-                refuseEntry(frame.translate("LevelStartUnreadable"));
+                frame.engine.system.log.error("The start data of {} cannot be played", entry_.levelId);
                 return false;
             }
             level_ = std::move(*started);
@@ -165,20 +155,21 @@ bool BattleScene::loadLevel() {
         musicstream_ = library_.checkpoint(entry_.checkpointID).music;
     } catch (const ContentError& error) {
         frame.engine.system.log.error("The level {} cannot be played: {}", entry_.levelId, error.what());
-        refuseEntry(frame.translate("LevelStartUnreadable"));
         return false;
     }
-    if (!level_.board || !level_.width || !level_.height) {
+    if (!level_.board || level_.board->width <= 0 || level_.board->height <= 0) {
         frame.engine.system.log.error("The level {} has no board", entry_.levelId);
-        refuseEntry(frame.translate("LevelStartUnreadable"));
         return false;
     }
+    level_.width = level_.board->width;
+    level_.height = level_.board->height;
     return true;
 }
 
-void BattleScene::refuseEntry(const std::string& text) {
+/// Nothing of the battle is built; the alert's button leads back to the world map of the adventure.
+void BattleScene::refuseEntry() {
     const AdventureId adventure = entry_.adventureID;
-    alert(text, [this, adventure] { goToWorldMap(adventure); });
+    alert(frame.translate("LevelStartUnreadable"), [this, adventure] { goToWorldMap(adventure); });
 }
 
 /// How often the adventure and the game were entered; a box that has never counted is saved at once.
@@ -200,18 +191,22 @@ void BattleScene::makeWaveRing() {
 
 void BattleScene::makeMap() {
     const Size screen = frame.screen.size();
-    const int mapNumber = level_.map.value_or(0);
-    if (isTown()) {
-        buildings_ = battle_setup::readTownBuildings(frame.state.townbox);
-        level_.board->placeBuildings(buildings_);
-    }
-    map_ = &gameGroup_->add<TiledMap>(library_.tileMap(mapNumber), frame.screen.relayout);
+    if (isTown()) level_.board->placeBuildings(battle_setup::readTownBuildings(frame.state.townbox));
+    map_ = &gameGroup_->add<TiledMap>(library_.tileMap(level_.map.value_or(0)), frame.screen.relayout);
     gameGroup_->toFront();
     const Size board{*level_.width * blockSize_, *level_.height * blockSize_};
     map_->camera.low = {};
     map_->camera.high = {board.width - screen.width, board.height - screen.height};
     map_->draw(board);
-    gameGroup_->setScale(settings_.zoomFactor);
+    zoom_ = std::make_unique<BattleZoom>(BattleZoom::Params{
+        .gameGroup = *gameGroup_,
+        .map = *map_,
+        .screen = frame.screen,
+        .blockSize = blockSize_,
+        .boardWidth = *level_.width,
+        .boardHeight = *level_.height,
+        .zoomValue = frame.state.databox["zoomValue"].asNumber(),
+    });
 }
 
 void BattleScene::makeField() {
@@ -241,15 +236,11 @@ void BattleScene::makeEndLevelPopup() {
 }
 
 void BattleScene::makeBoard() {
-    towerOwner_ = std::make_unique<TowerOwnerStandIn>();
     counters_ = std::make_unique<Counters>(*this);
-    if (services_.parts.overlay) upgradeOverlay_ = services_.parts.overlay(*this);
     noOverlay_ = std::make_unique<NoOverlay>();
-    SelectionListener& selection = upgradeOverlay_ ? static_cast<SelectionListener&>(*upgradeOverlay_)
-                                                   : static_cast<SelectionListener&>(*noOverlay_);
     const StorageBox& adventure = frame.state.advbox.slot(entry_.adventureID);
     board_ = std::make_unique<Board>(
-        Board::Services{*field_, *grid_, *this, *towerOwner_, selection, *counters_, elementSerial_},
+        Board::Services{*field_, *grid_, *this, guardianLink_, *noOverlay_, *counters_, elementSerial_},
         Board::Params{.plan = &*level_.board,
                       .physicsGroup = &map_->physicsGroup,
                       .town = isTown(),
@@ -260,6 +251,37 @@ void BattleScene::makeBoard() {
                       .lockedTowers = level_.locked_towers});
     board_->boardFindPath();
 }
+
+void BattleScene::makeFlow() {
+    flowBridge_ = std::make_unique<FlowBridge>(*this);
+    flow_ = std::make_unique<LevelFlow>(LevelFlow::Services{.scene = *flowBridge_,
+                                                            .camera = *flowBridge_,
+                                                            .display = *flowBridge_,
+                                                            .popup = *flowBridge_,
+                                                            .frame = frame,
+                                                            .view = *this,
+                                                            .field = *field_,
+                                                            .board = *board_,
+                                                            .library = library_,
+                                                            .log = frame.engine.system.log,
+                                                            .progression = &board_->progression},
+                                        LevelFlow::Params{.level = level_,
+                                                          .levelId = entry_.levelId,
+                                                          .difficulty = entry_.difficulty,
+                                                          .adventureID = entry_.adventureID,
+                                                          .monsterSpeed = 1});
+}
+
+namespace {
+
+int waveMaximum(const BattleLevel& level) {
+    if (level.infinityMode) return 999;
+    if (!level.waves.empty()) return static_cast<int>(level.waves.size());
+    if (!level.wavegenerator.empty()) return static_cast<int>(level.wavegenerator.size());
+    return 1;
+}
+
+}  // namespace
 
 void BattleScene::makeStatusbar() {
     std::vector<StatusbarItem> items;
@@ -279,8 +301,8 @@ void BattleScene::makeStatusbar() {
             {.id = CounterId::Wave,
              .value = static_cast<double>(currentWave().index),
              .fileName = "buttons/spawnbutton",
-             .maximum = static_cast<double>(waves_->waveCount()),
-             .bgElement = progressRing_.get(),
+             .maximum = static_cast<double>(waveMaximum(level_)),
+             .bgElement = Ref<DisplayObject>(progressRing_.get()),
              .onButtonPress = [this](const TouchEvent& touch) {
                  if (touch.phase != TouchPhase::Ended) return true;
                  tutorialChangeState(false);
@@ -291,13 +313,20 @@ void BattleScene::makeStatusbar() {
     statusbar_ = &add<Statusbar>(frame, Statusbar::Params{.statusbar = std::move(items)});
 }
 
+void BattleScene::makeHud() {
+    hud_ = add<BattleHud>(
+        BattleHud::Services{.frame = frame, .controls = *inputBridge_, .zoom = *zoom_},
+        BattleHud::Params{
+            .statusbar = statusbar_->contentBounds(), .town = isTown(), .editorMode = settings_.editor_mode});
+}
+
 // Small methods of the scene ---------------------------------------------------------------------------------------
 
 void BattleScene::nextWave() {
-    if (waves_ && progressRing_ && progressRing_->getIsVisible()) {
+    if (flow_ && progressRing_ && progressRing_->getIsVisible()) {
         progressRing_->setVisible(false);
         // A countdown that has run out already, or just so, brings nothing and takes nothing.
-        const double bonus = std::max(0.0, waves_->skipCountdown());
+        const double bonus = std::max(0.0, flow_->spawning.skipCountdown());
         if (bonus > 0) {
             scores_.metalScraps += bonus;
             scores_.tmse += bonus;
@@ -342,20 +371,9 @@ void BattleScene::tutorialChangeState(bool ongoing) {
     }
 }
 
-void BattleScene::changeMonsterSpeed() {
-    monsterSpeed_ = monsterSpeed_ + kMonsterSpeedStep > kMostMonsterSpeed ? 1 : monsterSpeed_ + kMonsterSpeedStep;
-    field_->pace.monsterSpeed = monsterSpeed_;
-    updateMonstersFlag_ = true;
-}
-
 bool BattleScene::externalPause() {
     if (!isPlayable_) return false;
-    if (isPaused_ && sidebar_ && sidebar_->isShown()) {
-        askToLeave();
-        return true;
-    }
-    if (sidebar_) sidebar_->show();
-    setIsPaused(true, {.keepAudio = true, .byUser = true, .reason = PauseReason::Menu});
+    if (hud_) hud_->externalPause(true);
     return true;
 }
 
@@ -379,29 +397,12 @@ void BattleScene::askToLeave() {
 }
 
 void BattleScene::adjustZoom() {
-    if (!map_) return;
-    const Size screen = frame.screen.size();
-    const int width = level_.width.value_or(1);
-    const int height = level_.height.value_or(1);
-    double& zoom = settings_.zoomFactor;
-    zoom = std::clamp(zoom, battle_setup::leastZoom(width, height, blockSize_, screen), battle_setup::kMostZoom);
-    gameGroup_->setScale(zoom);
-    MapCamera& camera = map_->camera;
-    camera.low = {};
-    camera.high = {width * blockSize_ - screen.width / zoom, height * blockSize_ - screen.height / zoom};
-    Vec2 target = camera.position;
-    if (const std::optional<double> last = std::exchange(settings_.lastZoomFactor, std::nullopt)) {
-        const Vec2 centre = frame.screen.centre();
-        target = {camera.position.x + centre.x / *last - centre.x / zoom,
-                  camera.position.y + centre.y / *last - centre.y / zoom};
-        if (settings_.zoomPoint && settings_.lastZoomEvent) {
-            target = {settings_.zoomPoint->x - settings_.lastZoomEvent->x / zoom,
-                      settings_.zoomPoint->y - settings_.lastZoomEvent->y / zoom};
-            settings_.zoomPoint.reset();
-        }
-    }
-    map_->moveCamera(target, true);
-    if (upgradeOverlay_) upgradeOverlay_->rescale(zoom);
+    if (zoom_) zoom_->adjustZoom();
+}
+
+void BattleScene::monsterSpeedChanged(double factor) {
+    field_->pace.monsterSpeed = factor;
+    updateMonstersFlag_ = true;
 }
 
 // The board's, the battlefield's and the end popup's host ----------------------------------------------------------
@@ -428,12 +429,16 @@ void BattleScene::onTowerBought() {
     if (tutorial_.onTowerBought) tutorial_.onTowerBought();
 }
 
+void BattleScene::makeTouchable(BoardElement& element) {
+    if (input_) input_->makeTouchable(element);
+}
+
 void BattleScene::updateBuilding(const Value& record) {
     TownBox(frame.state.townbox).updateBuilding(record, true);
 }
 
 bool BattleScene::isGuardianAlive() const {
-    return guardian_ && guardian_->isAlive();
+    return guardian_ && guardian_->isAlive;
 }
 
 bool BattleScene::isOnScreen(Vec2 point) const {
@@ -452,7 +457,16 @@ void BattleScene::goToWorldMap(int adventureID) {
 }
 
 void BattleScene::restartLevel(const EndLevelParams& level) {
-    if (services_.parts.restartLevel) services_.parts.restartLevel(level);
+    restartRequests_ = std::make_unique<LevelRequests>(
+        LevelRequests::Services{
+            .state = frame.state, .requests = requests, .scenes = frame.engine.scenes, .library = library_},
+        level.adventureID);
+    restartRequests_->sendLevelStartRequest(level.levelId, std::stoi(level.checkpointID), level.difficulty);
+}
+
+std::optional<Value> BattleScene::reentryParams() const {
+    if (entry_.levelId.empty()) return std::nullopt;
+    return entry_.params();
 }
 
 void BattleScene::openBag(int adventureID, std::function<void()> onClose) {
@@ -477,81 +491,112 @@ void BattleScene::updateCounter(CounterId id, double value, bool pulse) {
     counters_->update({.id = id, .value = value, .pulse = pulse});
 }
 
+// The guardian's host -----------------------------------------------------------------------------------------------
+
+bool BattleScene::movementShadeUp() const {
+    return flow_ && flow_->movementShade.isUp();
+}
+
+bool BattleScene::immunity() const {
+    return flow_ && flow_->levelEnd.immunity();
+}
+
+void BattleScene::loseAllLives() {
+    scores_.remainingLives = 0;
+    updateCounter(CounterId::Health, 0);
+}
+
+void BattleScene::centreCameraOn(Vec2 point) {
+    const Vec2 centre = frame.screen.centre();
+    map_->moveCamera({point.x - centre.x / zoomFactor(), point.y - centre.y / zoomFactor()}, true);
+}
+
+void BattleScene::updateInfobar(const Guardian& /*guardian*/) {}
+
+void BattleScene::onGuardianAttacked() {
+    if (tutorial_.onGuardianAttacked) tutorial_.onGuardianAttacked();
+}
+
+void BattleScene::onGuardianAttacks() {
+    if (tutorial_.onGuardianAttacks) tutorial_.onGuardianAttacks();
+}
+
+void BattleScene::onGuardianMoved() {
+    if (tutorial_.onGuardianMoved) tutorial_.onGuardianMoved();
+}
+
+void BattleScene::showError(std::string_view code, AdventureId adventure) {
+    alert(fmt::format("Error {}", code), [this, adventure] { goToWorldMap(adventure); });
+}
+
+void BattleScene::writeLog(std::string_view line) {
+    frame.engine.system.log.info("{}", line);
+    if (logOutput) logOutput->write(line);
+}
+
 // The show phase ---------------------------------------------------------------------------------------------------
 
 void BattleScene::willShow() {
     if (!isPlayable_) return;
-    waves_->startWaves();
     if (isTown()) {
         newNavigationOverlay(frame, {.g = *this,
                                      .adventureID = entry_.adventureID,
                                      .statusbar = statusbar_,
                                      .parentScene = std::string(kName)});
     }
-    if (progressRing_ && waves_->countdownRunning()) showWaveCountdown(currentWave().delayRemaining);
     adjustZoom();
 }
 
-void BattleScene::showWaveCountdown(double ticks) {
+void BattleScene::runRing(double time) {
     if (!progressRing_) return;
     progressRing_->setVisible(true);
-    progressRing_->goTo(1, std::max(0.0, ticks) * spawnTick_);
+    progressRing_->goTo(1, std::max(0.0, time));
     if (tutorialOngoing_ || isPaused_) progressRing_->pause();
+    if (StatusbarCounter* wave = statusbar_ ? statusbar_->findItemByID(CounterId::Wave) : nullptr)
+        wave->pulse.start(*wave->image, {});
 }
 
-void BattleScene::hideWaveCountdown() {
+void BattleScene::hideRing() {
     if (progressRing_) progressRing_->setVisible(false);
+    if (StatusbarCounter* wave = statusbar_ ? statusbar_->findItemByID(CounterId::Wave) : nullptr) wave->pulse.stop();
+}
+
+void BattleScene::pauseRing() {
+    if (progressRing_) progressRing_->pause();
 }
 
 void BattleScene::showWave(int index) {
     updateCounter(CounterId::Wave, index, true);
 }
 
-void BattleScene::lookAt(Vec2 point) {
-    const Vec2 centre = frame.screen.centre();
-    map_->moveCameraSmoothly({point.x - centre.x / settings_.zoomFactor, point.y - centre.y / settings_.zoomFactor});
-}
-
-void BattleScene::returnCameraToGuardian() {
-    if (guardian_) lookAt(guardian_->position());
-}
-
+/// Play starts: the waves and the end check, the despawn run, the guardian at its spawn point, and the tick.
 void BattleScene::didShow() {
     if (!isPlayable_) return;
     field_->display = UnitDisplay::fromSettings(frame.state.databox);
+    flow_->start();
     startTimers();
     placeGuardian();
-    centreCameraOnGuardian();
-    if (!isTown()) updateCounter(CounterId::Wave, currentWave().index, true);
-    startTownIntroduction();
+    if (guardian_) centreCameraOn(guardian_->position());
+    if (!isTown()) showWave(currentWave().index);
     creationTime_ = frame.engine.system.wallClock.seconds();
     frame.eachframe.add(playTime_, [this] { eachFrame(); });
 }
 
-/// Each handler that fails ends its own run and leaves the timer running.
+/// Each handler that fails ends its own run and leaves its timer running.
 void BattleScene::startTimers() {
     Timers& timers = frame.engine.timers;
-    const auto guarded = [this](std::string_view name, auto handler) {
-        return [this, name, handler] {
-            try {
-                handler();
-            } catch (const std::exception& error) {
-                frame.engine.system.log.error("{} crashed: {}", name, error.what());
-            }
-        };
-    };
-    endLevelCheckTimer_ = timers.every(playTime_, kEndCheckInterval, [this, guarded] {
-        endLevelCheck();
+    systemMessageTimer_ = timers.every(playTime_, kSystemMessageInterval, [this] {
         guarded("the system message", [this] {
             std::string& message = frame.state.globalData.lastSystemMessage;
             if (message.empty()) return;
-            if (logOutput) logOutput->write(message);
+            writeLog(message);
             message.clear();
-        })();
+        });
     });
-    monsterSpawnTimer_ = timers.every(playTime_, spawnTick_, guarded("monsterSpawn", [this] { monsterSpawn(); }));
+    monsterSpawnTimer_ =
+        timers.every(playTime_, spawnTick_, [this] { guarded("monsterSpawn", [this] { monsterSpawn(); }); });
     monsterDespawnTimer_ =
-        timers.every(playTime_, kDespawnInterval, guarded("monsterDespawn", [this] { monsterDespawn(); }));
+        timers.every(playTime_, kDespawnInterval, [this] { guarded("monsterDespawn", [this] { monsterDespawn(); }); });
 }
 
 /// On the first guardian spawn point, else on the first exit, else at a fixed point near the corner.
@@ -563,93 +608,46 @@ void BattleScene::placeGuardian() {
     } else if (!pathing.exitPoints.empty()) {
         at = pathing.exitPoints.front().centre;
     }
-    if (!services_.parts.guardian) return;
-    guardian_ = services_.parts.guardian(*this, at);
-    if (!guardian_) return;
-    field_->allies.insert(field_->allies.begin(), Ref<BattleUnit>(guardian_->unit()));
-    towerOwner_->guardian = &guardian_->towerOwner();
-    towersTakeGuardian_ = true;
-    startLvl_ = guardian_->level();
-    startLvlProgress_ = guardian_->levelProgress();
-}
-
-void BattleScene::centreCameraOnGuardian() {
-    if (!guardian_) return;
-    const Vec2 centre = frame.screen.centre();
-    const Vec2 at = guardian_->position();
-    map_->moveCamera({at.x - centre.x / settings_.zoomFactor, at.y - centre.y / settings_.zoomFactor}, true);
-}
-
-/// The elder greets a new guardian; later the disenchanter, once the adventure has reached what his conversation
-/// asks for.
-void BattleScene::startTownIntroduction() {
-    if (!isTown() || !story_) return;
-    const StorageBox& npcs = frame.state.npcTable;
-    const StorageBox& adventure = frame.state.advbox.slot(entry_.adventureID);
-    const auto sendNpcStates = [this] { services_.account.levelResults.checkNpcTableUpdate(); };
-    if (npcs["elder1"].numberOr(0) < 2) {
-        story_->startNewConversation({.id = kElderIntroduction,
-                                      .onComplete =
-                                          [this, sendNpcStates] {
-                                              sendNpcStates();
-                                              introduceTown();
-                                          },
-                                      .withShade = true});
-        return;
-    }
-    const std::optional<std::string> mapRequirement = story_->mapRequirement(kDisenchanterIntroduction);
-    if (npcs["d_wizard1"].numberOr(0) < 1 && mapRequirement && adventure[*mapRequirement].numberOr(0) > 0) {
-        story_->startNewConversation({.id = kDisenchanterIntroduction, .onComplete = sendNpcStates});
-    }
-}
-
-/// After the elder: the town's hint, then the market's. They come late, so each asks first whether the town still
-/// shows.
-void BattleScene::introduceTown() {
-    after(kTownHintDelay, [this] {
-        if (!isAlive_) return;
-        add<DescriptionPopup>(frame, DescriptionPopup::Params{.imagefile = "images/buttons/town.png",
-                                                              .noFinger = true,
-                                                              .alertText = frame.translate("Tutorial_town"),
-                                                              .onClose =
-                                                                  [this] {
-                                                                      after(kMarketHintDelay, [this] {
-                                                                          if (isAlive_) introduceMarket();
-                                                                      });
-                                                                  }})
-            .show();
-    });
-}
-
-void BattleScene::introduceMarket() {
-    showMarketTutorial_ = true;
-    add<DescriptionPopup>(frame, DescriptionPopup::Params{.imagefile = "images/blocks/paths/rectangle1_id1.png",
-                                                          .imagefile2 = "images/blocks/town/market.png",
-                                                          .noFinger = true,
-                                                          .alertText = frame.translate("Tutorial_market")})
-        .show();
+    Guardian& guardian = *new Guardian(frame, GuardianParams{.g = &field_->layers.units,
+                                                             .position = at,
+                                                             .board = board_.get(),
+                                                             .field = field_.get(),
+                                                             .blocksize = blockSize_,
+                                                             .host = this,
+                                                             .view = this,
+                                                             .link = &guardianLink_,
+                                                             .adventureID = entry_.adventureID,
+                                                             .actionInterval = actionInterval_});
+    guardian_ = guardian;
+    field_->allies.insert(field_->allies.begin(), Ref<BattleUnit>(guardian));
+    startLvl_ = guardian.level;
+    startLvlProgress_ = guardian.nextLvlExp > 0 ? guardian.experience / guardian.nextLvlExp : 0;
 }
 
 // The frame loop ---------------------------------------------------------------------------------------------------
 
 void BattleScene::eachFrame() {
     if (!isPaused_ && isGuardianAlive()) {
-        reactOnKeyState();
+        input_->reactOnKeyState();
         if (!isTown()) sampleFrameTime();
-        const auto guarded = [this](std::string_view name, auto stage) {
-            try {
-                stage();
-            } catch (const std::exception& error) {
-                frame.engine.system.log.error("{} crashed: {}", name, error.what());
-            }
-        };
         guarded("blocksPerformAction", [this] { blocksPerformAction(); });
         guarded("monstersPerformAction", [this] { monstersPerformAction(); });
         guarded("alliesPerformAction", [this] { alliesPerformAction(); });
         guarded("entitiesReInsert", [this] { entitiesReInsert(); });
     }
-    if (std::exchange(adjustZoomFlag_, false)) adjustZoom();
-    if (lock_cam_to_guardian_ && isGuardianAlive()) centreCameraOnGuardian();
+    zoom_->applyRequest();
+    if ((lock_cam_to_guardian_ || input_->held.lockCamToGuardian) && isGuardianAlive()) {
+        centreCameraOn(guardian_->position());
+    }
+}
+
+/// A stage that fails ends where it failed, for this tick only.
+void BattleScene::guarded(std::string_view name, const std::function<void()>& stage) {
+    try {
+        stage();
+    } catch (const std::exception& error) {
+        frame.engine.system.log.error("{} crashed: {}", name, error.what());
+    }
 }
 
 void BattleScene::sampleFrameTime() {
@@ -664,50 +662,18 @@ void BattleScene::sampleFrameTime() {
 }
 
 void BattleScene::calcFPS(double frameTime) {
-    frameRate_->calcFPS(frameTime, frame.engine.system.wallClock.seconds() - creationTime_, settings_.zoomFactor);
+    frameRate_->calcFPS(frameTime, frame.engine.system.wallClock.seconds() - creationTime_, zoomFactor());
     field_->display.fps_mode = frameRate_->fpsMode();
-}
-
-void BattleScene::reactOnKeyState() {
-    if (!isAlive_ || !controls_ || !isGuardianAlive()) return;
-    const HeldKeys* keys = controls_->pressedKeys();
-    if (!keys) return;
-    scrollCamera(*keys);
-    const double dx = keys->g_right ? 1 : keys->g_left ? -1 : 0;
-    const double dy = keys->g_down ? 1 : keys->g_up ? -1 : 0;
-    if (dx != 0 || dy != 0) {
-        const double reach = kKeySteer * blockSize_;
-        guardian_->setJoystickDirection(Vec2{dx * reach, dy * reach});
-    } else if (!controls_->movementPadFocus()) {
-        guardian_->setJoystickDirection(std::nullopt);
-    }
-    lock_cam_to_guardian_ =
-        frame.state.databox["lockCameraJoystick"].boolOr(false) && guardian_->hasJoystickDirection();
-}
-
-/// The held keys, or the pointer at an edge of the screen when the player wants that, scroll the camera.
-void BattleScene::scrollCamera(const HeldKeys& keys) {
-    const bool withMouse = frame.state.databox["moveCamWithMouse"].boolOr(false);
-    const std::optional<Vec2> pointer = withMouse && controls_ ? controls_->pointer() : std::nullopt;
-    const Size screen = frame.screen.size();
-    Vec2 step;
-    if (keys.up || (pointer && pointer->y < kEdgeScroll)) step.y -= kKeyScroll;
-    if (keys.left || (pointer && pointer->x < kEdgeScroll)) step.x -= kKeyScroll;
-    if (keys.right || (pointer && pointer->x > screen.width - kEdgeScroll)) step.x += kKeyScroll;
-    if (keys.down || (pointer && pointer->y > screen.height - kEdgeScroll)) step.y += kKeyScroll;
-    if (step.x != 0 || step.y != 0) map_->moveCamera(map_->camera.position + step);
 }
 
 void BattleScene::blocksPerformAction() {
     if (isPaused_) return;
-    const bool towersFlag = std::exchange(towersTakeGuardian_, false) || (guardian_ && guardian_->updateTowersFlag());
-    board_->performAction(towersFlag);
+    board_->performAction(guardian_ && guardian_->updateTowersFlag);
     if (isTown() && frame.state.databox["refreshTradingInputs"].boolOr(true)) {
         frame.state.databox.set("refreshTradingInputs", false);
     }
     field_->performEffects();
-    if (isGuardianAlive()) guardian_->clearUpdateTowersFlag();
-    if (upgradeOverlay_) upgradeOverlay_->toTop();
+    if (isGuardianAlive()) guardian_->updateTowersFlag = false;
 }
 
 /// By index: a monster that spawns others appends them while it acts, and they act from the next tick on.
@@ -731,7 +697,7 @@ void BattleScene::alliesPerformAction() {
     for (std::size_t index = 0; index < standing && index < allies.size(); ++index) {
         BattleUnit* ally = allies[index].get();
         if (!ally || !ally->isStanding()) continue;
-        if (guardian_ && ally == &guardian_->unit()) {
+        if (ally == guardian_.get()) {
             guardian_->performAction(field_->monsters);
         } else if (auto* summoned = dynamic_cast<Monster*>(ally)) {
             summoned->performAction();
@@ -754,14 +720,14 @@ void BattleScene::entitiesReInsert() {
 
 void BattleScene::monsterSpawn() {
     if (isPaused_ || tutorialOngoing_) return;
-    waves_->monsterSpawn();
+    flow_->monsterSpawn();
 }
 
 void BattleScene::monsterDespawn() {
     if (isPaused_) return;
     const DespawnTally tally = drunvald::monsterDespawn(
         field_->monsters, field_->allies, grid_->pathing().exitPoints,
-        {.guardian = guardian_ ? &guardian_->unit() : nullptr,
+        {.guardian = guardian_.get(),
          .reward = [this](const BattleUnit& monster) { return guardian_ ? guardian_->calcMetalscraps(monster) : 0.0; },
          .remainingLives = scores_.remainingLives,
          .editorMode = settings_.editor_mode});
@@ -775,18 +741,6 @@ void BattleScene::monsterDespawn() {
         scores_.remainingLives = tally.remainingLives;
         updateCounter(CounterId::Health, scores_.remainingLives);
     }
-}
-
-void BattleScene::endLevelCheck() {
-    if (levelEnd_) levelEnd_->endLevelCheck();
-}
-
-void BattleScene::endLevelWin() {
-    if (levelEnd_) levelEnd_->endLevelWin();
-}
-
-void BattleScene::moveToNewSpawnpoints(const std::vector<SpawnPoint>& points, bool keepRunning) {
-    if (waves_) waves_->moveToNewSpawnpoints(points, keepRunning);
 }
 
 // The pause --------------------------------------------------------------------------------------------------------
@@ -803,16 +757,13 @@ void BattleScene::setIsPaused(bool paused, PauseCall call) {
     }
     isPaused_ = paused;
     if (paused) {
-        if (upgradeOverlay_) upgradeOverlay_->hide();
         if (!isFrozen_) freeze(true);
         if (call.byUser) enterChangeMode();
         if (!call.keepAudio) frame.engine.system.audio.pauseAll();
         return;
     }
     frame.engine.system.audio.resumeAll();
-    if (upgradeOverlay_) upgradeOverlay_->show();
     if (isFrozen_) freeze(false);
-    if (guardian_) guardian_->setChangeMode(false);
 }
 
 /// The player's pause: the key labels show, and the wheel and the bar can be changed.
@@ -822,7 +773,6 @@ void BattleScene::enterChangeMode() {
     if (isDesktop(platform) && settings["show_shortcut_settings"].isNull()) {
         settings.set("show_shortcut_settings", true);
     }
-    if (guardian_) guardian_->setChangeMode(true);
 }
 
 /// Once for each change: a second pause must not halt again what is halted, or the guardian's pending casts would be
@@ -864,13 +814,18 @@ void BattleScene::freeze(bool paused) {
             progressRing_->resume();
         }
     }
-    if (guardian_) guardian_->pauseTimers(paused);
+    if (guardian_) {
+        if (paused) {
+            guardian_->pauseTimers();
+        } else {
+            guardian_->resumeTimers();
+        }
+    }
 }
 
 void BattleScene::onApplicationEvent(ApplicationEvent event) {
-    if (event == ApplicationEvent::Suspend && sidebar_) {
-        sidebar_->show();
-        setIsPaused(true, {.byUser = true, .reason = PauseReason::Menu});
+    if (event == ApplicationEvent::Suspend && hud_) {
+        hud_->externalPause(false);
     } else if (event == ApplicationEvent::Resume) {
         adjustZoom();
     }
@@ -891,7 +846,6 @@ void BattleScene::tearDown() {
     isAlive_ = false;
     playTime_.cancelAll();
     if (!isPlayable_) return;
-    if (controls_) controls_->stop();
     Transitions& transitions = frame.engine.transitions;
     for (std::string_view tag : kMovingTags) transitions.cancel(tag);
     transitions.cancel(kUpgradeTag);
@@ -902,12 +856,10 @@ void BattleScene::tearDown() {
     for (const Ref<BattleUnit>& unit : std::exchange(field_->allies, {})) {
         if (auto* ally = dynamic_cast<Monster*>(unit.get()); ally && ally->isAlive) ally->destroy(true);
     }
-    upgradeOverlay_.reset();
+    flow_.reset();
+    input_.reset();
     board_.reset();
-    towerOwner_->guardian = nullptr;
-    guardian_.reset();
     field_->cleanup();
-    waves_.reset();
     if (progressRing_) progressRing_->remove();
 }
 
