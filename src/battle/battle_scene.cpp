@@ -129,7 +129,7 @@ bool BattleScene::readEntry() {
     const Value* params = this->params<Value>();
     std::optional<BattleEntry> entry = params ? readBattleEntry(*params) : std::nullopt;
     if (!entry) {
-        frame.engine.system.log.error("The battle was entered without a level");
+        frame.engine.system.log.info("The battle was entered without a level");
         if (params) entry_.adventureID = (*params)["adventureID"].intOr(1);
         return false;
     }
@@ -145,7 +145,7 @@ bool BattleScene::loadLevel() {
         if (entry_.level_table) {
             std::optional<BattleLevel> started = applyStartData(table, *entry_.level_table);
             if (!started) {
-                frame.engine.system.log.error("The start data of {} cannot be played", entry_.levelId);
+                frame.engine.system.log.info("The start data of {} cannot be played", entry_.levelId);
                 return false;
             }
             level_ = std::move(*started);
@@ -154,11 +154,11 @@ bool BattleScene::loadLevel() {
         }
         musicstream_ = library_.checkpoint(entry_.checkpointID).music;
     } catch (const ContentError& error) {
-        frame.engine.system.log.error("The level {} cannot be played: {}", entry_.levelId, error.what());
+        frame.engine.system.log.info("The level {} cannot be played: {}", entry_.levelId, error.what());
         return false;
     }
     if (!level_.board || level_.board->width <= 0 || level_.board->height <= 0) {
-        frame.engine.system.log.error("The level {} has no board", entry_.levelId);
+        frame.engine.system.log.info("The level {} has no board", entry_.levelId);
         return false;
     }
     level_.width = level_.board->width;

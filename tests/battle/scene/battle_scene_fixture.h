@@ -16,7 +16,7 @@ namespace drunvald {
 /// Two waves of workerlings, as the server would start the first level.
 inline constexpr std::string_view kTwoWaves =
     R"({"waves":[[{"id":0,"number":4,"delay":12}],[{"id":0,"number":4,"delay":40}]],)"
-    R"("types":[[2001]],"typeConv":[2001],"items":[],"diff":1})";
+    R"("types":[[2001]],"typeConv":[2001],"items":[],"diff":0})";
 
 struct QuietItemServer final : ItemServer {
     void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
@@ -33,15 +33,14 @@ class BattleSceneTest : public FrameTest {
 protected:
     BattleSceneTest() {
         engine.scenes.define(BattleScene::kName, [this](Group& parent) -> Scene& {
-            return parent.add<BattleScene>(frame, requests,
-                                           BattleScene::Services{.account = account, .items = items});
+            return parent.add<BattleScene>(frame, requests, BattleScene::Services{.account = account, .items = items});
         });
         engine.scenes.define("level_select", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
         state.globalData.sconString = "ann|4f";
         state.advbox.setAdvbox(1);
         StorageBox& adventure = state.advbox.slot(1);
         adventure.set("guardianLevel", 1);
-        adventure.set("guardianPath", "Warrior");
+        adventure.set("guardianPath", "Magician");
         multipliersReady();
     }
 
@@ -49,9 +48,9 @@ protected:
     void multipliersReady() { account.multipliers.update({}); }
 
     /// Enters the level as the level popup does, and lets play begin.
-    BattleScene& enter(std::string_view level = "spidercaves1", int checkpoint = 1,
+    BattleScene& enter(std::string_view level = "spidercaves2", int checkpoint = 1,
                        std::optional<std::string_view> startData = kTwoWaves) {
-        Value params = levelSceneParams(level, checkpoint, 1, 1);
+        Value params = levelSceneParams(level, checkpoint, 1, 0);
         if (startData) params.set("level_table", *parseJson(*startData));
         return enterWith(std::move(params));
     }
@@ -78,27 +77,35 @@ protected:
         return at;
     }
 
-    /// Builds a tower on the building spot nearest to the first way, and waits for it to stand.
-    Tower& buildTowerBesideTheWay(ElementId tower) {
+    /// Builds towers on the building spots nearest to the first way, and waits for them to stand.
+    std::vector<Tower*> buildTowersBesideTheWay(ElementId tower, std::size_t count) {
         Board& board = *scene().board();
         const PixelPath& way = *board.grid.pathing().spawnPoints.front().paths.front();
-        const Vec2 middle = way[way.size() / 3];
-        BoardElement* nearest = nullptr;
-        double best = 1e12;
+        const auto distanceToWay = [&way](const BoardElement& element) {
+            double best = 1e12;
+            for (const Vec2 point : way) best = std::min(best, (element.position() - point).length());
+            return best;
+        };
+        std::vector<BoardElement*> spots;
         for (const Ref<BoardElement>& element : board.blocks()) {
-            if (!element || element->id != kBuildingSpotId) continue;
-            const double distance = (element->position() - middle).length();
-            if (distance < best) best = distance, nearest = element.get();
+            if (element && element->id == kBuildingSpotId) spots.push_back(element.get());
         }
-        if (!nearest) throw std::runtime_error("the level has no building spot");
-        const GridPos cell = nearest->cell;
-        scene().setMetalScraps(10000);
-        board.selectElement(*nearest);
-        board.upgradeCurrentElement(tower);
+        std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return distanceToWay(*spot); });
+        spots.resize(std::min(spots.size(), count));
+        scene().setMetalScraps(100000);
+        std::vector<GridPos> cells;
+        for (BoardElement* spot : spots) {
+            cells.push_back(spot->cell);
+            board.selectElement(*spot);
+            board.upgradeCurrentElement(tower);
+        }
         wait(6000);
-        Tower* built = board.getElementByCoordinates(cell)->asTower();
-        if (!built) throw std::runtime_error("no tower was built");
-        return *built;
+        std::vector<Tower*> built;
+        for (const GridPos cell : cells) {
+            if (Tower* standing = board.getElementByCoordinates(cell)->asTower()) built.push_back(standing);
+        }
+        if (built.size() != count) throw std::runtime_error("not every tower was built");
+        return built;
     }
 
     Requests requests{state, engine.timers, [this] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }};

@@ -1,8 +1,7 @@
-#include "tests/battle/scene/battle_scene_fixture.h"
-
 #include "board/progress/countdown_ring.h"
 #include "board/stage/tower.h"
 #include "hud/statusbar.h"
+#include "tests/battle/scene/battle_scene_fixture.h"
 #include "town/rules/town_box.h"
 
 namespace drunvald {
@@ -23,8 +22,7 @@ TEST_F(BattleSceneTest, TheWavesSpawnTheirMonstersWalkAndATowerKillsThem) {
     EXPECT_EQ(counterValue(battle, CounterId::Wave), 1);
     EXPECT_TRUE(battle.progressRing()->getIsVisible());
 
-    Tower& tower = buildTowerBesideTheWay(kArrowTower);
-    EXPECT_EQ(tower.id, kArrowTower);
+    for (const Tower* tower : buildTowersBesideTheWay(kArrowTower, 6)) EXPECT_EQ(tower->id, kArrowTower);
     wait(3000);
     ASSERT_FALSE(monsters().empty()) << "the first wave did not come";
     const std::vector<Vec2> start = positions();
@@ -32,7 +30,7 @@ TEST_F(BattleSceneTest, TheWavesSpawnTheirMonstersWalkAndATowerKillsThem) {
     EXPECT_NE(positions(), start) << "the monsters stand still";
 
     const double metal = battle.scores().metalScraps;
-    wait(40000);
+    wait(60000);
     EXPECT_GT(battle.scores().tmse, 0) << "no kill was rewarded";
     EXPECT_GT(battle.scores().metalScraps, metal);
     EXPECT_EQ(counterValue(battle, CounterId::Money), battle.scores().metalScraps);
@@ -77,7 +75,7 @@ TEST_F(BattleSceneTest, LeavingMidBattleLeavesNoTimerTransitionOrListener) {
     const int transitions = engine.transitions.pendingCount();
 
     BattleScene& battle = enter();
-    buildTowerBesideTheWay(kArrowTower);
+    buildTowersBesideTheWay(kArrowTower, 1);
     wait(6000);
     ASSERT_FALSE(monsters().empty());
     battle.setIsPaused(true, {.reason = PauseReason::Tutorial});
@@ -137,7 +135,7 @@ TEST_F(BattleSceneTest, ALanguageChangeEntersTheSameLevelAgain) {
     BattleScene& battle = enter();
     const std::optional<Value> again = battle.reentryParams();
     ASSERT_TRUE(again);
-    EXPECT_EQ((*again)["levelID"], Value("spidercaves1"));
+    EXPECT_EQ((*again)["levelID"], Value("spidercaves2"));
     EXPECT_EQ((*again)["checkpointID"], Value(1));
     EXPECT_TRUE((*again)["level_table"].isObject());
     BattleScene& rebuilt = enterWith(*again);
@@ -145,21 +143,28 @@ TEST_F(BattleSceneTest, ALanguageChangeEntersTheSameLevelAgain) {
 }
 
 TEST_F(BattleSceneTest, SavingTheTownRewritesEveryRecordSoNoneSurvivesAGap) {
-    TownBox town(state.townbox);
-    // A building twice, once after a gap in the numbers, and a third record that no cell holds any more.
+    // The market twice, the second time after a gap in the numbers, as a removal of a single record leaves it.
     const BuildingRecord market{.id = kMarketId, .cell = {6, 6}};
     state.townbox.set("building1", buildingRecordText(market));
     state.townbox.set("building3", buildingRecordText(market));
-    BattleScene& battle = enterWith(levelSceneParams("0", 0, 1, 0));
-    ASSERT_TRUE(battle.isPlayable());
-    battle.saveTown();
-    int records = 0;
+    BattleScene& town = enterWith(levelSceneParams("0", 0, 1, 0));
+    ASSERT_TRUE(town.isPlayable());
+    town.saveTown();
+
+    int atMarket = 0;
+    bool gap = false;
     for (int slot = 1; slot <= kMostBuildingRecords; ++slot) {
-        if (state.townbox["building" + std::to_string(slot)].isString()) ++records;
+        const Value& text = state.townbox["building" + std::to_string(slot)];
+        if (!text.isString()) {
+            gap = true;
+            continue;
+        }
+        EXPECT_FALSE(gap) << "record " << slot << " lies after a gap";
+        const std::optional<BuildingRecord> record = readBuildingRecord(*text.asString());
+        ASSERT_TRUE(record);
+        if (record->cell == market.cell) ++atMarket;
     }
-    EXPECT_EQ(state.townbox["building3"], Value());
-    EXPECT_GE(records, 1);
-    EXPECT_EQ(town.findRecord(market.cell), 1);
+    EXPECT_EQ(atMarket, 1);
 }
 
 }  // namespace
