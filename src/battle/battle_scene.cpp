@@ -565,8 +565,9 @@ void BattleScene::pauseRing() {
     if (progressRing_) progressRing_->pause();
 }
 
+/// Past the last wave the counter stays on the last one.
 void BattleScene::showWave(int index) {
-    updateCounter(CounterId::Wave, index, true);
+    updateCounter(CounterId::Wave, std::min(index, waveMaximum(level_)), true);
 }
 
 /// Play starts: the waves and the end check, the despawn run, the guardian at its spawn point, and the tick.
