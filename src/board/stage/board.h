@@ -136,6 +136,8 @@ public:
     // Selection, sale and purchase
     BoardElement* currentElement() const { return current_.get(); }
     const Image& selectionFrame() const { return *selectionFrame_; }
+    /// The overlay scales it with its own controls.
+    Image& selectionFrame() { return *selectionFrame_; }
     void selectElement(BoardElement& element, std::optional<Vec2> touch = {});
     /// With a point, a tap on an overlay button keeps the selection and answers false. Without a selection it only asks
     /// the overlay to close.
