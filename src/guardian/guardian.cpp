@@ -6,11 +6,14 @@
 
 #include "board/stage/board.h"
 #include "combat/world/battlefield.h"
+#include "combat/world/damage_numbers.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
 #include "engine/stage/text.h"
 #include "frame/ui/frame.h"
+#include "guardian/guardian_caster.h"
 #include "guardian/guardian_link.h"
+#include "items/catalogue.h"
 #include "items/item_string.h"
 #include "talents/guardian_experience.h"
 
@@ -31,6 +34,13 @@ constexpr double kOuch2Share = 0.1;
 constexpr double kOuch1Share = 0.05;
 /// An Orb of Resurrection, which gear with the resurrection effect gives at the start of every battle.
 constexpr std::string_view kGearResurrection = "YD_C575;YT12;YS3;YR7;YA6;YV21;YU0;HP400;YC2;";
+
+void setItemStat(Item& item, std::string_view name, double value) {
+    const auto& stats = allItemStats();
+    for (std::size_t index = 0; index < stats.size(); ++index) {
+        if (stats[index].name == name) item.stats[index] = value;
+    }
+}
 
 double blocksizeOf(const GuardianParams& params) {
     return params.board ? params.board->grid.blocksize() : params.blocksize;
@@ -68,8 +78,8 @@ GenderSounds GenderSounds::of(Gender gender) {
             "guardian_no_mana_female",     "guardian_no_energy_female"};
 }
 
-Guardian::Guardian(Frame& gameFrame, const GuardianParams& params)
-    : BattleUnit(*params.g),
+Guardian::Guardian(Group& parent, Frame& gameFrame, const GuardianParams& params)
+    : BattleUnit(parent),
       frame(gameFrame),
       host(*params.host),
       board(params.board),
@@ -81,7 +91,8 @@ Guardian::Guardian(Frame& gameFrame, const GuardianParams& params)
       timers(gameFrame.engine.timers, *this),
       movement(*this),
       fighting(*this),
-      statusPanel(*this) {
+      statusPanel(*this),
+      numbers_(std::make_unique<DamageNumbers>(*this)) {
     setPosition(params.position);
     frame.state.advbox.setAdvbox(adventureID);
     readIdentity(params);
@@ -101,6 +112,7 @@ Guardian::Guardian(Frame& gameFrame, const GuardianParams& params)
         });
     }
     if (params.link) params.link->attach(*this);
+    makeCasting(params);
     if (params.path) movement.walkGivenPath(*params.path);
     updateStats(true, true, kGearSlotCount);
     updateAbilities();
@@ -109,6 +121,22 @@ Guardian::Guardian(Frame& gameFrame, const GuardianParams& params)
 }
 
 Guardian::~Guardian() = default;
+
+void Guardian::makeCasting(const GuardianParams& params) {
+    if (!params.castingScene || !field || !board) return;
+    caster_ = std::make_unique<GuardianCaster>(*this);
+    auto made = std::make_unique<GuardianCasting>(GuardianCasting::Services{.caster = *caster_,
+                                                                            .field = *field,
+                                                                            .scene = *params.castingScene,
+                                                                            .board = board,
+                                                                            .buttons = params.abilityButtons});
+    spells_ = made.get();
+    casting = std::move(made);
+}
+
+void Guardian::setAbilityButtons(AbilityButtons* buttons) {
+    if (spells_) spells_->setButtons(buttons);
+}
 
 StorageBox& Guardian::adventure() const {
     return frame.state.advbox.slot(adventureID);
@@ -172,9 +200,10 @@ void Guardian::scaleFigure() {
     lastDirection = 0;
     const double height = spriter->height();
     if (height > 0) spriter->setFigureScale({size / height, size / height});
-    selectionFrame =
-        &add<Image>("images/guardian/rectangle1_id-1.png", Size{spriter->width() * size / std::max(height, 1.0), size},
-                    Vec2{0, kSelectionFrameDrop});
+    // The unit stands at its centre, as every unit does.
+    const Bounds figure = spriter->localBounds();
+    spriter->y = -figure.centre().y;
+    selectionFrame = &add<Image>("images/guardian/rectangle1_id-1.png", figure.size(), Vec2{0, kSelectionFrameDrop});
     selectionFrame->fillColor = {0, 1, 0};
     selectionFrame->alpha = kSelectionFrameAlpha;
     selectionFrame->isVisible = false;
@@ -258,8 +287,8 @@ void Guardian::updateResourcebar() {
     statusPanel.drawResources();
 }
 
-void Guardian::showDamage(const DamageNumber& /*number*/) {
-    // The guardian's losses show in its life tube; its hits show on the monsters.
+void Guardian::showDamage(const DamageNumber& number) {
+    if (field) numbers_->show(*field, number, size);
 }
 
 void Guardian::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) {
@@ -312,6 +341,7 @@ void Guardian::destroy() {
         spriter = nullptr;
     }
     cancelTransitions();
+    if (spells_) spells_->cancelAll();
     lifetime_.cancelAll();
     // Not a battle timer: the pause does not hold the body back.
     after(kDestroyDelay, [this] { remove(); });
@@ -430,8 +460,13 @@ void Guardian::deselectAbility(bool keepMarks) {
 void Guardian::addResurrectionFromGear() {
     if (itemStats["resurrection"] <= 0) return;
     std::optional<Item> orb = stringToItem(kGearResurrection);
+    if (!orb) return;
+    if (spells_) {
+        setItemStat(*orb, "Life", maxHp);
+        spells_->checkConsumableBuff(*orb, ConsumableKey::Resurrection, "Life");
+        return;
+    }
     consumables[ConsumableKey::Resurrection] = ConsumableBuff{.value = maxHp, .item = std::move(orb)};
-    if (casting) casting->updateBuffbar();
 }
 
 // The battle's calls
@@ -486,10 +521,12 @@ void Guardian::displayEventText(std::string_view text, double fontSize, bool red
 
 void Guardian::pauseTimers() {
     timers.pause();
+    if (spells_) spells_->pause();
 }
 
 void Guardian::resumeTimers() {
     timers.resume();
+    if (spells_) spells_->resume();
 }
 
 Random& Guardian::random() const {

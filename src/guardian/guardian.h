@@ -28,8 +28,13 @@
 
 namespace drunvald {
 
+class AbilityButtons;
 class Battlefield;
 class Board;
+class Caster;
+class DamageNumbers;
+class CastingScene;
+class GuardianCasting;
 class Frame;
 class GuardianLink;
 class Image;
@@ -93,11 +98,10 @@ private:
     std::map<std::string, Timer, std::less<>> timers_by_name_;
 };
 
-/// How a guardian is made. `g` and `host` are required; without a board only the animated figure is made (the
-/// equipment screen, the guardian creation), with `noTouch`, `showcaseItems` and `otherPlayerStats`.
+/// How a guardian is made, in its parent group (the map's unit layer in a battle): `host` is required; without a board
+/// only the animated figure is made (the equipment screen, the guardian creation), with `noTouch`, `showcaseItems` and
+/// `otherPlayerStats`.
 struct GuardianParams {
-    /// The map's unit layer in a battle.
-    Group* g = nullptr;
     Vec2 position{100, 100};
     Board* board = nullptr;
     /// The battle's units; required with a board.
@@ -120,6 +124,10 @@ struct GuardianParams {
     bool noTouch = false;
     /// Walked at once.
     std::optional<PixelPath> path;
+    /// With a board and a scene for its casts, the guardian casts its abilities; the wheel hands over its buttons
+    /// here or later through `setAbilityButtons`.
+    CastingScene* castingScene = nullptr;
+    AbilityButtons* abilityButtons = nullptr;
 };
 
 /// Options of `moveTo`.
@@ -140,7 +148,8 @@ class Guardian final : public BattleUnit, public PartSwapper {
 public:
     static constexpr double kSizeShare = 0.6;
 
-    Guardian(Frame& frame, const GuardianParams& params);
+    /// Made with `parent.add<Guardian>(frame, params)`.
+    Guardian(Group& parent, Frame& frame, const GuardianParams& params);
     ~Guardian() override;
 
     // Links
@@ -256,6 +265,9 @@ public:
     void updateAbilities();
     void deselectAbility(bool keepMarks = false);
     bool useAbility(Ability& ability, Vec2 point, bool autocast);
+    /// The casting, when the guardian has one; its tick stages run from the guardian's tick.
+    GuardianCasting* spells() const { return spells_; }
+    void setAbilityButtons(AbilityButtons* buttons);
     Ability* itemOnCursor() const;
     /// Held and not yet spent.
     bool holdsResurrection() const;
@@ -298,6 +310,11 @@ private:
     void settleDeath();
     void addResurrectionFromGear();
 
+    void makeCasting(const GuardianParams& params);
+
+    std::unique_ptr<DamageNumbers> numbers_;
+    std::unique_ptr<Caster> caster_;
+    GuardianCasting* spells_ = nullptr;
     Lifetime lifetime_;
     bool destroyed_ = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/stage/text.h"
 #include "frame/ui/frame.h"
 #include "guardian/guardian.h"
+#include "guardian/guardian_casting.h"
 #include "items/item_icon.h"
 #include "items/item_string.h"
 
@@ -19,7 +20,6 @@ namespace drunvald {
 namespace {
 
 constexpr std::string_view kMoveTag = "moveGuardian";
-constexpr double kAutocastPause = 5000;  ///< Milliseconds of game time after a refused autocast.
 constexpr double kAttackDuration = 700;
 constexpr double kWalkDuration = 500;
 constexpr double kIdleDuration = 2000;
@@ -30,9 +30,6 @@ constexpr double kWandMuzzleUp = 0.22;
 constexpr double kBoltSize = 0.1;
 constexpr int kBloodrageDraws = 5;
 constexpr double kBloodragePercent = 10;
-constexpr double kKillRageShare = 0.2;  ///< Of the victim's metal scraps.
-constexpr double kRageStatStep = 10;    ///< The weapon damage follows the rage in steps of about this much.
-constexpr double kRageStatWindow = 2;
 constexpr double kDropIconShare = 0.3;
 constexpr double kDropScatter = 0.7;
 constexpr double kDropShowTime = 1200;
@@ -64,13 +61,10 @@ double GuardianFighting::reachTo(const BattleUnit& unit) const {
 void GuardianFighting::performAction(const UnitList& monsters) {
     Guardian& g = guardian_;
     if (!g.isStanding()) return;
-    autocast(monsters);
+    if (GuardianCasting* spells = g.spells()) spells->autocastStep();
     g.movement.followGuardian();
     regenerate();
-    countDownShouts();
-    countDownAuras();
-    countDownConsumables();
-    g.towerProjectilesShot = 0;
+    countDownSpells();
     updateFlaggedStats();
     if (!countDownStasis()) return;
     g.movement.padStep();
@@ -79,32 +73,6 @@ void GuardianFighting::performAction(const UnitList& monsters) {
     regenerateMana();
     idleIntake(monsters);
     contactIntake(monsters);
-}
-
-void GuardianFighting::autocast(const UnitList& monsters) {
-    Guardian& g = guardian_;
-    if (!g.hasAutocast) return;
-    if (g.remainingAutocastCD) {
-        if (--*g.remainingAutocastCD < 0) g.remainingAutocastCD.reset();
-        return;
-    }
-    for (Ability& ability : g.abilityList) {
-        const double range = ability.range.value_or(0);
-        if (!ability.available || !ability.autocast || !ability.autocastActivated || range <= 0) continue;
-        if (!g.abilityOverlay || !g.abilityOverlay->isButtonEnabled(ability)) continue;
-        BattleUnit* nearest = nullptr;
-        double nearestDistance = range * g.blocksize;
-        for (const Ref<BattleUnit>& monster : monsters) {
-            if (!isStanding(monster)) continue;
-            if (const double apart = distance(g.position(), monster->position()); apart < nearestDistance) {
-                nearest = monster.get();
-                nearestDistance = apart;
-            }
-        }
-        if (nearest && !g.useAbility(ability, nearest->position(), true)) {
-            g.remainingAutocastCD = g.ticks(kAutocastPause / 1000);
-        }
-    }
 }
 
 void GuardianFighting::regenerate() {
@@ -127,49 +95,17 @@ void GuardianFighting::regenerate() {
     }
 }
 
-void GuardianFighting::countDownShouts() {
+void GuardianFighting::countDownSpells() {
     Guardian& g = guardian_;
-    for (double* shout : {&g.battleshout, &g.carnageshout}) {
-        if (*shout > 0 && --*shout <= 0) g.updateAuraStatsFlag = true;
+    GuardianCasting* spells = g.spells();
+    if (!spells) {
+        // Without casts nothing runs out: no shout, aura or buff was ever given.
+        g.towerProjectilesShot = 0;
+        return;
     }
-}
-
-void GuardianFighting::countDownAuras() {
-    Guardian& g = guardian_;
-    g.auraEffects.countDown([&g](const AuraEffect&) { g.updateAuraStatsFlag = true; });
-}
-
-void GuardianFighting::countDownConsumables() {
-    Guardian& g = guardian_;
-    bool removedIcon = false;
-    for (auto entry = g.consumables.begin(); entry != g.consumables.end();) {
-        ConsumableBuff& buff = entry->second;
-        bool spent = buff.freeConsumable;
-        if (buff.duration && *buff.duration > 0 && --*buff.duration <= 0) spent = true;
-        if (buff.remainingUses && *buff.remainingUses > 0) {
-            *buff.remainingUses -= g.towerProjectilesShot;
-            const std::string uses = numberText(std::max(*buff.remainingUses, 0.0));
-            if (buff.infoText) buff.infoText->setText(uses);
-            if (buff.infoTextShadow) buff.infoTextShadow->setText(uses);
-            if (*buff.remainingUses <= 0) spent = true;
-        }
-        if (!spent) {
-            ++entry;
-            continue;
-        }
-        if (buff.image) {
-            for (DisplayObject* part :
-                 {buff.image.get(), buff.bg.get(), static_cast<DisplayObject*>(buff.infoText.get()),
-                  static_cast<DisplayObject*>(buff.infoTextShadow.get())}) {
-                if (part) part->remove();
-            }
-            removedIcon = true;
-            g.updateAuraStatsFlag = true;
-        }
-        entry = g.consumables.erase(entry);
-        g.updateTowersFlag = true;
-    }
-    if (removedIcon && g.casting) g.casting->updateBuffbar();
+    if (spells->countDownShouts()) g.updateAuraStatsFlag = true;
+    if (spells->countDownAuras()) g.updateAuraStatsFlag = true;
+    spells->countDownConsumables();
 }
 
 void GuardianFighting::updateFlaggedStats() {
@@ -182,14 +118,8 @@ void GuardianFighting::updateFlaggedStats() {
 }
 
 bool GuardianFighting::countDownStasis() {
-    Guardian& g = guardian_;
-    if (g.inStasis <= 0) return true;
-    if (--g.inStasis > 0) return false;
-    g.updateAuraStatsFlag = g.updateAllStatsFlag = true;
-    if (g.spriter) g.spriter->fillColor = kWhite;
-    g.frame.engine.transitions.resume(kMoveTag);
-    if (g.spriter) g.spriter->play();
-    return true;
+    GuardianCasting* spells = guardian_.spells();
+    return !spells || spells->countDownStasis() != StasisTick::Running;
 }
 
 // Fighting
@@ -404,23 +334,24 @@ void GuardianFighting::contactIntake(const UnitList& monsters) {
 
 void GuardianFighting::enemyKilled(BattleUnit* victim) {
     Guardian& g = guardian_;
-    // An unlearnt talent is stored as 0, which must not give a sixth of the kills a shortened cooldown.
     const double bloodrage = talentLevel(g.adventure().returnData(), "Bloodrage");
-    if (bloodrage > 0 && g.random().whole(0, kBloodrageDraws) <= bloodrage && g.abilityOverlay) {
+    if (bloodrage > 0 && bloodrageTriggers(bloodrage, g.random().whole(0, kBloodrageDraws)) && g.abilityOverlay) {
         for (int slot = 1; slot <= g.abilityOverlay->slotCount(); ++slot) {
             if (g.abilityOverlay->isCooldownVisible(slot))
                 g.abilityOverlay->reduceCooldownByPercent(slot, kBloodragePercent);
         }
     }
     const auto* monster = dynamic_cast<const Monster*>(victim);
-    addRage(monster && monster->metalScraps > 0 ? std::max(1.0, kKillRageShare * monster->metalScraps) : 1);
+    addRage(rageFromKill(monster && monster->metalScraps > 0 ? std::optional(monster->metalScraps) : std::nullopt));
 }
 
 void GuardianFighting::addRage(double amount) {
     Guardian& g = guardian_;
-    g.rage = std::min(g.rage + amount, g.stats.maxRage);
-    g.updateResourcebar();
-    if (std::fmod(g.rage, kRageStatStep) < kRageStatWindow) g.updateStats();
+    GuardianResources resources{.hp = g.hp, .mana = g.mana, .rage = g.rage, .energy = g.energy};
+    const RageGain gain = drunvald::addRage(resources, g.stats, amount);
+    g.rage = resources.rage;
+    if (gain.redraw) g.updateResourcebar();
+    if (gain.refreshStats) g.updateStats();
 }
 
 double GuardianFighting::calcMetalscraps(const BattleUnit& unit) const {

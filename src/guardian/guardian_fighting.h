@@ -44,11 +44,9 @@ public:
     bool wieldsWand() const;
 
 private:
-    void autocast(const UnitList& monsters);
     void regenerate();
-    void countDownShouts();
-    void countDownAuras();
-    void countDownConsumables();
+    /// The shouts, auras and consumable buffs that the casts gave.
+    void countDownSpells();
     void updateFlaggedStats();
     /// False when the stasis holds the rest of the tick.
     bool countDownStasis();

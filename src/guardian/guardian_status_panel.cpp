@@ -9,6 +9,7 @@
 #include "frame/ui/button.h"
 #include "frame/ui/frame.h"
 #include "guardian/guardian.h"
+#include "guardian/guardian_casting.h"
 
 namespace drunvald {
 namespace {
@@ -68,6 +69,8 @@ void GuardianStatusPanel::build(Group& view) {
         &panel.add<Image>("images/background/statusBarLifeTube.png", tubeSize, Vec2{h + 2 * kMargin, centre.y});
     statusLifeBar->setAnchor(0, 0.5);
     statusLifeBarFrame = &panel.add<Image>("images/background/statusBarBox.png", tubeSize, centre);
+    lifeTubeHeight_ = tubeSize.height;
+    lowestBottom_ = centre.y + tubeSize.height / 2;
     const double fontSize = kLifeFontShare * tubeSize.height;
     statusLifebarTextShadow = &panel.add<Text>(Text::Params{
         .text = "0/100", .position = centre + Vec2{1, 2}, .font = kFont, .fontSize = fontSize, .color = kBlack});
@@ -106,6 +109,7 @@ ResourceTube& GuardianStatusPanel::tube(std::optional<ResourceTube>& slot, std::
         &group.add<Text>(Text::Params{.text = "0/100", .position = centre, .font = kFont, .fontSize = fontSize});
     ++resourceBarCount;
     lowestResourceBar = &made;
+    lowestBottom_ = centre.y + tubeSize.height / 2;
     return made;
 }
 
@@ -156,6 +160,10 @@ void GuardianStatusPanel::showSelected(bool selected) {
     if (!portrait) return;
     portrait->isVisible = !selected;
     portrait_selected->isVisible = selected;
+}
+
+BuffBarAnchor GuardianStatusPanel::buffBarAnchor() const {
+    return {.group = statusLifeBarGroup.get(), .h = lifeTubeHeight_, .left = kMargin, .top = lowestBottom_};
 }
 
 void GuardianStatusPanel::setVisible(bool visible) {

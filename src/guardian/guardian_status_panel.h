@@ -7,6 +7,7 @@
 
 namespace drunvald {
 
+struct BuffBarAnchor;
 class Button;
 class Group;
 class Guardian;
@@ -54,6 +55,8 @@ public:
     void drawLife(double hp, double maxHp);
     void drawResources();
     void showSelected(bool selected);
+    /// Where the consumable buff icons go: a row under the lowest tube.
+    BuffBarAnchor buffBarAnchor() const;
     void setVisible(bool visible);
 
 private:
@@ -63,6 +66,8 @@ private:
     Guardian& guardian_;
     Group* view_ = nullptr;
     double lifeWidth_ = 0;
+    double lifeTubeHeight_ = 0;
+    double lowestBottom_ = 0;
 };
 
 }  // namespace drunvald

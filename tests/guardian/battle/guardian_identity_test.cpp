@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "frame/ui/button.h"
+#include "tests/guardian/battle/guardian_fixture.h"
+
+namespace drunvald {
+namespace {
+
+class GuardianIdentityTest : public GuardianTest {
+protected:
+    GuardianIdentityTest() { makeBoard({"S....E"}); }
+
+    /// A figure of the equipment screen: no board, no touch.
+    Guardian& makeFigure(GuardianParams params) {
+        params.host = &host;
+        params.view = &view;
+        params.noTouch = true;
+        guardian = &view.add<Guardian>(frame, params);
+        return *guardian;
+    }
+};
+
+TEST_F(GuardianIdentityTest, PathGenderAndPortraitComeFromTheAdventureAndTheParameters) {
+    struct Case {
+        const char* storedPath;
+        const char* storedGender;
+        std::optional<std::string> pathParam, genderParam;
+        std::optional<GuardianPath> path;
+        Gender gender;
+        std::optional<std::string_view> resource;
+        const char* portrait;
+        int tubes = 1;
+    };
+    const Case cases[] = {
+        // Without a gender anywhere the figure is female, yet the portrait is the male one.
+        {"Fighter",
+         "",
+         {},
+         {},
+         GuardianPath::Fighter,
+         Gender::Female,
+         "Rage",
+         "images/guardian/Fighter_portrait_male.png"},
+        // The Builder wins over the Fighter, whoever names it; the portrait follows the adventure alone, and so does
+        // the rage, which the stored Fighter keeps in a tube of its own.
+        {"Fighter",
+         "male",
+         "Builder",
+         {},
+         GuardianPath::Builder,
+         Gender::Male,
+         "Energy",
+         "images/guardian/Fighter_portrait_male.png",
+         2},
+        {"Magician",
+         "female",
+         {},
+         "male",
+         GuardianPath::Magician,
+         Gender::Male,
+         "Mana",
+         "images/guardian/Magician_portrait_female.png"},
+        {"", "", {}, {}, std::nullopt, Gender::Female, std::nullopt, "images/guardian/Fighter_portrait_male.png", 0},
+        // Another player's snapshot may hold anything: only the three paths and two genders reach a file name.
+        {"../../secret", "../x", "Wizard/..", "males", std::nullopt, Gender::Female, std::nullopt,
+         "images/guardian/Fighter_portrait_male.png", 0},
+    };
+    for (const Case& c : cases) {
+        adventure().set("guardianPath", c.storedPath);
+        adventure().set("gender", c.storedGender);
+        Guardian& g = makeFigure({.gender = c.genderParam, .guardianPath = c.pathParam});
+        EXPECT_EQ(g.guardianPath, c.path) << c.storedPath;
+        EXPECT_EQ(g.gender, c.gender) << c.storedPath;
+        EXPECT_EQ(g.resource, c.resource) << c.storedPath;
+        EXPECT_EQ(g.gender_sounds.cantMoveThere,
+                  c.gender == Gender::Male ? "guardian_cannot_move_there" : "guardian_cannot_move_there_female");
+        EXPECT_EQ(g.statusPanel.resourceBarCount, c.tubes) << c.storedPath;
+        const auto* look = dynamic_cast<const Image*>(&g.statusPanel.portrait->defaultButton());
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->file()->path, c.portrait) << c.storedPath;
+        g.destroy();
+    }
+}
+
+TEST_F(GuardianIdentityTest, AFigureWithoutABoardNeitherTakesFocusNorActs) {
+    Guardian& g = makeFigure({.position = {300, 200}, .blocksize = 100});
+    EXPECT_EQ(g.size, 60);
+    EXPECT_FALSE(g.isFocused);
+    EXPECT_FALSE(g.spells());
+    EXPECT_FALSE(g.moveTo({400, 200}));
+    g.select(true);
+    EXPECT_FALSE(g.isFocused);
+    EXPECT_TRUE(g.movement.path.empty());
+}
+
+TEST_F(GuardianIdentityTest, ATouchOnTheFigureSelectsAnUnfocusedGuardian) {
+    Guardian& g = makeGuardian(cellCentre(3, 1));
+    g.deselect();
+    ASSERT_FALSE(g.isFocused);
+    click(g.localToContent({}));
+    EXPECT_TRUE(g.isFocused);
+    EXPECT_TRUE(wheel.shown);
+    EXPECT_TRUE(consumableBar.shown);
+}
+
+TEST_F(GuardianIdentityTest, TheLevelsExperienceIsOneLevelsWorth) {
+    adventure().set("guardianLevel", 10);
+    Guardian& g = makeGuardian(cellCentre(3, 1));
+    EXPECT_EQ(g.level, 10);
+    EXPECT_EQ(g.nextLvlExp, 550);
+}
+
+}  // namespace
+}  // namespace drunvald
