@@ -18,6 +18,11 @@ constexpr double kNoticeGap = 0.075;
 constexpr double kNoticeFont = 0.04;
 constexpr double kNoticeWidth = 0.5;
 constexpr double kNoticeHeight = 0.15;
+/// Shares of the notice's height.
+constexpr double kNoticeTitle = 0.22;
+constexpr double kNoticeTitlePos = 0.2;
+/// Of the notice's width: the text runs beside the picture.
+constexpr double kNoticeTextWidth = 0.72;
 constexpr double kTownZoomDrop = 0.02;
 /// Of the status bar's height.
 constexpr double kInfoButtonShare = 0.55;
@@ -67,9 +72,12 @@ void BattleHud::makeNotice(Group& view) {
         services_.frame, DescriptionPopup::Params{.imagefile = "images/icons/exclamation.png",
                                                   .noFinger = true,
                                                   .title = "FPS Mode ON!",
+                                                  .titleSize = kNoticeTitle,
+                                                  .titlePos = kNoticeTitlePos,
                                                   .alertText = "(Turning off unnecessary display elements to "
                                                                "maintain FPS rate)",
                                                   .textAlignment = TextAlign::Center,
+                                                  .textWidth = kNoticeTextWidth,
                                                   .textSize = kNoticeFont / kNoticeHeight,
                                                   .noButton = true,
                                                   .background = kNoticeBackground,

@@ -53,6 +53,11 @@ public:
 
     void enableTouch();
     void enableKeyboard() { keyboard_.enableKeyboard(); }
+    /// When the battle is hidden: no key reaches it any more, and what was still to come does not.
+    void disable() {
+        lateTimer_.cancel();
+        keyboard_.disableKeyboard();
+    }
 
 private:
     bool wheel(const MouseEvent& mouse);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/stage/engine.h"
+
 namespace drunvald {
 namespace {
 
@@ -49,7 +51,13 @@ void BattleZoom::wheel(double scrollY, std::optional<Vec2> screenPoint) {
     request(std::min(kMostZoom, zoomFactor_ + step));
 }
 
+void BattleZoom::setImmersive() {
+    const System& system = params_.gameGroup.engine().system;
+    if (system.platform == Platform::Android && system.device) system.device->setImmersiveSticky();
+}
+
 void BattleZoom::resizeNudge() {
+    setImmersive();
     // Up and down in turn, so that many resizes do not walk the zoom away.
     lastZoomFactor_ = zoomFactor_;
     zoomFactor_ += resizeCount_++ % 2 == 0 ? kResizeNudge : -kResizeNudge;
@@ -72,6 +80,7 @@ Vec2 BattleZoom::cameraTarget(Vec2 camera, double zoom) {
 }
 
 void BattleZoom::adjustZoom() {
+    setImmersive();
     zoomFactor_ = std::max(leastZoom(), zoomFactor_);
     const double zoom = zoomFactor_;
     params_.gameGroup.setScale(zoom);

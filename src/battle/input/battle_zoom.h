@@ -58,6 +58,8 @@ public:
 
 private:
     void request(double factor);
+    /// A phone hides its bars again after the screen has changed.
+    void setImmersive();
     Vec2 cameraTarget(Vec2 camera, double zoom);
 
     Params params_;

@@ -23,6 +23,12 @@ void KeyboardLayer::enableKeyboard() {
     params_.engine.input.keys.add(*this, [this](const KeyEvent& key) { return onKey(key); });
 }
 
+void KeyboardLayer::disableKeyboard() {
+    params_.engine.input.keys.remove(*this);
+    params_.held.pressedKeys = {};
+    enabled_ = false;
+}
+
 bool KeyboardLayer::onKey(const KeyEvent& key) {
     if (key.phase == KeyPhase::Down) {
         keyDown(key);

@@ -37,6 +37,8 @@ public:
 
     /// Starts listening, with no key held.
     void enableKeyboard();
+    /// When the battle is hidden: its keys do nothing from then on.
+    void disableKeyboard();
     bool isEnabled() const { return enabled_; }
 
     /// For the frame loop, while the battle runs: the held keys scroll the camera and walk the guardian.
