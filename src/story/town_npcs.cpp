@@ -58,14 +58,22 @@ const TownNpc& disenchanterIfarihm() {
                            {kWizard, kWizardImage, "Wizard_Work", {{{"Wizard_Bye1"}}}}}},
         .commonTexts = {{"Wizard_Trade2", {{hire, later}}}},
         .introduction = {kWizard, kWizardImage, "Wizard_Welcome", {{askTrade, later}}},
+        .introductionMapReq = kWizardMapReq,
     };
     return npc;
 }
 
+const TownNpc* startingConversation(std::string_view key) {
+    if (key == "elder_trabarg") return &elderTrabarg();
+    if (key == "disenchanter_ifarihm") return &disenchanterIfarihm();
+    return nullptr;
+}
+
 const TownNpc* npcToIntroduce(const StorageBox& npcTable, const StorageBox& adventure) {
     if (npcTable[kElder].numberOr(0) < kElderMet) return &elderTrabarg();
-    if (npcTable[kWizard].numberOr(0) < kWizardMet && adventure[kWizardMapReq].numberOr(0) > 0) {
-        return &disenchanterIfarihm();
+    const TownNpc& wizard = disenchanterIfarihm();
+    if (npcTable[kWizard].numberOr(0) < kWizardMet && adventure[wizard.introductionMapReq].numberOr(0) > 0) {
+        return &wizard;
     }
     return nullptr;
 }

@@ -31,10 +31,15 @@ struct TownNpc {
     ConversationSteps commonTexts;
     /// Held on entering the town, until the NPC's state says that it is done.
     Conversation introduction;
+    /// The adventure-box key that must be above 0 before the introduction is held; empty when it waits for nothing.
+    std::string_view introductionMapReq;
 };
 
 const TownNpc& elderTrabarg();
 const TownNpc& disenchanterIfarihm();
+
+/// A townsman by the key of their introduction ("elder_trabarg", "disenchanter_ifarihm"); null for another key.
+const TownNpc* startingConversation(std::string_view key);
 
 /// Who greets the player on entering the town; null when all introductions are done or still to be earned.
 const TownNpc* npcToIntroduce(const StorageBox& npcTable, const StorageBox& adventure);

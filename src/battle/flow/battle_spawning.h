@@ -14,6 +14,8 @@ class BattleSpawning final : SpawnField {
 public:
     /// The wall-clock length of a spawn tick; the game speed does not change it.
     static constexpr double kSpawnTick = 250;
+    /// What the wave counter of an endless run counts up to.
+    static constexpr int kEndlessWaveCount = 999;
 
     struct Services {
         FlowScene& scene;
@@ -38,6 +40,10 @@ public:
     BattleSpawning(Services services, Params params);
 
     const WaveCursor& currentWave() const { return spawner_.currentWave(); }
+    /// The number that the wave counter counts up to.
+    int waveCount() const;
+    /// Whether a main wave's countdown is running, so that the wave ring shows.
+    bool countdownRunning() const;
     /// The monster level that the level's difficulty adds.
     double baseDifficulty() const { return settings_.baseDifficulty; }
 
@@ -47,6 +53,8 @@ public:
     void monsterSpawn();
     /// Cuts a main wave's countdown short; returns the bonus in metal.
     double skipCountdown() { return spawner_.skipCountdown(); }
+    /// The camera tour over spawn points, such as the tutorial's; with `keepRunning` the battle goes on meanwhile.
+    void moveToNewSpawnpoints(const std::vector<SpawnPoint>& points, bool keepRunning);
 
 private:
     const std::vector<SpawnPoint>& spawnPoints() const override;

@@ -7,7 +7,7 @@ void CameraTour::moveToNewSpawnpoints(const std::vector<Vec2>& points, bool keep
     lifetime_.cancelAll();  // a tour that is still under way gives up the camera to this one
     isRunning_ = true;
     services_.shade.put();
-    if (!keepRunning) services_.scene.setIsPaused(true, true, false);
+    if (!keepRunning) services_.scene.setIsPaused(true, true, PauseHolder::Tour);
 
     const Vec2 start = services_.camera.position();
     const auto flyTo = [this](Vec2 target) {
@@ -29,9 +29,9 @@ Vec2 CameraTour::viewCentredOn(Vec2 point) const {
 void CameraTour::end(bool keepRunning) {
     isRunning_ = false;
     if (!services_.scene.isAlive()) return;
-    // The pause menu or the end of the level may have taken over the pause meanwhile; then it is theirs to lift.
-    const bool pauseHeld = services_.scene.isPauseMenuOpen() || (levelOver && levelOver());
-    if (!keepRunning && !pauseHeld) services_.scene.setIsPaused(false, false, false);
+    // The tour lets go of its own pause only: behind the pause menu, or once the level has ended, the battle stays.
+    if (!keepRunning) services_.scene.setIsPaused(false, false, PauseHolder::Tour);
+    // The end of the level has put up its own shade, which stays.
     if (!(levelOver && levelOver())) services_.shade.remove();
 }
 

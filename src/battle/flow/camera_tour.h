@@ -27,7 +27,7 @@ public:
 
     explicit CameraTour(Services services) : services_(services) {}
 
-    /// Whether the end of the level holds the pause; a tour that ends then leaves the battle paused.
+    /// Whether the level has ended; a tour that ends then leaves its shade to the end.
     std::function<bool()> levelOver;
 
     bool isRunning() const { return isRunning_; }

@@ -11,7 +11,7 @@ void CutscenePlayer::playCutScene(const CutsceneTable& table, const CutsceneStor
     lifetime_.cancelAll();
     isPlaying_ = true;
     story_ = story;
-    services_.scene.setIsPaused(true, true, false);
+    services_.scene.setIsPaused(true, true, PauseHolder::CutScene);
     services_.scene.hideInfobar();
     services_.shade.put();
     services_.shade.stopFading();

@@ -12,6 +12,10 @@ namespace drunvald {
 
 class FlowGuardian;
 
+/// Who pauses the battle. Each holds the pause until it lets go itself, and the battle moves again only once nobody
+/// holds it; the pause menu is another holder, of the scene's own.
+enum class PauseHolder { Tour, CutScene, LevelEnd };
+
 /// The battle scene, as the course of a level sees it: its pause, its life and the few things that only it shows.
 class FlowScene {
 public:
@@ -20,10 +24,8 @@ public:
     /// False from the moment the scene is left; whatever outlives it must then touch nothing of it.
     virtual bool isAlive() const = 0;
     virtual bool isPaused() const = 0;
-    /// Every pause of the battle goes through here.
-    virtual void setIsPaused(bool paused, bool keepAudio, bool byUser) = 0;
-    /// The pause menu holds the pause itself, so nothing else may lift it while it is open.
-    virtual bool isPauseMenuOpen() const = 0;
+    /// Every pause of the battle goes through here. None of these pauses is the player's own.
+    virtual void setIsPaused(bool paused, bool keepAudio, PauseHolder holder) = 0;
     virtual bool isEditorMode() const = 0;
     /// The first level's tutorial holds the waves back.
     virtual bool isTutorialOngoing() const = 0;

@@ -2,6 +2,11 @@
 
 namespace drunvald {
 
+void noteTreasureMap(const BattleLevel& level, StorageBox& adventure) {
+    if (!level.treasure_map || !adventure["levelCompletion"].isObject()) return;
+    adventure.returnData().edit("levelCompletion").set("treasure_map", *level.treasure_map);
+}
+
 LevelFlow::LevelFlow(Services services, Params params)
     : movementShade(services.view, services.frame.screen),
       tour({.scene = services.scene,
@@ -29,30 +34,31 @@ LevelFlow::LevelFlow(Services services, Params params)
                  .view = services.view,
                  .grid = services.board.grid,
                  .npcTable = services.frame.state.npcTable,
-                 .endLevelWin = [this] { levelEnd.endLevelWin(); }}),
-      levelEnd({.scene = services.scene,
-                .shade = movementShade,
-                .popup = services.popup,
-                .field = services.field,
-                .grid = services.board.grid,
-                .spawning = spawning,
-                .state = services.frame.state,
-                .timers = services.frame.engine.timers,
-                .log = services.log,
-                .playCutscene = [this] { return playCutScene(levelId_); },
-                .progression = services.progression},
-               {.level = params.level,
-                .levelId = params.levelId,
-                .difficulty = params.difficulty,
-                .adventureID = params.adventureID}),
+                 .endLevelWin = [this] { endOfLevel.endLevelWin(); }}),
+      endOfLevel({.scene = services.scene,
+                  .shade = movementShade,
+                  .popup = services.popup,
+                  .field = services.field,
+                  .grid = services.board.grid,
+                  .spawning = spawning,
+                  .state = services.frame.state,
+                  .timers = services.frame.engine.timers,
+                  .log = services.log,
+                  .playCutscene = [this] { return playCutScene(levelId_); },
+                  .progression = services.progression},
+                 {.level = params.level,
+                  .levelId = params.levelId,
+                  .difficulty = params.difficulty,
+                  .adventureID = params.adventureID}),
       services_(services),
       levelId_(params.levelId) {
-    tour.levelOver = [this] { return levelEnd.hasEnded(); };
+    tour.levelOver = [this] { return endOfLevel.hasEnded(); };
+    noteTreasureMap(params.level, services.frame.state.advbox.slot(params.adventureID));
 }
 
 void LevelFlow::start() {
     spawning.start();
-    levelEnd.start();
+    endOfLevel.start();
 }
 
 bool LevelFlow::playCutScene(std::optional<std::string_view> levelId) {
@@ -67,11 +73,21 @@ ConversationWindow* LevelFlow::startNewConversation(ConversationRequest request)
     return drunvald::startNewConversation(services_.view, conversationServices(), std::move(request));
 }
 
+bool LevelFlow::startTownConversation(std::string_view key, std::function<void()> onComplete, bool withShade) {
+    const TownNpc* npc = startingConversation(key);
+    if (!npc) return false;
+    if (withShade) movementShade.put();
+    return startNewConversation({.conversation = npc->introduction,
+                                 .commonTexts = npc->commonTexts,
+                                 .name = std::string(npc->name),
+                                 .onComplete = std::move(onComplete)}) != nullptr;
+}
+
 ConversationWindow::Services LevelFlow::conversationServices() {
     return {.frame = services_.frame,
             .shade = movementShade,
             .npcTable = services_.frame.state.npcTable,
-            .endLevelWin = [this] { levelEnd.endLevelWin(); }};
+            .endLevelWin = [this] { endOfLevel.endLevelWin(); }};
 }
 
 }  // namespace drunvald

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "battle/flow/cutscene_player.h"
-#include "battle/flow/level_end.h"
+#include "battle/flow/end_of_level.h"
 #include "content/content_library.h"
+#include "story/town_npcs.h"
 
 namespace drunvald {
+
+/// Where the start data says the treasure lies, written into the adventure's level record in memory; the box's next
+/// save stores it. Nothing when the adventure has no such record.
+void noteTreasureMap(const BattleLevel& level, StorageBox& adventure);
 
 /// The course of one level, from the first wave to its end, with its cut-scene and conversations, wired together for
 /// the battle scene, which owns it and calls `start` in its show phase and `monsterSpawn` on every spawn tick.
@@ -33,13 +38,14 @@ public:
         std::optional<double> monsterSpeed;
     };
 
+    /// Notes the start data's treasure map in the active adventure.
     LevelFlow(Services services, Params params);
 
     MovementShade movementShade;
     CameraTour tour;
     BattleSpawning spawning;
     CutscenePlayer cutscenes;
-    LevelEnd levelEnd;
+    EndOfLevel endOfLevel;
 
     void start();
     void monsterSpawn() { spawning.monsterSpawn(); }
@@ -47,6 +53,9 @@ public:
     bool playCutScene(std::optional<std::string_view> levelId = {});
     /// Without its own completion, the conversation wins the level.
     ConversationWindow* startNewConversation(ConversationRequest request);
+    /// The town's introduction of one of its folk, by its key ("elder_trabarg", "disenchanter_ifarihm"), over a
+    /// movement shade when asked; false for a key that names nobody.
+    bool startTownConversation(std::string_view key, std::function<void()> onComplete, bool withShade);
 
 private:
     ConversationWindow::Services conversationServices();

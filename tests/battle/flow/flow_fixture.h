@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <stdexcept>
 
 #include "battle/flow/level_flow.h"
@@ -14,12 +15,15 @@ namespace drunvald {
 /// The battle scene as the course of a level sees it, noting what it is asked to do.
 struct FakeScene final : FlowScene {
     bool isAlive() const override { return alive; }
-    bool isPaused() const override { return paused; }
-    void setIsPaused(bool value, bool, bool) override {
-        paused = value;
-        pauses.push_back(value);
+    bool isPaused() const override { return paused || menuOpen || !holders.empty(); }
+    /// As the battle scene keeps it: each holder lets go of its own pause only.
+    void setIsPaused(bool value, bool, PauseHolder holder) override {
+        if (value) {
+            holders.insert(holder);
+        } else {
+            holders.erase(holder);
+        }
     }
-    bool isPauseMenuOpen() const override { return menuOpen; }
     bool isEditorMode() const override { return false; }
     bool isTutorialOngoing() const override { return false; }
     void hideInfobar() override { infobarShown = false; }
@@ -37,7 +41,7 @@ struct FakeScene final : FlowScene {
     int lives = 3;
     double tmse = 0;
     FlowGuardian* guardianHere = nullptr;
-    std::vector<bool> pauses;
+    std::set<PauseHolder> holders;
     std::vector<int> worldMaps;
     std::vector<std::string> logLines;
     std::vector<int> monsterLevels;

@@ -26,6 +26,8 @@ TEST_F(LevelFlowTest, WavesComeOnTheSpawnTimerAndWaitWhileTheBattleIsPaused) {
         R"("waves": [[{"id": 0, "delay": 4}], {"1": {"id": 1, "d": 2, "number": 2}, "ft": 2}], "types": [[2041], [2003]])",
         false, 2);
     EXPECT_THAT(display.rings, ElementsAre(1000));
+    EXPECT_EQ(flow->spawning.waveCount(), 2);
+    EXPECT_TRUE(flow->spawning.countdownRunning());
 
     wait(1300);  // the first monster comes on the fifth spawn tick
     ASSERT_EQ(field.monsters.size(), 1U);
@@ -42,6 +44,16 @@ TEST_F(LevelFlowTest, WavesComeOnTheSpawnTimerAndWaitWhileTheBattleIsPaused) {
     EXPECT_THAT(display.hordes, ElementsAre(ElementsAre(kCrawler)));
     EXPECT_THAT(display.counters, ElementsAre(2, 2, 3));
     EXPECT_TRUE(flow->spawning.currentWave().finished);
+}
+
+TEST_F(LevelFlowTest, TheStartDataMarksTheTreasureOnlyInAnAdventureThatKeepsLevelRecords) {
+    startLevel(R"("waves": [[{"id": 0}]], "treasure_map": "icypath")");
+    EXPECT_TRUE(state.advbox.slot(1)["levelCompletion"].isNull());
+
+    state.advbox.slot(1).set("levelCompletion", Value::object({{"spidercaves1", 1}}));
+    startLevel(R"("waves": [[{"id": 0}]], "treasure_map": "icypath")");
+    EXPECT_EQ(state.advbox.slot(1)["levelCompletion"]["treasure_map"].asString(), "icypath");
+    EXPECT_EQ(state.advbox.slot(1)["levelCompletion"]["spidercaves1"].asInt(), 1);
 }
 
 TEST_F(LevelFlowTest, BadWavesAreSkippedTheLastOneRepeatsAndTheTownStaysQuiet) {
@@ -94,6 +106,33 @@ TEST_F(LevelFlowTest, BadWavesAreSkippedTheLastOneRepeatsAndTheTownStaysQuiet) {
     }
 }
 
+TEST_F(LevelFlowTest, ATimelineChangeToursItsNewSpawnPointAndLeavesThePauseMenusPauseAlone) {
+    plan = sketch({"S......E", "........", "x......."});
+    plan.rows[2][0].variants[2] = {.id = -10};
+    makeBoard(false, 2);
+    startLevel(R"("waves": [[{"id": 0, "d": 0}], [{"id": 0, "d": 40}]], "uTL": [2])");
+    wait(1000);  // the second main wave begins, and with it timeline 2
+
+    ASSERT_EQ(grid->pathing().spawnPoints.size(), 2U);
+    const Vec2 opened = grid->gridToPixelCoords({1, 3});
+    EXPECT_TRUE(scene.holders.contains(PauseHolder::Tour));
+    EXPECT_TRUE(flow->movementShade.isUp());
+    ASSERT_EQ(camera.flights.size(), 1U);
+    EXPECT_EQ(camera.flights[0], opened - frame.screen.centre() / camera.zoomFactor());
+
+    scene.menuOpen = true;  // the player opens the pause menu meanwhile
+    wait(CameraTour::kStepTime * 2);
+    EXPECT_EQ(camera.flights.size(), 2U);  // and back where it was
+    EXPECT_TRUE(scene.holders.empty());
+    EXPECT_TRUE(scene.isPaused());
+    EXPECT_FALSE(flow->movementShade.isUp());
+
+    // Without the setting, no tour and no pause.
+    state.databox.set("goToNewSpawnPoints", false);
+    flow->tour.moveToNewSpawnpoints({opened});
+    EXPECT_TRUE(scene.holders.empty());
+}
+
 TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
     struct Case {
         const char* name;
@@ -111,14 +150,15 @@ TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         popup.shown.clear();
-        scene.paused = false;
+        scene.holders.clear();
         scene.tmse = 800;
         startLevel(test.fields);
         wait(600);
         scene.lives = test.lives;
         if (test.fieldCleared) clearField();
-        wait(LevelEnd::kCheckInterval * 2);
+        wait(EndOfLevel::kCheckInterval * 2);
 
+        flow->endOfLevel.endLevelWin();  // a late win changes nothing of the decided level
         ASSERT_EQ(popup.shown.size(), 1U);
         const BattleOutcome& outcome = popup.shown.front();
         EXPECT_EQ(outcome.isWin, test.isWin);
@@ -130,9 +170,9 @@ TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
             EXPECT_GT(outcome.infinityStructure->index, 2);
             EXPECT_EQ(outcome.infinityStructure->tmse, 800);
         }
-        EXPECT_TRUE(scene.paused);
+        EXPECT_TRUE(scene.holders.contains(PauseHolder::LevelEnd));
         EXPECT_TRUE(flow->movementShade.isUp());
-        EXPECT_TRUE(flow->levelEnd.hasEnded());
+        EXPECT_TRUE(flow->endOfLevel.hasEnded());
         clearField();
     }
 }
@@ -143,22 +183,22 @@ TEST_F(LevelFlowTest, TreasureMonstersComeLastAndTheLevelCannotBeLostMeanwhile) 
     const auto enterTreasurePhase = [&] {
         clearField();
         popup.shown.clear();
-        scene.paused = false;
+        scene.holders.clear();
         startLevel(treasure);
         wait(600);
         clearField();
-        wait(LevelEnd::kCheckInterval);
+        wait(EndOfLevel::kCheckInterval);
     };
 
     guardian.guardianRecord = {.level = 7, .experience = 300};
     enterTreasurePhase();
     ASSERT_EQ(field.monsters.size(), 1U);  // the record without a monster row is skipped
-    EXPECT_TRUE(flow->levelEnd.immunity());
+    EXPECT_TRUE(flow->endOfLevel.immunity());
     EXPECT_TRUE(popup.shown.empty());
     clearField();
-    wait(LevelEnd::kCheckInterval);
+    wait(EndOfLevel::kCheckInterval);
     EXPECT_TRUE(popup.shown.empty());  // the win waits a moment after the last treasure monster
-    wait(LevelEnd::kTreasureWinDelay);
+    wait(EndOfLevel::kTreasureWinDelay);
     ASSERT_EQ(popup.shown.size(), 1U);
     EXPECT_TRUE(popup.shown.front().isWin);
     EXPECT_EQ(state.advbox.slot(1)["guardianLevel"].asInt(), 7);
@@ -166,7 +206,7 @@ TEST_F(LevelFlowTest, TreasureMonstersComeLastAndTheLevelCannotBeLostMeanwhile) 
     // A monster that gets through in this phase only brings the win nearer.
     enterTreasurePhase();
     scene.lives = 0;
-    wait(LevelEnd::kCheckInterval);
+    wait(EndOfLevel::kCheckInterval);
     ASSERT_EQ(popup.shown.size(), 1U);
     EXPECT_TRUE(popup.shown.front().isWin);
 }
@@ -180,12 +220,12 @@ TEST_F(LevelFlowTest, AWinWhosePopupFailsGoesToTheMapAndLeavesAPendingMessageAlo
     startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
 
     state.databox.set(kLevelResultJournalKey, "|7|40|peak0| E");
-    flow->levelEnd.endLevelWin();
+    flow->endOfLevel.endLevelWin();
     EXPECT_EQ(state.databox[kLevelResultJournalKey].asString(), "|7|40|peak0| E");
     EXPECT_EQ(state.npcTable["update"].asString(), "marble1");
 
     state.databox.set(kLevelResultJournalKey, "");
-    flow->levelEnd.endLevelWin();
+    flow->endOfLevel.endLevelWin();
     EXPECT_EQ(state.databox[kLevelResultJournalKey].asString(), "|7|120|peak1|marble1:2, E");
     EXPECT_TRUE(state.npcTable["update"].isNull());
     EXPECT_THAT(scene.worldMaps, ElementsAre(1, 1));
@@ -195,7 +235,7 @@ TEST_F(LevelFlowTest, AWinAfterTheSceneIsGoneTouchesNothing) {
     startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
     scene.alive = false;
     outside.audio.played.clear();
-    flow->levelEnd.endLevelWin();
+    flow->endOfLevel.endLevelWin();
     EXPECT_TRUE(popup.shown.empty());
     EXPECT_TRUE(outside.audio.played.empty());
     EXPECT_TRUE(state.advbox.slot(1)["guardianLevel"].isNull());
@@ -227,11 +267,24 @@ TEST_F(LevelFlowTest, AClosingAnswerStoresTheStateAndListsItForTheServer) {
     EXPECT_EQ(state.npcTable["update"].asString(), "elder1,marble1");
     EXPECT_FALSE(flow->movementShade.isUp());
 
+    // The town's elder greets a new guardian over a shade of his own.
+    EXPECT_FALSE(flow->startTownConversation("nobody", {}, true));
+    ASSERT_TRUE(flow->startTownConversation(
+        "elder_trabarg", [&completed] { ++completed; }, true));
+    EXPECT_TRUE(flow->movementShade.isUp());
+    window = openWindow();
+    ASSERT_TRUE(window);
+    window->answers()[0]->trigger();
+    window->answers()[1]->trigger();
+    EXPECT_EQ(state.npcTable["elder1"].asInt(), 2);
+    EXPECT_EQ(completed, 2);
+    EXPECT_FALSE(flow->movementShade.isUp());
+
     // Putting it off stores nothing; and a conversation without a completion of its own wins the level.
     window = flow->startNewConversation({mountaineer, story.commonTexts});
     window->answers()[0]->trigger();
     window->answers()[1]->trigger();
-    EXPECT_EQ(state.npcTable["update"].asString(), "elder1,marble1");
+    EXPECT_EQ(state.npcTable["update"].asString(), "elder1,marble1,elder1");
     ASSERT_EQ(popup.shown.size(), 1U);
     EXPECT_TRUE(popup.shown.front().isWin);
 }
@@ -242,7 +295,7 @@ TEST_F(LevelFlowTest, ACutSceneWalksTalksAndWinsLeavingNoTimerBehind) {
     tick();
     const int timersBefore = engine.timers.pendingCount();
     ASSERT_TRUE(flow->playCutScene("mountainpeak4"));
-    EXPECT_TRUE(scene.paused);
+    EXPECT_TRUE(scene.holders.contains(PauseHolder::CutScene));
     EXPECT_EQ(guardian.deselected, 1);
 
     wait(CutscenePlayer::kFadeTime + 100);
@@ -281,9 +334,9 @@ TEST_F(LevelFlowTest, TheMarbleChoosesTheWalkAndAStuckWalkStillWins) {
         {"the marble's fate decided: no walk fits and the level is won", 2, true, {}, 0},
         {"a walk that never arrives times out", {}, false, GridPos{13, 11}, CutscenePlayer::kWalkTimeout + 500},
     };
-    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
         popup.shown.clear();
         guardian.walkedTo.clear();
         guardian.arrives = test.arrives;

@@ -9,7 +9,7 @@ namespace drunvald {
 /// loose, during which it can no longer be lost, then plays its cut-scene, and at last books the guardian and opens the
 /// victory popup; a lost one opens the defeat popup. In endless mode a loss is the run's end and counts as a win.
 /// Whatever happens, a level that has ended never stays paused with no way on: it reaches a popup or the world map.
-class LevelEnd {
+class EndOfLevel {
 public:
     static constexpr double kCheckInterval = 2000;
     /// The pause between the last treasure monster and the victory popup.
@@ -39,7 +39,7 @@ public:
         int adventureID = 1;
     };
 
-    LevelEnd(Services services, Params params);
+    EndOfLevel(Services services, Params params);
 
     /// Set from the treasure phase on: the guardian cannot die, and a loss wins.
     bool immunity() const { return immunity_; }
@@ -73,6 +73,7 @@ private:
     bool immunity_ = false;
     bool endlevelWinOrdered_ = false;
     bool hasEnded_ = false;
+    bool outcomeShown_ = false;
 };
 
 }  // namespace drunvald

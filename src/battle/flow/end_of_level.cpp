@@ -1,4 +1,4 @@
-#include "battle/flow/level_end.h"
+#include "battle/flow/end_of_level.h"
 
 #include <exception>
 
@@ -24,13 +24,13 @@ std::optional<std::pair<const SpawnPoint*, const PixelPath*>> longestWay(const s
 
 }  // namespace
 
-LevelEnd::LevelEnd(Services services, Params params) : services_(std::move(services)), params_(std::move(params)) {}
+EndOfLevel::EndOfLevel(Services services, Params params) : services_(std::move(services)), params_(std::move(params)) {}
 
-void LevelEnd::start() {
+void EndOfLevel::start() {
     checkTimer_ = services_.timers.every(lifetime_, kCheckInterval, [this] { endLevelCheck(); });
 }
 
-void LevelEnd::endLevelCheck() {
+void EndOfLevel::endLevelCheck() {
     if (std::string& message = services_.state.globalData.lastSystemMessage; !message.empty()) {
         services_.scene.writeLog(std::exchange(message, {}));
     }
@@ -42,17 +42,17 @@ void LevelEnd::endLevelCheck() {
     }
 }
 
-bool LevelEnd::isWinCandidate() const {
+bool EndOfLevel::isWinCandidate() const {
     return services_.field.monsters.empty() && services_.spawning.currentWave().finished &&
            services_.scene.remainingLives() > 0;
 }
 
-bool LevelEnd::isLossCandidate() {
+bool EndOfLevel::isLossCandidate() {
     const FlowGuardian* guardian = services_.scene.guardian();
     return services_.scene.remainingLives() <= 0 || !guardian || !guardian->isAlive();
 }
 
-bool LevelEnd::releaseTreasure() {
+bool EndOfLevel::releaseTreasure() {
     if (!params_.level.TMs) return false;
     immunity_ = true;
     const std::vector<TreasureMonster> records = std::exchange(params_.level.TMs, std::nullopt).value();
@@ -67,7 +67,7 @@ bool LevelEnd::releaseTreasure() {
     }
 }
 
-void LevelEnd::spawnTreasureMonster(const TreasureMonster& record, const SpawnPoint& point, const PixelPath& path) {
+void EndOfLevel::spawnTreasureMonster(const TreasureMonster& record, const SpawnPoint& point, const PixelPath& path) {
     const MonsterItem* item = findMonsterByID(record.id);
     if (!item) return;
     const MainWave* last = params_.level.waves.empty() ? nullptr : &params_.level.waves.back();
@@ -88,16 +88,16 @@ void LevelEnd::spawnTreasureMonster(const TreasureMonster& record, const SpawnPo
     if (Monster* monster = Monster::make(field.layers.units, field, params)) field.monsters.emplace_back(*monster);
 }
 
-void LevelEnd::freeze(bool stopMusic) {
+void EndOfLevel::freeze(bool stopMusic) {
     hasEnded_ = true;
     checkTimer_.cancel();
     services_.shade.put();
     if (stopMusic) services_.state.sounds.endStream();
-    services_.scene.setIsPaused(true, true, false);
+    services_.scene.setIsPaused(true, true, PauseHolder::LevelEnd);
     services_.scene.hideInfobar();
 }
 
-void LevelEnd::win() {
+void EndOfLevel::win() {
     try {
         freeze(false);
         if (services_.playCutscene && services_.playCutscene()) return;
@@ -112,7 +112,7 @@ void LevelEnd::win() {
     endLevelWin();
 }
 
-void LevelEnd::lose() {
+void EndOfLevel::lose() {
     try {
         freeze(true);
     } catch (const std::exception& error) {
@@ -126,15 +126,16 @@ void LevelEnd::lose() {
     services_.state.sounds.play("lose");
     try {
         services_.popup.show({.isWin = false, .saveLevelText = saveLevelText()});
+        outcomeShown_ = true;
     } catch (const std::exception& error) {
         services_.log.error("The defeat popup failed: {}", error.what());
         services_.scene.goToWorldMap(params_.adventureID);
     }
 }
 
-void LevelEnd::endLevelWin() {
+void EndOfLevel::endLevelWin() {
     // A conversation or cut-scene may end after its scene: the next scene and its music are none of its business.
-    if (!services_.scene.isAlive()) return;
+    if (!services_.scene.isAlive() || outcomeShown_) return;
     hasEnded_ = true;
     GuardianRecord guardian;
     try {
@@ -145,6 +146,7 @@ void LevelEnd::endLevelWin() {
         adventure.set("guardianLevel", guardian.level);
         adventure.set("guardianExperience", guardian.experience);
         services_.popup.show(winOutcome(guardian));
+        outcomeShown_ = true;  // a later call, from a late conversation, would book the level again
         return;
     } catch (const std::exception& error) {
         services_.log.error("The victory popup failed: {}", error.what());
@@ -154,7 +156,7 @@ void LevelEnd::endLevelWin() {
     services_.scene.goToWorldMap(params_.adventureID);
 }
 
-BattleOutcome LevelEnd::winOutcome(const GuardianRecord& guardian) const {
+BattleOutcome EndOfLevel::winOutcome(const GuardianRecord& guardian) const {
     return {.isWin = true,
             .infinityStructure = endlessProgress(),
             .startLvl = guardian.startLvl,
@@ -165,17 +167,17 @@ BattleOutcome LevelEnd::winOutcome(const GuardianRecord& guardian) const {
             .progression = services_.progression};
 }
 
-std::optional<EndlessProgress> LevelEnd::endlessProgress() const {
+std::optional<EndlessProgress> EndOfLevel::endlessProgress() const {
     if (!params_.level.infinityMode) return std::nullopt;
     const WaveCursor& cursor = services_.spawning.currentWave();
     return EndlessProgress{.index = cursor.index, .subIndex = cursor.subIndex, .tmse = services_.scene.moneyEarned()};
 }
 
-std::string LevelEnd::saveLevelText() const {
+std::string EndOfLevel::saveLevelText() const {
     return params_.levelId + "d" + std::to_string(params_.difficulty);
 }
 
-void LevelEnd::storeFallbackMessage(const GuardianRecord& guardian) {
+void EndOfLevel::storeFallbackMessage(const GuardianRecord& guardian) {
     GameState& state = services_.state;
     LevelSuccessFields fields{.updateID = state.lookupTable["updateID"].numberOr(0),
                               .experience = roundHalfUp(guardian.expReceivedThisLvl),
