@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "board/grid/aura_entries.h"
 #include "combat/world/battlefield.h"
+#include "frame/ui/pulse.h"
 #include "guardian/casting_unit.h"
 #include "guardian/guardian.h"
 
@@ -145,12 +147,10 @@ public:
     virtual double screenWidth() const = 0;
 };
 
-/// How the stasis stands after a tick.
-enum class StasisTick { None, Running, Ended };
-
 /// The guardian's abilities in action: the two-step targeting with its cursor, quick cast and autocast, the cooldown
 /// start, every ability's effect on the battle, the buffs that towers and consumables give, and the refill of bomb
-/// charges. The guardian owns it and calls its countdowns from its tick. Delayed effects are timers of its own,
+/// charges. The guardian owns it; the guardian's tick counts the buffs, shouts and stasis down and scans for autocasts.
+/// Delayed effects are timers of its own,
 /// paused with the battle; each tests that the guardian still lives, and a failure inside one is logged and the
 /// battle goes on.
 class GuardianCasting final : public CastingUnit {
@@ -168,10 +168,12 @@ public:
     static constexpr double kEventTextSize = 18;
     static constexpr double kAmmoRefillCost = 75;
 
-    explicit GuardianCasting(Services services);
+    /// `keep` holds whatever the services live in, for as long as the casting lives.
+    explicit GuardianCasting(Services services, std::shared_ptr<void> keep = {});
     GuardianCasting(const GuardianCasting&) = delete;
 
     void setButtons(AbilityButtons* buttons) { buttons_ = buttons; }
+    AbilityButtons* buttons() const { return buttons_; }
 
     // Targeting and casting
     /// The one way to use an ability: a first press puts a targeted one on the cursor, a second with a point casts
@@ -191,26 +193,14 @@ public:
     void deselectAbility(bool keepMarks = false) override;
     Ability* itemOnCursor() const override { return cursor_; }
     /// Called for each projectile tower volley once the first Fireball with Armageddon has been cast.
-    void castArmageddon(Vec2 tower, Vec2 target);
+    void castArmageddon(Vec2 tower, Vec2 target) override;
     bool armageddonInstalled() const { return armageddonInstalled_; }
     double armageddon_chance = 0.05;
 
-    // Autocast
-    /// The first stage of the guardian's tick.
-    void autocastStep();
-    double autocastPause() const { return autocastPause_; }
-
-    // The guardian's tick
-    bool countDownShouts();
-    bool countDownAuras();
-    /// Ends the buffs whose time or uses have run out, and those used up otherwise; true when one ended.
-    bool countDownConsumables();
-    StasisTick countDownStasis();
-
     // Timers
     /// The delayed effects halt with the battle. A second pause keeps what the first kept.
-    void pause();
-    void resume();
+    void pause() override;
+    void resume() override;
     /// The guardian is gone.
     void cancelAll();
     int pendingEffects() const;
@@ -227,10 +217,6 @@ public:
     /// A held tower buff as the stats take it; none when it is used up.
     std::optional<HeldTowerBuff> towerBuff(ConsumableKey key) const;
     bool holdsResurrection() const;
-    /// Spends the held resurrection: the life it gives back, or none.
-    std::optional<double> spendResurrection();
-    /// Towers shot so many projectiles: the use-counted buffs pay for them on the next tick.
-    void countTowerProjectiles(int shots) { f_.towerProjectilesShot += shots; }
 
     // Ammunition
     double getAmmoRefreshingCost() const;
@@ -290,6 +276,7 @@ private:
     void layoutBuffbar();
     void removeIcon(ConsumableBuff& buff);
 
+    std::shared_ptr<void> keep_;
     Caster& caster_;
     CasterFields f_;
     Battlefield& field_;
@@ -297,8 +284,6 @@ private:
     Board* board_;
     AbilityButtons* buttons_;
     Ability* cursor_ = nullptr;
-    double autocastPause_ = 0;
-    bool autocastPausing_ = false;
     double aggressionAdded_ = 0;
     bool armageddonInstalled_ = false;
     std::map<std::string, Ref<CatalogueSprite>, std::less<>> pictures_;
@@ -308,5 +293,35 @@ private:
     bool paused_ = false;
     Lifetime lifetime_;
 };
+
+class AbilityWheel;
+
+/// The ability wheel's buttons as the casting uses them. The switch of an aura pulses its button while it is on.
+class WheelButtons final : public AbilityButtons {
+public:
+    static constexpr double kPulseTime = 1000;
+    static constexpr double kPulseFactor = 1.2;
+
+    explicit WheelButtons(AbilityWheel& wheel) : wheel_(wheel) {}
+
+    bool isEnabled(const Ability& ability) const override;
+    void startCooldown(const Ability& ability, double ms) override;
+    void enable(const Ability& ability) override;
+    void showAmmo(const Ability& ability) override;
+    void showSelection(const Ability* ability) override;
+    void showToggled(const Ability& ability, bool on) override;
+
+private:
+    AbilityWheel& wheel_;
+    std::map<std::string, Pulse, std::less<>> pulses_;
+};
+
+/// Makes the casting of a battle's guardian, over the guardian and its scene, and installs it as its `casting`. The
+/// wheel's buttons may come later (`setButtons`). Null for a guardian without a battle.
+GuardianCasting* installCasting(Guardian& guardian, AbilityButtons* buttons = nullptr);
+/// The guardian's casting; null for none.
+inline GuardianCasting* castingOf(Guardian& guardian) {
+    return dynamic_cast<GuardianCasting*>(guardian.casting.get());
+}
 
 }  // namespace drunvald

@@ -80,18 +80,6 @@ bool GuardianCasting::castStasis(Ability& ability) {
     return true;
 }
 
-StasisTick GuardianCasting::countDownStasis() {
-    if (f_.inStasis <= 0) return StasisTick::None;
-    f_.inStasis -= 1;
-    if (f_.inStasis > 0) return StasisTick::Running;
-    f_.inStasis = 0;
-    caster_.tintFigure(kWhite);  // the figure's own colours
-    caster_.pauseMoves(false);
-    caster_.pauseFigure(false);
-    caster_.markStats(true);
-    return StasisTick::Ended;
-}
-
 void GuardianCasting::castAttackCommand(Ability& ability) {
     caster_.playVoice(CastVoice::BattleShout);
     buffTowers(ability);
@@ -119,16 +107,6 @@ bool GuardianCasting::castTowerShout(Ability& ability) {
     if (ability.name == "Shout of Carnage") f_.carnageshout = ticks;
     if (!clockwork) caster_.updateStats(true);
     return true;
-}
-
-bool GuardianCasting::countDownShouts() {
-    bool ended = false;
-    for (double* shout : {&f_.battleshout, &f_.carnageshout}) {
-        if (*shout <= 0) continue;
-        *shout -= 1;
-        if (*shout <= 0) *shout = 0, ended = true;
-    }
-    return ended;
 }
 
 void GuardianCasting::castTauntingShout(Ability& ability) {

@@ -24,7 +24,7 @@ TEST_F(BuffsTest, TheStrongerAuraHoldsWhileItRunsAndTheWeakerTakesOverAfterwards
     EXPECT_EQ(caster.quickMarks, 1);
 
     const int ticks = 1000 / kInterval + 2;
-    for (int tick = 0; tick < ticks; ++tick) casting->countDownAuras();
+    for (int tick = 0; tick < ticks; ++tick) caster.auraEffects.countDown();
     EXPECT_EQ(caster.auraEffects.valueOf(AuraEffectName::Damage), 0);
     casting->getAuraEffects(aura(0.1), kHome, 100, 1);
     EXPECT_EQ(caster.auraEffects.valueOf(AuraEffectName::Damage), 0.1);
@@ -38,7 +38,7 @@ TEST_F(BuffsTest, AnAuraReachesWithinItsRangeOrEverywhereWithoutOne) {
     EXPECT_EQ(caster.auraEffects.valueOf(AuraEffectName::Damage), 0.1);
 }
 
-TEST_F(BuffsTest, EnhancedArrowsCountTheirUsesDownWithTheTowersShotsAndEnd) {
+TEST_F(BuffsTest, EnhancedArrowsHoldTheirUsesWithTheExtrasAndTheMaterials) {
     caster.guardianStats.extraEnhancedArrows = 20;
     caster.guardianStats.more_enh_materials = 2;
     Item arrows = item(kArrows);
@@ -53,14 +53,6 @@ TEST_F(BuffsTest, EnhancedArrowsCountTheirUsesDownWithTheTowersShotsAndEnd) {
     // The same arrows again are no stronger: nothing happens and nothing is used.
     EXPECT_FALSE(casting->useConsumable(arrows));
     EXPECT_EQ(arrows.count, 2);
-
-    casting->countTowerProjectiles(200);
-    EXPECT_FALSE(casting->countDownConsumables());
-    EXPECT_EQ(caster.consumables.at(ConsumableKey::ProjTowerBaseDamage).infoText->text(), "40");
-    casting->countTowerProjectiles(40);
-    EXPECT_TRUE(casting->countDownConsumables());
-    EXPECT_FALSE(caster.consumables.contains(ConsumableKey::ProjTowerBaseDamage));
-    EXPECT_EQ(caster.towerMarks, 1);
 }
 
 TEST_F(BuffsTest, NetsBesideArrowsMakeASecondIconOnTheBar) {
@@ -86,23 +78,20 @@ TEST_F(BuffsTest, APotionHealsOnlyAHurtGuardian) {
     EXPECT_EQ(potion.count, 1);
 }
 
-// A spent resurrection stays in the list until the next tick; further lethal hits before then must not revive again.
-TEST_F(BuffsTest, AResurrectionSavesTheGuardianOnce) {
+// A spent orb waits in the list for the next tick; it is no longer held, so a new orb takes its place at once.
+TEST_F(BuffsTest, AnOrbGivesOneResurrectionAndAnotherOnlyOnceThatIsSpent) {
     Item orb = item(kOrb);
     ASSERT_TRUE(casting->useConsumable(orb));
     EXPECT_TRUE(casting->holdsResurrection());
-    EXPECT_EQ(casting->spendResurrection(), 400);
-    EXPECT_EQ(casting->spendResurrection(), std::nullopt);
-    EXPECT_FALSE(casting->holdsResurrection());
-    EXPECT_TRUE(casting->countDownConsumables());
-    EXPECT_TRUE(caster.consumables.empty());
-}
+    hero.hp = hero.maxHp;
+    EXPECT_FALSE(casting->useConsumable(orb));
+    EXPECT_EQ(orb.count, 1);
 
-TEST_F(BuffsTest, ABuffWhoseTimeRunsOutEnds) {
-    caster.consumables[ConsumableKey::TowerRootChance] = {.value = 10, .duration = 2};
-    EXPECT_FALSE(casting->countDownConsumables());
-    EXPECT_TRUE(casting->countDownConsumables());
-    EXPECT_TRUE(caster.consumables.empty());
+    caster.consumables.at(ConsumableKey::Resurrection).freeConsumable = true;
+    EXPECT_FALSE(casting->holdsResurrection());
+    EXPECT_TRUE(casting->useConsumable(orb));
+    EXPECT_TRUE(casting->holdsResurrection());
+    EXPECT_EQ(caster.consumables.at(ConsumableKey::Resurrection).value, 400);
 }
 
 TEST_F(BuffsTest, TheRefillBesideASupportTowerFillsTheChargesForSeventyFiveEnergy) {

@@ -105,51 +105,33 @@ TEST_F(TargetingTest, ACastInProgressSurvivesAPauseAndASecondPause) {
     EXPECT_EQ(caster.manaPoints, 80);
 }
 
-TEST_F(TargetingTest, AutocastCastsAtTheNearestMonsterInReachOnTheNextTick) {
+// The guardian's tick offers the nearest monster in reach once a tick.
+TEST_F(TargetingTest, AnAutocastWaitsOnTheCursorWithoutMarksAndCastsOnTheNextTick) {
     field.launcher = &launcher;
     Ability& bolt = give("Fireball");
-    bolt.autocastActivated = true;
-    caster.hasAutocast = true;
-    orcAt(kHome + Vec2{250, 0});
-    Monster& near = orcAt(kHome + Vec2{-120, 0});
-    orcAt(kHome + Vec2{600, 0});  // out of reach
+    const Vec2 monster = kHome + Vec2{-120, 0};
 
-    casting->autocastStep();
+    EXPECT_TRUE(casting->useAbility(bolt, monster, true));
     EXPECT_EQ(casting->itemOnCursor(), &bolt);
-    EXPECT_EQ(buttons.selection, nullptr);  // autocast shows no marks
-    casting->autocastStep();
+    EXPECT_EQ(buttons.selection, nullptr);
+    EXPECT_EQ(caster.rangeCircle, std::nullopt);
+    EXPECT_TRUE(casting->useAbility(bolt, monster, true));
     wait(400);
     ASSERT_EQ(launcher.shots.size(), 1u);
-    EXPECT_EQ(*launcher.shots[0].targetPoint, near.position());
+    EXPECT_EQ(*launcher.shots[0].targetPoint, monster);
     EXPECT_EQ(caster.manaPoints, 80);
     EXPECT_EQ(caster.facing, -1);
-}
-
-TEST_F(TargetingTest, AnAutocastThatFailsPausesAllAutocastingForFiveSeconds) {
-    Ability& bolt = give("Fireball");
-    bolt.autocastActivated = true;
-    caster.hasAutocast = true;
-    caster.manaPoints = 5;
-    orcAt(kHome + Vec2{100, 0});
-
-    casting->autocastStep();
-    EXPECT_EQ(caster.texts.size(), 1u);
-    for (int tick = 0; tick <= 100; ++tick) casting->autocastStep();  // 5000 ms at 50 ms a tick
-    EXPECT_EQ(caster.texts.size(), 1u);
-    casting->autocastStep();
-    EXPECT_EQ(caster.texts.size(), 2u);
+    EXPECT_FALSE(casting->useAbility(bolt, monster, true));  // cooling down
 }
 
 TEST_F(TargetingTest, AnAutocastKeepsThePlayersWaitingAbilityOnTheCursor) {
     field.launcher = &launcher;
     Ability& teleport = give("Teleport");
     Ability& bolt = give("Fireball");
-    bolt.autocastActivated = true;
-    caster.hasAutocast = true;
     const Monster& orc = orcAt(kHome + Vec2{100, 0});
 
     casting->useAbility(teleport);
-    casting->autocastStep();
+    casting->useAbility(bolt, orc.position(), true);
     EXPECT_EQ(casting->itemOnCursor(), &teleport);
     EXPECT_EQ(buttons.selection, &teleport);
     wait(400);

@@ -127,6 +127,21 @@ TEST(AbilityTable, ItemStatsMeetRequirementsAndOverwrites) {
     EXPECT_EQ(magician.ability("Teleport").transportCount, 2);
 }
 
+TEST(AbilityTable, ANinthAbilityGetsNoSlot) {
+    AbilityFixture g(GuardianPath::Builder);
+    g.gear({{"Stasis", 1},
+            {"Clockwork", 1},
+            {"Stun Bomb", 1},
+            {"Auto Turret", 1},
+            {"Taunting Shout", 1},
+            {"Battle Shout", 1},
+            {"Aura of Aggression", 1}});
+    const auto slots = wheel(g.abilities());
+    EXPECT_EQ(slots.size(), 9u);
+    EXPECT_EQ(slots.at(0), "Aura of Aggression");
+    EXPECT_EQ(slots.at(8), "Battle Shout");
+}
+
 TEST(AbilityTable, SavedSlotsAreHonouredOnce) {
     AbilityFixture g(GuardianPath::Fighter);
     g.set({{"WhirlwindSlot", 3}, {"Battle Shout", 1}, {"Battle ShoutSlot", 3}, {"Attack CommandSlot", 9}});
