@@ -45,7 +45,8 @@ void AbilityWheel::released(AbilityButton& entry) {
             ability.autocastActivated = true;
             entry.button->setShine(true);
             owner_.autocastSwitchedOn();
-            entry.button->showInfoBox({.text = frame_.translate("Autocast_on")});
+            entry.button->showInfoBox(
+                {.text = frame_.translate("Autocast_on"), .position = entry.button->contentBounds().centre()});
         }
         return;
     }
@@ -56,7 +57,8 @@ void AbilityWheel::released(AbilityButton& entry) {
 void AbilityWheel::switchAutocastOff(AbilityButton& entry) {
     entry.ability->autocastActivated = false;
     entry.button->setShine(false);
-    entry.button->showInfoBox({.text = frame_.translate("Autocast_off")});
+    entry.button->showInfoBox(
+        {.text = frame_.translate("Autocast_off"), .position = entry.button->contentBounds().centre()});
 }
 
 void AbilityWheel::cast(Ability& ability) {

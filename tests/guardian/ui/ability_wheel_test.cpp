@@ -9,6 +9,12 @@ namespace {
 
 class AbilityWheelTest : public FrameTest {
 protected:
+    AbilityWheelTest() {
+        // The hints about autocast are shown in the running scene.
+        engine.scenes.define("game", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
+        engine.scenes.gotoScene("game");
+        tick();
+    }
     AbilityWheel& makeWheel() {
         AbilityWheel& made = engine.root.add<AbilityWheel>(frame, owner, keys);
         made.show();
@@ -80,9 +86,11 @@ TEST_F(AbilityWheelTest, AShortPressCastsAndALongOneSwitchesAutocast) {
     EXPECT_EQ(owner.casts.size(), 1u) << "a long press casts nothing";
     EXPECT_TRUE(owner.ability("Bombshower").autocastActivated);
     EXPECT_EQ(owner.autocastsSwitchedOn, 1);
+    EXPECT_TRUE(findText("Autocast on"));
 
     click(bombs);  // a press on an autocasting ability only switches it off
     EXPECT_FALSE(owner.ability("Bombshower").autocastActivated);
+    EXPECT_TRUE(findText("Autocast off"));
     EXPECT_EQ(owner.casts.size(), 1u);
 
     // An ability that may not autocast casts on a long press as on a short one.

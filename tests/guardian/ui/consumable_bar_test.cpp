@@ -1,5 +1,6 @@
 #include "guardian/ui/consumable_bar.h"
 
+#include "guardian/ui/ability_wheel.h"
 #include "items/item_string.h"
 #include "tests/guardian/ui/wheel_doubles.h"
 #include "tests/support/frame_test.h"
@@ -130,6 +131,17 @@ TEST_F(ConsumableBarTest, CooldownsRunOnTheWallClockFasterAtHigherSpeed) {
     EXPECT_TRUE(bar.isReady(1));
 }
 
+TEST_F(ConsumableBarTest, APauseOfTheBattleStopsTheCooldown) {
+    ConsumableBar& bar = makeBar({{1, kHealthPotions}});
+    tap(bar, 1);
+    engine.transitions.pause("upgradeElement");  // as the battle's pause does
+    wait(ConsumableBar::kCooldownSeconds * 1000 + 100);
+    EXPECT_FALSE(bar.isReady(1));
+    engine.transitions.resume("upgradeElement");
+    wait(ConsumableBar::kCooldownSeconds * 1000 + 100);
+    EXPECT_TRUE(bar.isReady(1));
+}
+
 TEST_F(ConsumableBarTest, AUseWithoutEffectChangesNothing) {
     owner.consumablesWork = false;
     ConsumableBar& bar = makeBar({{1, kHealthPotions}});
@@ -242,6 +254,53 @@ TEST_P(ConsumableBarSceneTest, ThePanelShowsEveryBindingReadably) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConsumableBarSceneTest, testing::Values("english", "german", "russian"));
+
+}  // namespace
+}  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+/// Both controls together, as the pause menu shows them: the bar steps aside for the wheel's key labels.
+class BattleControlsSceneTest : public testing::TestWithParam<std::string_view>, public ConsumableBarFixture {
+protected:
+    BattleControlsSceneTest() { state.databox.set("language", GetParam()); }
+    ~BattleControlsSceneTest() override { engine.shutDown(); }
+};
+
+TEST_P(BattleControlsSceneTest, WheelAndBarShareTheBottomEdge) {
+    constexpr double kTile = 128;
+    for (double x = kTile / 2; x < frame.screen.width() + kTile; x += kTile) {
+        for (double y = kTile / 2; y < frame.screen.height() + kTile; y += kTile) {
+            engine.root.add<Image>("images/tiles/42.png", square(kTile), Vec2{x, y});
+        }
+    }
+    FakeWheelOwner magician({{"Arcane Specialization", 1}, {"Teleport", 1}, {"Icenova", 1}, {"Ring of Fire", 1}},
+                            GuardianPath::Magician);
+    AbilityWheel& wheel = engine.root.add<AbilityWheel>(frame, magician, keys);
+    wheel.show();
+    ConsumableBar& bar = makeBar({{1, kHealthPotions}, {2, kManaPotion}});
+    const auto overlap = [](Bounds a, Bounds b) {
+        return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+    };
+    for (const Ability& ability : magician.abilities) {
+        if (!ability.available) continue;
+        for (int slot = 1; slot <= ConsumableBar::kSlotCount; ++slot) {
+            EXPECT_FALSE(overlap(wheel.buttonOf(ability)->contentBounds(), bar.slotTarget(slot).contentBounds()))
+                << ability.name << " and slot " << slot;
+        }
+    }
+    wait(500);
+    saveScreenshot(*this, "battle_controls_wheel_bar_" + std::string(GetParam()));
+
+    state.databox.set("show_shortcut_settings", true);
+    wheel.setChangeMode(true);
+    bar.setChangeMode(true);
+    wait(500);
+    saveScreenshot(*this, "battle_controls_wheel_bar_keys_" + std::string(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BattleControlsSceneTest, testing::Values("english", "russian"));
 
 }  // namespace
 }  // namespace drunvald
