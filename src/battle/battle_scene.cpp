@@ -11,6 +11,7 @@
 #include "battle/scene/battle_setup.h"
 #include "battle/scene/despawn.h"
 #include "battle/scene/flow_bridge.h"
+#include "battle/scene/hud_bridge.h"
 #include "battle/scene/input_bridge.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/board.h"
@@ -24,9 +25,13 @@
 #include "frame/ui/click_indicator.h"
 #include "frame/ui/description_popup.h"
 #include "guardian/guardian.h"
+#include "hud/infobar.h"
+#include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
+#include "hud/upgrade_overlay.h"
 #include "online/account_services.h"
 #include "online/ui/navigation_overlay.h"
+#include "story/town_npcs.h"
 #include "talents/guardian_experience.h"
 #include "town/rules/town_box.h"
 
@@ -35,12 +40,16 @@ namespace {
 
 constexpr const char* kGameTitle = "Drunvald";
 constexpr double kMusicLevel = 0.75;
+constexpr double kTownHintDelay = 1000;
+constexpr double kMarketHintDelay = 500;
 /// Of the status bar's height: the ring's diameter.
 constexpr double kRingShare = 0.65;
 constexpr double kStatusbarWidthShare = 0.43;
 constexpr double kStatusbarHeightShare = 0.14285;
 constexpr Vec2 kNoSpawnPoint{100, 100};
 constexpr int kLogLines = 8;
+/// Of the status bar's height.
+constexpr double kInfobarShare = 0.6;
 /// Cells above this id hold a town building, which the town box records.
 constexpr ElementId kLowestBuildingRecordId = 1000;
 
@@ -56,15 +65,6 @@ public:
 
 private:
     BattleScene& scene_;
-};
-
-/// The element overlay is the HUD's; until it stands, a selection opens nothing.
-class BattleScene::NoOverlay final : public SelectionListener {
-public:
-    void elementSelected(BoardElement&, std::optional<Vec2>) override {}
-    bool elementDeselected() override { return false; }
-    bool isButton(Vec2, Vec2) const override { return false; }
-    void showInfo(const BoardElement*) override {}
 };
 
 BattleScene::BattleScene(Group& parent, Frame& gameFrame, Requests& serverRequests, Services services)
@@ -111,11 +111,14 @@ void BattleScene::create() {
         BattleInput::Params{.view = *this, .gameGroup = *gameGroup_, .blockSize = blockSize_});
     playMusic();
     makeEndLevelPopup();
+    hudBridge_ = std::make_unique<HudBridge>(*this);
+    makeSidebar();
     makeBoard();
     scores_ = {.metalScraps = static_cast<double>(level_.money), .remainingLives = level_.lifes};
     makeFlow();
     makeStatusbar();
     makeHud();
+    sidebar_->toFront();
     frameRate_ = std::make_unique<FrameRateMonitor>([this](std::string_view title, std::string_view text) {
         if (DescriptionPopup* notice = hud_ ? hud_->notificationText() : nullptr) {
             notice->setTitle(title);
@@ -206,6 +209,10 @@ void BattleScene::makeMap() {
         .boardWidth = *level_.width,
         .boardHeight = *level_.height,
         .zoomValue = frame.state.databox["zoomValue"].asNumber(),
+        .rescaleOverlay =
+            [this] {
+                if (upgradeOverlay_) upgradeOverlay_->rescale();
+            },
     });
 }
 
@@ -237,10 +244,10 @@ void BattleScene::makeEndLevelPopup() {
 
 void BattleScene::makeBoard() {
     counters_ = std::make_unique<Counters>(*this);
-    noOverlay_ = std::make_unique<NoOverlay>();
+    selectionRelay_ = std::make_unique<SelectionRelay>();
     const StorageBox& adventure = frame.state.advbox.slot(entry_.adventureID);
     board_ = std::make_unique<Board>(
-        Board::Services{*field_, *grid_, *this, guardianLink_, *noOverlay_, *counters_, elementSerial_},
+        Board::Services{*field_, *grid_, *this, guardianLink_, *selectionRelay_, *counters_, elementSerial_},
         Board::Params{.plan = &*level_.board,
                       .physicsGroup = &map_->physicsGroup,
                       .town = isTown(),
@@ -311,6 +318,41 @@ void BattleScene::makeStatusbar() {
              }}};
     }
     statusbar_ = &add<Statusbar>(frame, Statusbar::Params{.statusbar = std::move(items)});
+}
+
+/// The pause menu: closing it lets go of the player's pause.
+void BattleScene::makeSidebar() {
+    sidebar_ = add<PauseSidebar>(frame, hudBridge_.get(),
+                                 PauseSidebar::Params{.originalEventData = entry_.params(),
+                                                      .levelId = entry_.levelId,
+                                                      .difficulty = entry_.difficulty,
+                                                      .adventureID = entry_.adventureID,
+                                                      .logOutput = Ref<DisplayObject>(logOutput.get()),
+                                                      .musicstream = musicstream_,
+                                                      .onHide = [this] {
+                                                          writeLog("Sidebar hidden - End pause");
+                                                          setIsPaused(false, {.reason = PauseReason::Menu});
+                                                          adjustZoom();
+                                                      }});
+}
+
+void BattleScene::makeUpgradeOverlay() {
+    upgradeOverlay_ =
+        map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
+                                                                        .board = *board_,
+                                                                        .scene = *hudBridge_,
+                                                                        .guardian = hudBridge_->guardian(),
+                                                                        .infobar = infobar_.get()},
+                                               UpgradeOverlay::Params{.sceneGroup = this});
+    selectionRelay_->attach(*upgradeOverlay_, *upgradeOverlay_);
+}
+
+void BattleScene::showPauseMenu() {
+    if (sidebar_) sidebar_->show();
+}
+
+void BattleScene::showInfobar(bool visible) {
+    if (infobar_) infobar_->isVisible = visible;
 }
 
 void BattleScene::makeHud() {
@@ -498,7 +540,7 @@ bool BattleScene::movementShadeUp() const {
 }
 
 bool BattleScene::immunity() const {
-    return flow_ && flow_->levelEnd.immunity();
+    return flow_ && flow_->endOfLevel.immunity();
 }
 
 void BattleScene::loseAllLives() {
@@ -544,6 +586,7 @@ void BattleScene::willShow() {
                                      .statusbar = statusbar_,
                                      .parentScene = std::string(kName)});
     }
+    makeUpgradeOverlay();
     adjustZoom();
 }
 
@@ -579,6 +622,7 @@ void BattleScene::didShow() {
     placeGuardian();
     if (guardian_) centreCameraOn(guardian_->position());
     if (!isTown()) showWave(currentWave().index);
+    startTownIntroduction();
     creationTime_ = frame.engine.system.wallClock.seconds();
     frame.eachframe.add(playTime_, [this] { eachFrame(); });
 }
@@ -609,20 +653,60 @@ void BattleScene::placeGuardian() {
     } else if (!pathing.exitPoints.empty()) {
         at = pathing.exitPoints.front().centre;
     }
-    Guardian& guardian = *new Guardian(frame, GuardianParams{.g = &field_->layers.units,
-                                                             .position = at,
-                                                             .board = board_.get(),
-                                                             .field = field_.get(),
-                                                             .blocksize = blockSize_,
-                                                             .host = this,
-                                                             .view = this,
-                                                             .link = &guardianLink_,
-                                                             .adventureID = entry_.adventureID,
-                                                             .actionInterval = actionInterval_});
+    Guardian& guardian = field_->layers.units.add<Guardian>(frame, GuardianParams{.position = at,
+                                                                                  .board = board_.get(),
+                                                                                  .field = field_.get(),
+                                                                                  .blocksize = blockSize_,
+                                                                                  .host = this,
+                                                                                  .view = this,
+                                                                                  .link = &guardianLink_,
+                                                                                  .adventureID = entry_.adventureID,
+                                                                                  .actionInterval = actionInterval_});
     guardian_ = guardian;
     field_->allies.insert(field_->allies.begin(), Ref<BattleUnit>(guardian));
     startLvl_ = guardian.level;
     startLvlProgress_ = guardian.nextLvlExp > 0 ? guardian.experience / guardian.nextLvlExp : 0;
+}
+
+/// The elder greets a new guardian; later the disenchanter, once the adventure has earned his introduction.
+void BattleScene::startTownIntroduction() {
+    if (!isTown()) return;
+    const TownNpc* npc = npcToIntroduce(frame.state.npcTable, frame.state.advbox.slot(entry_.adventureID));
+    if (!npc) return;
+    const bool elder = npc == &elderTrabarg();
+    const auto sendNpcStates = [this] { services_.account.levelResults.checkNpcTableUpdate(); };
+    flow_->startTownConversation(
+        elder ? "elder_trabarg" : "disenchanter_ifarihm",
+        [this, elder, sendNpcStates] {
+            sendNpcStates();
+            if (elder) introduceTown();
+        },
+        elder);
+}
+
+/// After the elder: the town's hint, then the market's. They come late, so each asks first whether the town still
+/// shows.
+void BattleScene::introduceTown() {
+    after(kTownHintDelay, [this] {
+        if (!isAlive_) return;
+        add<DescriptionPopup>(
+            frame,
+            DescriptionPopup::Params{.imagefile = "images/buttons/town.png",
+                                     .noFinger = true,
+                                     .alertText = frame.translate("Tutorial_town"),
+                                     .onClose = [this] { after(kMarketHintDelay, [this] { introduceMarket(); }); }})
+            .show();
+    });
+}
+
+void BattleScene::introduceMarket() {
+    if (!isAlive_) return;
+    showMarketTutorial_ = true;
+    add<DescriptionPopup>(frame, DescriptionPopup::Params{.imagefile = "images/blocks/paths/rectangle1_id1.png",
+                                                          .imagefile2 = "images/blocks/town/market.png",
+                                                          .noFinger = true,
+                                                          .alertText = frame.translate("Tutorial_market")})
+        .show();
 }
 
 // The frame loop ---------------------------------------------------------------------------------------------------
@@ -675,6 +759,7 @@ void BattleScene::blocksPerformAction() {
     }
     field_->performEffects();
     if (isGuardianAlive()) guardian_->updateTowersFlag = false;
+    if (upgradeOverlay_) upgradeOverlay_->toFront();
 }
 
 /// By index: a monster that spawns others appends them while it acts, and they act from the next tick on.
@@ -758,12 +843,14 @@ void BattleScene::setIsPaused(bool paused, PauseCall call) {
     }
     isPaused_ = paused;
     if (paused) {
+        if (upgradeOverlay_) upgradeOverlay_->hide();
         if (!isFrozen_) freeze(true);
         if (call.byUser) enterChangeMode();
         if (!call.keepAudio) frame.engine.system.audio.pauseAll();
         return;
     }
     frame.engine.system.audio.resumeAll();
+    if (upgradeOverlay_) upgradeOverlay_->show();
     if (isFrozen_) freeze(false);
 }
 

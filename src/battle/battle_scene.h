@@ -36,7 +36,12 @@ class CountdownRing;
 class FlowBridge;
 class Grid;
 class Guardian;
+class HudBridge;
+class Infobar;
 class InputBridge;
+class PauseSidebar;
+class SelectionRelay;
+class UpgradeOverlay;
 class ItemRequests;
 class LevelFlow;
 class LevelRequests;
@@ -47,7 +52,7 @@ struct AccountServices;
 /// Why the battle stands still. Each reason holds the pause until the same reason lets go, and the battle moves again
 /// only once no reason holds it: a camera tour or a tutorial popup that ends while the pause menu is open leaves the
 /// battle standing behind the menu.
-enum class PauseReason { Menu, Tutorial, Flow };
+enum class PauseReason { Menu, Tutorial, Tour, CutScene, LevelEnd };
 
 struct PauseCall {
     bool keepAudio = false;
@@ -154,6 +159,8 @@ public:
     bool isTown() const override { return entry_.isTown(); }
     const BattleEntry& entry() const { return entry_; }
     std::optional<int> adventureID() const override { return entry_.adventureID; }
+    /// The market's tutorial carries on from the town's introduction.
+    bool showMarketTutorial() const { return showMarketTutorial_; }
     /// A rebuild in another language enters the same level, or the same town, again.
     std::optional<Value> reentryParams() const override;
     BattleLevel& level() { return level_; }
@@ -185,6 +192,12 @@ public:
     Frame& gameFrame() const { return frame; }
     Services& services() { return services_; }
     ContentLibrary& library() { return library_; }
+
+    // The pause menu and the info bar, for the input.
+    void showPauseMenu();
+    void showInfobar(bool visible);
+    PauseSidebar* sidebar() const { return sidebar_.get(); }
+    UpgradeOverlay* upgradeOverlay() const { return upgradeOverlay_.get(); }
 
     // The wave ring and counter, and the camera, for the level's course.
     void runRing(double time);
@@ -239,7 +252,6 @@ protected:
 
 private:
     class Counters;
-    class NoOverlay;
 
     // Built by `create`, in its order.
     bool readEntry();
@@ -256,6 +268,11 @@ private:
     void makeFlow();
     void makeStatusbar();
     void makeHud();
+    void makeSidebar();
+    void makeUpgradeOverlay();
+    void startTownIntroduction();
+    void introduceTown();
+    void introduceMarket();
     // The show phase.
     void startTimers();
     void placeGuardian();
@@ -295,7 +312,8 @@ private:
     std::unique_ptr<Board> board_;
     int elementSerial_ = 0;
     std::unique_ptr<Counters> counters_;
-    std::unique_ptr<NoOverlay> noOverlay_;
+    /// The board's selections reach the element overlay once the show phase has made it.
+    std::unique_ptr<SelectionRelay> selectionRelay_;
     /// The end popup's restart asks the server again, as the level popup does.
     std::unique_ptr<LevelRequests> restartRequests_;
 
@@ -315,6 +333,10 @@ private:
     std::unique_ptr<BattleZoom> zoom_;
     std::unique_ptr<BattleInput> input_;
     Ref<BattleHud> hud_;
+    std::unique_ptr<HudBridge> hudBridge_;
+    Ref<UpgradeOverlay> upgradeOverlay_;
+    Ref<Infobar> infobar_;
+    Ref<PauseSidebar> sidebar_;
     Statusbar* statusbar_ = nullptr;
     Ref<CountdownRing> progressRing_;
     Ref<EndLevelPopup> endLevelPopup_;
@@ -326,6 +348,7 @@ private:
     bool isFrozen_ = false;
     bool tutorialOngoing_ = false;
     TutorialHooks tutorial_;
+    bool showMarketTutorial_ = false;
     bool updateMonstersFlag_ = false;
     bool lock_cam_to_guardian_ = false;
     int skipFpsChecks_ = 0;

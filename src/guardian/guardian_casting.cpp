@@ -11,6 +11,7 @@ namespace drunvald {
 
 namespace {
 
+constexpr double kAutocastPauseMs = 5000;
 constexpr double kThrowMs = 400;
 constexpr double kBoltPoseMs = 400;
 constexpr double kTeleportPoseMs = 300;
@@ -222,6 +223,33 @@ void GuardianCasting::afterThrow() {
             }
         },
         false);
+}
+
+void GuardianCasting::autocastStep() {
+    if (!f_.hasAutocast) return;
+    if (autocastPause_ >= 0 && autocastPausing_) {
+        autocastPause_ -= 1;
+        if (autocastPause_ < 0) autocastPausing_ = false;
+        return;
+    }
+    for (Ability& ability : f_.abilityList) {
+        if (!ability.available || !ability.autocast || !ability.autocastActivated) continue;
+        const double reach = ability.range.value_or(0) * blocksize();
+        if (reach <= 0 || !buttons_ || !buttons_->isEnabled(ability)) continue;
+
+        const BattleUnit* nearest = nullptr;
+        double nearestDistance = reach;
+        for (const Ref<BattleUnit>& unit : field_.monsters) {
+            if (!unit || !unit->isStanding()) continue;
+            const double far = distance(unit->position(), position());
+            if (far < nearestDistance) nearest = unit.get(), nearestDistance = far;
+        }
+        if (nearest && !useAbility(ability, nearest->position(), true)) {
+            autocastPause_ = kAutocastPauseMs / field_.actionInterval;
+            autocastPausing_ = true;
+            return;
+        }
+    }
 }
 
 void GuardianCasting::later(const std::string& name, double ms, std::function<void()> effect, bool scale) {

@@ -115,6 +115,9 @@ public:
     virtual BuffBarAnchor buffBarAnchor() const = 0;
 };
 
+/// How the stasis stands after a tick.
+enum class StasisTick { None, Running, Ended };
+
 /// The ability wheel's buttons as the casts use them. The wheel implements it.
 class AbilityButtons {
 public:
@@ -149,8 +152,7 @@ public:
 
 /// The guardian's abilities in action: the two-step targeting with its cursor, quick cast and autocast, the cooldown
 /// start, every ability's effect on the battle, the buffs that towers and consumables give, and the refill of bomb
-/// charges. The guardian owns it; the guardian's tick counts the buffs, shouts and stasis down and scans for autocasts.
-/// Delayed effects are timers of its own,
+/// charges. The guardian owns it and calls its countdowns from its tick. Delayed effects are timers of its own,
 /// paused with the battle; each tests that the guardian still lives, and a failure inside one is logged and the
 /// battle goes on.
 class GuardianCasting final : public CastingUnit {
@@ -197,6 +199,19 @@ public:
     bool armageddonInstalled() const { return armageddonInstalled_; }
     double armageddon_chance = 0.05;
 
+    // The guardian's tick
+    /// Offers each autocast ability, switched on and ready, the nearest monster in its reach; a refusal pauses the
+    /// scan for five seconds of game time.
+    void autocastStep();
+    double autocastPause() const { return autocastPause_; }
+    /// True when a shout on the guardian ran out.
+    bool countDownShouts();
+    /// True when an aura effect ran out.
+    bool countDownAuras();
+    /// Ends the buffs whose time or uses have run out, and those used up otherwise; true when one ended.
+    bool countDownConsumables();
+    StasisTick countDownStasis();
+
     // Timers
     /// The delayed effects halt with the battle. A second pause keeps what the first kept.
     void pause() override;
@@ -217,6 +232,11 @@ public:
     /// A held tower buff as the stats take it; none when it is used up.
     std::optional<HeldTowerBuff> towerBuff(ConsumableKey key) const;
     bool holdsResurrection() const;
+    /// Spends the held resurrection: the life it gives back, or none. Spent, it is held no more, though it leaves the
+    /// list only on the next tick.
+    std::optional<double> spendResurrection();
+    /// Towers shot so many projectiles: the use-counted buffs pay for them on the next tick.
+    void countTowerProjectiles(int shots) { f_.towerProjectilesShot += shots; }
 
     // Ammunition
     double getAmmoRefreshingCost() const;
@@ -284,6 +304,8 @@ private:
     Board* board_;
     AbilityButtons* buttons_;
     Ability* cursor_ = nullptr;
+    double autocastPause_ = 0;
+    bool autocastPausing_ = false;
     double aggressionAdded_ = 0;
     bool armageddonInstalled_ = false;
     std::map<std::string, Ref<CatalogueSprite>, std::less<>> pictures_;
@@ -315,13 +337,5 @@ private:
     AbilityWheel& wheel_;
     std::map<std::string, Pulse, std::less<>> pulses_;
 };
-
-/// Makes the casting of a battle's guardian, over the guardian and its scene, and installs it as its `casting`. The
-/// wheel's buttons may come later (`setButtons`). Null for a guardian without a battle.
-GuardianCasting* installCasting(Guardian& guardian, AbilityButtons* buttons = nullptr);
-/// The guardian's casting; null for none.
-inline GuardianCasting* castingOf(Guardian& guardian) {
-    return dynamic_cast<GuardianCasting*>(guardian.casting.get());
-}
 
 }  // namespace drunvald

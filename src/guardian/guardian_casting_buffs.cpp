@@ -47,6 +47,10 @@ void GuardianCasting::getAuraEffects(const AuraItem& aura, Vec2 origin, double r
     }
 }
 
+bool GuardianCasting::countDownAuras() {
+    return f_.auraEffects.countDown();
+}
+
 bool GuardianCasting::useConsumable(Item& item) {
     BattleUnit& body = caster_.body();
     if ((item.count && *item.count == 0) || !body.isStanding()) return false;
@@ -110,6 +114,46 @@ std::optional<HeldTowerBuff> GuardianCasting::towerBuff(ConsumableKey key) const
 bool GuardianCasting::holdsResurrection() const {
     const auto found = f_.consumables.find(ConsumableKey::Resurrection);
     return found != f_.consumables.end() && !found->second.freeConsumable;
+}
+
+std::optional<double> GuardianCasting::spendResurrection() {
+    if (!holdsResurrection()) return std::nullopt;
+    ConsumableBuff& buff = f_.consumables.at(ConsumableKey::Resurrection);
+    buff.freeConsumable = true;
+    field_.services.sounds.play("guardian_resurrection");
+    updateBuffbar();
+    return buff.value;
+}
+
+bool GuardianCasting::countDownConsumables() {
+    bool ended = false;
+    for (auto entry = f_.consumables.begin(); entry != f_.consumables.end();) {
+        ConsumableBuff& buff = entry->second;
+        ConsumableBuff& hold = buff;
+        if (hold.duration) *hold.duration -= 1;
+        if (hold.remainingUses && f_.towerProjectilesShot > 0) {
+            *hold.remainingUses -= f_.towerProjectilesShot;
+            const std::string uses = numberText(std::max(0.0, *hold.remainingUses));
+            if (buff.infoText) buff.infoText->setText(uses);
+            if (buff.infoTextShadow) buff.infoTextShadow->setText(uses);
+        }
+        const bool over = hold.freeConsumable || (hold.duration && *hold.duration <= 0) ||
+                          (hold.remainingUses && *hold.remainingUses <= 0);
+        if (!over) {
+            ++entry;
+            continue;
+        }
+        removeIcon(buff);
+        entry = f_.consumables.erase(entry);
+        ended = true;
+    }
+    f_.towerProjectilesShot = 0;
+    if (ended) {
+        layoutBuffbar();
+        caster_.markStats(false);
+        caster_.markTowers();
+    }
+    return ended;
 }
 
 void GuardianCasting::updateBuffbar(ConsumableBuff* buff) {

@@ -11,6 +11,8 @@ namespace drunvald {
 namespace {
 
 constexpr Color kStasisTint{0.848, 0.686, 0.216};
+/// The figure's own colours.
+constexpr Color kFigureColours{1, 1, 1};
 constexpr double kShoutDelay = 200;
 constexpr double kWhirlwindLoopMs = 150;
 constexpr double kSecondSwingDelay = 100;
@@ -80,6 +82,18 @@ bool GuardianCasting::castStasis(Ability& ability) {
     return true;
 }
 
+StasisTick GuardianCasting::countDownStasis() {
+    if (f_.inStasis <= 0) return StasisTick::None;
+    f_.inStasis -= 1;
+    if (f_.inStasis > 0) return StasisTick::Running;
+    f_.inStasis = 0;
+    caster_.tintFigure(kFigureColours);
+    caster_.pauseMoves(false);
+    caster_.pauseFigure(false);
+    caster_.markStats(true);
+    return StasisTick::Ended;
+}
+
 void GuardianCasting::castAttackCommand(Ability& ability) {
     caster_.playVoice(CastVoice::BattleShout);
     buffTowers(ability);
@@ -107,6 +121,16 @@ bool GuardianCasting::castTowerShout(Ability& ability) {
     if (ability.name == "Shout of Carnage") f_.carnageshout = ticks;
     if (!clockwork) caster_.updateStats(true);
     return true;
+}
+
+bool GuardianCasting::countDownShouts() {
+    bool ended = false;
+    for (double* shout : {&f_.battleshout, &f_.carnageshout}) {
+        if (*shout <= 0) continue;
+        *shout -= 1;
+        if (*shout <= 0) *shout = 0, ended = true;
+    }
+    return ended;
 }
 
 void GuardianCasting::castTauntingShout(Ability& ability) {

@@ -56,12 +56,11 @@ bool FlowBridge::isPaused() const {
     return scene_.isPaused();
 }
 
-void FlowBridge::setIsPaused(bool paused, bool keepAudio, bool byUser) {
-    scene_.setIsPaused(paused, {.keepAudio = keepAudio, .byUser = byUser, .reason = PauseReason::Flow});
-}
-
-bool FlowBridge::isPauseMenuOpen() const {
-    return std::ranges::find(scene_.pauseHolds(), PauseReason::Menu) != scene_.pauseHolds().end();
+void FlowBridge::setIsPaused(bool paused, bool keepAudio, PauseHolder holder) {
+    PauseReason reason = PauseReason::Tour;
+    if (holder == PauseHolder::CutScene) reason = PauseReason::CutScene;
+    if (holder == PauseHolder::LevelEnd) reason = PauseReason::LevelEnd;
+    scene_.setIsPaused(paused, {.keepAudio = keepAudio, .reason = reason});
 }
 
 bool FlowBridge::isEditorMode() const {

@@ -19,8 +19,8 @@ public:
     // The scene
     bool isAlive() const override;
     bool isPaused() const override;
-    void setIsPaused(bool paused, bool keepAudio, bool byUser) override;
-    bool isPauseMenuOpen() const override;
+    /// Each holder of the level's course holds the pause by its own reason.
+    void setIsPaused(bool paused, bool keepAudio, PauseHolder holder) override;
     bool isEditorMode() const override;
     bool isTutorialOngoing() const override;
     void hideInfobar() override {}

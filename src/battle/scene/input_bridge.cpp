@@ -72,9 +72,12 @@ void InputBridge::nextWave() {
     scene_.nextWave();
 }
 
-/// The pause menu is the HUD's; until it stands, the player's pause holds the battle until the same button lifts it.
 void InputBridge::showPauseMenu() {
-    scene_.writeLog("Paused");
+    scene_.showPauseMenu();
+}
+
+void InputBridge::showInfobar(bool visible) {
+    scene_.showInfobar(visible);
 }
 
 void InputBridge::changeMonsterSpeed() {

@@ -24,7 +24,7 @@ public:
     void showPauseMenu() override;
     void changeMonsterSpeed() override;
     void monsterSpeedChanged(double factor) override;
-    void showInfobar(bool /*visible*/) override {}
+    void showInfobar(bool visible) override;
     void openSettings() override;
     void toggleIngameChat() override {}
     void onGuardianMoved() override;

@@ -55,6 +55,35 @@ TEST_F(BuffsTest, EnhancedArrowsHoldTheirUsesWithTheExtrasAndTheMaterials) {
     EXPECT_EQ(arrows.count, 2);
 }
 
+TEST_F(BuffsTest, TheArrowsCountDownWithTheTowersShotsAndEnd) {
+    Item arrows = item(kArrows);
+    ASSERT_TRUE(casting->useConsumable(arrows));
+    casting->countTowerProjectiles(60);
+    EXPECT_FALSE(casting->countDownConsumables());
+    EXPECT_EQ(caster.consumables.at(ConsumableKey::ProjTowerBaseDamage).infoText->text(), "40");
+    casting->countTowerProjectiles(40);
+    EXPECT_TRUE(casting->countDownConsumables());
+    EXPECT_FALSE(caster.consumables.contains(ConsumableKey::ProjTowerBaseDamage));
+    EXPECT_EQ(caster.towerMarks, 1);
+}
+
+// A spent resurrection stays in the list until the next tick; further lethal hits before then must not revive again.
+TEST_F(BuffsTest, AResurrectionIsSpentOnce) {
+    Item orb = item(kOrb);
+    ASSERT_TRUE(casting->useConsumable(orb));
+    EXPECT_EQ(casting->spendResurrection(), 400);
+    EXPECT_EQ(casting->spendResurrection(), std::nullopt);
+    EXPECT_TRUE(casting->countDownConsumables());
+    EXPECT_TRUE(caster.consumables.empty());
+}
+
+TEST_F(BuffsTest, ABuffWhoseTimeRunsOutEnds) {
+    caster.consumables[ConsumableKey::TowerRootChance] = {.value = 10, .duration = 2};
+    EXPECT_FALSE(casting->countDownConsumables());
+    EXPECT_TRUE(casting->countDownConsumables());
+    EXPECT_TRUE(caster.consumables.empty());
+}
+
 TEST_F(BuffsTest, NetsBesideArrowsMakeASecondIconOnTheBar) {
     Item arrows = item(kArrows), nets = item(kNets);
     casting->useConsumable(arrows);

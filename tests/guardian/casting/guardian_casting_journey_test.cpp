@@ -14,20 +14,20 @@ protected:
         adventure().set("guardianPath", "Magician");
         makeBoard({"oooooooooo", "S........E", "oooooooooo"});
         Guardian& g = makeGuardian(cellCentre(3, 2));
-        casting = castingOf(g);  // every battle guardian has one
-        if (casting) casting->setButtons(&buttons);
+        casting = g.spells();  // every battle guardian has one
+        g.setAbilityButtons(&castButtons);
     }
 
     Ability& give(std::string_view name) {
         Ability ability;
         static_cast<AbilityRow&>(ability) = *findAbility(name);
         ability.available = true;
-        buttons.enabled.insert(std::string(name));
+        castButtons.enabled.insert(std::string(name));
         guardian->abilityList.reserve(32);
         return guardian->abilityList.emplace_back(std::move(ability));
     }
 
-    FakeButtons buttons;
+    FakeButtons castButtons;
     GuardianCasting* casting = nullptr;
 };
 
@@ -69,8 +69,8 @@ TEST_F(GuardianCastingJourney, TheGuardiansTickAutocastsAtAMonsterInReach) {
 
     frames(90);
     EXPECT_FALSE(orc.isStanding());
-    ASSERT_EQ(buttons.cooldowns.size(), 1u);
-    EXPECT_EQ(buttons.cooldowns[0].first, "Arcane Bolt");
+    ASSERT_EQ(castButtons.cooldowns.size(), 1u);
+    EXPECT_EQ(castButtons.cooldowns[0].first, "Arcane Bolt");
 }
 
 TEST_F(GuardianCastingJourney, AnOrbSavesTheGuardianFromOneDeathOnly) {

@@ -17,6 +17,22 @@ TEST_F(SelfAbilitiesTest, StasisHoldsTheGuardianForItsTicksAndLeavesABoltWaiting
     EXPECT_EQ(caster.regenerations, 1);
     EXPECT_EQ(buttons.cooldowns.back().first, "Stasis");
     EXPECT_EQ(caster.quickUpdates, 1);
+
+    int ticks = 0;
+    while (casting->countDownStasis() == StasisTick::Running) ++ticks;
+    EXPECT_EQ(ticks, 59);
+    EXPECT_FALSE(caster.movesPaused);
+    EXPECT_EQ(caster.tint, (Color{1, 1, 1}));
+    EXPECT_EQ(caster.fullMarks, 1);
+    EXPECT_EQ(casting->countDownStasis(), StasisTick::None);
+}
+
+TEST_F(SelfAbilitiesTest, TheShoutsOnTheGuardianRunOutTickByTick) {
+    casting->useAbility(give("Shout of Carnage"));
+    EXPECT_EQ(caster.carnageshout, 300);
+    for (int tick = 0; tick < 299; ++tick) EXPECT_FALSE(casting->countDownShouts());
+    EXPECT_TRUE(casting->countDownShouts());
+    EXPECT_EQ(caster.carnageshout, 0);
 }
 
 TEST_F(SelfAbilitiesTest, ShortOfEnergyNothingIsCastAndNoCooldownStarts) {

@@ -124,6 +124,31 @@ TEST_F(TargetingTest, AnAutocastWaitsOnTheCursorWithoutMarksAndCastsOnTheNextTic
     EXPECT_FALSE(casting->useAbility(bolt, monster, true));  // cooling down
 }
 
+TEST_F(TargetingTest, TheScanOffersTheNearestMonsterInReachAndPausesFiveSecondsAfterARefusal) {
+    field.launcher = &launcher;
+    Ability& bolt = give("Fireball");
+    bolt.autocastActivated = true;
+    caster.hasAutocast = true;
+    orcAt(kHome + Vec2{250, 0});
+    const Monster& near = orcAt(kHome + Vec2{-120, 0});
+    orcAt(kHome + Vec2{600, 0});  // out of reach
+
+    casting->autocastStep();
+    casting->autocastStep();
+    wait(400);
+    ASSERT_EQ(launcher.shots.size(), 1u);
+    EXPECT_EQ(*launcher.shots[0].targetPoint, near.position());
+
+    buttons.enable(bolt);
+    caster.manaPoints = 5;
+    casting->autocastStep();
+    EXPECT_EQ(caster.texts.size(), 1u);
+    for (int tick = 0; tick <= 100; ++tick) casting->autocastStep();  // 5000 ms at 50 ms a tick
+    EXPECT_EQ(caster.texts.size(), 1u);
+    casting->autocastStep();
+    EXPECT_EQ(caster.texts.size(), 2u);
+}
+
 TEST_F(TargetingTest, AnAutocastKeepsThePlayersWaitingAbilityOnTheCursor) {
     field.launcher = &launcher;
     Ability& teleport = give("Teleport");
