@@ -10,6 +10,7 @@
 #include "battle/input/battle_zoom.h"
 #include "battle/scene/battle_setup.h"
 #include "battle/scene/despawn.h"
+#include "battle/scene/first_level_tutorial.h"
 #include "battle/scene/flow_bridge.h"
 #include "battle/scene/hud_bridge.h"
 #include "battle/scene/input_bridge.h"
@@ -376,8 +377,8 @@ void BattleScene::nextWave() {
         }
         if (StatusbarCounter* wave = statusbar_->findItemByID(CounterId::Wave)) wave->pulse.stop();
     }
-    if (tutorial_.onSpawnButtonPressed) tutorial_.onSpawnButtonPressed();
-    if (tutorial_.onNextWave) tutorial_.onNextWave();
+    if (const std::function<void()> hook = tutorial_.onSpawnButtonPressed) hook();
+    if (const std::function<void()> hook = tutorial_.onNextWave) hook();
 }
 
 void BattleScene::update() {
@@ -468,7 +469,7 @@ double BattleScene::gameSpeed() const {
 }
 
 void BattleScene::onTowerBought() {
-    if (tutorial_.onTowerBought) tutorial_.onTowerBought();
+    if (const std::function<void()> hook = tutorial_.onTowerBought) hook();
 }
 
 void BattleScene::makeTouchable(BoardElement& element) {
@@ -556,15 +557,15 @@ void BattleScene::centreCameraOn(Vec2 point) {
 void BattleScene::updateInfobar(const Guardian& /*guardian*/) {}
 
 void BattleScene::onGuardianAttacked() {
-    if (tutorial_.onGuardianAttacked) tutorial_.onGuardianAttacked();
+    if (const std::function<void()> hook = tutorial_.onGuardianAttacked) hook();
 }
 
 void BattleScene::onGuardianAttacks() {
-    if (tutorial_.onGuardianAttacks) tutorial_.onGuardianAttacks();
+    if (const std::function<void()> hook = tutorial_.onGuardianAttacks) hook();
 }
 
 void BattleScene::onGuardianMoved() {
-    if (tutorial_.onGuardianMoved) tutorial_.onGuardianMoved();
+    if (const std::function<void()> hook = tutorial_.onGuardianMoved) hook();
 }
 
 void BattleScene::showError(std::string_view code, AdventureId adventure) {
@@ -623,6 +624,11 @@ void BattleScene::didShow() {
     if (guardian_) centreCameraOn(guardian_->position());
     if (!isTown()) showWave(currentWave().index);
     startTownIntroduction();
+    if (FirstLevelTutorial::appliesTo(entry_.levelId, entry_.difficulty)) {
+        tutorial_ = {};
+        firstLevelTutorial_ = std::make_unique<FirstLevelTutorial>(*this);
+        firstLevelTutorial_->start();
+    }
     creationTime_ = frame.engine.system.wallClock.seconds();
     frame.eachframe.add(playTime_, [this] { eachFrame(); });
 }
@@ -944,6 +950,8 @@ void BattleScene::tearDown() {
     for (const Ref<BattleUnit>& unit : std::exchange(field_->allies, {})) {
         if (auto* ally = dynamic_cast<Monster*>(unit.get()); ally && ally->isAlive) ally->destroy(true);
     }
+    firstLevelTutorial_.reset();
+    tutorial_ = {};
     flow_.reset();
     input_.reset();
     board_.reset();

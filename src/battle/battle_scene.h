@@ -33,6 +33,7 @@ class BattleZoom;
 class Board;
 class ClickIndicator;
 class CountdownRing;
+class FirstLevelTutorial;
 class FlowBridge;
 class Grid;
 class Guardian;
@@ -183,6 +184,7 @@ public:
     EndLevelPopup* endLevelPopup() const { return endLevelPopup_.get(); }
     const WaveCursor& currentWave() const;
     TutorialHooks& tutorialHooks() { return tutorial_; }
+    FirstLevelTutorial* firstLevelTutorial() const { return firstLevelTutorial_.get(); }
     bool fpsMode() const { return field_ && field_->display.fps_mode; }
     /// The reasons that hold the pause now.
     const std::vector<PauseReason>& pauseHolds() const { return pauseHolds_; }
@@ -348,6 +350,7 @@ private:
     bool isFrozen_ = false;
     bool tutorialOngoing_ = false;
     TutorialHooks tutorial_;
+    std::unique_ptr<FirstLevelTutorial> firstLevelTutorial_;
     bool showMarketTutorial_ = false;
     bool updateMonstersFlag_ = false;
     bool lock_cam_to_guardian_ = false;
