@@ -1,5 +1,6 @@
 #include "board/progress/countdown_ring.h"
 #include "board/stage/tower.h"
+#include "frame/ui/loading_scene.h"
 #include "hud/statusbar.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "town/rules/town_box.h"
@@ -35,6 +36,19 @@ TEST_F(BattleSceneTest, TheWavesSpawnTheirMonstersWalkAndATowerKillsThem) {
     EXPECT_GT(battle.scores().metalScraps, metal);
     EXPECT_EQ(counterValue(battle, CounterId::Money), battle.scores().metalScraps);
     EXPECT_GE(battle.currentWave().index, 2);
+}
+
+TEST_F(BattleSceneTest, TheLevelPopupsWayThroughTheLoadingSceneOpensThePlayableBattle) {
+    engine.scenes.define<LoadingScene>(LoadingScene::kName, frame);
+    Value params = levelSceneParams("spidercaves2", 1, 1, 0);
+    params.set("level_table", *parseJson(kTwoWaves));
+    engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
+    tick();
+    wait(LoadingScene::kDefaultWait + 1000);
+    ASSERT_EQ(current(), BattleScene::kName);
+    EXPECT_TRUE(scene().isPlayable());
+    wait(5000);
+    EXPECT_FALSE(monsters().empty());
 }
 
 TEST_F(BattleSceneTest, APauseStopsEverythingAndASecondPauseLosesNothing) {
