@@ -93,13 +93,14 @@ TEST_P(RingScreenshotTest, ASupportTowerWithRageAndAmmunition) {
     const std::vector<BoardElement*> free = spots();
     ASSERT_GE(free.size(), 3u);
     BoardElement& spot = *free[free.size() / 2];
+    const GridPos cell = spot.cell;  // the spot goes once the tower stands
     board->selectElement(spot);
     board->upgradeCurrentElement(kSupport);
     boardHost.metal = 1000;
     board->selectElement(spot);
     board->upgradeCurrentElement(kSupport);
     wait(4000);
-    BoardElement& built = *board->getElementByCoordinates(spot.cell);
+    BoardElement& built = *board->getElementByCoordinates(cell);
     ASSERT_EQ(built.id, kSupport);
     built.asTower()->rage = 35;
     built.asTower()->maxRage = 100;

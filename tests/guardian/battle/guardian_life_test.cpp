@@ -66,9 +66,10 @@ TEST_F(GuardianLifeTest, DeathIsSettledByTheLifeBarAlone) {
     EXPECT_TRUE(shows("0/" + numberText(guardian->maxHp)));
     // The body goes a second later; the status panel stays with its empty tube.
     const Ref<Guardian> body(*guardian);
+    const std::string emptyTube = "0/" + numberText(guardian->maxHp);
     wait(1100);
     EXPECT_FALSE(body);
-    EXPECT_TRUE(shows("0/" + numberText(guardian->maxHp)));
+    EXPECT_TRUE(shows(emptyTube));
 }
 
 TEST_F(GuardianLifeTest, ALifeBelowHalfAPointShowsZeroAndLives) {
