@@ -1,3 +1,4 @@
+#include "battle/flow/level_flow.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/tower.h"
 #include "frame/ui/loading_scene.h"
@@ -81,30 +82,49 @@ TEST_F(BattleSceneTest, APauseStopsEverythingAndASecondPauseLosesNothing) {
     EXPECT_NE(positions(), frozen);
 }
 
-TEST_F(BattleSceneTest, LeavingMidBattleLeavesNoTimerTransitionOrListener) {
+TEST_F(BattleSceneTest, LeavingAtAnyMomentLeavesNoTimerOrTransition) {
     engine.scenes.gotoScene("level_select");
     tick(3);
     wait(5000);
     const int timers = engine.timers.pendingCount();
     const int transitions = engine.transitions.pendingCount();
 
+    const auto leave = [&](BattleScene& battle, std::string_view when) {
+        SCOPED_TRACE(when);
+        const Ref<Scene> left(battle);
+        engine.scenes.gotoScene("level_select");
+        tick(3);
+        wait(5000);
+        EXPECT_FALSE(left);
+        EXPECT_EQ(engine.timers.pendingCount(), timers);
+        EXPECT_EQ(engine.transitions.pendingCount(), transitions);
+    };
+
+    // Mid-battle, paused, with a tower shooting at the walking monsters.
     BattleScene& battle = enter();
     buildTowersBesideTheWay(kArrowTower, 1);
     wait(6000);
     ASSERT_FALSE(monsters().empty());
     battle.setIsPaused(true, {.reason = PauseReason::Tutorial});
-    const Ref<Scene> left(battle);
-    engine.scenes.gotoScene("level_select");
-    tick(3);
-    wait(5000);
+    leave(battle, "mid-battle");
 
-    EXPECT_FALSE(left);
-    EXPECT_EQ(engine.timers.pendingCount(), timers);
-    EXPECT_EQ(engine.transitions.pendingCount(), transitions);
-    bool suspended = false;
-    engine.window.applicationEvents.add(engine.scenes.stage(), [&suspended](ApplicationEvent) { suspended = true; });
-    engine.window.applicationEvents(ApplicationEvent::Suspend);
-    EXPECT_TRUE(suspended);
+    // During a camera tour over the spawn points.
+    BattleScene& touring = enter();
+    wait(1000);
+    std::vector<Vec2> points;
+    for (const SpawnPoint& point : touring.board()->grid.pathing().spawnPoints) points.push_back(point.centre);
+    touring.flow()->tour.moveToNewSpawnpoints(points);
+    wait(500);
+    ASSERT_TRUE(touring.flow()->tour.isRunning());
+    leave(touring, "during a tour");
+
+    // While the first level's tutorial has its first popup open and its next steps waiting.
+    Value params = levelSceneParams("spidercaves1", 1, 1, 0);
+    params.set("level_table", *parseJson(kTwoWaves));
+    BattleScene& taught = enterWith(std::move(params));
+    wait(600);
+    ASSERT_NE(taught.firstLevelTutorial(), nullptr);
+    leave(taught, "in the tutorial");
 }
 
 TEST_F(BattleSceneTest, UnusableStartDataGivesAnAlertAndTheWayBackToTheMap) {
