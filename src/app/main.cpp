@@ -66,7 +66,12 @@ int play(const std::string& resourcePath) {
     ItemRequests items(state, itemServer);
     GameMenus menus(frame, items, account.adventures);
     CampaignMenus campaign(frame, menus, account.levelResults);
-    defineScenes(engine.scenes, frame, requests, menus, campaign);
+    defineScenes(engine.scenes, {.frame = frame,
+                                 .requests = requests,
+                                 .menus = menus,
+                                 .campaign = campaign,
+                                 .account = account,
+                                 .items = items});
 
     Application application(engine, frame);
     application.startUp(settings.serverAddress);

@@ -1,9 +1,13 @@
 #include "app/scene_catalogue.h"
 
+#include <chrono>
+
 #include "app/application.h"
 #include "app/game_menus.h"
+#include "battle/battle_scene.h"
 #include "campaign/ui/world_map_scene.h"
 #include "frame/ui/loading_scene.h"
+#include "online/account_services.h"
 #include "online/requests.h"
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/guardian_creation_scene.h"
@@ -11,8 +15,20 @@
 #include "online/ui/main_menu_scene.h"
 
 namespace drunvald {
+namespace {
 
-void defineScenes(Scenes& scenes, Frame& frame, Requests& requests, GameMenus& menus, WorldMapMenus& campaign) {
+double steadyMilliseconds() {
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    return Milliseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void defineScenes(Scenes& scenes, const SceneServices& services) {
+    Frame& frame = services.frame;
+    Requests& requests = services.requests;
+    GameMenus& menus = services.menus;
+    WorldMapMenus& campaign = services.campaign;
     scenes.define<LoadingScene>(LoadingScene::kName, frame);
     scenes.define<LoginScene>(Application::kFirstScene, frame, requests, static_cast<LoginMenus&>(menus));
     scenes.define<MainMenuScene>(std::string(MainMenuScene::kName), frame, requests, static_cast<MenuServices&>(menus));
@@ -20,6 +36,15 @@ void defineScenes(Scenes& scenes, Frame& frame, Requests& requests, GameMenus& m
     scenes.define<GuardianCreationScene>(std::string(GuardianCreationScene::kName), frame, requests);
     scenes.define(WorldMapScene::kName, [&frame, &requests, &campaign](Group& parent) -> Scene& {
         return parent.add<WorldMapScene>(frame, requests, campaign);
+    });
+    scenes.define(BattleScene::kName, [services](Group& parent) -> Scene& {
+        return parent.add<BattleScene>(
+            services.frame, services.requests,
+            BattleScene::Services{
+                .account = services.account,
+                .items = services.items,
+                .parts = {.openSettings = [&campaign = services.campaign](Group& view) { campaign.openSettings(view); },
+                          .frameClock = steadyMilliseconds}});
     });
 }
 

@@ -5,10 +5,21 @@
 namespace drunvald {
 
 class GameMenus;
+class ItemRequests;
+struct AccountServices;
 class WorldMapMenus;
 class Requests;
 
+struct SceneServices {
+    Frame& frame;
+    Requests& requests;
+    GameMenus& menus;
+    WorldMapMenus& campaign;
+    AccountServices& account;
+    ItemRequests& items;
+};
+
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.
-void defineScenes(Scenes& scenes, Frame& frame, Requests& requests, GameMenus& menus, WorldMapMenus& campaign);
+void defineScenes(Scenes& scenes, const SceneServices& services);
 
 }  // namespace drunvald

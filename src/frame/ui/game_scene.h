@@ -32,6 +32,8 @@ public:
     virtual bool gotoPreviousScene() { return false; }
     /// The adventure that the scene shows, so that a rebuild in another language shows the same one.
     virtual std::optional<int> adventureID() const { return std::nullopt; }
+    /// What a rebuild in another language enters the scene with, for a scene that needs more than its adventure.
+    virtual std::optional<Value> reentryParams() const { return std::nullopt; }
     /// The back key's scene when the scene does not go back by itself.
     virtual std::optional<std::string> previousSceneName() const { return std::nullopt; }
 

@@ -63,7 +63,9 @@ void LanguagePopup::close() {
     auto* scene = dynamic_cast<GameScene*>(engine.scenes.current());
     hide();
     if (!changed || !scene) return;
-    Value params = Value::object({{"delay", kReloadDelay}, {"newScene", std::string(scene->name())}});
+    Value params = scene->reentryParams().value_or(Value::object());
+    params.set("delay", kReloadDelay);
+    params.set("newScene", std::string(scene->name()));
     if (const std::optional<int> adventure = scene->adventureID()) params.set("adventureID", *adventure);
     engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
 }

@@ -1,0 +1,103 @@
+#include "battle/scene/hud_bridge.h"
+
+#include <fmt/format.h>
+
+#include "battle/battle_scene.h"
+#include "guardian/guardian.h"
+#include "guardian/guardian_casting.h"
+
+namespace drunvald {
+
+/// The guardian as the element overlay sees it; before it stands and after it has gone it has nothing to give.
+class HudBridge::Pouring final : public OverlayGuardian {
+public:
+    explicit Pouring(BattleScene& scene) : scene_(scene) {}
+
+    bool isAlive() const override { return scene_.guardian() && scene_.guardian()->isAlive; }
+    Vec2 position() const override { return scene_.guardian() ? scene_.guardian()->position() : Vec2{}; }
+    std::optional<double> rage() const override {
+        const Guardian* hero = scene_.guardian();
+        if (!hero || hero->resource != "Rage") return std::nullopt;
+        return hero->rage;
+    }
+    void setRage(double rage) override {
+        if (Guardian* hero = scene_.guardian()) hero->rage = rage;
+    }
+    double maxRage() const override { return scene_.guardian() ? scene_.guardian()->stats.maxRage : 0; }
+    std::optional<double> energy() const override {
+        const Guardian* hero = scene_.guardian();
+        if (!hero || hero->resource != "Energy") return std::nullopt;
+        return hero->energy;
+    }
+    bool hasAmmunitionSkills() const override { return scene_.guardian() && scene_.guardian()->hasAmmunitionSkills; }
+    double getAmmoRefreshingCost() const override {
+        const GuardianCasting* casting = scene_.guardian() ? scene_.guardian()->spells() : nullptr;
+        return casting ? casting->getAmmoRefreshingCost() : 0;
+    }
+    bool refreshAmmunition() override {
+        GuardianCasting* casting = scene_.guardian() ? scene_.guardian()->spells() : nullptr;
+        return casting && casting->refreshAmmunition();
+    }
+    void updateStats() override {
+        if (Guardian* hero = scene_.guardian()) {
+            hero->updateStats();
+            hero->updateResourcebar();
+        }
+    }
+
+private:
+    BattleScene& scene_;
+};
+
+HudBridge::HudBridge(BattleScene& scene) : scene_(scene), guardian_(std::make_unique<Pouring>(scene)) {}
+HudBridge::~HudBridge() = default;
+
+OverlayGuardian& HudBridge::guardian() {
+    return *guardian_;
+}
+
+double HudBridge::zoomFactor() const {
+    return scene_.zoomFactor();
+}
+
+bool HudBridge::isTown() const {
+    return scene_.isTown();
+}
+
+bool HudBridge::editorMode() const {
+    return scene_.editorMode();
+}
+
+int HudBridge::currentWaveIndex() const {
+    return scene_.currentWave().index;
+}
+
+bool HudBridge::openNpcList(std::function<void()> /*onClose*/) {
+    return false;
+}
+
+bool HudBridge::openHallOfAncestors(ElementId /*hall*/, std::function<void()> /*onClose*/) {
+    return false;
+}
+
+void HudBridge::buildBuilding(const ElementRow& row) {
+    scene_.writeLog(fmt::format("The town's builders are not here to put up {}", row.id));
+}
+
+bool HudBridge::isPaused() const {
+    return scene_.isPaused();
+}
+
+bool HudBridge::isAlive() const {
+    return scene_.isAlive();
+}
+
+std::optional<int> HudBridge::currentMonsterLevel() const {
+    return scene_.scores().cur_monster_lvl;
+}
+
+void HudBridge::openEncyclopaedia() {
+    scene_.writeLog("The encyclopaedia is not there yet");
+}
+
+}  // namespace drunvald

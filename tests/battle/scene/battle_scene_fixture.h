@@ -1,0 +1,117 @@
+#pragma once
+
+#include "battle/battle_scene.h"
+#include "board/stage/board.h"
+#include "campaign/ui/level_requests.h"
+#include "combat/world/monster.h"
+#include "content/ui/tiled_map.h"
+#include "engine/core/json.h"
+#include "guardian/guardian.h"
+#include "items/item_requests.h"
+#include "online/account_services.h"
+#include "tests/support/frame_test.h"
+
+namespace drunvald {
+
+/// Two waves of workerlings, as the server would start the first level.
+inline constexpr std::string_view kTwoWaves =
+    R"({"waves":[[{"id":0,"number":4,"delay":12}],[{"id":0,"number":4,"delay":40}]],)"
+    R"("types":[[2001]],"typeConv":[2001],"items":[],"diff":0})";
+
+struct QuietItemServer final : ItemServer {
+    void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
+    void resendLevelResult() override {}
+    void reloadPlacement() override {}
+    void goToMainMenu() override {}
+    void alert(std::string_view) override {}
+    long long runningMilliseconds() const override { return 0; }
+};
+
+/// A logged-in player with the real content, the real battle scene and a fake server. The world map is a blank scene
+/// here: a test only asks whether the battle led there.
+class BattleSceneTest : public FrameTest {
+protected:
+    BattleSceneTest() {
+        engine.scenes.define(BattleScene::kName, [this](Group& parent) -> Scene& {
+            return parent.add<BattleScene>(frame, requests, BattleScene::Services{.account = account, .items = items});
+        });
+        engine.scenes.define("level_select", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
+        state.globalData.sconString = "ann|4f";
+        state.advbox.setAdvbox(1);
+        StorageBox& adventure = state.advbox.slot(1);
+        adventure.set("guardianLevel", 1);
+        adventure.set("guardianPath", "Magician");
+        multipliersReady();
+    }
+
+    /// The server's tables, as the item placement leaves them.
+    void multipliersReady() { account.multipliers.update({}); }
+
+    /// Enters the level as the level popup does, and lets play begin.
+    BattleScene& enter(std::string_view level = "spidercaves2", int checkpoint = 1,
+                       std::optional<std::string_view> startData = kTwoWaves) {
+        Value params = levelSceneParams(level, checkpoint, 1, 0);
+        if (startData) params.set("level_table", *parseJson(*startData));
+        return enterWith(std::move(params));
+    }
+    BattleScene& enterWith(Value params) {
+        engine.scenes.gotoScene(BattleScene::kName, {.params = std::move(params)});
+        tick(2);
+        return scene();
+    }
+    BattleScene& scene() const { return *dynamic_cast<BattleScene*>(engine.scenes.current()); }
+    std::string_view current() const { return engine.scenes.currentName(); }
+
+    std::vector<Monster*> monsters() const {
+        std::vector<Monster*> found;
+        for (const Ref<BattleUnit>& unit : scene().field().monsters) {
+            if (auto* monster = dynamic_cast<Monster*>(unit.get()); monster && monster->isStanding()) {
+                found.push_back(monster);
+            }
+        }
+        return found;
+    }
+    std::vector<Vec2> positions() const {
+        std::vector<Vec2> at;
+        for (const Monster* monster : monsters()) at.push_back(monster->position());
+        return at;
+    }
+
+    /// Builds towers on the building spots nearest to the first way, and waits for them to stand.
+    std::vector<Tower*> buildTowersBesideTheWay(ElementId tower, std::size_t count) {
+        Board& board = *scene().board();
+        const PixelPath& way = *board.grid.pathing().spawnPoints.front().paths.front();
+        const auto distanceToWay = [&way](const BoardElement& element) {
+            double best = 1e12;
+            for (const Vec2 point : way) best = std::min(best, (element.position() - point).length());
+            return best;
+        };
+        std::vector<BoardElement*> spots;
+        for (const Ref<BoardElement>& element : board.blocks()) {
+            if (element && element->id == kBuildingSpotId) spots.push_back(element.get());
+        }
+        std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return distanceToWay(*spot); });
+        spots.resize(std::min(spots.size(), count));
+        scene().setMetalScraps(100000);
+        std::vector<GridPos> cells;
+        for (BoardElement* spot : spots) {
+            cells.push_back(spot->cell);
+            board.selectElement(*spot);
+            board.upgradeCurrentElement(tower);
+        }
+        wait(6000);
+        std::vector<Tower*> built;
+        for (const GridPos cell : cells) {
+            if (Tower* standing = board.getElementByCoordinates(cell)->asTower()) built.push_back(standing);
+        }
+        if (built.size() != count) throw std::runtime_error("not every tower was built");
+        return built;
+    }
+
+    Requests requests{state, engine.timers, [this] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }};
+    AccountServices account{state, requests, engine.clock};
+    QuietItemServer itemServer;
+    ItemRequests items{state, itemServer};
+};
+
+}  // namespace drunvald

@@ -1,0 +1,205 @@
+#include "battle/flow/level_flow.h"
+#include "board/progress/countdown_ring.h"
+#include "board/stage/tower.h"
+#include "frame/ui/loading_scene.h"
+#include "hud/statusbar.h"
+#include "tests/battle/scene/battle_scene_fixture.h"
+#include "town/rules/town_box.h"
+
+namespace drunvald {
+namespace {
+
+constexpr ElementId kArrowTower = 1001;
+
+double counterValue(BattleScene& scene, CounterId id) {
+    const StatusbarCounter* counter = scene.statusbar().findItemByID(id);
+    return counter ? counter->value : -1;
+}
+
+TEST_F(BattleSceneTest, TheWavesSpawnTheirMonstersWalkAndATowerKillsThem) {
+    BattleScene& battle = enter();
+    ASSERT_TRUE(battle.isPlayable());
+    ASSERT_NE(battle.guardian(), nullptr);
+    EXPECT_EQ(battle.field().allies.front().get(), battle.guardian());
+    EXPECT_EQ(counterValue(battle, CounterId::Wave), 1);
+    EXPECT_TRUE(battle.progressRing()->getIsVisible());
+
+    for (const Tower* tower : buildTowersBesideTheWay(kArrowTower, 6)) EXPECT_EQ(tower->id, kArrowTower);
+    wait(3000);
+    ASSERT_FALSE(monsters().empty()) << "the first wave did not come";
+    const std::vector<Vec2> start = positions();
+    wait(1000);
+    EXPECT_NE(positions(), start) << "the monsters stand still";
+
+    const double metal = battle.scores().metalScraps;
+    wait(60000);
+    EXPECT_GT(battle.scores().tmse, 0) << "no kill was rewarded";
+    EXPECT_GT(battle.scores().metalScraps, metal);
+    EXPECT_EQ(counterValue(battle, CounterId::Money), battle.scores().metalScraps);
+    EXPECT_GE(battle.currentWave().index, 2);
+}
+
+TEST_F(BattleSceneTest, TheLevelPopupsWayThroughTheLoadingSceneOpensThePlayableBattle) {
+    engine.scenes.define<LoadingScene>(LoadingScene::kName, frame);
+    Value params = levelSceneParams("spidercaves2", 1, 1, 0);
+    params.set("level_table", *parseJson(kTwoWaves));
+    engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
+    tick();
+    wait(LoadingScene::kDefaultWait + 1000);
+    ASSERT_EQ(current(), BattleScene::kName);
+    EXPECT_TRUE(scene().isPlayable());
+    wait(5000);
+    EXPECT_FALSE(monsters().empty());
+}
+
+TEST_F(BattleSceneTest, APauseStopsEverythingAndASecondPauseLosesNothing) {
+    BattleScene& battle = enter();
+    wait(4000);
+    ASSERT_FALSE(monsters().empty());
+    bool castLanded = false;
+    battle.guardian()->timers.start("cast", 500, [&castLanded] { castLanded = true; });
+
+    battle.setIsPaused(true, {.byUser = true, .reason = PauseReason::Menu});
+    battle.setIsPaused(true, {.keepAudio = true, .reason = PauseReason::Tutorial});
+    const std::vector<Vec2> frozen = positions();
+    const WaveCursor cursor = battle.currentWave();
+    wait(3000);
+    EXPECT_EQ(positions(), frozen);
+    EXPECT_EQ(battle.currentWave().numberSpawned, cursor.numberSpawned);
+    EXPECT_EQ(battle.currentWave().delayRemaining, cursor.delayRemaining);
+    EXPECT_FALSE(castLanded);
+
+    // The tutorial lets go, but the pause menu still holds the battle.
+    battle.setIsPaused(false, {.keepAudio = true, .reason = PauseReason::Tutorial});
+    EXPECT_TRUE(battle.isPaused());
+    wait(1000);
+    EXPECT_EQ(positions(), frozen);
+
+    battle.setIsPaused(false, {.reason = PauseReason::Menu});
+    EXPECT_FALSE(battle.isPaused());
+    wait(1000);
+    EXPECT_TRUE(castLanded) << "the second pause dropped the guardian's pending cast";
+    EXPECT_NE(positions(), frozen);
+}
+
+TEST_F(BattleSceneTest, LeavingAtAnyMomentLeavesNoTimerOrTransition) {
+    engine.scenes.gotoScene("level_select");
+    tick(3);
+    wait(5000);
+    const int timers = engine.timers.pendingCount();
+    const int transitions = engine.transitions.pendingCount();
+
+    const auto leave = [&](BattleScene& battle, std::string_view when) {
+        SCOPED_TRACE(when);
+        const Ref<Scene> left(battle);
+        engine.scenes.gotoScene("level_select");
+        tick(3);
+        wait(5000);
+        EXPECT_FALSE(left);
+        EXPECT_EQ(engine.timers.pendingCount(), timers);
+        EXPECT_EQ(engine.transitions.pendingCount(), transitions);
+    };
+
+    // Mid-battle, paused, with a tower shooting at the walking monsters.
+    BattleScene& battle = enter();
+    buildTowersBesideTheWay(kArrowTower, 1);
+    wait(6000);
+    ASSERT_FALSE(monsters().empty());
+    battle.setIsPaused(true, {.reason = PauseReason::Tutorial});
+    leave(battle, "mid-battle");
+
+    // During a camera tour over the spawn points.
+    BattleScene& touring = enter();
+    wait(1000);
+    std::vector<Vec2> points;
+    for (const SpawnPoint& point : touring.board()->grid.pathing().spawnPoints) points.push_back(point.centre);
+    touring.flow()->tour.moveToNewSpawnpoints(points);
+    wait(500);
+    ASSERT_TRUE(touring.flow()->tour.isRunning());
+    leave(touring, "during a tour");
+
+    // While the first level's tutorial has its first popup open and its next steps waiting.
+    Value params = levelSceneParams("spidercaves1", 1, 1, 0);
+    params.set("level_table", *parseJson(kTwoWaves));
+    BattleScene& taught = enterWith(std::move(params));
+    wait(600);
+    ASSERT_NE(taught.firstLevelTutorial(), nullptr);
+    leave(taught, "in the tutorial");
+}
+
+TEST_F(BattleSceneTest, UnusableStartDataGivesAnAlertAndTheWayBackToTheMap) {
+    struct Case {
+        std::string_view level;
+        int checkpoint;
+        std::optional<std::string_view> startData;
+    };
+    const Case cases[] = {
+        {"spidercaves1", 1, R"({"types":[[2001]],"typeConv":[2001],"items":[]})"},
+        {"spidercaves1", 1, R"({"waves":[],"types":[[2001]],"typeConv":[2001],"items":[]})"},
+        {"nosuchlevel", 1, kTwoWaves},
+        {"spidercaves1", 99, kTwoWaves},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.level);
+        BattleScene& battle = enter(bad.level, bad.checkpoint, bad.startData);
+        EXPECT_FALSE(battle.isPlayable());
+        EXPECT_EQ(battle.guardian(), nullptr);
+        ASSERT_NE(findText(state.texts.translate("LevelStartUnreadable")), nullptr);
+        click("OK");
+        tick(3);
+        EXPECT_EQ(current(), "level_select");
+    }
+    // Nor does an entry without a level, such as a bare rebuild, crash.
+    enterWith(Value::object({{"adventureID", 1}}));
+    EXPECT_FALSE(scene().isPlayable());
+}
+
+TEST_F(BattleSceneTest, SkippingTheCountdownPaysOnceAndNeverTakesMoney) {
+    BattleScene& battle = enter();
+    const double metal = battle.scores().metalScraps;
+    battle.nextWave();
+    EXPECT_EQ(battle.scores().metalScraps, metal + BattleScene::kSkipBonusBase);
+    EXPECT_EQ(battle.scores().tmse, BattleScene::kSkipBonusBase);
+    EXPECT_FALSE(battle.progressRing()->getIsVisible());
+    battle.nextWave();
+    EXPECT_EQ(battle.scores().metalScraps, metal + BattleScene::kSkipBonusBase);
+}
+
+TEST_F(BattleSceneTest, ALanguageChangeEntersTheSameLevelAgain) {
+    BattleScene& battle = enter();
+    const std::optional<Value> again = battle.reentryParams();
+    ASSERT_TRUE(again);
+    EXPECT_EQ((*again)["levelID"], Value("spidercaves2"));
+    EXPECT_EQ((*again)["checkpointID"], Value(1));
+    EXPECT_TRUE((*again)["level_table"].isObject());
+    BattleScene& rebuilt = enterWith(*again);
+    EXPECT_TRUE(rebuilt.isPlayable());
+}
+
+TEST_F(BattleSceneTest, SavingTheTownRewritesEveryRecordSoNoneSurvivesAGap) {
+    // The market twice, the second time after a gap in the numbers, as a removal of a single record leaves it.
+    const BuildingRecord market{.id = kMarketId, .cell = {6, 6}};
+    state.townbox.set("building1", buildingRecordText(market));
+    state.townbox.set("building3", buildingRecordText(market));
+    BattleScene& town = enterWith(levelSceneParams("0", 0, 1, 0));
+    ASSERT_TRUE(town.isPlayable());
+    town.saveTown();
+
+    int atMarket = 0;
+    bool gap = false;
+    for (int slot = 1; slot <= kMostBuildingRecords; ++slot) {
+        const Value& text = state.townbox["building" + std::to_string(slot)];
+        if (!text.isString()) {
+            gap = true;
+            continue;
+        }
+        EXPECT_FALSE(gap) << "record " << slot << " lies after a gap";
+        const std::optional<BuildingRecord> record = readBuildingRecord(*text.asString());
+        ASSERT_TRUE(record);
+        if (record->cell == market.cell) ++atMarket;
+    }
+    EXPECT_EQ(atMarket, 1);
+}
+
+}  // namespace
+}  // namespace drunvald
