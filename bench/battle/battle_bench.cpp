@@ -25,6 +25,7 @@ constexpr int kBattlesInARow = 50;
 constexpr int kBattlesPerReading = 10;
 constexpr int kTowersPerBattle = 10;
 constexpr double kPlayPerBattle = 30'000;
+constexpr double kBytesPerKilobyte = 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -39,9 +40,9 @@ double percentile(std::vector<double> values, double share) {
 }
 
 /// The largest board with three hundred monsters that walk and cannot die, forty towers of mixed kinds that fire at
-/// them, damage numbers on, the whole board in view: a frame as the game plays it, the tick and the drawing through
-/// the real renderer at 1280 x 720. The budget: 30 frames a second at the 99th percentile (`p99_ms` at most 33.3) in
-/// at most 600 MB (`peak_mb`, the process's VmHWM).
+/// them, damage numbers on, as much of the board in view as the zoom allows: a frame as the game plays it, the tick and
+/// the drawing through the real renderer at 1280 x 720. The budget: 30 frames a second at the 99th percentile (`p99_ms`
+/// at most 33.3) in at most 600 MB (`peak_mb`, the process's VmHWM).
 void busyBattleFrames(benchmark::State& state) {
     BattleHarness harness;
     BattleScene& battle = harness.enter(kCrowdWave);
@@ -120,6 +121,7 @@ void battlesInARow(benchmark::State& state) {
     for ([[maybe_unused]] auto run : state) {
         BattleHarness harness;
         std::vector<double> readings;
+        std::vector<double> heap;
         for (int battle = 1; battle <= kBattlesInARow; ++battle) {
             harness.enter(kCrowdWave);
             harness.buildTowers(kTowersPerBattle);
@@ -133,9 +135,12 @@ void battlesInARow(benchmark::State& state) {
                 malloc_trim(0);
                 readings.push_back(megabytes(statusKilobytes("VmRSS")));
                 state.counters["rss_" + std::to_string(battle) + "_mb"] = readings.back();
+                heap.push_back(megabytes(static_cast<double>(mallinfo2().uordblks) / kBytesPerKilobyte));
+                state.counters["heap_" + std::to_string(battle) + "_mb"] = heap.back();
             }
         }
         state.counters["growth_mb"] = readings.back() - readings.front();
+        state.counters["heap_growth_mb"] = heap.back() - heap.front();
         state.counters["errors"] = harness.reportErrors();
     }
 }

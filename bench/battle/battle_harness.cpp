@@ -64,7 +64,8 @@ BattleHarness::BattleHarness() {
     StorageBox& adventure = state.advbox.slot(1);
     adventure.set("guardianLevel", 1);
     adventure.set("guardianPath", "Magician");
-    // The least zoom shows the whole board, and so every monster, tower and number on it.
+    // At the least zoom the board just fills the screen: all its width and most of its height, so most monsters,
+    // towers and numbers are drawn.
     state.databox.set("zoomValue", 0);
     account.multipliers.update({});
 }

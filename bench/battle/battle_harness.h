@@ -13,7 +13,7 @@
 
 namespace drunvald {
 
-/// The largest board of the campaign, 39 x 30 cells with four spawn points: the storm's eye.
+/// The largest board of the campaign, the Maelstrom's: 39 x 30 cells with four spawn points.
 inline constexpr std::string_view kBusyLevel = "maelstrom20";
 inline constexpr int kBusyCheckpoint = 13;
 
