@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "bench/battle/battle_harness.h"
 #include "board/stage/board.h"
 #include "engine/core/numbers.h"
+#include "engine/render/renderer.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
@@ -19,6 +21,8 @@ namespace {
 constexpr int kCrowd = 300;
 constexpr int kTowers = 40;
 constexpr int kMeasuredFrames = 900;
+/// The pictures that cover the most of the screen, listed after the busy frames.
+constexpr std::size_t kMostCoveringFiles = 8;
 constexpr int kPlentyOfLives = 1'000'000;
 constexpr double kLongestBattle = 30 * 60 * 1000;
 constexpr int kBattlesInARow = 50;
@@ -37,6 +41,20 @@ double percentile(std::vector<double> values, double share) {
     std::ranges::sort(values);
     const auto index = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
     return values[std::min(index, values.size() - 1)];
+}
+
+/// What the last frame asked of the graphics card: its draw calls, and how many screens' worth of pixels it filled,
+/// with the pictures that filled the most.
+void reportDrawing(benchmark::State& state, BattleHarness& harness) {
+    state.SetLabel(harness.glRenderer());
+    state.counters["draw_calls"] = static_cast<double>(harness.renderer().callCount());
+    const auto coverage = harness.coverageByFile();
+    double overdraw = 0;
+    for (const auto& [file, share] : coverage) overdraw += share;
+    state.counters["overdraw"] = overdraw;
+    for (std::size_t i = 0; i < std::min(coverage.size(), kMostCoveringFiles); ++i) {
+        std::fprintf(stderr, "%5.2f screens of %s\n", coverage[i].second, coverage[i].first.c_str());
+    }
 }
 
 /// The largest board with three hundred monsters that walk and cannot die, forty towers of mixed kinds that fire at
@@ -66,6 +84,7 @@ void busyBattleFrames(benchmark::State& state) {
         state.ResumeTiming();
     }
     saveScreenshot(harness, "busy_battle");
+    reportDrawing(state, harness);
     const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(frames.size());
     state.counters["towers"] = towers;
     state.counters["fewest_monsters"] = fewestMonsters;

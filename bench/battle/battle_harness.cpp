@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -12,6 +14,7 @@
 #include "board/stage/tower.h"
 #include "engine/core/json.h"
 #include "engine/render/renderer.h"
+#include "engine/stage/image.h"
 #include "engine/stage/text.h"
 
 namespace drunvald {
@@ -35,6 +38,29 @@ void collectNumbers(const Group& group, int& count) {
         if (!child.isVisible || child.alpha <= 0) continue;
         if (child.isGroup()) collectNumbers(static_cast<const Group&>(child), count);
         if (child.kind() == DisplayKind::Text && readsAsNumber(static_cast<const Text&>(child).text())) ++count;
+    }
+}
+
+constexpr std::array kKindNames = {"group", "container", "snapshot", "image",   "text",
+                                   "rect",  "circle",    "line",     "polygon", "nothing"};
+
+/// Only what the renderer draws: shown, not transparent, and at least partly on screen. Pictures count by file, the
+/// rest by kind.
+void collectCoverage(const Group& group, Bounds screen, std::map<std::string, double>& areas) {
+    for (const DisplayObject& child : group) {
+        if (!child.isVisible || child.alpha <= 0) continue;
+        if (child.isGroup()) {
+            collectCoverage(static_cast<const Group&>(child), screen, areas);
+            continue;
+        }
+        const Bounds box = child.contentBounds();
+        const double width = std::min(box.xMax, screen.xMax) - std::max(box.xMin, screen.xMin);
+        const double height = std::min(box.yMax, screen.yMax) - std::max(box.yMin, screen.yMin);
+        if (width <= 0 || height <= 0) continue;
+        const auto* image = child.kind() == DisplayKind::Image ? static_cast<const Image*>(&child) : nullptr;
+        const std::string name =
+            image && image->file() ? image->file()->path : kKindNames[static_cast<std::size_t>(child.kind())];
+        areas[name] += width * height / (screen.width() * screen.height());
     }
 }
 
@@ -155,6 +181,20 @@ bool BattleHarness::fillWithUnkillableMonsters(int count) {
 void BattleHarness::draw() {
     renderer().draw();
     glFinish();
+}
+
+std::string BattleHarness::glRenderer() {
+    renderer();
+    return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
+std::vector<std::pair<std::string, double>> BattleHarness::coverageByFile() const {
+    std::map<std::string, double> areas;
+    const Size size = engine.window.contentSize();
+    collectCoverage(engine.tree(), {.xMin = 0, .yMin = 0, .xMax = size.width, .yMax = size.height}, areas);
+    std::vector<std::pair<std::string, double>> sorted(areas.begin(), areas.end());
+    std::ranges::sort(sorted, std::greater{}, &std::pair<std::string, double>::second);
+    return sorted;
 }
 
 int BattleHarness::shownNumbers() const {

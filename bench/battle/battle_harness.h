@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_scene.h"
@@ -70,6 +72,11 @@ public:
 
     /// One frame drawn through the real renderer, waited for until the graphics card is done.
     void draw();
+    /// What draws: the OpenGL renderer's own name.
+    std::string glRenderer();
+    /// The pictures drawn in a frame, by file, and the share of the screen that each covers, summed over its copies:
+    /// how often the rasteriser fills each pixel.
+    std::vector<std::pair<std::string, double>> coverageByFile() const;
     /// Texts on screen that read as a number: the damage numbers in flight.
     int shownNumbers() const;
     /// Prints the log's errors and forgets them; returns how many there were.
