@@ -43,6 +43,14 @@ double percentile(std::vector<double> values, double share) {
     return values[std::min(index, values.size() - 1)];
 }
 
+/// Forty towers and three hundred unkillable monsters, with lives to spare; 0 when the monsters never all came, else
+/// the number of towers.
+int prepareBusyBattle(BattleHarness& harness, BattleScene& battle) {
+    battle.scores().remainingLives = kPlentyOfLives;
+    const int towers = harness.buildTowers(kTowers);
+    return harness.fillWithUnkillableMonsters(kCrowd) ? towers : 0;
+}
+
 /// What the last frame asked of the graphics card: its draw calls, and how many screens' worth of pixels it filled,
 /// with the pictures that filled the most.
 void reportDrawing(benchmark::State& state, BattleHarness& harness) {
@@ -64,9 +72,8 @@ void reportDrawing(benchmark::State& state, BattleHarness& harness) {
 void busyBattleFrames(benchmark::State& state) {
     BattleHarness harness;
     BattleScene& battle = harness.enter(kCrowdWave);
-    battle.scores().remainingLives = kPlentyOfLives;
-    const int towers = harness.buildTowers(kTowers);
-    if (!harness.fillWithUnkillableMonsters(kCrowd)) return state.SkipWithError("Fewer monsters came than asked for");
+    const int towers = prepareBusyBattle(harness, battle);
+    if (towers == 0) return state.SkipWithError("Fewer monsters came than asked for");
     harness.draw();
     std::vector<double> frames;
     std::vector<double> ticks;
@@ -99,6 +106,28 @@ void busyBattleFrames(benchmark::State& state) {
     state.counters["errors"] = harness.reportErrors();
 }
 BENCHMARK(busyBattleFrames)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+
+/// The busiest moment of a battle without drawing: the same field as the busy frames, ticks only. `speedup` is the
+/// frame time over the mean tick, how much faster than real time such a stretch of battle runs; its budget is that of a
+/// whole battle, at least 100.
+void busyBattleWithoutDrawing(benchmark::State& state) {
+    BattleHarness harness;
+    BattleScene& battle = harness.enter(kCrowdWave);
+    if (prepareBusyBattle(harness, battle) == 0) return state.SkipWithError("Fewer monsters came than asked for");
+    std::vector<double> ticks;
+    for ([[maybe_unused]] auto run : state) {
+        const auto start = Clock::now();
+        harness.tick();
+        ticks.push_back(millisecondsSince(start));
+    }
+    const double mean = std::accumulate(ticks.begin(), ticks.end(), 0.0) / static_cast<double>(ticks.size());
+    state.counters["monsters"] = static_cast<double>(harness.standingMonsters().size());
+    state.counters["tick_p50_ms"] = percentile(ticks, 0.5);
+    state.counters["tick_p99_ms"] = percentile(ticks, 0.99);
+    state.counters["speedup"] = kFrameTime / mean;
+    state.counters["errors"] = harness.reportErrors();
+}
+BENCHMARK(busyBattleWithoutDrawing)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 /// A whole level without drawing on the fake clock: entry, forty towers, three waves of three hundred monsters, until
 /// the level ends. The budget: its game time runs at least 100 times faster than real time (`speedup`).
