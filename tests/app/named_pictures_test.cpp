@@ -94,7 +94,8 @@ std::vector<std::string> blockPictures() {
 std::vector<std::string> projectilePictures() {
     std::vector<std::string> files;
     for (const ProjectileItem& row : projectileItems()) {
-        if (!row.sprite && !row.file_name.empty()) files.push_back("images/projectiles/" + std::string(row.file_name) + ".png");
+        if (!row.sprite && !row.file_name.empty())
+            files.push_back("images/projectiles/" + std::string(row.file_name) + ".png");
     }
     return files;
 }
@@ -123,17 +124,18 @@ std::map<std::string, std::vector<std::string>> dynamicPictures() {
         {"images/buttons/",
          [] {
              std::vector<std::string> files = pathAndGender("images/buttons/", "_", ".png");
-             for (std::string& file : withOver("images/buttons/",
-                                               {"map_selected", "map_deselected", "town_selected", "town_deselected",
-                                                "chat_selected", "chat_deselected"})) {
+             for (std::string& file :
+                  withOver("images/buttons/", {"map_selected", "map_deselected", "town_selected", "town_deselected",
+                                               "chat_selected", "chat_deselected"})) {
                  files.push_back(file);
              }
              files.push_back("images/buttons/greenflag.png");
              files.push_back("images/buttons/redflag.png");
              return files;
          }()},
-        {"images/", {"images/icons/experience.png", "images/icons/level.png", "images/icons/diamond.png",
-                     "images/icons/health.png", "images/icons/coin.png", "images/buttons/spawnbutton.png"}},
+        {"images/",
+         {"images/icons/experience.png", "images/icons/level.png", "images/icons/diamond.png",
+          "images/icons/health.png", "images/icons/coin.png", "images/buttons/spawnbutton.png"}},
         {"images/projectiles/", projectilePictures()},
     };
 }
@@ -143,7 +145,8 @@ bool isBaked(const std::string& path) {
 }
 
 bool isPattern(const std::string& path) {
-    return path.find("{}") != path.npos || !(path.ends_with(".png") || path.ends_with(".jpg") || path.ends_with(".scml"));
+    return path.find("{}") != path.npos ||
+           !(path.ends_with(".png") || path.ends_with(".jpg") || path.ends_with(".scml"));
 }
 
 TEST(NamedPictures, EveryPictureThatTheCodeNamesIsBaked) {
