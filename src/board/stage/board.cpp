@@ -267,6 +267,8 @@ SpawnButton Board::makeSpawnButton(Vec2 centre) {
 }
 
 void Board::syncSpawnButtons() {
+    // The town calls no waves, so its spawn points offer no button.
+    if (town) return;
     const std::vector<SpawnPoint>& points = grid.pathing().spawnPoints;
     for (std::size_t index = 0; index < points.size(); ++index) {
         if (index < spawnButtons_.size() && spawnButtons_[index].group) {

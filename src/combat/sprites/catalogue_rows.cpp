@@ -42,13 +42,15 @@ const Family kSmallCrawler{
     .option = {240, 216, 64, 2},
     .sequences = {run("_WALK", 1, 8, 400), run("_ATTACK", 9, 24, 300, kOnce), run("_DEATH", 25, 32, 500, kOnce),
                   run("_DEATH_OVERKILL", 33, 40, 400, kOnce), run("_IDLE", 41, 48, 400)},
-    .registers = true};
+    .registers = true,
+    .headroom = 0.3};
 const Family kCrawler{
     .option = {320, 150, 88, 1.2},
     .sequences = {run("_WALK", 1, 8, 600), run("_ATTACK", 9, 24, 300, kOnce), run("_DEATH", 25, 32, 500, kOnce),
                   run("_DEATH_OVERKILL", 33, 48, 1000, kOnce), run("_IDLE", 49, 56, 400), run("_COMBOHIT", 57, 72, 800),
                   run("_SHIELD", 73, 80, 400, kOnce), run("_SHIELD_BLOCK", 81, 88, 400, kOnce)},
-    .registers = true};
+    .registers = true,
+    .headroom = 0.15};
 const Family kCocoon{.option = {150, 111, 32},
                      .sequences = {run("_WALK", 1, 16, 900), run("_IDLE", 1, 16, 900), run("_ATTACK", 1, 16, 900),
                                    run("_DEATH", 17, 32, 800, kOnce)},
@@ -70,7 +72,8 @@ const Family kTroll{
     .option = {200, 200, 80, 1.2},
     .sequences = {run("_WALK", 1, 16, 800), run("_ATTACK", 17, 32, 500, kOnce), run("_DEATH", 33, 48, 900, kOnce),
                   run("_IDLE", 49, 64, 900), run("_DEFLECT", 65, 80, 450, kOnce)},
-    .registers = true};
+    .registers = true,
+    .headroom = 0.2};
 const Family kTurret{.option = {200, 200, 16}, .sequences = kTurretList};
 const Family kSite{.option = {200, 200, 16}, .sequences = kSiteList};
 

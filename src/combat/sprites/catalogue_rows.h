@@ -10,6 +10,9 @@ struct SpriteCatalogue::Family {
     SpriteMaker maker = SpriteMaker::Custom;
     /// Whether its sheets can be looked up by `sheetOption`.
     bool registers = false;
+    /// The share of a frame above the figure's head while it walks or stands. The life bar sits on the head, which
+    /// for a family drawn larger than its frame lies above half its size.
+    double headroom = 0;
 };
 
 /// One kind of sprite: its family, its file, and the name of its factory.

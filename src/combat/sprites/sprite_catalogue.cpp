@@ -91,6 +91,15 @@ double SpriteCatalogue::scaleFor(SpriteKind kind, const SpriteParams& params) co
     return *params.size * sizeFactor(family.maker, params) / family.option.height;
 }
 
+double SpriteCatalogue::figureTop(SpriteKind kind, double size) const {
+    const Family& family = *spriteRow(kind).family;
+    const double frameHeight = family.option.height * scaleFor(kind, {.size = size});
+    const double lowered = family.maker == SpriteMaker::Custom
+                               ? family.option.yOffset * frameHeight
+                               : drop(family.maker, size, sizeFactor(family.maker, {.size = size}));
+    return frameHeight * (0.5 - family.headroom) - lowered;
+}
+
 CatalogueSprite& SpriteCatalogue::make(SpriteKind kind, Group& parent, const SpriteParams& params) {
     const SpriteRow& row = spriteRow(kind);
     const Family& family = *row.family;

@@ -71,6 +71,8 @@ public:
     const ImageSheet& explosionSheet(std::string_view path = {});
     /// The scale at which `make` draws a sprite of this kind, so that a sprite taken from a pool can look new.
     double scaleFor(SpriteKind kind, const SpriteParams& params) const;
+    /// How far above its position the head of a figure of this kind, made at `size`, reaches.
+    double figureTop(SpriteKind kind, double size) const;
     /// Null for a sheet that its family does not register, and for none.
     const SheetOption* sheetOption(const ImageSheet* sheet) const;
 

@@ -96,8 +96,13 @@ void Monster::placeInBlock() {
     translate(offset_);
 }
 
+double lifebarRise(const MonsterItem& item, const SpriteCatalogue& sprites, double size) {
+    // The look is lifted by the row's offset; a figure drawn larger than the monster reaches above half its size.
+    return std::max(0.5 * size, sprites.figureTop(item.look(), size) - size * item.y_offset);
+}
+
 void Monster::addLifebar() {
-    const Vec2 place{0, -0.5 * size - kLifebarHeight};
+    const Vec2 place{0, -lifebarRise(item, field_.services.sprites, size) - kLifebarHeight};
     lifebar_ = &add<Rect>(place, Size{0.5 * size, kLifebarHeight}, kLifeColor);
     damageBar_ = &add<Rect>(place, Size{0, kLifebarHeight}, kDamageColor);
     damageBar_->setAnchor(1, 0.5);

@@ -45,6 +45,11 @@ struct MonsterParams {
 /// An enemy of the battle, an ally that the guardian summons, or the encyclopaedia's showcase figure, made from one
 /// monster row. It walks its path with timed legs, turns to whoever engages it, strikes from a place beside its foe or
 /// shoots, and decides its own death inside `takeDamage`. Its look comes from the pool and goes back to it.
+class SpriteCatalogue;
+
+/// How far above a monster's centre its life bar sits: on its figure's head, and never lower than half its size.
+double lifebarRise(const MonsterItem& item, const SpriteCatalogue& sprites, double size);
+
 class Monster final : public BattleUnit {
 public:
     static constexpr double kKilledDelay = 3000;

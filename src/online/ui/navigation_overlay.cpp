@@ -2,6 +2,7 @@
 
 #include "engine/stage/image.h"
 #include "frame/ui/loading_scene.h"
+#include "talents/guardian_path.h"
 
 namespace drunvald {
 namespace {
@@ -10,6 +11,7 @@ constexpr const char* kBackground = "images/sidebar2.png";
 constexpr const char* kBag = "images/buttons/bag.png";
 constexpr const char* kBagOver = "images/buttons/bag-over.png";
 constexpr const char* kGenderWhenAbsent = "female";
+constexpr const char* kPathWhenUnknown = "Fighter";
 /// Shares of the screen: the column's width, the free margin at its top and bottom, and a button's side.
 constexpr double kWidthShare = 1.0 / 6;
 constexpr double kMarginShare = 0.1;
@@ -73,8 +75,11 @@ Vec2 NavigationOverlay::rowCentre(int row) const {
 
 void NavigationOverlay::addGuardianButton() {
     const Value& adventure = frame_.state.advbox.slot(params_.adventureID).returnData();
-    const std::string path = adventure["guardianPath"].asString().value_or("");
-    const std::string gender = adventure["gender"].asString().value_or(kGenderWhenAbsent);
+    // Both name a file, so only the known paths and genders pass; a snapshot of another player may hold anything.
+    std::string path = adventure["guardianPath"].asString().value_or("");
+    if (!parseGuardianPath(path)) path = kPathWhenUnknown;
+    std::string gender = adventure["gender"].asString().value_or(kGenderWhenAbsent);
+    if (gender != "male") gender = kGenderWhenAbsent;
     guardianButton_ =
         &add<Button>(frame_, Button::Params{.position = rowCentre(kGuardianRow),
                                             .size = square(buttonSide_),

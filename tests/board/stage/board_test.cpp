@@ -41,6 +41,18 @@ TEST_F(BoardTest, MakesAnElementForEveryCellButEmptyOnesAndFindsTheWays) {
     EXPECT_TRUE(button->group->isVisible);
 }
 
+TEST_F(BoardTest, TheTownShowsNoButtonOnItsSpawnPoints) {
+    plan = sketch({"S...E", "#o#o#"});
+    Board& made = makeBoard(true);
+    ASSERT_EQ(grid->pathing().spawnPoints.size(), 1u);
+    EXPECT_EQ(made.spawnButton(0), nullptr);
+    made.restartSpawnButton(0, 3000);
+    made.hideSpawnButton(0);
+
+    engine.input.sendTouch(TouchPhase::Began, {40, 40});
+    EXPECT_EQ(boardHost.wavesCalled, 0);
+}
+
 TEST_F(BoardTest, ATimelineIndexWithinTheWavesChangesElementsWaysAndSpawnPoints) {
     plan = sketch({"S#E", "...", "#.."});
     plan.rows[0][1].variants[3] = {.id = kEmptyCellId};

@@ -179,6 +179,9 @@ TEST_F(NavigationOverlayTest, TheGuardianButtonShowsThePathAndGender) {
     EXPECT_EQ(imageOf(enter(places::kWorldMap, 1).guardianButton()), "images/buttons/Fighter_male.png");
     EXPECT_EQ(imageOf(enter(places::kWorldMap, 2).guardianButton()), "images/buttons/Magician_female.png")
         << "a guardian without a gender shows the female picture";
+    fillSlot(3, "../../Warrior", "none");
+    EXPECT_EQ(imageOf(enter(places::kWorldMap, 3).guardianButton()), "images/buttons/Fighter_female.png")
+        << "unknown names fall back to the defaults";
 }
 
 TEST_F(NavigationOverlayTest, TheColumnMakesItsSlotTheCurrentAdventure) {
