@@ -10,6 +10,7 @@
 #include "frame/ui/description_popup.h"
 #include "frame/ui/loading_scene.h"
 #include "frame/ui/standard_buttons.h"
+#include "talents/guardian_path.h"
 
 namespace drunvald {
 namespace {
@@ -212,9 +213,12 @@ void WorldMapScene::showTutorial() {
         tutorial("images/buttons/redflag.png", "Tutorial_checkpoints");
     } else if (!box["spidercaves3d0"].isSet() && !settings["tut_items1_shown"].isSet()) {
         settings.set("tut_items1_shown", true);
-        std::string portrait =
-            fmt::format("images/buttons/{}_{}.png", box["guardianPath"].toText(), box["gender"].stringOr("female"));
-        // A guardian without a portrait of its own is shown by the adventure's picture.
+        // Only a known path and gender name a portrait; any other guardian is shown by the adventure's picture.
+        const auto path = parseGuardianPath(box["guardianPath"].toText());
+        const std::string gender = box["gender"].stringOr("female");
+        const bool known = path && (gender == genderName(Gender::Female) || gender == genderName(Gender::Male));
+        std::string portrait = known ? fmt::format("images/buttons/{}_{}.png", guardianPathName(*path), gender)
+                                     : "images/buttons/adventure.png";
         if (!frame.engine.system.resources.exists(portrait)) portrait = "images/buttons/adventure.png";
         tutorial(portrait, "Tutorial_items1");
     } else if (thirdWon && box["icypath1d0"].isNull() && !settings["tut_checkp2_shown"].isSet()) {
