@@ -12,6 +12,7 @@
 #include "battle/scene/despawn.h"
 #include "battle/scene/first_level_tutorial.h"
 #include "battle/scene/flow_bridge.h"
+#include "battle/scene/guardian_bridge.h"
 #include "battle/scene/hud_bridge.h"
 #include "battle/scene/input_bridge.h"
 #include "board/progress/countdown_ring.h"
@@ -26,6 +27,7 @@
 #include "frame/ui/click_indicator.h"
 #include "frame/ui/description_popup.h"
 #include "guardian/guardian.h"
+#include "guardian/guardian_wheel.h"
 #include "hud/infobar.h"
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
@@ -80,6 +82,10 @@ const WaveCursor& BattleScene::currentWave() const {
     return flow_ ? flow_->spawning.currentWave() : kNone;
 }
 
+GuardianWheel* BattleScene::guardianWheel() const {
+    return guardianBridge_ ? guardianBridge_->wheel() : nullptr;
+}
+
 double BattleScene::zoomFactor() const {
     return zoom_ ? zoom_->zoomFactor() : 1;
 }
@@ -113,11 +119,13 @@ void BattleScene::create() {
     playMusic();
     makeEndLevelPopup();
     hudBridge_ = std::make_unique<HudBridge>(*this);
+    guardianBridge_ = std::make_unique<GuardianBridge>(*this);
     makeSidebar();
     makeBoard();
     scores_ = {.metalScraps = static_cast<double>(level_.money), .remainingLives = level_.lifes};
     makeFlow();
     makeStatusbar();
+    makeInfobar();
     makeHud();
     sidebar_->toFront();
     frameRate_ = std::make_unique<FrameRateMonitor>([this](std::string_view title, std::string_view text) {
@@ -319,6 +327,16 @@ void BattleScene::makeStatusbar() {
              }}};
     }
     statusbar_ = &add<Statusbar>(frame, Statusbar::Params{.statusbar = std::move(items)});
+}
+
+/// Right below the status bar, one pixel apart; the town has none to show.
+void BattleScene::makeInfobar() {
+    const Bounds bar = statusbar_->contentBounds();
+    const double height = (bar.yMax - bar.yMin) * kInfobarShare;
+    infobar_ =
+        add<Infobar>(frame, *hudBridge_,
+                     Infobar::Params{.x = (bar.xMin + bar.xMax) / 2, .y = bar.yMax + 1 + height / 2, .height = height});
+    infobar_->isVisible = false;
 }
 
 /// The pause menu: closing it lets go of the player's pause.
@@ -554,7 +572,9 @@ void BattleScene::centreCameraOn(Vec2 point) {
     map_->moveCamera({point.x - centre.x / zoomFactor(), point.y - centre.y / zoomFactor()}, true);
 }
 
-void BattleScene::updateInfobar(const Guardian& /*guardian*/) {}
+void BattleScene::updateInfobar(const Guardian& guardian) {
+    if (infobar_ && guardianBridge_) infobar_->update(*guardianBridge_, guardian);
+}
 
 void BattleScene::onGuardianAttacked() {
     if (const std::function<void()> hook = tutorial_.onGuardianAttacked) hook();
@@ -659,16 +679,19 @@ void BattleScene::placeGuardian() {
     } else if (!pathing.exitPoints.empty()) {
         at = pathing.exitPoints.front().centre;
     }
-    Guardian& guardian = field_->layers.units.add<Guardian>(frame, GuardianParams{.position = at,
-                                                                                  .board = board_.get(),
-                                                                                  .field = field_.get(),
-                                                                                  .blocksize = blockSize_,
-                                                                                  .host = this,
-                                                                                  .view = this,
-                                                                                  .link = &guardianLink_,
-                                                                                  .adventureID = entry_.adventureID,
-                                                                                  .actionInterval = actionInterval_});
+    Guardian& guardian =
+        field_->layers.units.add<Guardian>(frame, GuardianParams{.position = at,
+                                                                 .board = board_.get(),
+                                                                 .field = field_.get(),
+                                                                 .blocksize = blockSize_,
+                                                                 .host = this,
+                                                                 .view = this,
+                                                                 .link = &guardianLink_,
+                                                                 .adventureID = entry_.adventureID,
+                                                                 .actionInterval = actionInterval_,
+                                                                 .castingScene = guardianBridge_.get()});
     guardian_ = guardian;
+    guardianBridge_->makeWheel(guardian);
     field_->allies.insert(field_->allies.begin(), Ref<BattleUnit>(guardian));
     startLvl_ = guardian.level;
     startLvlProgress_ = guardian.nextLvlExp > 0 ? guardian.experience / guardian.nextLvlExp : 0;
@@ -845,6 +868,7 @@ void BattleScene::setIsPaused(bool paused, PauseCall call) {
         if (std::ranges::find(pauseHolds_, call.reason) == pauseHolds_.end()) pauseHolds_.push_back(call.reason);
     } else {
         std::erase(pauseHolds_, call.reason);
+        if (call.reason == PauseReason::Menu && guardianBridge_) guardianBridge_->setChangeMode(false);
         if (!pauseHolds_.empty()) return;
     }
     isPaused_ = paused;
@@ -858,6 +882,7 @@ void BattleScene::setIsPaused(bool paused, PauseCall call) {
     frame.engine.system.audio.resumeAll();
     if (upgradeOverlay_) upgradeOverlay_->show();
     if (isFrozen_) freeze(false);
+    if (guardianBridge_) guardianBridge_->setChangeMode(false);
 }
 
 /// The player's pause: the key labels show, and the wheel and the bar can be changed.
@@ -867,6 +892,7 @@ void BattleScene::enterChangeMode() {
     if (isDesktop(platform) && settings["show_shortcut_settings"].isNull()) {
         settings.set("show_shortcut_settings", true);
     }
+    if (guardianBridge_) guardianBridge_->setChangeMode(true);
 }
 
 /// Once for each change: a second pause must not halt again what is halted, or the guardian's pending casts would be
@@ -946,6 +972,7 @@ void BattleScene::tearDown() {
     for (const Ref<BattleUnit>& unit : std::exchange(field_->monsters, {})) {
         if (auto* monster = dynamic_cast<Monster*>(unit.get()); monster && monster->isAlive) monster->destroy(true);
     }
+    if (guardianBridge_) guardianBridge_->dropWheel();
     if (guardian_) guardian_->destroy();
     for (const Ref<BattleUnit>& unit : std::exchange(field_->allies, {})) {
         if (auto* ally = dynamic_cast<Monster*>(unit.get()); ally && ally->isAlive) ally->destroy(true);

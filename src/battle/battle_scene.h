@@ -35,8 +35,10 @@ class ClickIndicator;
 class CountdownRing;
 class FirstLevelTutorial;
 class FlowBridge;
+class GuardianBridge;
 class Grid;
 class Guardian;
+class GuardianWheel;
 class HudBridge;
 class Infobar;
 class InputBridge;
@@ -178,6 +180,8 @@ public:
     CountdownRing* progressRing() const { return progressRing_.get(); }
     /// Null before the show phase and after the hide phase.
     Guardian* guardian() const { return guardian_.get(); }
+    /// The guardian's wheel and bar; null before the show phase and after the hide phase.
+    GuardianWheel* guardianWheel() const;
     LevelFlow* flow() const { return flow_.get(); }
     BattleInput* input() const { return input_.get(); }
     BattleHud* hud() const { return hud_.get(); }
@@ -200,6 +204,7 @@ public:
     void showInfobar(bool visible);
     PauseSidebar* sidebar() const { return sidebar_.get(); }
     UpgradeOverlay* upgradeOverlay() const { return upgradeOverlay_.get(); }
+    Infobar* infobar() const { return infobar_.get(); }
 
     // The wave ring and counter, and the camera, for the level's course.
     void runRing(double time);
@@ -269,6 +274,7 @@ private:
     void makeBoard();
     void makeFlow();
     void makeStatusbar();
+    void makeInfobar();
     void makeHud();
     void makeSidebar();
     void makeUpgradeOverlay();
@@ -336,6 +342,8 @@ private:
     std::unique_ptr<BattleInput> input_;
     Ref<BattleHud> hud_;
     std::unique_ptr<HudBridge> hudBridge_;
+    /// The guardian's casting scene, its wheel and bar, and its face on the info bar.
+    std::unique_ptr<GuardianBridge> guardianBridge_;
     Ref<UpgradeOverlay> upgradeOverlay_;
     Ref<Infobar> infobar_;
     Ref<PauseSidebar> sidebar_;

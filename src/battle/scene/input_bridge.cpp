@@ -4,6 +4,7 @@
 #include "battle/input/battle_hud.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
+#include "guardian/guardian_wheel.h"
 
 namespace drunvald {
 
@@ -26,8 +27,14 @@ public:
     bool hasAbilityWheel() const override { return guardian().abilityOverlay != nullptr; }
     bool hasItemBar() const override { return guardian().itemAbilityOverlay != nullptr; }
     /// The slots are the wheel's and the bar's; without them a key has nothing to use.
-    void useAbilityShortcut(int /*slot*/) override {}
-    void useItemShortcut(int /*slot*/) override {}
+    void useAbilityShortcut(int slot) override {
+        if (AbilityWheel* wheel = scene_.guardianWheel() ? scene_.guardianWheel()->wheel() : nullptr)
+            wheel->useAbilityShortcut(slot);
+    }
+    void useItemShortcut(int slot) override {
+        if (ConsumableBar* bar = scene_.guardianWheel() ? scene_.guardianWheel()->bar() : nullptr)
+            bar->useAbilityShortcut(slot);
+    }
     void refreshAmmunition() override {
         if (GuardianCasting* cast = casting()) cast->refreshAmmunition();
     }

@@ -1,0 +1,89 @@
+#include "battle/input/battle_hud.h"
+#include "engine/core/numbers.h"
+#include "guardian/guardian_casting.h"
+#include "guardian/guardian_wheel.h"
+#include "hud/infobar.h"
+#include "hud/pause_sidebar.h"
+#include "tests/battle/scene/battle_scene_fixture.h"
+
+namespace drunvald {
+namespace {
+
+class GuardianWiringTest : public BattleSceneTest {
+protected:
+    /// The first slot of the wheel that holds an ability.
+    int firstUsedSlot(const AbilityWheel& wheel) const {
+        for (int slot = 1; slot <= wheel.slotCount(); ++slot) {
+            if (wheel.abilityInSlot(slot)) return slot;
+        }
+        return 0;
+    }
+    Vec2 onScreen(Vec2 mapPoint) const { return scene().map().physicsGroup.localToContent(mapPoint); }
+};
+
+TEST_F(GuardianWiringTest, TheStandingGuardianGetsItsWheelBarAndCastingAndAKeyCasts) {
+    for (const std::string_view path : {"Magician", "Fighter", "Builder"}) {
+        SCOPED_TRACE(path);
+        state.advbox.slot(1).set("guardianPath", std::string(path));
+        BattleScene& battle = enter();
+        Guardian& guardian = *battle.guardian();
+        GuardianWheel* wheel = battle.guardianWheel();
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(guardian.abilityOverlay, wheel);
+        EXPECT_EQ(guardian.itemAbilityOverlay, wheel);
+        ASSERT_NE(guardian.spells(), nullptr) << "a battle guardian must cast";
+        EXPECT_TRUE(wheel->wheel()->isVisible) << "the focused guardian shows its wheel";
+
+        const int slot = firstUsedSlot(*wheel->wheel());
+        ASSERT_GT(slot, 0);
+        guardian.mana = guardian.stats.maxMana;
+        guardian.energy = guardian.stats.maxEnergy;
+        guardian.rage = guardian.stats.maxRage;
+        wait(3000);  // the first wave comes near
+        pressKey(state.databox["key_ability" + std::to_string(slot)].stringOr(""));
+        tick();
+        if (guardian.itemOnCursor()) {
+            const std::vector<Monster*> near = monsters();
+            click(onScreen(near.empty() ? guardian.position() : near.front()->position()));
+            tick();
+        }
+        EXPECT_EQ(guardian.itemOnCursor(), nullptr);
+        EXPECT_TRUE(wheel->wheel()->isCooldownVisible(slot)) << "the key's ability was not cast";
+    }
+}
+
+TEST_F(GuardianWiringTest, ThePauseMenuChangesTheWheelAndBarAndClosingItDropsACapture) {
+    BattleScene& battle = enter();
+    GuardianWheel& wheel = *battle.guardianWheel();
+    click(*battle.hud()->pauseButton());
+    tick();
+    ASSERT_TRUE(battle.isPaused());
+    EXPECT_TRUE(wheel.wheel()->changeMode());
+    EXPECT_TRUE(wheel.bar()->changeMode());
+    state.globalData.nextKeyPressSetTo = "key_ability3";
+
+    click(*battle.sidebar()->resumeButton());
+    wait(1000);
+    EXPECT_FALSE(battle.isPaused());
+    EXPECT_FALSE(wheel.wheel()->changeMode());
+    EXPECT_FALSE(wheel.bar()->changeMode());
+    EXPECT_FALSE(state.globalData.nextKeyPressSetTo.has_value());
+}
+
+TEST_F(GuardianWiringTest, TheSelectedGuardianShowsItsBlowAndPaceOnTheInfoBar) {
+    state.databox.set("infobar_isVisible", true);
+    BattleScene& battle = enter();
+    Guardian& guardian = *battle.guardian();
+    guardian.deselect();
+    guardian.select();
+    const auto text = [](const Infobar::Field& field) { return std::string(field.text->text()); };
+    const Infobar* bar = battle.infobar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible);
+    EXPECT_EQ(text(bar->attack()), fmt::format("{:.1f}-{:.1f}", roundHalfUp(guardian.stats.minDamage),
+                                               roundHalfUp(guardian.stats.maxDamage)));
+    EXPECT_EQ(text(bar->attackSpeed()), fmt::format("{:.2f}", 1 / guardian.stats.Attackspeed));
+}
+
+}  // namespace
+}  // namespace drunvald
