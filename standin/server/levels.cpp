@@ -101,13 +101,16 @@ std::vector<WaveRecipe> plainRecipes(const ServerNumbers& numbers) {
     return recipes;
 }
 
-/// The monsters of every group, each once, in order of first appearance: entries name them by their place here.
-std::vector<int> typeConversion(const MonsterGroups& groups) {
+/// The monsters of every group, each once, in order of first appearance, then the bosses that only the recipes name:
+/// entries name them by their place here.
+std::vector<int> typeConversion(const MonsterGroups& groups, const std::vector<MainWave>& waves) {
     std::vector<int> ids;
-    for (const auto& group : groups) {
-        for (const int id : group) {
-            if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
-        }
+    const auto note = [&ids](int id) {
+        if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
+    };
+    for (const auto& group : groups) std::ranges::for_each(group, note);
+    for (const MainWave& wave : waves) {
+        for (const WaveEntry& entry : wave.entries) note(entry.id);
     }
     return ids;
 }
@@ -231,9 +234,10 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
         const MonsterItem* monster = findMonsterByID(id);
         return monster ? std::optional<int>(monster->wavedif) : std::nullopt;
     };
-    const std::vector<int> typeConv = typeConversion(level.types);
+    const std::vector<MainWave> generated = generateWaves(level.types, recipes, costs, random);
+    const std::vector<int> typeConv = typeConversion(level.types, generated);
     Value waves = Value::array();
-    for (const MainWave& wave : generateWaves(level.types, recipes, costs, random)) {
+    for (const MainWave& wave : generated) {
         if (!wave.entries.empty()) waves.push(waveRecord(wave, typeConv));
     }
     if (waves.size() == 0) return ok("NOK");

@@ -56,6 +56,25 @@ TEST_F(LevelServerTest, TheStartSendsWavesOfTheLevelsMonstersAndCountsATry) {
     EXPECT_EQ(completion()["spidercaves"]["0"]["2"]["T"], Value(2));
 }
 
+// The first level ends with a boss that its recipe names and its types do not.
+TEST_F(LevelServerTest, EveryEntryNamesAMonsterOfTheConversionBossesIncluded) {
+    const Value start = table(level("START spidercaves1;1;0;1"));
+    EXPECT_EQ(start["typeConv"], parseJson("[2001,2002,2003,2010]").value());
+    const auto battle = applyStartData(campaign.levelAt(1, "spidercaves1"), start);
+    ASSERT_TRUE(battle);
+    ASSERT_EQ(battle->waves.size(), campaign.level("spidercaves1").wavegenerator.size());
+    bool bossSent = false;
+    for (const Value& wave : start["waves"].items()) {
+        for (const Value& entry : wave.items()) {
+            const int place = entry["id"].intOr(-1);
+            ASSERT_GE(place, 0);
+            ASSERT_LT(place, 4) << toJson(start);
+            bossSent |= place == 3;
+        }
+    }
+    EXPECT_TRUE(bossSent);
+}
+
 TEST_F(LevelServerTest, AStartsDropsBecomeItemsWhenItsWinReportsThem) {
     const Value start = table(level("START spidercaves2;1;1;1"));
     const auto battle = applyStartData(campaign.levelAt(1, "spidercaves2"), start);

@@ -4,6 +4,8 @@
 
 #include "battle/flow/level_flow.h"
 #include "board/stage/tower.h"
+#include "combat/rows/monster_items.h"
+#include "content/wave_generator.h"
 #include "guardian/guardian_wheel.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
@@ -15,16 +17,65 @@ namespace {
 constexpr ElementId kArcher = 1001;
 constexpr ElementId kArcherII = 1003;
 
-/// Six waves of the first level's three kinds, growing as the level's generator makes them.
-constexpr std::string_view kFirstLevelWaves =
-    R"({"waves":[[{"id":0,"number":1,"delay":15}],[{"id":1,"number":1,"delay":15}],[{"id":2,"number":1,"delay":15}],)"
-    R"([{"id":0,"number":4,"delay":20}],[{"id":0,"number":5,"delay":20},{"id":1,"number":2,"delay":20}],)"
-    R"([{"id":1,"number":4,"delay":20},{"id":2,"number":3,"delay":20}]],)"
-    R"("types":[[2001,2002,2003]],"typeConv":[2001,2002,2003],"items":[],"diff":0})";
+constexpr std::string_view kFirstLevel = "spidercaves1";
+constexpr std::uint64_t kWaveSeed = 7;
+
+/// The first level's start data as the server sends it at difficulty 0: every wave of the level's own recipes, filled
+/// by the game's wave generator, its entries naming monsters by their place among the level's types.
+Value firstLevelStartData(ContentLibrary& library) {
+    const LevelTable level = library.levelAt(1, kFirstLevel);
+    std::vector<int> typeConv;
+    Value types = Value::array();
+    for (const auto& group : level.types) {
+        Value ids = Value::array();
+        for (const int id : group) {
+            ids.push(id);
+            if (std::ranges::find(typeConv, id) == typeConv.end()) typeConv.push_back(id);
+        }
+        types.push(std::move(ids));
+    }
+    const MonsterCosts costs = [](int id) -> std::optional<int> {
+        const MonsterItem* monster = findMonsterByID(id);
+        return monster ? std::optional<int>(monster->wavedif) : std::nullopt;
+    };
+    Random random(kWaveSeed);
+    const std::vector<MainWave> generated = generateWaves(level.types, level.wavegenerator, costs, random);
+    // A boss comes from its recipe, not from the level's types, and is named after them.
+    for (const MainWave& wave : generated) {
+        for (const WaveEntry& entry : wave.entries) {
+            if (std::ranges::find(typeConv, entry.id) == typeConv.end()) typeConv.push_back(entry.id);
+        }
+    }
+    Value waves = Value::array();
+    for (const MainWave& wave : generated) {
+        Value entries = Value::array();
+        for (const WaveEntry& entry : wave.entries) {
+            const auto place = std::ranges::find(typeConv, entry.id) - typeConv.begin();
+            Value record = Value::object({{"id", static_cast<int>(place)},
+                                          {"number", entry.number},
+                                          {"solo", entry.solo},
+                                          {"robustness", entry.robustness},
+                                          {"it", Value::array()}});
+            if (entry.delay) record.set("delay", *entry.delay);
+            entries.push(std::move(record));
+        }
+        if (entries.size() > 0) waves.push(std::move(entries));
+    }
+    Value conversion = Value::array();
+    for (const int id : typeConv) conversion.push(id);
+    return Value::object({{"waves", std::move(waves)},
+                          {"types", std::move(types)},
+                          {"typeConv", std::move(conversion)},
+                          {"items", Value::array()},
+                          {"diff", 0}});
+}
 
 /// Game time a level may take at most before the journey calls it stuck.
 constexpr double kLongestLevel = 15 * 60 * 1000;
 constexpr double kStep = 500;
+/// Archers built before the first upgrade, and at most.
+constexpr std::size_t kFirstArchers = 2;
+constexpr std::size_t kMostArchers = 8;
 
 /// The first level as a player meets it: entered as the level popup enters it, played only through taps on the map,
 /// the build spots and the ring's buttons, and the keys of the wheel. Every error the battle logs, a failed guarded
@@ -35,8 +86,9 @@ protected:
     BattleScene& enterFirstLevel(std::string_view path, bool wonBefore = true) {
         state.advbox.slot(1).set("guardianPath", std::string(path));
         if (wonBefore) state.advbox.slot(1).set("spidercaves1d0", 1);
-        Value params = levelSceneParams("spidercaves1", 1, 1, 0);
-        params.set("level_table", *parseJson(kFirstLevelWaves));
+        ContentLibrary library(engine.system.resources);
+        Value params = levelSceneParams(kFirstLevel, 1, 1, 0);
+        params.set("level_table", firstLevelStartData(library));
         BattleScene& battle = enterWith(std::move(params));
         wait(1500);  // the battle takes touches a second after it began
         return battle;
@@ -54,20 +106,40 @@ protected:
         for (int guard = 0; guard < 10 && frame.popups.top() && findText("OK"); ++guard) click("OK");
     }
 
-    /// The build spots, the nearest to the monsters' way first.
-    std::vector<GridPos> spotsBesideTheWay() const {
-        Board& board = *scene().board();
-        const PixelPath& way = *board.grid.pathing().spawnPoints.front().paths.front();
-        const auto distance = [&way](const BoardElement& element) {
-            double best = 1e12;
-            for (const Vec2 point : way) best = std::min(best, (element.position() - point).length());
-            return best;
-        };
+    const PixelPath& way() const { return *scene().board()->grid.pathing().spawnPoints.front().paths.front(); }
+
+    std::vector<const BoardElement*> buildSpots() const {
         std::vector<const BoardElement*> spots;
-        for (const Ref<BoardElement>& element : board.blocks()) {
+        for (const Ref<BoardElement>& element : scene().board()->blocks()) {
             if (element && element->id == kBuildingSpotId) spots.push_back(element.get());
         }
-        std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return distance(*spot); });
+        return spots;
+    }
+
+    /// How far an archer reaches, from the middle of its cell.
+    double archerReach() const { return (findItemByID(kArcher)->tower->range + 0.5) * scene().blockSize(); }
+
+    /// The point of the way that most build spots reach: there the guardian holds the monsters under the archers.
+    Vec2 killingGround() const {
+        const std::vector<const BoardElement*> spots = buildSpots();
+        const double reach = archerReach();
+        Vec2 best = way().front();
+        std::size_t most = 0;
+        for (const Vec2 point : way()) {
+            const auto covering = static_cast<std::size_t>(std::ranges::count_if(
+                spots, [&](const BoardElement* spot) { return (spot->position() - point).length() < reach; }));
+            if (covering > most) {
+                most = covering;
+                best = point;
+            }
+        }
+        return best;
+    }
+
+    /// The build spots, the nearest to the killing ground first.
+    std::vector<GridPos> spotsAround(Vec2 ground) const {
+        std::vector<const BoardElement*> spots = buildSpots();
+        std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return (spot->position() - ground).length(); });
         std::vector<GridPos> cells;
         for (const BoardElement* spot : spots) cells.push_back(spot->cell);
         return cells;
@@ -126,11 +198,12 @@ protected:
         bool ended = false;
     };
 
-    /// Builds archers on the spots nearest the way as money allows, upgrades them, walks once to the first tower,
-    /// calls the first wave, and casts whatever is ready, until the level ends.
+    /// Builds four archers around the killing ground, then upgrades them as money allows and builds more once all
+    /// are upgraded; keeps the guardian on the killing ground, and casts whatever is ready, until the level ends.
     Play play(bool act) {
         Play result;
-        std::vector<GridPos> spots = spotsBesideTheWay();
+        const Vec2 ground = killingGround();
+        std::vector<GridPos> spots = spotsAround(ground);
         std::vector<GridPos> towers;
         for (double time = 0; time < kLongestLevel; time += kStep) {
             closeLessons();
@@ -145,23 +218,35 @@ protected:
                 click(*scene().statusbar().findItemByID(CounterId::Wave)->image);
             }
             if (act && !scene().isPaused()) {
-                if (towers.size() < 6 && towers.size() < spots.size() && order(spots[towers.size()], kArcher)) {
-                    towers.push_back(spots[towers.size()]);
-                    ++result.built;
-                } else if (result.upgraded < static_cast<int>(towers.size()) && towers.size() >= 4 &&
-                           order(towers[static_cast<std::size_t>(result.upgraded)], kArcherII)) {
-                    ++result.upgraded;
-                }
-                if (scene().tutorialOngoing() && towers.size() >= 2) {
-                    // The lesson on walking: a right click on the monsters' way.
-                    const PixelPath& way = *scene().board()->grid.pathing().spawnPoints.front().paths.front();
-                    rightClick(onScreen(way[way.size() / 2]));
-                }
+                buildOrUpgrade(spots, towers, result);
+                holdTheGround(ground, towers.size());
                 result.casts += castReadyAbilities();
             }
             wait(kStep);
         }
         return result;
+    }
+
+    void buildOrUpgrade(const std::vector<GridPos>& spots, std::vector<GridPos>& towers, Play& result) {
+        const auto upgraded = static_cast<std::size_t>(result.upgraded);
+        const bool mayBuild = towers.size() < spots.size() && towers.size() < kMostArchers;
+        if (mayBuild && (towers.size() < kFirstArchers || upgraded == towers.size())) {
+            if (order(spots[towers.size()], kArcher)) {
+                towers.push_back(spots[towers.size()]);
+                ++result.built;
+            }
+        } else if (upgraded < towers.size() && order(towers[upgraded], kArcherII)) {
+            ++result.upgraded;
+        }
+    }
+
+    /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
+    /// whenever a fight has drawn it away.
+    void holdTheGround(Vec2 ground, std::size_t towers) {
+        const Guardian* guardian = scene().guardian();
+        if (!guardian || !guardian->isAlive || towers < 2) return;
+        const double away = (onScreen(guardian->position()) - onScreen(ground)).length();
+        if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(ground));
     }
 };
 
@@ -176,14 +261,15 @@ std::string FirstLevelJourney::describe(const Play& result) const {
 
 class EachPath : public FirstLevelJourney, public testing::WithParamInterface<const char*> {};
 
-// Not yet won: the archers beside the way land about one arrow on each passing monster (a workerling walks past four
-// of them from 30 to 22 life), so the monsters pile up and the guardian falls in the sixth wave. Enable once the
-// towers' fire is mended.
+// Not yet won. The archers fire as their rows say (11 damage each 2.4 seconds, in reach of the way) and no life is
+// lost, but the level-1 guardian falls: the Fighter to the seventh wave, the level's boss, a Crawler Boss of 1811 life
+// that spawns nests and spiders, which the archers the level's scraps pay for barely scratch; the Builder and the
+// Magician already to the sixth wave's pile on the killing ground. Enable once a player can beat them.
 TEST_P(EachPath, DISABLED_WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     enterFirstLevel(GetParam());
     const Play result = play(true);
     ASSERT_TRUE(result.ended) << "the level never ended: " << describe(result);
-    EXPECT_TRUE(result.won) << "lives left: " << scene().scores().remainingLives;
+    EXPECT_TRUE(result.won) << "lives left: " << scene().scores().remainingLives << ", " << describe(result);
     EXPECT_GE(result.built, 2);
     EXPECT_GE(result.upgraded, 1) << describe(result);
     EXPECT_GE(result.casts, 1);
