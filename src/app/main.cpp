@@ -77,7 +77,8 @@ int play(const std::string& resourcePath) {
     application.startUp(settings.serverAddress);
     log.info("The game has started");
     window.run(engine);
-    log.info("The game has ended in the scene '{}'", engine.scenes.currentName());
+    const ExitCause cause = engine.window.exitCause().value_or(ExitCause::PlayerChoice);
+    log.info("The game has ended in the scene '{}': {}", engine.scenes.currentName(), exitCauseText(cause));
     engine.shutDown();
     return 0;
 }

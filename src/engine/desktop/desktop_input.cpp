@@ -38,7 +38,7 @@ InputDevice gamepad(SDL_JoystickID id) {
 
 void DesktopInput::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: return engine_.window.requestExit();
+        case SDL_QUIT: return engine_.window.requestExit(ExitCause::WindowClosed);
         case SDL_MOUSEMOTION:
             movePointer(event.motion.x, event.motion.y);
             sendMouse(MouseAction::Move);

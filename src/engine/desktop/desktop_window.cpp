@@ -10,6 +10,7 @@
 #include "engine/core/numbers.h"
 #include "engine/desktop/desktop_input.h"
 #include "engine/desktop/frame_pacer.h"
+#include "engine/desktop/stop_signals.h"
 #include "engine/render/renderer.h"
 #include "engine/stage/engine.h"
 
@@ -42,6 +43,9 @@ bool hasDisplay() {
 DesktopWindow::DesktopWindow(const std::string& title, Size size) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // SDL would turn a stop signal into the same event as a closed window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchStopSignals();
     if (!namesDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !hasDisplay())
         fail("There is no display to open a window on.");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // The game is played as well without.
@@ -81,6 +85,7 @@ void DesktopWindow::run(Engine& engine) {
     bool isSuspended = false;
     while (!engine.window.isExitRequested()) {
         for (SDL_Event event; SDL_PollEvent(&event);) input.handle(event);
+        if (takeStopSignal()) engine.window.requestExit(ExitCause::StopSignal);
         engine.window.reportChange(pixelSize(), mode());
         if (isSuspended != isMinimized()) {
             isSuspended = !isSuspended;

@@ -20,6 +20,15 @@ WindowMode windowModeNamed(std::string_view name) {
     return WindowMode::Normal;
 }
 
+std::string_view exitCauseText(ExitCause cause) {
+    switch (cause) {
+        case ExitCause::PlayerChoice: return "the player chose to quit";
+        case ExitCause::WindowClosed: return "the window was closed";
+        case ExitCause::StopSignal: return "a stop signal came from outside the game";
+    }
+    return "";
+}
+
 double Window::pixelsPerUnit() const {
     return std::min(pixels_.width / kSmallestContent.width, pixels_.height / kSmallestContent.height);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ std::string_view windowModeName(WindowMode mode);
 WindowMode windowModeNamed(std::string_view name);
 
 enum class ApplicationEvent { Suspend, Resume, Exit };
+
+/// Why the main loop ended: the log must tell a player's own choice from a stop that came from outside the game.
+enum class ExitCause { PlayerChoice, WindowClosed, StopSignal };
+
+std::string_view exitCauseText(ExitCause cause);
 
 /// What the desktop, or a test, does for the window.
 class WindowHost {
@@ -49,9 +55,12 @@ public:
     bool canOpenUrl(std::string_view url) { return !url.empty() && host_.canOpenUrl(url); }
     bool openUrl(std::string_view url) { return canOpenUrl(url) && host_.openUrl(url); }
 
-    /// The main loop ends after this frame.
-    void requestExit() { isExitRequested_ = true; }
-    bool isExitRequested() const { return isExitRequested_; }
+    /// The main loop ends after this frame. The first cause given is kept.
+    void requestExit(ExitCause cause = ExitCause::PlayerChoice) {
+        if (!exitCause_) exitCause_ = cause;
+    }
+    bool isExitRequested() const { return exitCause_.has_value(); }
+    std::optional<ExitCause> exitCause() const { return exitCause_; }
 
     /// For the host: the window has a new size or mode.
     void reportChange(Size pixels, WindowMode mode);
@@ -60,7 +69,7 @@ private:
     WindowHost& host_;
     Size pixels_;
     WindowMode mode_ = WindowMode::Normal;
-    bool isExitRequested_ = false;
+    std::optional<ExitCause> exitCause_;
 };
 
 }  // namespace drunvald

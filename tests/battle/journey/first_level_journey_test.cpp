@@ -277,6 +277,38 @@ TEST_P(EachPath, DISABLED_WinsTheFirstLevelByBuildingUpgradingAndCasting) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, EachPath, testing::Values("Fighter", "Builder", "Magician"));
 
+// A new Magician builds two towers, closes the lesson on walking and right-clicks the monsters' way at once and again
+// a second later: the guardian walks, the next lessons follow, and nothing of this asks the game to end.
+TEST_F(FirstLevelJourney, ARightClickOnTheWayAfterTheWalkingLessonOnlyWalks) {
+    enterFirstLevel("Magician", false);
+    closeLessons();
+    std::vector<GridPos> spots = spotsBesideTheWay();
+    int built = 0;
+    for (std::size_t spot = 0; spot < spots.size() && built < 2; ++spot) built += order(spots[spot], kArcher) ? 1 : 0;
+    ASSERT_EQ(built, 2);
+    ASSERT_TRUE(scene().tutorialHooks().onGuardianMoved) << "the lesson on walking was not given";
+    closeLessons();
+    const PixelPath& way = *scene().board()->grid.pathing().spawnPoints.front().paths.front();
+    const Size screen = engine.window.contentSize();
+    const auto shown = std::ranges::find_if(way, [&](Vec2 point) {
+        const Vec2 at = onScreen(point);
+        return at.x > screen.width / 4 && at.x < screen.width * 3 / 4 && at.y > screen.height / 4 &&
+               at.y < screen.height * 3 / 4;
+    });
+    ASSERT_NE(shown, way.end()) << "no part of the way is in view";
+    // The first lands on the closing lesson's fading shade, the second on the map.
+    rightClick(onScreen(*shown));
+    EXPECT_FALSE(engine.window.isExitRequested());
+    wait(1000);
+    rightClick(onScreen(*shown));
+    EXPECT_FALSE(scene().tutorialHooks().onGuardianMoved) << "the right click did not walk the guardian";
+    for (int step = 0; step < 20; ++step) {
+        wait(kStep);
+        EXPECT_FALSE(engine.window.isExitRequested()) << "after " << step * kStep << " ms";
+        closeLessons();
+    }
+}
+
 TEST_F(FirstLevelJourney, DoingNothingLosesTheFirstLevel) {
     enterFirstLevel("Fighter", false);
     const Play result = play(false);

@@ -1,8 +1,12 @@
+#include <csignal>
+#include <initializer_list>
+
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include "engine/desktop/frame_pacer.h"
 #include "engine/desktop/key_names.h"
+#include "engine/desktop/stop_signals.h"
 
 namespace drunvald {
 namespace {
@@ -24,6 +28,17 @@ TEST(FramePacer, KeepsThirtyFramesASecondAndForgetsAStall) {
     EXPECT_EQ(frames, 30);
     EXPECT_EQ(pacer.takeDueFrames(60'000), FramePacer::kMostFramesAtOnce);
     EXPECT_EQ(pacer.takeDueFrames(60'001), 0);
+}
+
+/// A kill or Ctrl+C must reach the main loop as a stop, not end the process nor pass for the player's choice.
+TEST(StopSignals, AreCaughtAndTakenOnce) {
+    catchStopSignals();
+    EXPECT_FALSE(takeStopSignal());
+    for (const int signal : {SIGTERM, SIGINT}) {
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_TRUE(takeStopSignal());
+        EXPECT_FALSE(takeStopSignal());
+    }
 }
 
 }  // namespace
