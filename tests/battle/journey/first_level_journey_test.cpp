@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, EachPath, testing::Values("Fighter", "Builder", 
 TEST_F(FirstLevelJourney, ARightClickOnTheWayAfterTheWalkingLessonOnlyWalks) {
     enterFirstLevel("Magician", false);
     closeLessons();
-    std::vector<GridPos> spots = spotsBesideTheWay();
+    std::vector<GridPos> spots = spotsAround(killingGround());
     int built = 0;
     for (std::size_t spot = 0; spot < spots.size() && built < 2; ++spot) built += order(spots[spot], kArcher) ? 1 : 0;
     ASSERT_EQ(built, 2);
