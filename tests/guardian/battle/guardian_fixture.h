@@ -11,6 +11,7 @@
 #include "guardian/guardian_casting.h"
 #include "guardian/guardian_link.h"
 #include "tests/board/grid/sketch.h"
+#include "tests/board/stage/board_fixture.h"
 #include "tests/support/frame_test.h"
 
 namespace drunvald {
@@ -56,29 +57,11 @@ struct OpenBattleHost final : BattleHost {
     std::optional<Bounds> screen;
 };
 
-struct QuietBoardHost final : BoardHost {
-    bool isAlive() const override { return true; }
-    double metalScraps() const override { return metal; }
-    void setMetalScraps(double value) override { metal = value; }
-    double diamonds() const override { return 0; }
-    void setDiamonds(double) override {}
-    double gameSpeed() const override { return 1; }
-    void nextWave() override {}
-    void skipFpsChecks(int) override {}
-    void saveTown() override {}
-    void updateBuilding(const Value&) override {}
-    double metal = 0;
-};
-
 struct QuietSelection final : SelectionListener {
     void elementSelected(BoardElement&, std::optional<Vec2>) override {}
     bool elementDeselected() override { return false; }
     bool isButton(Vec2, Vec2) const override { return false; }
     void showInfo(const BoardElement*) override {}
-};
-
-struct NoCounters final : CounterSink {
-    void update(const CounterUpdate&) override {}
 };
 
 /// The wheel's cooldown bars, one for each slot, of which a test makes some run.
@@ -141,6 +124,7 @@ protected:
     /// The behaviour's tests stand the guardian in a figure of their own; the pictures' tests wear the real one.
     explicit GuardianTest(bool realFigure = false) {
         multipliers.update({});
+        boardHost.metal = 0;
         adventure().set("guardianPath", "Fighter");
         adventure().set("gender", "male");
         if (realFigure) return;
@@ -227,9 +211,9 @@ protected:
     std::unique_ptr<Battlefield> fieldPointer;
     FakeGuardianHost host;
     GuardianLink link;
-    QuietBoardHost boardHost;
+    FakeBoardHost boardHost;
     QuietSelection selection;
-    NoCounters counters;
+    CounterLog counters;
     int serial = 0;
     FakeWheel wheel;
     OpenButtons buttons;
