@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "combat/world/monster.h"
-#include "engine/stage/image.h"
-#include "frame/state/game_state.h"
+#include "tests/combat/world/drawn_field.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
 
 constexpr double kBlock = 80;
-
-struct OnScreenHost final : BattleHost {
-    bool isGuardianAlive() const override { return true; }
-    bool isOnScreen(Vec2) const override { return true; }
-    void reportAchievement(std::string_view) override {}
-};
 
 struct Tower final : Attacker, Mortal {
     Tower() { offence.accuracy = 100; }
@@ -31,29 +24,13 @@ double reach(int projectileID, double ms) {
 // Orcs on grass under fire: arrows, bolts and fireballs in the air, a bomb bursting by its own sequence, a fireball's
 // puff, a ring of fire and a frost field.
 TEST(BattlePictureTest, MonstersUnderFireOnAPlainMap) {
-    TestDriver driver;
-    GameState state{driver.fakes.system};
-    SpriteCatalogue sprites;
-    ServerMultipliers multipliers;
-    multipliers.update({});
-    OnScreenHost host;
-    Group& map = driver.engine.root.add<Group>();
-    Battlefield field{
-        {driver.engine, sprites, state.sounds, state.random, multipliers},
-        {map.add<Group>(), map.add<Group>(), map.add<Group>(), map.add<Group>(), map.add<Group>(), map.add<Group>()},
-        {.blockSize = kBlock, .host = &host}};
-    const Size screen = driver.engine.window.contentSize();
-    for (int row = 0; row * kBlock < screen.height; ++row) {
-        for (int column = 0; column * kBlock < screen.width; ++column) {
-            field.layers.tiles.add<Image>("images/tiles/42.png", Size{kBlock, kBlock},
-                                          Vec2{kBlock * (column + 0.5), kBlock * (row + 0.5)});
-        }
-    }
+    DrawnField drawn(kBlock);
+    TestDriver& driver = drawn.driver;
+    Battlefield& field = drawn.field;
     const std::vector<std::pair<int, Vec2>> standing = {{2041, {860, 300}},  {2041, {960, 380}}, {2003, {900, 470}},
                                                         {2041, {1060, 250}}, {2041, {700, 560}}, {2003, {1120, 520}}};
     for (const auto& [id, at] : standing) {
-        const MonsterItem* item = findMonsterByID(id) ? findMonsterByID(id) : findMinionByID(id);
-        Monster* monster = Monster::make(field.layers.units, field, {.position = at, .item = item});
+        Monster* monster = drawn.stand(id, at);
         ASSERT_NE(monster, nullptr) << id;
         monster->hp = monster->maxHp = 100'000;
         field.monsters.emplace_back(*monster);
@@ -102,8 +79,8 @@ TEST(BattlePictureTest, MonstersUnderFireOnAPlainMap) {
     saveScreenshot(driver, "battle_projectiles");
     // And closer, where the arrows, bolts and stones fly.
     constexpr double kCloser = 3;
-    map.setScale(kCloser);
-    map.setPosition(Vec2{-200, -150} * kCloser);
+    drawn.map.setScale(kCloser);
+    drawn.map.setPosition(Vec2{-200, -150} * kCloser);
     saveScreenshot(driver, "battle_projectiles_close");
 }
 

@@ -8,9 +8,8 @@
 #include "combat/sprites/catalogue_rows.h"
 #include "combat/world/monster.h"
 #include "engine/render/bitmap.h"
-#include "engine/stage/image.h"
-#include "frame/state/game_state.h"
 #include "tests/combat/world/battlefield_fixture.h"
+#include "tests/combat/world/drawn_field.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_driver.h"
 
@@ -83,48 +82,24 @@ TEST_F(MonsterLifebarOnField, ATrollsBarStandsAboveHalfItsSize) {
     EXPECT_LT(highest, -0.55 * troll.size);
 }
 
-struct QuietHost final : BattleHost {
-    bool isGuardianAlive() const override { return true; }
-    bool isOnScreen(Vec2) const override { return true; }
-    void reportAchievement(std::string_view) override {}
-};
-
 // A troll among the other families, each hurt a little, to be looked at: every bar on its owner's head.
 TEST(MonsterLifebarPicture, ATrollAmongTheOtherFamilies) {
     constexpr double kBlock = 120;
-    TestDriver driver;
-    GameState state{driver.fakes.system};
-    SpriteCatalogue sprites;
-    ServerMultipliers multipliers;
-    multipliers.update({});
-    QuietHost host;
-    Group& map = driver.engine.root.add<Group>();
-    Battlefield field{
-        {driver.engine, sprites, state.sounds, state.random, multipliers},
-        {map.add<Group>(), map.add<Group>(), map.add<Group>(), map.add<Group>(), map.add<Group>(), map.add<Group>()},
-        {.blockSize = kBlock, .host = &host}};
-    const Size screen = driver.engine.window.contentSize();
-    for (int row = 0; row * kBlock < screen.height; ++row) {
-        for (int column = 0; column * kBlock < screen.width; ++column) {
-            field.layers.tiles.add<Image>("images/tiles/42.png", Size{kBlock, kBlock},
-                                          Vec2{kBlock * (column + 0.5), kBlock * (row + 0.5)});
-        }
-    }
+    DrawnField drawn(kBlock);
     const std::vector<std::pair<int, Vec2>> standing = {
         {kMountainTroll, {300, 400}}, {2041, {560, 400}}, {2003, {780, 420}}, {2001, {950, 430}}, {2025, {1120, 400}}};
     for (const auto& [id, at] : standing) {
-        const MonsterItem* item = findMonsterByID(id) ? findMonsterByID(id) : findMinionByID(id);
-        Monster* monster = Monster::make(field.layers.units, field, {.position = at, .item = item});
+        Monster* monster = drawn.stand(id, at);
         ASSERT_NE(monster, nullptr) << id;
         monster->hp = monster->maxHp * 0.6;
         monster->updateLifebar();
     }
-    driver.wait(300);
-    saveScreenshot(driver, "monster_lifebars");
+    drawn.driver.wait(300);
+    saveScreenshot(drawn.driver, "monster_lifebars");
     constexpr double kCloser = 3;
-    map.setScale(kCloser);
-    map.setPosition(Vec2{-150, -200} * kCloser);
-    saveScreenshot(driver, "monster_lifebars_close");
+    drawn.map.setScale(kCloser);
+    drawn.map.setPosition(Vec2{-150, -200} * kCloser);
+    saveScreenshot(drawn.driver, "monster_lifebars_close");
 }
 
 }  // namespace
