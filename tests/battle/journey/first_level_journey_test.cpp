@@ -9,6 +9,11 @@
 #include "guardian/guardian_wheel.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
+#include "items/catalogue.h"
+#include "items/item.h"
+#include "items/item_string.h"
+#include "online/ui/guardian_creation_scene.h"
+#include "talents/guardian_path.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 
 namespace drunvald {
@@ -70,6 +75,28 @@ Value firstLevelStartData(ContentLibrary& library) {
                           {"diff", 0}});
 }
 
+constexpr double kFirstWeaponDamage = 4;
+
+/// The weapon that a new guardian is given with its path: copper, of the one kind only that path wields, with a
+/// little weapon damage.
+std::string firstWeapon(GuardianPath path) {
+    std::optional<int> typeId;
+    for (int id = 1; const ItemTypeRow* row = findItemType(id); ++id) {
+        if (row->itemClass == ItemClass::Weapon) typeId = typeId.value_or(id);
+    }
+    std::optional<int> subType;
+    for (int id = 1; id <= countSubTypes(ItemClass::Weapon); ++id) {
+        const ItemSubTypeRow& row = *getSubTypeByClass(ItemClass::Weapon, id);
+        if (row.classes.size() == 1 && row.classes.front() == path) subType = id;
+    }
+    Item weapon = craftNewItem(*typeId, subType, 1, 1);
+    const auto& stats = allItemStats();
+    const auto damage = std::ranges::find(stats, std::string_view("Weapon_Damage"), &ItemStatRow::name);
+    weapon.stats.at(static_cast<std::size_t>(damage - stats.begin())) = kFirstWeaponDamage;
+    weapon.uid = "100001";
+    return itemToString(weapon);
+}
+
 /// Game time a level may take at most before the journey calls it stuck.
 constexpr double kLongestLevel = 15 * 60 * 1000;
 constexpr double kStep = 500;
@@ -84,7 +111,8 @@ class FirstLevelJourney : public BattleSceneTest {
 protected:
     /// A replay: the second ranks of the towers open with the level's first win, so a new player cannot upgrade here.
     BattleScene& enterFirstLevel(std::string_view path, bool wonBefore = true) {
-        state.advbox.slot(1).set("guardianPath", std::string(path));
+        const GuardianPath guardianPath = *parseGuardianPath(path);
+        storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath}, firstWeapon(guardianPath));
         if (wonBefore) state.advbox.slot(1).set("spidercaves1d0", 1);
         ContentLibrary library(engine.system.resources);
         Value params = levelSceneParams(kFirstLevel, 1, 1, 0);
@@ -261,11 +289,10 @@ std::string FirstLevelJourney::describe(const Play& result) const {
 
 class EachPath : public FirstLevelJourney, public testing::WithParamInterface<const char*> {};
 
-// Not yet won. The archers fire as their rows say (11 damage each 2.4 seconds, in reach of the way) and no life is
-// lost, but the level-1 guardian falls: the Fighter to the seventh wave, the level's boss, a Crawler Boss of 1811 life
-// that spawns nests and spiders, which the archers the level's scraps pay for barely scratch; the Builder and the
-// Magician already to the sixth wave's pile on the killing ground. Enable once a player can beat them.
-TEST_P(EachPath, DISABLED_WinsTheFirstLevelByBuildingUpgradingAndCasting) {
+// A new guardian of each path, as the guardian's creation stores it (its first weapon and, for the Magician, the bolt
+// of its first specialization), wins the first level on a replay with archers and their second rank, holding the
+// ground under them and casting what is ready: the last wave's broodmother lays her eggs under the archers.
+TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     enterFirstLevel(GetParam());
     const Play result = play(true);
     ASSERT_TRUE(result.ended) << "the level never ended: " << describe(result);
