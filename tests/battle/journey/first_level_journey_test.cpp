@@ -15,6 +15,7 @@
 #include "online/ui/guardian_creation_scene.h"
 #include "talents/guardian_path.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -228,7 +229,7 @@ protected:
 
     /// Builds four archers around the killing ground, then upgrades them as money allows and builds more once all
     /// are upgraded; keeps the guardian on the killing ground, and casts whatever is ready, until the level ends.
-    Play play(bool act) {
+    Play play(bool act, const std::function<bool()>& stopWhen = {}) {
         Play result;
         const Vec2 ground = killingGround();
         std::vector<GridPos> spots = spotsAround(ground);
@@ -245,6 +246,7 @@ protected:
                 // The idle player only taps the wave button, which ends the lessons' hold on the waves.
                 click(*scene().statusbar().findItemByID(CounterId::Wave)->image);
             }
+            if (stopWhen && stopWhen()) return result;
             if (act && !scene().isPaused()) {
                 buildOrUpgrade(spots, towers, result);
                 holdTheGround(ground, towers.size());
@@ -305,7 +307,7 @@ TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
 INSTANTIATE_TEST_SUITE_P(Paths, EachPath, testing::Values("Fighter", "Builder", "Magician"));
 
 // A new Magician builds two towers, closes the lesson on walking and right-clicks the monsters' way at once and again
-// a second later: the guardian walks, the next lessons follow, and nothing of this asks the game to end.
+// a quarter of a second later: the guardian walks, the next lessons follow, and nothing of this asks the game to end.
 TEST_F(FirstLevelJourney, ARightClickOnTheWayAfterTheWalkingLessonOnlyWalks) {
     enterFirstLevel("Magician", false);
     closeLessons();
@@ -323,16 +325,58 @@ TEST_F(FirstLevelJourney, ARightClickOnTheWayAfterTheWalkingLessonOnlyWalks) {
                at.y < screen.height * 3 / 4;
     });
     ASSERT_NE(shown, way.end()) << "no part of the way is in view";
-    // The first lands on the closing lesson's fading shade, the second on the map.
+    // The first lands on the closing lesson's shade while it fades for a fifth of a second, the second on the map.
     rightClick(onScreen(*shown));
     EXPECT_FALSE(engine.window.isExitRequested());
-    wait(1000);
+    wait(250);
     rightClick(onScreen(*shown));
     EXPECT_FALSE(scene().tutorialHooks().onGuardianMoved) << "the right click did not walk the guardian";
     for (int step = 0; step < 20; ++step) {
         wait(kStep);
         EXPECT_FALSE(engine.window.isExitRequested()) << "after " << step * kStep << " ms";
         closeLessons();
+    }
+}
+
+/// The first level at its busiest, in English and in German, to be looked at: a wave on the killing ground, the ring of
+/// a tower, the pause menu and the corner of the exit under the wheel. Written only when DRUNVALD_SCREENSHOTS names a
+/// folder.
+TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
+    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    constexpr std::size_t kBusy = 6;
+    for (const std::string language : {"english", "german"}) {
+        state.databox.set("language", language);
+        state.texts.initializeLanguage();
+        enterFirstLevel("Fighter");
+        const Vec2 ground = killingGround();
+        play(true, [&] { return monsters().size() >= kBusy && !scene().isPaused(); });
+        ASSERT_GE(monsters().size(), kBusy);
+        scene().centreCameraOn(ground);
+        tick(2);
+        saveScreenshot(*this, "first_level_busy_" + language);
+
+        const BoardElement* tower = nullptr;
+        for (const Ref<BoardElement>& element : scene().board()->blocks()) {
+            if (element && element->id == kArcherII) tower = element.get();
+        }
+        ASSERT_NE(tower, nullptr);
+        click(onScreen(tower->position()));
+        tick(10);
+        saveScreenshot(*this, "first_level_ring_" + language);
+        rightClick(onScreen(scene().guardian()->position()));
+
+        pressKey("escape");
+        tick(30);
+        saveScreenshot(*this, "first_level_pause_" + language);
+        pressKey("escape");
+        tick(10);
+
+        const Grid& grid = scene().board()->grid;
+        scene().centreCameraOn(Vec2{double(grid.width()), double(grid.height())} * scene().blockSize());
+        tick(2);
+        saveScreenshot(*this, "first_level_exit_corner_" + language);
+        engine.scenes.gotoScene("level_select");
+        tick(3);
     }
 }
 
