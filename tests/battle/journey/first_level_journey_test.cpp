@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/flow/level_flow.h"
+#include "battle/input/battle_hud.h"
 #include "board/stage/tower.h"
 #include "combat/rows/monster_items.h"
 #include "content/wave_generator.h"
@@ -365,11 +366,12 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
         saveScreenshot(*this, "first_level_ring_" + language);
         rightClick(onScreen(scene().guardian()->position()));
 
-        pressKey("escape");
+        click(*scene().hud()->pauseButton());
         tick(30);
+        ASSERT_TRUE(scene().isPaused());
         saveScreenshot(*this, "first_level_pause_" + language);
         pressKey("escape");
-        tick(10);
+        tick(30);
 
         const Grid& grid = scene().board()->grid;
         scene().centreCameraOn(Vec2{double(grid.width()), double(grid.height())} * scene().blockSize());
