@@ -8,6 +8,7 @@
 #include "combat/rows/monster_items.h"
 #include "content/wave_generator.h"
 #include "guardian/guardian_wheel.h"
+#include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
 #include "items/catalogue.h"
@@ -370,8 +371,9 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
         tick(30);
         ASSERT_TRUE(scene().isPaused());
         saveScreenshot(*this, "first_level_pause_" + language);
-        pressKey("escape");
+        click(*scene().sidebar()->resumeButton());
         tick(30);
+        ASSERT_FALSE(scene().isPaused());
 
         const Grid& grid = scene().board()->grid;
         scene().centreCameraOn(Vec2{double(grid.width()), double(grid.height())} * scene().blockSize());
