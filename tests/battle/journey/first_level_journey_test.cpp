@@ -272,14 +272,33 @@ protected:
         }
     }
 
+    /// A point of the way some cells past the killing ground, where only the monsters that got through come.
+    Vec2 fallBackPoint(Vec2 ground) const {
+        const PixelPath& path = way();
+        const auto from = std::ranges::min_element(path, {}, [&](Vec2 point) { return (point - ground).length(); });
+        for (auto point = from; point != path.end(); ++point) {
+            if ((*point - ground).length() >= kFallBackCells * scene().blockSize()) return *point;
+        }
+        return path.back();
+    }
+
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
-    /// whenever a fight has drawn it away.
+    /// whenever a fight has drawn it away. A hurt guardian falls back behind the towers until it has healed.
     void holdTheGround(Vec2 ground, std::size_t towers) {
         const Guardian* guardian = scene().guardian();
         if (!guardian || !guardian->isAlive || towers < 2) return;
-        const double away = (onScreen(guardian->position()) - onScreen(ground)).length();
-        if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(ground));
+        if (guardian->hp < kHurt * guardian->maxHp) fallingBack_ = true;
+        if (guardian->hp >= kHealed * guardian->maxHp) fallingBack_ = false;
+        const Vec2 target = fallingBack_ && !scene().tutorialOngoing() ? fallBackPoint(ground) : ground;
+        const double away = (onScreen(guardian->position()) - onScreen(target)).length();
+        if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(target));
     }
+
+    /// Shares of its life below which the guardian falls back and above which it returns.
+    static constexpr double kHurt = 0.35;
+    static constexpr double kHealed = 0.8;
+    static constexpr double kFallBackCells = 5;
+    bool fallingBack_ = false;
 };
 
 std::string FirstLevelJourney::describe(const Play& result) const {
