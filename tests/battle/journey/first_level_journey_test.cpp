@@ -229,8 +229,9 @@ protected:
         bool ended = false;
     };
 
-    /// Builds four archers around the killing ground, then upgrades them as money allows and builds more once all
-    /// are upgraded; keeps the guardian on the killing ground, and casts whatever is ready, until the level ends.
+    /// Builds two archers around the killing ground, then upgrades them as money allows and builds more once all
+    /// are upgraded; keeps the guardian on the killing ground, or behind it while hurt, and casts whatever is ready,
+    /// until the level ends. `stopWhen` may end the play early.
     Play play(bool act, const std::function<bool()>& stopWhen = {}) {
         Play result;
         const Vec2 ground = killingGround();
@@ -314,7 +315,8 @@ class EachPath : public FirstLevelJourney, public testing::WithParamInterface<co
 
 // A new guardian of each path, as the guardian's creation stores it (its first weapon and, for the Magician, the bolt
 // of its first specialization), wins the first level on a replay with archers and their second rank, holding the
-// ground under them and casting what is ready: the last wave's broodmother lays her eggs under the archers.
+// ground under them, falling back when hurt and casting what is ready: the last wave's broodmother lays her eggs under
+// the archers.
 TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     enterFirstLevel(GetParam());
     const Play result = play(true);
