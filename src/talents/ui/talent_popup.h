@@ -1,8 +1,10 @@
 #pragma once
 
+#include "frame/ui/button.h"
 #include "frame/ui/frame.h"
+#include "frame/ui/wait_popup.h"
 #include "online/ui/guardian_creation_scene.h"
-#include "talents/talent_build.h"
+#include "talents/ui/talent_sheet.h"
 
 namespace drunvald {
 
@@ -53,17 +55,82 @@ public:
     /// Saves, hands a pending summary to the server, and closes: `update` runs, the shade goes and so does the popup.
     void exitTalentPopup();
 
-    GuardianPath path() const { return path_; }
-    const TalentBuild& build() const { return build_; }
-    int points() const { return points_; }
-    int pointsLeft() const { return points_ - build_.pointsSpent(); }
+    /// The player's controls, as the screen offers them.
+    void pressSubPath(size_t index);
+    void pressTalent(std::string_view talent);
+    void pressUpgrade();
+    void pressReset();
+
+    const TalentSheet& sheet() const { return sheet_; }
+    GuardianPath path() const { return sheet_.path(); }
+    bool isResetPending() const { return pendingReset_.has_value(); }
+    /// Null in a read-only popup.
+    Button* resetButton() const { return resetButton_; }
+    Button& upgradeButton() const { return *upgradeButton_; }
+    const Text& requirementText() const { return *requirement_; }
+    const Text& nameText() const { return *name_; }
+    const Text& descriptionText() const { return *description_; }
+    const Text& pointsSpentText() const { return *pointsSpent_; }
+    const Text& pointsLeftText() const { return *pointsLeft_; }
+    /// Null for the cost of a read-only popup.
+    const Text* costText() const { return cost_; }
+    /// The level shown on a talent's icon.
+    const Text& levelText(std::string_view talent) const;
+    bool isIconVisible(std::string_view talent) const;
 
 private:
+    struct Layout;
+    struct Cell {
+        const TalentCell* talent;
+        size_t subPath;
+        Button* icon;
+        Image* countBackground;
+        Text* level;
+    };
+
+    static TalentSheet::Params sheetParams(const TalentPopupServices& services, const TalentPopupParams& params,
+                                           GuardianPath path);
+    StorageBox& adventure() const;
+    double diamonds() const;
+    void setDiamonds(double balance);
+
+    void addBackground();
+    void addTopBar();
+    void addBottomBar();
+    void addSubPathButtons();
+    void addTree();
+    void addSubPathGrid(size_t index);
+    void addRequirementLines(size_t index, Group& grid);
+    void addDescriptionPanel();
+    Button& addIcon(Group& grid, const TalentCell& talent, Vec2 centre);
+
+    void refresh();
+    void refreshCell(const Cell& cell);
+    void showTalent();
+    void clearDescription();
+    void alert(const std::string& text);
+    void onResetReply(const HttpReply& reply);
+
     TalentPopupServices services_;
     TalentPopupParams params_;
-    GuardianPath path_;
-    TalentBuild build_;
-    int points_ = 1;
+    TalentSheet sheet_;
+    std::unique_ptr<Layout> layout_;
+    std::vector<Cell> cells_;
+    std::vector<Button*> subPathButtons_;
+    std::vector<Group*> grids_;
+    Text* treeLabel_ = nullptr;
+    Image* selectionFrame_ = nullptr;
+    Text* name_ = nullptr;
+    Text* description_ = nullptr;
+    Button* upgradeButton_ = nullptr;
+    Text* requirement_ = nullptr;
+    Text* pointsSpent_ = nullptr;
+    Text* pointsLeft_ = nullptr;
+    Button* resetButton_ = nullptr;
+    Text* cost_ = nullptr;
+    Ref<WaitPopup> waitPopup_;
+    /// The reset request while it is out: only one at a time.
+    std::optional<std::string> pendingReset_;
     bool isClosed_ = false;
 };
 
