@@ -22,23 +22,25 @@ constexpr double kIconShare = 0.13;
 constexpr double kTextShare = 0.032;
 // Of an icon's side.
 constexpr double kCellPitchX = 1.75;
-constexpr double kCellPitchY = 1.45;
+constexpr double kCellPitchY = 1.3;
 constexpr double kCountHeight = 0.32;
 constexpr double kCountWidthPerCharacter = 0.16;
 constexpr double kCountMinWidth = 0.42;
-constexpr double kTreeLabelHeight = 0.6;
+constexpr double kTreeLabelHeight = 0.55;
 constexpr double kRequirementLineWidth = 2;
 constexpr double kSelectionFrameSize = 1.28;
+// Of the panel's text size and height.
+constexpr double kPanelTextShare = 0.9;
+constexpr double kDescriptionShare = 0.46;
+constexpr double kNameTextShare = 1.3;
 
-constexpr Color kAvailableColor{0.35, 1, 0.35};
-constexpr Color kUnavailableColor{1, 0.25, 0.2};
 constexpr std::string_view kTalentsPath = "/game/talents/";
 
 Color colourOf(LevelColour colour) {
     switch (colour) {
         case LevelColour::Standard: return kFontColor;
-        case LevelColour::Available: return kAvailableColor;
-        case LevelColour::Unavailable: return kUnavailableColor;
+        case LevelColour::Available: return kAvailableLevelColor;
+        case LevelColour::Unavailable: return kUnavailableLevelColor;
     }
     return kFontColor;
 }
@@ -171,6 +173,7 @@ void TalentPopup::addBottomBar() {
                              .font = kInfotextFont,
                              .fontSize = l.textSize,
                              .color = kFontColor});
+        (*label)->setAnchor(0, 0.5);
     }
     Frame& frame = services_.frame;
     if (!sheet_.isReadOnly()) {
@@ -261,7 +264,7 @@ void TalentPopup::addSubPathGrid(size_t index) {
             const Vec2 to = centreOf(*required);
             const double side = to.x == from.x ? 0 : (to.x < from.x ? -0.5 : 0.5);
             grid.add<Line>(Vec2{from.x + side * l.icon, from.y - l.icon / 2}, Vec2{to.x, to.y + l.icon / 2},
-                           kRequirementLineWidth, kUnavailableColor);
+                           kRequirementLineWidth, kUnavailableLevelColor);
         }
     }
     for (const GridPlace& place : places) {
@@ -281,7 +284,7 @@ void TalentPopup::addSubPathGrid(size_t index) {
 }
 
 Button& TalentPopup::addIcon(Group& grid, const TalentCell& talent, Vec2 centre) {
-    const auto exists = [this](const std::string& file) { return services_.frame.engine.images.find(file) != nullptr; };
+    const auto exists = [this](const std::string& file) { return services_.frame.engine.images.exists(file); };
     const std::string own =
         "images/talents/" + std::string(guardianPathName(sheet_.path())) + "/" + std::string(talent.name) + ".png";
     const std::string ability = "images/abilities/" + std::string(talent.name) + ".png";
@@ -305,16 +308,17 @@ void TalentPopup::addDescriptionPanel() {
     const double x = l.screen.width / 2 - l.panel / 2;
     const double width = 0.86 * l.panel;
     const double top = l.middleTop();
-    name_ = &add<Text>({.position = {x, top + 0.08 * l.tree.height},
+    name_ = &add<Text>({.position = {x, top + 0.12 * l.tree.height},
                         .font = kHeadingFont,
-                        .fontSize = 1.3 * l.textSize,
+                        .fontSize = kNameTextShare * l.textSize,
                         .color = kFontColor,
                         .align = TextAlign::Center});
-    description_ = &add<Text>({.position = {x - width / 2, top + 0.16 * l.tree.height},
+    description_ = &add<Text>({.position = {x - width / 2, top + 0.2 * l.tree.height},
                                .font = kInfotextFont,
-                               .fontSize = 0.9 * l.textSize,
+                               .fontSize = kPanelTextShare * l.textSize,
                                .color = kFontColor,
                                .width = width});
+    description_->setAnchor(0, 0);
     const double actionY = top + 0.86 * l.tree.height;
     upgradeButton_ = &add<Button>(services_.frame, {.position = {x, actionY},
                                                     .size = {0.6 * l.panel, 0.12 * l.tree.height},
@@ -323,11 +327,12 @@ void TalentPopup::addDescriptionPanel() {
                                                     .label = services_.frame.translate("Upgrade"),
                                                     .fontSize = l.textSize,
                                                     .onRelease = [this] { pressUpgrade(); }});
-    requirement_ = &add<Text>({.position = {x - width / 2, top + 0.72 * l.tree.height},
+    requirement_ = &add<Text>({.position = {x - width / 2, top + 0.7 * l.tree.height},
                                .font = kInfotextFont,
-                               .fontSize = 0.9 * l.textSize,
-                               .color = kUnavailableColor,
+                               .fontSize = kPanelTextShare * l.textSize,
+                               .color = kUnavailableLevelColor,
                                .width = width});
+    requirement_->setAnchor(0, 0);
     clearDescription();
 }
 
@@ -362,7 +367,12 @@ void TalentPopup::showTalent() {
     const TalentCell& talent = *sheet_.selected();
     const Texts& texts = services_.frame.state.texts;
     name_->setText(texts.translate(talent.name));
+    name_->setFontSize(kNameTextShare * layout_->textSize);
+    name_->shrinkToFit({0.9 * layout_->panel, 0});
+    // A long description gets a smaller font rather than running into the requirements.
+    description_->setFontSize(kPanelTextShare * layout_->textSize);
     description_->setText(sheet_.descriptionText(talent, texts));
+    description_->shrinkToFit({0, kDescriptionShare * layout_->tree.height});
     const auto requirement = sheet_.requirementText(talent, texts);
     requirement_->setText(requirement.value_or(""));
     requirement_->isVisible = requirement.has_value();
@@ -392,7 +402,8 @@ void TalentPopup::pressTalent(std::string_view talent) {
     const auto cell = std::ranges::find(cells_, sheet_.selected(), &Cell::talent);
     if (cell != cells_.end()) {
         selectionFrame_->setPosition(cell->icon->position());
-        selectionFrame_->toFront();
+        // Behind the icons, so that the level stays readable.
+        selectionFrame_->toBack();
         selectionFrame_->isVisible = true;
     }
     showTalent();
@@ -460,14 +471,10 @@ void TalentPopup::exitTalentPopup() {
     Popup::hide();
 }
 
-const Text& TalentPopup::levelText(std::string_view talent) const {
-    const auto cell = std::ranges::find(cells_, talent, [](const Cell& c) { return c.talent->name; });
-    return *cell->level;
-}
-
-bool TalentPopup::isIconVisible(std::string_view talent) const {
-    const auto cell = std::ranges::find(cells_, talent, [](const Cell& c) { return c.talent->name; });
-    return cell != cells_.end() && grids_[cell->subPath]->isVisible;
+const TalentPopup::Cell& TalentPopup::cell(std::string_view talent) const {
+    const auto found = std::ranges::find(cells_, talent, [](const Cell& c) { return c.talent->name; });
+    if (found == cells_.end()) throw std::out_of_range("no such talent on this tree");
+    return *found;
 }
 
 TalentPopup* newTalentPopup(const TalentPopupServices& services, TalentPopupParams params) {

@@ -12,6 +12,10 @@ class ArrangementUpload;
 class Guardian;
 class Requests;
 
+/// The colours of a level that one more point may raise, and of one whose requirements are not met.
+inline constexpr Color kAvailableLevelColor{0.35, 1, 0.35};
+inline constexpr Color kUnavailableLevelColor{1, 0.25, 0.2};
+
 /// What the talent popup talks to: the screen and boxes, the server for a reset, and the upload of the summary.
 struct TalentPopupServices {
     Frame& frame;
@@ -75,8 +79,9 @@ public:
     /// Null for the cost of a read-only popup.
     const Text* costText() const { return cost_; }
     /// The level shown on a talent's icon.
-    const Text& levelText(std::string_view talent) const;
-    bool isIconVisible(std::string_view talent) const;
+    const Text& levelText(std::string_view talent) const { return *cell(talent).level; }
+    const Button& icon(std::string_view talent) const { return *cell(talent).icon; }
+    bool isIconVisible(std::string_view talent) const { return grids_[cell(talent).subPath]->isVisible; }
 
 private:
     struct Layout;
@@ -90,6 +95,8 @@ private:
 
     static TalentSheet::Params sheetParams(const TalentPopupServices& services, const TalentPopupParams& params,
                                            GuardianPath path);
+    /// Of a talent of the path, which must be one.
+    const Cell& cell(std::string_view talent) const;
     StorageBox& adventure() const;
     double diamonds() const;
     void setDiamonds(double balance);
