@@ -15,9 +15,8 @@ class TalentPopupTest : public FrameTest {
 protected:
     TalentPopupTest() {
         state.globalData.sconString = std::string(kCredential);
-        engine.scenes.define("probe", [this](Group& parent) -> Scene& {
-            return parent.add<OnlineScene>(frame, requests);
-        });
+        engine.scenes.define("probe",
+                             [this](Group& parent) -> Scene& { return parent.add<OnlineScene>(frame, requests); });
         engine.scenes.gotoScene("probe");
         tick();
     }
@@ -69,8 +68,8 @@ TEST_F(TalentPopupTest, APathIsNeededAndTheAdventuresOwnWins) {
     EXPECT_EQ(newTalentPopup(services, {.g = engine.scenes.current(), .adventureID = 2}), nullptr);
     EXPECT_EQ(state.advbox.getActiveID(), 2) << "the slot is made active all the same";
     box(2).set("guardianPath", "Bard");
-    EXPECT_EQ(newTalentPopup(services, {.g = engine.scenes.current(), .adventureID = 2,
-                                        .guardianPath = GuardianPath::Fighter}),
+    EXPECT_EQ(newTalentPopup(services,
+                             {.g = engine.scenes.current(), .adventureID = 2, .guardianPath = GuardianPath::Fighter}),
               nullptr);
     makeGuardian(GuardianPath::Magician, 3, 2);
     TalentPopup& popup = open({.adventureID = 2, .guardianPath = GuardianPath::Fighter});
@@ -299,8 +298,9 @@ TEST_P(TalentScreenshotTest, TheCreationsReadOnlyPreview) {
     state.databox.set("language", GetParam());
     TalentPopupPreviews previews(services);
     Group& view = *engine.scenes.current();
-    ASSERT_TRUE(previews.showReadOnly(view, 2, GuardianPath::Magician,
-                                      view.add<GuardianPreview>(GuardianPreview::Params{.path = GuardianPath::Magician})));
+    ASSERT_TRUE(
+        previews.showReadOnly(view, 2, GuardianPath::Magician,
+                              view.add<GuardianPreview>(GuardianPreview::Params{.path = GuardianPath::Magician})));
     tick();
     auto* popup = dynamic_cast<TalentPopup*>(frame.popups.top());
     ASSERT_NE(popup, nullptr);
