@@ -177,7 +177,8 @@ TEST_F(TalentPopupTest, AReadOnlyPopupShowsAndMarksNothingButWritesWhatItRead) {
     EXPECT_FALSE(popup.upgradeButton().isVisible);
     popup.pressUpgrade();
     EXPECT_EQ(popup.levelText("Heavy Strikes").text(), "0");
-    click("OK");
+    EXPECT_TRUE(frame.popups.closeLastPopup()) << "the deselect key closes it as OK does";
+    EXPECT_EQ(updates, 1);
     const StorageBox& other = box(kSnapshotAdventure);
     EXPECT_TRUE(other["unprocessedTalentsummary"].isNull());
     EXPECT_TRUE(sentTo("/game/talents/").empty());
