@@ -3,6 +3,7 @@
 #include "frame/state/texts.h"
 #include "online/arrangement_upload.h"
 #include "online/ui/online_scene.h"
+#include "tests/guardian/battle/guardian_fixture.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/screenshots.h"
 
@@ -189,6 +190,22 @@ TEST_F(TalentPopupTest, AReadOnlyPopupShowsAndMarksNothingButWritesWhatItRead) {
     EXPECT_EQ(other["usedTalentPoints"], Value(2));
 }
 
+TEST_F(TalentPopupTest, TheGuardiansGearAddsToTheLevelItShows) {
+    makeGuardian(GuardianPath::Magician, 10);
+    box().set("Frost Rune Specialization", 2);
+    FakeGuardianHost host;
+    Group& view = engine.scenes.current()->add<Group>();
+    Guardian& guardian = view.add<Guardian>(frame, GuardianParams{.host = &host, .view = &view, .noTouch = true});
+    guardian.itemStats.itemStats["Frost Rune Specialization"] = 3;
+    TalentPopup& popup = open({.guardian = &guardian});
+    EXPECT_EQ(popup.levelText("Frost Rune Specialization").text(), "2+3");
+    EXPECT_EQ(popup.levelText("Icenova").text(), "0");
+    popup.pressSubPath(2);
+    popup.pressTalent("Frost Rune Specialization");
+    tick();
+    EXPECT_TRUE(popup.descriptionText().text().ends_with("2/10 (+3)")) << popup.descriptionText().text();
+}
+
 class TalentResetTest : public TalentPopupTest {
 protected:
     TalentResetTest() {
@@ -222,7 +239,6 @@ TEST_F(TalentResetTest, APaidResetZeroesTheTreeAndRaisesTheCost) {
     ASSERT_EQ(resets().size(), 1U);
     EXPECT_EQ(resets().back().body, "B " + std::string(kCredential) + " RESET 5 E");
     EXPECT_TRUE(shows(translated("Connecting_to_server_please_wait") + "!"));
-    saveScreenshot(*this, "talents_reset_waiting");
     popup.pressReset();
     tick();
     EXPECT_TRUE(shows(translated("Waiting for server response!")));
@@ -311,6 +327,22 @@ TEST_P(TalentScreenshotTest, TheCreationsReadOnlyPreview) {
     tick();
     EXPECT_FALSE(popup->upgradeButton().isVisible);
     saveScreenshot(*this, "talents_preview_" + std::string(GetParam()));
+}
+
+TEST_P(TalentScreenshotTest, AResetWhileTheServerAnswersAndAfterIt) {
+    state.databox.set("language", GetParam());
+    makeGuardian(GuardianPath::Fighter, 12);
+    box().set("talentResets", 2);
+    for (const auto* talent : {"Constitution", "Block Mastery", "Heavy Plating"}) box().set(talent, 4);
+    bag().set("diamonds", 300);
+    TalentPopup& popup = open();
+    popup.pressTalent("Trollblood");
+    click(*popup.resetButton());
+    ASSERT_TRUE(popup.isResetPending());
+    saveScreenshot(*this, "talents_reset_waiting_" + std::string(GetParam()));
+    answer("RESET MN216;");
+    EXPECT_EQ(popup.costText()->text(), "96");
+    saveScreenshot(*this, "talents_reset_done_" + std::string(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TalentScreenshotTest, testing::Values("english", "russian"));
