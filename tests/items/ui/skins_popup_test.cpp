@@ -83,7 +83,7 @@ TEST_F(SkinsPopupTest, ChoosingALookStoresItSendsTheArrangementAndClosesAndChoos
     EXPECT_TRUE(again.lookButtons()[2]->isToggled());
     EXPECT_FALSE(again.lookButtons()[1]->isToggled());
     click(*again.lookButtons()[2]);
-    EXPECT_EQ(chosenLook(adventure, "Helmet"), "");
+    EXPECT_TRUE(adventure["cosmetics_Helmet"].isNull()) << "the choice is removed, not emptied";
     EXPECT_EQ(uploads().size(), 2U) << "a cleared choice is sent as well";
 }
 
