@@ -11,7 +11,7 @@
 
 namespace drunvald {
 
-class AccountMirror;
+class ArrangementUpload;
 class Frame;
 class Guardian;
 class ItemRequests;
@@ -19,12 +19,13 @@ class Shade;
 class WheelScrollView;
 struct GameState;
 
-/// What the list's rows need beyond the frame: the requests behind Equip and the item popup, and the sync that tells
-/// the server where the items lie. Either may be missing in a read-only view; the rows then change nothing remote.
+/// What the list's rows need beyond the frame: the requests behind Equip and the item popup, and the upload that
+/// tells the server where the items lie. The same services as the item popup's, which the rows open.
 struct ItemSelectionServices {
     Frame& frame;
-    ItemRequests* requests = nullptr;
-    AccountMirror* mirror = nullptr;
+    ItemRequests& requests;
+    ArrangementUpload& upload;
+    std::function<void(const Item&)> checkItemAchievement{};
 };
 
 /// What a row's button hands back once it has done its work.
@@ -123,7 +124,7 @@ struct ItemSelectionParams {
     std::function<void()> sell;
     std::function<void()> close;
     /// Handed to the item popup of a row.
-    std::function<void(Vec2)> onScroll;
+    std::function<void(double x, double y)> onScroll;
     /// The shade's opacity; also handed to the item popup.
     double alpha = 0.5;
     Guardian* guardian = nullptr;
