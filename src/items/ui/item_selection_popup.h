@@ -8,25 +8,18 @@
 #include "engine/stage/group.h"
 #include "frame/state/storage_box.h"
 #include "items/item.h"
+#include "items/ui/item_popup.h"
 
 namespace drunvald {
 
-class ArrangementUpload;
 class Frame;
 class Guardian;
-class ItemRequests;
 class Shade;
 class WheelScrollView;
 struct GameState;
 
-/// What the list's rows need beyond the frame: the requests behind Equip and the item popup, and the upload that
-/// tells the server where the items lie. The same services as the item popup's, which the rows open.
-struct ItemSelectionServices {
-    Frame& frame;
-    ItemRequests& requests;
-    ArrangementUpload& upload;
-    std::function<void(const Item&)> checkItemAchievement{};
-};
+/// What the list's rows need beyond the frame: the same services as the item popup's, which the rows open.
+using ItemSelectionServices = ItemPopupServices;
 
 /// What a row's button hands back once it has done its work.
 struct ItemChoice {
