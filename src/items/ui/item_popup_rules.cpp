@@ -9,6 +9,7 @@
 #include "frame/state/string_operations.h"
 #include "items/item_prices.h"
 #include "items/ui/item_popup.h"
+#include "items/ui/item_selection_popup.h"
 
 namespace drunvald {
 namespace {
@@ -25,7 +26,7 @@ std::optional<ItemPopupAction> choiceAction(const ItemPopupParams& params, const
     if (params.changeType) return ItemPopupAction::Change;
     if (params.equipSlot) {
         // An item the guardian may not wear gets no button at all, not a Select or Link in its place.
-        if (!itemFitsBox(params.item, advbox)) return std::nullopt;
+        if (!itemMayGoIntoSlot(params.item, advbox, {})) return std::nullopt;
         return ItemPopupAction::Equip;
     }
     if (params.selectbutton) return ItemPopupAction::Select;
@@ -46,17 +47,6 @@ std::string unitSuffix(const ItemStatRow& row) {
 
 bool ItemPopupOffer::offers(ItemPopupAction action) const {
     return std::ranges::find(bar, action) != bar.end();
-}
-
-bool itemFitsBox(const Item& item, const StorageBox& box, bool withLevel) {
-    std::optional<int> level;
-    if (withLevel && box["guardianLevel"].isSet()) level = box["guardianLevel"].intOr(1);
-    if (const auto path = parseGuardianPath(box["guardianPath"].stringOr(""))) {
-        return itemFitsGuardian(item, *path, level);
-    }
-    const ItemSubTypeRow* subType = item.subType();
-    const bool forEveryone = !subType || subType->classes.empty();
-    return forEveryone && (!level || *level >= levelRestriction(item));
 }
 
 ItemPopupOffer chooseItemPopupButtons(const ItemPopupParams& params, int bagTabCount, const StorageBox& advbox) {
@@ -122,7 +112,8 @@ std::vector<size_t> shownStats(const Item& item) {
     return shown;
 }
 
-std::string statValuesColumn(const Item& item, const std::vector<StatRow>& rows, const std::optional<std::string>& uid) {
+std::string statValuesColumn(const Item& item, const std::vector<StatRow>& rows,
+                             const std::optional<std::string>& uid) {
     std::string column;
     for (const StatRow& row : rows) {
         const ItemStatRow& stat = allItemStats()[row.stat];

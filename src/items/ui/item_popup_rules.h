@@ -30,9 +30,6 @@ struct ItemPopupOffer {
     bool offers(ItemPopupAction action) const;
 };
 
-/// Who may wear what, as an adventure box says: a box without a path (the town's) takes only items for everyone.
-bool itemFitsBox(const Item& item, const StorageBox& box, bool withLevel = true);
-
 /// Which buttons the popup shows for its parameters, with the number of bag tabs and the box of the guardian.
 ItemPopupOffer chooseItemPopupButtons(const ItemPopupParams& params, int bagTabCount, const StorageBox& advbox);
 
