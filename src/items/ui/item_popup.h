@@ -108,6 +108,13 @@ public:
     void updateComparisonValues();
 
     const Item& item() const { return params_.item; }
+    /// The padlock that shows, null without a lock toggle.
+    Button* padlock() const;
+    /// Null when the popup offers no sale.
+    Group* sellGroup() const { return sellGroup_; }
+    const Text* saleValue() const { return valueText_; }
+    Button* upgradeButton() const { return upgradeButton_; }
+    UpDownCounter* countSpinner() const { return upDownGroup_; }
     const ItemPopupParams& params() const { return params_; }
     /// The count chosen on the spinner of a stack; the popup is its update target.
     Counter selectionvalues{};

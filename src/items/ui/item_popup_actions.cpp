@@ -28,6 +28,8 @@ constexpr double kTabButtonShare = 0.3;
 constexpr double kExclamationShare = 0.45;
 constexpr double kChangeListAlpha = 0.1;
 constexpr double kOrbIconShare = 1.5;
+/// The value line's middle below a button's, in bar heights: just under the button, inside the bar.
+constexpr double kValueLineDrop = 0.36;
 
 /// Shorter texts that an upgrade reply brings are no item.
 constexpr size_t kShortestItemString = 4;
@@ -69,15 +71,15 @@ void ItemPopup::buildActions() {
                 const std::string label = frame.translate(isDestroyOnly(params_.item) ? "Destroy" : "Sell");
                 auto& button = addBarButton(slot, label, [this] { sell(); });
                 sellGroup_->insert(button);
-                addValueLine(*sellGroup_, button.position() + Vec2{0, barHeight_ / 2}, valueText_, sellDiamond_,
-                             sellBackground_);
+                addValueLine(*sellGroup_, button.position() + Vec2{0, kValueLineDrop * barHeight_}, valueText_,
+                             sellDiamond_, sellBackground_);
                 sharedLabels.push_back(&button);
                 break;
             }
             case ItemPopupAction::Upgrade:
                 upgradeButton_ = &addBarButton(slot, frame.translate("Upgrade"), [this] { upgrade(); });
-                addValueLine(*this, upgradeButton_->position() + Vec2{0, barHeight_ / 2}, upgradeValueText_,
-                             upgradeCoinImage_, upgradeValueBG_);
+                addValueLine(*this, upgradeButton_->position() + Vec2{0, kValueLineDrop * barHeight_},
+                             upgradeValueText_, upgradeCoinImage_, upgradeValueBG_);
                 upgradeMaterialText_ = &addText(*this, "", upgradeValueText_->position(), upgradeValueText_->fontSize(),
                                                 kFontColor, TextAlign::Right);
                 if (offer.upgradeHidden) {
@@ -158,6 +160,11 @@ void ItemPopup::buildLockToggle() {
     };
     lockedPadlock_ = padlock("images/buttons/padlock_locked.png", 0);
     unlockedPadlock_ = padlock("images/buttons/padlock_unlocked.png", 1);
+}
+
+Button* ItemPopup::padlock() const {
+    if (!lockedPadlock_) return nullptr;
+    return lockedPadlock_->isVisible ? lockedPadlock_ : unlockedPadlock_;
 }
 
 void ItemPopup::toggleLock() {
