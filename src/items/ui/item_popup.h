@@ -144,6 +144,7 @@ private:
     void buildActions();
     Vec2 barSlotCentre(size_t slot) const;
     Button& addBarButton(size_t slot, std::string label, std::function<void()> onRelease);
+    void addEquipButton(size_t slot);
     void addValueLine(Group& parent, Vec2 below, Text*& text, Image*& diamond, Image*& background);
     void buildLockToggle();
     void applyLockState();
@@ -208,9 +209,6 @@ private:
     std::vector<std::function<void()>> resetFunctions_;
     UpDownCounter* upDownGroup_ = nullptr;
 };
-
-/// The item's icon at `edge` units, its layers centred on the group's origin.
-Group& addItemPicture(Group& parent, const Item& item, double edge);
 
 /// Builds the popup for the item at the back of `params.g`.
 ItemPopup& newItemPopup(ItemPopupServices services, ItemPopupParams params);

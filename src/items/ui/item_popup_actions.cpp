@@ -12,8 +12,10 @@
 #include "items/item_prices.h"
 #include "items/item_requests.h"
 #include "items/item_string.h"
+#include "items/ui/equip_button.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
+#include "items/ui/item_slot.h"
 #include "online/arrangement_upload.h"
 
 namespace drunvald {
@@ -105,9 +107,7 @@ void ItemPopup::buildActions() {
                 sharedLabels.push_back(&button);
                 break;
             }
-            case ItemPopupAction::Equip:
-                // The equip button comes with the item widgets; until then the slot stays empty.
-                break;
+            case ItemPopupAction::Equip: addEquipButton(slot); break;
             case ItemPopupAction::Select:
                 selectButton_ = &addBarButton(slot, params_.isSelected ? "Deselect" : "Select", [this] { select(); });
                 break;
@@ -133,6 +133,29 @@ void ItemPopup::buildActions() {
     }
     if (offer.lockToggle) buildLockToggle();
     applyLockState();
+}
+
+void ItemPopup::addEquipButton(size_t slot) {
+    const double width = barSlotCentre(1).x - barSlotCentre(0).x - kSlotGap;
+    const Ref<ItemPopup> self(*this);
+    newEquipButton({services_.frame, services_.requests, services_.upload},
+                   {.g = *this,
+                    .bagbox = params_.slotbox,
+                    .bagSlot = params_.slot,
+                    .advbox = &advbox_,
+                    .equipSlot = params_.equipSlot.value_or(""),
+                    .recipeCreatorRestriction = params_.recipeCreatorRestriction,
+                    .update =
+                        [self](const auto&) {
+                            if (!self) return;
+                            if (self->params_.update) self->params_.update();
+                            if (self->params_.equip) self->params_.equip();
+                            self->exitItemPopup();
+                        },
+                    .width = width,
+                    .height = barHeight_ / 2,
+                    .fontSize = kLabelShare * width,
+                    .position = barSlotCentre(slot)});
 }
 
 void ItemPopup::addValueLine(Group& parent, Vec2 below, Text*& text, Image*& diamond, Image*& background) {

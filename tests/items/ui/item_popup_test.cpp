@@ -405,6 +405,20 @@ TEST_F(ItemPopupTest, APopupWhoseItemHasGoneWritesNothing) {
     EXPECT_FALSE(selling.exists());
 }
 
+TEST_F(ItemPopupTest, EquipSwapsTheItemIntoTheGearSlotAndTellsTheList) {
+    adventure().set("guardianSlot13", "YD42;YT11;YS1;YR1;YA1;YU0;DM2;");
+    int equips = 0;
+    ItemPopupParams params = inBag(std::string(kSword));
+    params.equipSlot = "guardianSlot13";
+    params.equip = [&] { ++equips; };
+    ItemPopup& popup = open(std::move(params));
+    click(*findText(frame.translate("Equip")));
+    EXPECT_EQ(read(adventure()["guardianSlot13"].toText()).uid, "41");
+    EXPECT_EQ(read(tab(1)["bS1"].toText()).uid, "42");
+    EXPECT_EQ(equips, 1);
+    EXPECT_FALSE(popup.exists());
+}
+
 TEST_F(ItemPopupTest, ClosingTwiceCallsTheCallerOnce) {
     int closes = 0;
     ItemPopupParams params = inBag(std::string(kSword));
