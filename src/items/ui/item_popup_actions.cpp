@@ -31,7 +31,7 @@ constexpr double kExclamationShare = 0.45;
 constexpr double kChangeListAlpha = 0.1;
 constexpr double kOrbIconShare = 1.5;
 /// The value line's middle below a button's, in bar heights: just under the button, inside the bar.
-constexpr double kValueLineDrop = 0.36;
+constexpr double kValueLineDrop = 0.32;
 
 /// Shorter texts that an upgrade reply brings are no item.
 constexpr size_t kShortestItemString = 4;
@@ -125,7 +125,7 @@ void ItemPopup::buildActions() {
         const Vec2 first = barSlotCentre(0);
         const double width = barSlotCentre(1).x - first.x - kSlotGap;
         upDownGroup_ = newUpDownButtonGroup(*this, services_.frame,
-                                            {.position = first - Vec2{0, 1.5 * barHeight_},
+                                            {.position = first - Vec2{0, barHeight_},
                                              .width = width,
                                              .height = barHeight_,
                                              .updateGroup = [this] { update(); }},

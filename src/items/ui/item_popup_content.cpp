@@ -291,7 +291,7 @@ double ItemPopup::addVoidSection(double top) {
 double ItemPopup::addExtraInformation(double top) {
     const ItemSubTypeRow* subType = params_.item.subType();
     if (!subType || subType->additionalInfo.empty()) return top;
-    // Orbs name a text; the other kinds hold the text itself.
+    // Orbs name a text; the other kinds hold the English text itself, under which the other languages keep theirs.
     const std::string text =
         services_.frame.state.texts.find(subType->additionalInfo).value_or(std::string(subType->additionalInfo));
     return top + addText(scroll_->content(), text, {kMargin, top}, kSmallShare * fontSize(), kItemInfoColor,

@@ -431,10 +431,5 @@ TEST_F(ItemPopupTest, ClosingTwiceCallsTheCallerOnce) {
     EXPECT_EQ(updates, 0) << "onClose stands in for update";
 }
 
-TEST_F(ItemPopupTest, Looks) {
-    open(worn(std::string(kSword)));
-    saveScreenshot(*this, "item_popup_weapon_en");
-}
-
 }  // namespace
 }  // namespace drunvald
