@@ -123,5 +123,32 @@ TEST_F(ItemPopupLooks, OfTheItemsOfEachKind) {
                              .removable = true});
 }
 
+TEST_F(ItemPopupLooks, ASetShowsTheWornPartsAndTheReachedBonusesInItsColour) {
+    ItemPopupParams params = inBag("YD51;YT4;YS1;YR4;YA3;YU5;YI101;YJ1;AR45;");
+    params.guardian = guardian;
+    newItemPopup(services, std::move(params)).show();
+    tick();
+    EXPECT_TRUE(findText("Max +0.0%")) << "no tower or offense stat";
+    const std::pair<std::string_view, Color> lines[] = {
+        {"   Firelord's Helmet", kSetColor}, {"   Firelord's Boots", kSetColor},
+        {"   Firelord's Body Armour", Color::grey(0.5)}, {"2-Set:", kSetColor}, {"3-Set:", kWhite}};
+    for (const auto& [text, colour] : lines) {
+        const Text* line = findText(text);
+        ASSERT_TRUE(line) << text;
+        EXPECT_EQ(line->fillColor, colour) << text;
+    }
+    EXPECT_FALSE(findText("1-Set:")) << "the first bonus names no stat";
+}
+
+TEST_F(ItemPopupLooks, WithoutAGuardianNoPartIsWornAndNothingIsCompared) {
+    ItemPopupParams params = inBag("YD51;YT4;YS1;YR4;YA3;YU5;YI101;YJ1;AR45;");
+    ItemPopup& popup = newItemPopup(services, params);
+    popup.show();
+    tick();
+    EXPECT_FALSE(findText("Max +0.0%"));
+    EXPECT_EQ(findText("   Firelord's Helmet")->fillColor, Color::grey(0.5));
+    EXPECT_EQ(findText("2-Set:")->fillColor, kWhite);
+}
+
 }  // namespace
 }  // namespace drunvald
