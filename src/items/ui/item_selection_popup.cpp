@@ -12,6 +12,7 @@
 #include "guardian/guardian.h"
 #include "items/item_names.h"
 #include "items/item_prices.h"
+#include "items/ui/equip_button.h"
 #include "items/ui/item_selection_rows.h"
 #include "items/ui/tap_or_scroll.h"
 
@@ -86,14 +87,12 @@ void ItemSelectionPopup::update() {
 }
 
 void ItemSelectionPopup::addRow(int number, const SelectionEntry& entry) {
-    const GameState& state = services_.frame.state;
     Group& row = listView_->content().add<Group>(rowCentre(number));
     rows_.emplace_back(row);
-    SelectionRowParts parts = addSelectionRowLook(row, state, entry, listView_->width());
+    SelectionRowParts parts = addSelectionRowLook(row, services_.frame, entry, listView_->width());
     tapOrScroll(*parts.frame, [this, entry] { openItemPopup(entry); });
 
     StorageBox& tabBox = services_.frame.state.localStorage.bagTab(entry.tab);
-    const bool isRecipe = params_.recipeCreatorRestriction.has_value();
     Button& button = newEquipButton(
         {.frame = services_.frame, .requests = services_.requests, .upload = services_.upload},
         {.g = row,
@@ -115,7 +114,6 @@ void ItemSelectionPopup::addRow(int number, const SelectionEntry& entry) {
          .itemSize = kSelectionRowHeight,
          .position = {listView_->width() - 2 * kSelectionRowLeft, 0}});
     button.setEnabled(entry.mayGoIntoSlot);
-    (void)isRecipe;
 }
 
 void ItemSelectionPopup::choose(const ItemChoice& choice) {
@@ -172,11 +170,12 @@ bool ItemSelectionPopup::show() {
         return false;
     }
     Group& g = params_.g;
-    shade_ = Ref<Shade>(g.add<Shade>(services_.frame.screen,
-                                     Shade::Params{.onTap = [this] { exitItemPopup(); }, .popup = this, .alpha = params_.alpha}));
-    g.insertBelow(*shade_, *this);
+    g.insert(*this);
+    Shade& shade = g.add<Shade>(services_.frame.screen,
+                                Shade::Params{.onTap = [this] { exitItemPopup(); }, .popup = this, .alpha = params_.alpha});
+    g.insertBelow(shade, *this);
+    shade_ = Ref<Shade>(shade);
     isVisible = true;
-    toFront();
     showRecipeTutorial();
     return true;
 }
