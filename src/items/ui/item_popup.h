@@ -14,6 +14,7 @@ namespace drunvald {
 class ArrangementUpload;
 class Button;
 class Frame;
+class Guardian;
 class ItemRequests;
 class ScrollView;
 class StorageBox;
@@ -39,8 +40,8 @@ struct ItemPopupParams {
     /// Where the guardian's path, level and gender are read; the box of `adventureID` when absent.
     StorageBox* advbox = nullptr;
     std::optional<int> adventureID{};
-    /// The worn gear's totals and sets: they feed the comparison and colour the set parts. No comparison without.
-    const EquipmentTotals* guardian = nullptr;
+    /// Whose worn gear's totals and sets feed the comparison and colour the set parts. No comparison without.
+    Guardian* guardian = nullptr;
     /// Across from the screen's centre.
     double x = 0;
     /// Of the shade.
