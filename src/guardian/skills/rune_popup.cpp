@@ -217,9 +217,9 @@ void AbilityPopup::showRuneHint() {
     std::string text = services_.frame.translate("Tutorial_runes2");
     const std::string name = skill_->name.empty() ? "?" : std::string(skill_->name);
     if (const size_t at = text.find("XXspellXX"); at != std::string::npos) text.replace(at, 9, name);
-    g_.add<DescriptionPopup>(services_.frame, DescriptionPopup::Params{.imagefile = "images/buttons/runeStone.png",
-                                                                       .noFinger = true,
-                                                                       .alertText = text})
+    g_.add<DescriptionPopup>(
+          services_.frame,
+          DescriptionPopup::Params{.imagefile = "images/buttons/runeStone.png", .noFinger = true, .alertText = text})
         .show();
 }
 

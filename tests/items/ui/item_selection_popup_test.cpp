@@ -126,6 +126,8 @@ TEST_F(SelectionPopupTest, EquipSwapsWithTheWornItemAndReportsTheRowsTab) {
     EXPECT_FALSE(equipButton(popup, 0)->isEnabled()) << "level 12 may not wear iron";
     click(*equipButton(popup, 0));
     EXPECT_EQ(adventure["guardianSlot1"].stringOr(""), kWornHelmet);
+    click("OK");  // the disabled button's explanation
+    wait(300);
 
     click(*equipButton(popup, 1));
     EXPECT_EQ(adventure["guardianSlot1"].stringOr(""), std::string(kBronzeHelmet) + "YL1;");
@@ -158,7 +160,7 @@ TEST_F(SelectionPopupTest, ARowsItemPopupChangeRebuildsTheList) {
     EXPECT_FALSE(updates[0]) << "the opener hears of the change without a choice";
 
     opened->exitItemPopup();
-    tick();
+    wait(300);
     click(*equipButton(popup, 0));
     EXPECT_EQ(copies("41"), 1);
     EXPECT_EQ(adventure["guardianSlot1"].stringOr(""), std::string(kBronzeHelmet) + "YL1;");
@@ -210,13 +212,18 @@ TEST_F(SelectionPopupTest, ARecipeListMergesKindsAndExplainsTheRankOnce) {
     EXPECT_NE(findText("Learn"), nullptr);
     EXPECT_TRUE(popup.hasHighLevelRecipes());
     EXPECT_NE(findText(frame.translate("Tutorial_Recipe_Rank")), nullptr);
+    saveScreenshot(*this, "item_selection_recipe_hint_en");
+    click("OK");
+    wait(300);
     saveScreenshot(*this, "item_selection_recipes_en");
 
     popup.exitItemPopup();
     wait(1100);
+    state.databox.set("language", "russian");
     ItemSelectionPopup& again = open(params());
     EXPECT_TRUE(again.isVisible);
-    EXPECT_TRUE(state.databox["recipeTutorialShown"].isSet());
+    EXPECT_EQ(findText(frame.translate("Tutorial_Recipe_Rank")), nullptr) << "the hint comes once";
+    saveScreenshot(*this, "item_selection_recipes_ru");
 }
 
 TEST_F(SelectionPopupTest, ScreenshotsOfAFullBag) {
