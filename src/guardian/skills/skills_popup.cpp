@@ -163,7 +163,7 @@ bool AbilitySelectionPopup::show() {
 
 AbilityPopup* AbilitySelectionPopup::openAbility(std::string_view name) {
     const auto found = std::ranges::find(guardian_.abilityList, name, &Ability::name);
-    if (found == guardian_.abilityList.end()) return nullptr;
+    if (found == guardian_.abilityList.end() || !found->available) return nullptr;
     AbilityPopup& popup = newAbilityPopup(services_, {.base = {.g = *this,
                                                                .adventureID = adventureID_,
                                                                .guardian = guardian_,

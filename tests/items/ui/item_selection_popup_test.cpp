@@ -1,13 +1,8 @@
 #include "items/ui/item_selection_popup.h"
 
 #include "frame/ui/button.h"
-#include "frame/ui/game_scene.h"
-#include "frame/ui/shade.h"
-#include "items/item_requests.h"
 #include "items/ui/item_popup.h"
-#include "online/arrangement_upload.h"
-#include "online/requests.h"
-#include "tests/support/frame_test.h"
+#include "tests/items/ui/item_widget_fixture.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
@@ -17,27 +12,15 @@ constexpr std::string_view kBronzeHelmet = "YD41;YT1;YS1;YR3;YA2;";
 constexpr std::string_view kIronHelmet = "YD42;YT1;YS1;YR4;YA3;";  // level 16
 constexpr std::string_view kWornHelmet = "YD43;YT1;YS1;YR2;YA1;YL1;";
 
-struct QuietItemServer final : ItemServer {
-    void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
-    void resendLevelResult() override {}
-    void reloadPlacement() override {}
-    void goToMainMenu() override {}
-    void alert(std::string_view) override {}
-    long long runningMilliseconds() const override { return 0; }
-};
-
-class SelectionPopupTest : public FrameTest {
+class SelectionPopupTest : public ItemWidgetTest {
 protected:
     SelectionPopupTest() {
-        engine.scenes.define("probe", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("probe");
-        tick();
         state.globalData.bagTabCount = 2;
         adventure.set("guardianPath", "Fighter");
         adventure.set("guardianLevel", 12);
     }
 
-    Group& view() { return *engine.scenes.current(); }
+    Group& view() { return scene(); }
     StorageBox& tab(int number) { return state.localStorage.bagTab(number); }
     void put(int number, int slot, std::string_view text) { tab(number).set("bS" + std::to_string(slot), text); }
 
@@ -82,11 +65,7 @@ protected:
     }
 
     StorageBox& adventure = state.advbox.slot(1);
-    Requests requests{state, engine.timers, [] { return nullptr; }};
-    QuietItemServer server;
-    ItemRequests items{state, server};
-    ArrangementUpload upload{state, requests, engine.clock};
-    ItemSelectionServices services{.frame = frame, .requests = items, .upload = upload};
+    ItemSelectionServices services{.frame = frame, .requests = itemRequests, .upload = upload};
     std::vector<std::optional<ItemChoice>> updates;
     int closes = 0;
 };
