@@ -92,6 +92,7 @@ Button& newEquipButton(ItemWidgetServices services, EquipButtonParams params) {
         if (!params.bagSlot) return;
         GameState& state = services.frame.state;
         const std::string itemString = bagboxOf(state, params)[*params.bagSlot].stringOr("");
+        if (!stringToItem(itemString)) return;  // emptied since: equipping nothing would write a bare lock
         params.recipeCreatorRestriction ? learn(services, params, itemString) : equip(services, params, itemString);
     };
     auto onBlocked = [&frame, text = params.blockedRelText] {

@@ -144,6 +144,10 @@ TEST_F(EquipButtonTest, ADisabledButtonExplainsAndAButtonWithoutASlotDoesNothing
 
     click(button({.g = scene(), .equipSlot = "guardianSlot1", .position = {640, 500}}));
     EXPECT_EQ(worn(), "-");
+    bag.set("bS3", "");
+    told.setEnabled(true);
+    click(told);
+    EXPECT_EQ(worn(), "-") << "an emptied bag slot equips nothing";
     EXPECT_EQ(updates, 0);
 }
 
