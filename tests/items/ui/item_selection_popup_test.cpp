@@ -2,6 +2,7 @@
 
 #include "frame/ui/button.h"
 #include "items/ui/item_popup.h"
+#include "items/ui/print_out_popup.h"
 #include "tests/items/ui/item_widget_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -220,6 +221,14 @@ TEST_F(SelectionPopupTest, ScreenshotsOfAFullBag) {
     open(helmets());
     saveScreenshot(*this, "item_selection_full_ru");
     EXPECT_NE(findText(frame.translate("Equip")), nullptr);
+}
+
+TEST_F(SelectionPopupTest, ThePrintOutShowsItsTextUntilItsCrossIsTapped) {
+    Ref<PrintOutPopup> printOut(newPrintOutPopup(frame, view(), "bS1: YD41;YT1;"));
+    tick();
+    EXPECT_NE(findText("bS1: YD41;YT1;"), nullptr);
+    click("X");
+    EXPECT_FALSE(printOut);
 }
 
 }  // namespace
