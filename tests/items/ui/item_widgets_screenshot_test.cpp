@@ -43,6 +43,7 @@ protected:
         state.advbox->set("gender", "female");
         state.advbox->set("guardianPath", "Fighter");
         state.lookupTable.set("cosmetics", "RR;UA;RB");
+        setChosenLook(state.advbox.active(), "Helmet", "UA;3");
         StorageBox& tab = state.localStorage.bagTab(1);
         int slot = 0;
         for (const Kind& kind : kBagTab) tab.addToBoxNoSaving("bS" + std::to_string(++slot), stringOf(kind));
@@ -112,7 +113,8 @@ TEST_P(ItemWidgetsScreenshotTest, TheBagGridRecipeRowsButtonsAndSkinsPopupAreDra
     click(*skins);
     auto* popup = dynamic_cast<CosmeticsPopup*>(frame.popups.top());
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->lookButtons().size(), 14U);
+    ASSERT_EQ(popup->lookButtons().size(), 14U);
+    EXPECT_TRUE(popup->lookButtons()[3]->isToggled()) << "the red helmet comes first, then the standard looks";
     wait(300);
     saveScreenshot(*this, "skins_popup_" + std::string(GetParam()));
 }
