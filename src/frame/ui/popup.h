@@ -44,6 +44,8 @@ public:
     bool isNotice = false;
     /// Where on the screen `show` puts the popup's origin; the centre when unset.
     std::optional<Vec2> screenPosition;
+    /// How much the shade darkens what lies behind.
+    double shadeAlpha = Shade::Params{}.alpha;
 
     void show();
     void hide();

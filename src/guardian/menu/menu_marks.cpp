@@ -1,0 +1,42 @@
+#include "guardian/menu/menu_marks.h"
+
+#include "items/item_string.h"
+
+namespace drunvald {
+namespace {
+
+/// Rarities from this one up are never marked for a better item.
+constexpr int kMarkedRarityBelow = 2;
+constexpr int kFireRune = 1;
+constexpr int kFrostRune = 2;
+constexpr int kArcaneRune = 3;
+
+}  // namespace
+
+bool isEmptySlotString(std::string_view slotString) {
+    return slotString.empty() || slotString == "nil";
+}
+
+std::optional<BetterItemQuery> betterItemQuery(int slot, std::string_view slotString) {
+    if (isEmptySlotString(slotString)) return BetterItemQuery{.slot = slot};
+    const std::optional<Item> item = stringToItem(slotString);
+    if (!item || item->rarityID >= kMarkedRarityBelow) return std::nullopt;
+    return BetterItemQuery{.slot = slot, .minimumRarity = item->rarityID + 1};
+}
+
+bool talentsMarkShown(const StorageBox& adventure) {
+    return adventure["usedTalentPoints"].numberOr(0) < adventure["guardianLevel"].numberOr(1);
+}
+
+bool itemsTutorialDue(const StorageBox& adventure, const StorageBox& settings) {
+    return adventure["spidercaves1d0"].numberOr(0) > 0 && !adventure["spidercaves3d0"].isSet() &&
+           !settings["tut_items2_shown"].isSet();
+}
+
+int runeSubtypeFor(std::optional<DamageElement> element) {
+    if (element == DamageElement::Frost) return kFrostRune;
+    if (element == DamageElement::Arcane) return kArcaneRune;
+    return kFireRune;
+}
+
+}  // namespace drunvald
