@@ -11,6 +11,7 @@
 #include "guardian/guardian.h"
 #include "guardian/menu/menu_figure_host.h"
 #include "guardian/menu/menu_marks.h"
+#include "guardian/skills/skills_popup.h"
 #include "items/item_icon.h"
 #include "items/item_string.h"
 
@@ -229,7 +230,7 @@ void GuardianMenu::addTalentsAndSkills() {
 void GuardianMenu::rememberSpells() {
     availableSpells_.clear();
     for (const Ability& ability : guardian_->abilityList) {
-        if (ability.available && ability.hasType(AbilityType::Spell)) availableSpells_.emplace_back(ability.name);
+        if (ability.available && checkForType(&ability, "spell")) availableSpells_.emplace_back(ability.name);
     }
 }
 
@@ -351,11 +352,11 @@ void GuardianMenu::showRuneTutorial() {
     StorageBox& settings = frame_.state.databox;
     if (settings["tutorialRunesShown"].isSet()) return;
     for (const Ability& ability : guardian_->abilityList) {
-        if (!ability.available || !ability.hasType(AbilityType::Spell) || ability.name.empty() ||
+        if (!ability.available || !checkForType(&ability, "spell") || ability.name.empty() ||
             !ability.damageElement) {
             continue;
         }
-        const CandidateProbe probe{.changeType = "Rune", .changeSubType = runeSubtypeFor(ability.damageElement)};
+        const CandidateProbe probe{.changeType = "Rune", .changeSubType = runeHintSubtype(ability)};
         if (!params_.popups->itemsAvailable(context(), probe)) continue;
         settings.set("tutorialRunesShown", true);
         const std::string spell(ability.name);

@@ -7,9 +7,6 @@ namespace {
 
 /// Rarities from this one up are never marked for a better item.
 constexpr int kMarkedRarityBelow = 2;
-constexpr int kFireRune = 1;
-constexpr int kFrostRune = 2;
-constexpr int kArcaneRune = 3;
 
 }  // namespace
 
@@ -31,12 +28,6 @@ bool talentsMarkShown(const StorageBox& adventure) {
 bool itemsTutorialDue(const StorageBox& adventure, const StorageBox& settings) {
     return adventure["spidercaves1d0"].numberOr(0) > 0 && !adventure["spidercaves3d0"].isSet() &&
            !settings["tut_items2_shown"].isSet();
-}
-
-int runeSubtypeFor(std::optional<DamageElement> element) {
-    if (element == DamageElement::Frost) return kFrostRune;
-    if (element == DamageElement::Arcane) return kArcaneRune;
-    return kFireRune;
 }
 
 }  // namespace drunvald

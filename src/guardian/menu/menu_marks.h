@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "combat/rows/damage_kinds.h"
 #include "frame/state/storage_box.h"
 
 namespace drunvald {
@@ -30,8 +29,5 @@ bool talentsMarkShown(const StorageBox& adventure);
 
 /// The items tutorial shows once, between the first win of the first caves and the first win of the third.
 bool itemsTutorialDue(const StorageBox& adventure, const StorageBox& settings);
-
-/// The rune subtype that suits a spell of this element: frost and arcane runes have their own, the rest take fire.
-int runeSubtypeFor(std::optional<DamageElement> element);
 
 }  // namespace drunvald
