@@ -174,7 +174,7 @@ void AbilityPopup::tapSocket(int number) {
             newItemPopup(services_, {.g = *this,
                                      .item = *socket.item,
                                      .advbox = &adventure(),
-                                     .guardian = &guardian_.itemStats,
+                                     .guardian = &guardian_,
                                      .update = refresh,
                                      .slot = socket.slot,
                                      .slotbox = &adventure(),

@@ -128,7 +128,7 @@ void ItemSelectionPopup::openItemPopup(const SelectionEntry& entry) {
         .g = *this,
         .item = entry.item,
         .advbox = &advbox_,
-        .guardian = params_.guardian ? &params_.guardian->itemStats : nullptr,
+        .guardian = params_.guardian,
         .alpha = params_.alpha,
         .onScroll = params_.onScroll,
         .update =
