@@ -12,7 +12,6 @@
 #include "guardian/menu/menu_figure_host.h"
 #include "guardian/menu/menu_marks.h"
 #include "guardian/skills/skills_popup.h"
-#include "items/item_icon.h"
 #include "items/item_string.h"
 
 namespace drunvald {
@@ -60,22 +59,6 @@ constexpr std::array<IdleAnimation, 3> kIdleAnimations{{{"_ATTACK", 400}, {"_WIN
 
 const ImageSheet kEmptySlotSheet{
     .path = "images/background/defaultItemBackground.png", .frameSize = {100, 100}, .frameCount = 20};
-const ImageSheet kAlloySheet{.path = "", .frameSize = {100, 100}, .frameCount = 60};
-
-void addItemPicture(Group& group, const Item& item, double size) {
-    for (const ItemIconLayer& layer : itemIconLayers(item)) {
-        const Size layerSize = square(layer.size * size);
-        const Vec2 at{layer.x * size, layer.y * size};
-        if (layer.frame > 0) {
-            ImageSheet sheet = kAlloySheet;
-            sheet.path = std::string(layer.image);
-            group.add<Image>(sheet, layer.frame, layerSize, at);
-        } else {
-            group.add<Image>(layer.image, layerSize, at);
-        }
-    }
-}
-
 }  // namespace
 
 GuardianMenu::GuardianMenu(Group& parent, Frame& frame, GuardianMenuParams params)
@@ -322,8 +305,8 @@ void GuardianMenu::showItem(Slot& entry, const Item& item) {
         entry.bg->setImage(background);
         entry.bg->setSize(square(itemSize_));
     }
-    entry.image = &entry.column->add<Group>(entry.button->position());
-    addItemPicture(*entry.image, item, itemSize_);
+    entry.image = &addItemPicture(*entry.column, item, itemSize_);
+    entry.image->setPosition(entry.button->position());
 }
 
 void GuardianMenu::addMark(Slot& entry) {

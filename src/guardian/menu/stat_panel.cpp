@@ -96,13 +96,13 @@ void StatPanel::rebuildRows(const StatFigure& figure) {
                                                            .horizontalScrollDisabled = true});
     const double rowHeight = kRowHeight * kRowFont * size.width;
     double top = (kRowSpacing - 1) * rowHeight / 2;
-    for (const StatRow& row : statRows(selected_, figure)) {
+    for (const StatPanelRow& row : statRows(selected_, figure)) {
         rowButtons_.push_back(&addRow(row, figure, top));
         top += kRowSpacing * rowHeight;
     }
 }
 
-Button& StatPanel::addRow(const StatRow& row, const StatFigure& figure, double top) {
+Button& StatPanel::addRow(const StatPanelRow& row, const StatFigure& figure, double top) {
     const Size background = statBackground_->size();
     const double font = kRowFont * background.width;
     const Size size{kRowWidth * background.width, kRowHeight * font};

@@ -51,7 +51,7 @@ private:
     void addHeader();
     void addTabs();
     void addStatBackground();
-    Button& addRow(const StatRow& row, const StatFigure& figure, double top);
+    Button& addRow(const StatPanelRow& row, const StatFigure& figure, double top);
     void fitLabel(Text& label, Text& value, double limit) const;
 
     Frame& frame_;

@@ -28,25 +28,25 @@ constexpr Shown kOneDecimal{1};
 constexpr Shown kWholePercent{0, true};
 constexpr Shown kPercentOneDecimal{1, true};
 
-StatRow row(std::string_view label, double value, Shown shown, std::optional<std::string_view> description) {
+StatPanelRow row(std::string_view label, double value, Shown shown, std::optional<std::string_view> description) {
     return {.labelKey = std::string(label),
             .value = statValueText(value, shown.decimals, shown.percent),
             .descriptionKey = description ? std::optional<std::string>(*description) : std::nullopt};
 }
 
-void addIfAbove0(std::vector<StatRow>& rows, std::string_view label, double value, Shown shown,
+void addIfAbove0(std::vector<StatPanelRow>& rows, std::string_view label, double value, Shown shown,
                  std::optional<std::string_view> description) {
     if (value > 0) rows.push_back(row(label, value * kPercent, shown, description));
 }
 
-std::vector<StatRow> offenseRows(const StatFigure& figure) {
+std::vector<StatPanelRow> offenseRows(const StatFigure& figure) {
     const GuardianStats& s = figure.stats;
     // A figure that has never attacked counts one attack a second.
     const double interval = s.Attackspeed > 0 ? s.Attackspeed : 1;
-    StatRow damage{.labelKey = "Base Damage",
+    StatPanelRow damage{.labelKey = "Base Damage",
                    .value = statValueText(s.minDamage, 0) + " - " + statValueText(s.maxDamage, 0),
                    .descriptionKey = "Base_Dmg_desc"};
-    StatRow accuracy = row("Accuracy", s.accuracy, kOneDecimal, "Accuracy_desc");
+    StatPanelRow accuracy = row("Accuracy", s.accuracy, kOneDecimal, "Accuracy_desc");
     accuracy.hitChanceTable = true;
     return {
         row("Strength", s.Strength, kWhole, "Strength_desc"),
@@ -62,9 +62,9 @@ std::vector<StatRow> offenseRows(const StatFigure& figure) {
     };
 }
 
-std::vector<StatRow> defenseRows(const StatFigure& figure) {
+std::vector<StatPanelRow> defenseRows(const StatFigure& figure) {
     const GuardianStats& s = figure.stats;
-    std::vector<StatRow> rows{row("HP", s.maxHp, kWhole, "Life_desc"), row("Armour", s.armour, kOneDecimal, "Armour_desc")};
+    std::vector<StatPanelRow> rows{row("HP", s.maxHp, kWhole, "Life_desc"), row("Armour", s.armour, kOneDecimal, "Armour_desc")};
     if (s.thorns > 0) rows.push_back(row("Thorns", s.thorns, kWhole, "Thorns_desc"));
     const auto share = [&rows](std::string_view label, double value, std::string_view description) {
         rows.push_back(row(label, value * kPercent, kPercentOneDecimal, description));
@@ -81,7 +81,7 @@ std::vector<StatRow> defenseRows(const StatFigure& figure) {
     return rows;
 }
 
-std::vector<StatRow> towerRows(const StatFigure& figure) {
+std::vector<StatPanelRow> towerRows(const StatFigure& figure) {
     const GuardianStats& s = figure.stats;
     return {
         row("Constr.-Speed", s.constructionSpeed + kPercent, kPercentOneDecimal, "Buildspeed_desc"),
@@ -92,7 +92,7 @@ std::vector<StatRow> towerRows(const StatFigure& figure) {
     };
 }
 
-void addPathRows(std::vector<StatRow>& rows, const StatFigure& figure) {
+void addPathRows(std::vector<StatPanelRow>& rows, const StatFigure& figure) {
     const GuardianStats& s = figure.stats;
     if (!figure.path) return;
     switch (*figure.path) {
@@ -115,9 +115,9 @@ void addPathRows(std::vector<StatRow>& rows, const StatFigure& figure) {
     }
 }
 
-std::vector<StatRow> otherRows(const StatFigure& figure) {
+std::vector<StatPanelRow> otherRows(const StatFigure& figure) {
     const GuardianStats& s = figure.stats;
-    std::vector<StatRow> rows;
+    std::vector<StatPanelRow> rows;
     addPathRows(rows, figure);
     addIfAbove0(rows, "Arcane-Pen.", s.arcane_res_Pen, kWholePercent, "ArcanePen_desc");
     addIfAbove0(rows, "Cold-Pen.", s.frost_res_Pen, kWholePercent, "ColdPen_desc");
@@ -141,7 +141,7 @@ std::string_view statTabName(StatTab tab) {
     return "Offense";
 }
 
-std::vector<StatRow> statRows(StatTab tab, const StatFigure& figure) {
+std::vector<StatPanelRow> statRows(StatTab tab, const StatFigure& figure) {
     switch (tab) {
         case StatTab::Offense: return offenseRows(figure);
         case StatTab::Defense: return defenseRows(figure);
@@ -174,7 +174,7 @@ std::vector<HitChanceLine> hitChanceTable(int level, double accuracy) {
     return lines;
 }
 
-std::string statDescription(const StatRow& row, const StatFigure& figure, const Translate& translate) {
+std::string statDescription(const StatPanelRow& row, const StatFigure& figure, const Translate& translate) {
     if (!row.descriptionKey) return row.labelKey + translate("tooltip_x_hasNoDesc");
     std::string text = translate(*row.descriptionKey);
     if (!row.hitChanceTable) return text;

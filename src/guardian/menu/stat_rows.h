@@ -29,7 +29,7 @@ struct StatFigure {
 };
 
 /// One row of the panel: its label's translation key, its shown value and what its tooltip says.
-struct StatRow {
+struct StatPanelRow {
     std::string labelKey;
     std::string value;
     /// The translation key of the description; without one the tooltip says that there is none.
@@ -37,11 +37,11 @@ struct StatRow {
     /// The description goes on with the hit chances against the monster levels round the guardian's.
     bool hitChanceTable = false;
 
-    bool operator==(const StatRow&) const = default;
+    bool operator==(const StatPanelRow&) const = default;
 };
 
 /// The rows of a tab, in their order; rows of a bonus that the figure lacks are left out.
-std::vector<StatRow> statRows(StatTab tab, const StatFigure& figure);
+std::vector<StatPanelRow> statRows(StatTab tab, const StatFigure& figure);
 
 /// A value rounded half up to `decimals` places, with "%" when asked.
 std::string statValueText(double value, int decimals, bool percent = false);
@@ -58,6 +58,6 @@ std::vector<HitChanceLine> hitChanceTable(int level, double accuracy);
 using Translate = std::function<std::string(std::string_view key)>;
 
 /// The text of a row's tooltip and alert.
-std::string statDescription(const StatRow& row, const StatFigure& figure, const Translate& translate);
+std::string statDescription(const StatPanelRow& row, const StatFigure& figure, const Translate& translate);
 
 }  // namespace drunvald

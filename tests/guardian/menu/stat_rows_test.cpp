@@ -7,14 +7,14 @@
 namespace drunvald {
 namespace {
 
-std::vector<std::string> labels(const std::vector<StatRow>& rows) {
+std::vector<std::string> labels(const std::vector<StatPanelRow>& rows) {
     std::vector<std::string> keys;
-    for (const StatRow& row : rows) keys.push_back(row.labelKey);
+    for (const StatPanelRow& row : rows) keys.push_back(row.labelKey);
     return keys;
 }
 
-const StatRow* find(const std::vector<StatRow>& rows, std::string_view label) {
-    const auto found = std::ranges::find(rows, label, &StatRow::labelKey);
+const StatPanelRow* find(const std::vector<StatPanelRow>& rows, std::string_view label) {
+    const auto found = std::ranges::find(rows, label, &StatPanelRow::labelKey);
     return found == rows.end() ? nullptr : &*found;
 }
 
@@ -46,8 +46,8 @@ TEST(StatRowsTest, ValuesAreScaledRoundedAndMarkedAsTheirTabsSay) {
     for (const Case& c : cases) {
         StatFigure figure;
         c.set(figure.stats);
-        const std::vector<StatRow> rows = statRows(c.tab, figure);
-        const StatRow* row = find(rows, c.label);
+        const std::vector<StatPanelRow> rows = statRows(c.tab, figure);
+        const StatPanelRow* row = find(rows, c.label);
         ASSERT_TRUE(row) << c.label;
         EXPECT_EQ(row->value, c.value) << c.label;
     }
@@ -85,7 +85,7 @@ TEST(StatRowsTest, BonusRowsShowOnlyWhileTheBonusIsAboveNothing) {
     GuardianStats& s = figure.stats;
     s.thorns = 12, s.arcane_res_Pen = 0.05, s.frost_res_Pen = 0.1, s.fire_res_Pen = 0.15, s.basic_spell_CD = 0.2;
     s.spellCDreduction = 0.03;
-    const std::vector<StatRow> other = statRows(StatTab::Other, figure);
+    const std::vector<StatPanelRow> other = statRows(StatTab::Other, figure);
     EXPECT_EQ(find(other, "Arcane-Pen.")->value, "5%");
     EXPECT_EQ(find(other, "Fire-Pen.")->value, "15%");
     EXPECT_EQ(find(other, "Basic-Spell-CD-Red.")->value, "20%");
@@ -120,10 +120,10 @@ TEST(StatRowsTest, DescriptionsComeFromTheirKeysOrSayThereIsNone) {
     const Translate translate = [](std::string_view key) { return "<" + std::string(key) + ">"; };
     StatFigure figure{.level = 10};
     figure.stats.accuracy = 1;
-    const std::vector<StatRow> tower = statRows(StatTab::Tower, figure);
+    const std::vector<StatPanelRow> tower = statRows(StatTab::Tower, figure);
     EXPECT_EQ(statDescription(*find(tower, "Refund"), figure, translate), "Refund<tooltip_x_hasNoDesc>");
     EXPECT_EQ(statDescription(*find(tower, "Tower-Cost"), figure, translate), "<Efficiency_desc>");
-    const std::vector<StatRow> offense = statRows(StatTab::Offense, figure);
+    const std::vector<StatPanelRow> offense = statRows(StatTab::Offense, figure);
     EXPECT_EQ(statDescription(*find(offense, "Accuracy"), figure, translate),
               "<Accuracy_desc>\n\n<Acc_VS_M_Lvl>\n"
               "\n10:   95.1%\n20:   85.1%\n30:   75.1%\n40:   65.1%\n50:   55.1%\n60:   45.1%");
