@@ -9,6 +9,7 @@ class ItemRequests;
 struct AccountServices;
 class WorldMapMenus;
 class Requests;
+class MenuPopups;
 
 struct SceneServices {
     Frame& frame;
@@ -17,6 +18,8 @@ struct SceneServices {
     WorldMapMenus& campaign;
     AccountServices& account;
     ItemRequests& items;
+    /// What the guardian's equipment screen opens.
+    MenuPopups& guardianPopups;
 };
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.

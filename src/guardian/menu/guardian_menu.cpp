@@ -119,12 +119,12 @@ void GuardianMenu::addFigure() {
                          : (width - params_.navigationWidth + kStatShare * panel_.width()) / 2 - width / 2;
     figurePosition_ = {x, 0};
     guardian_ = &add<Guardian>(frame_, GuardianParams{.position = figurePosition_,
-                                                     .blocksize = 2 * sideOffset_,
-                                                     .host = figureHost_.get(),
-                                                     .adventureID = params_.adventureID,
-                                                     .actionInterval = kMenuActionInterval,
-                                                     .otherPlayerStats = params_.otherPlayerStats,
-                                                     .noTouch = true});
+                                                      .blocksize = 2 * sideOffset_,
+                                                      .host = figureHost_.get(),
+                                                      .adventureID = params_.adventureID,
+                                                      .actionInterval = kMenuActionInterval,
+                                                      .otherPlayerStats = params_.otherPlayerStats,
+                                                      .noTouch = true});
 }
 
 void GuardianMenu::addColumns() {
@@ -169,8 +169,8 @@ void GuardianMenu::addTitle() {
     const StorageBox& box = advbox();
     const std::optional<std::string> name = box["name"].asString();
     const Value& level = box["guardianLevel"];
-    const std::string label = fmt::format("{}, LvL {}", name ? utf8Decode(*name) : "?",
-                                          level.isNull() ? std::string("?") : level.toText());
+    const std::string label =
+        fmt::format("{}, LvL {}", name ? utf8Decode(*name) : "?", level.isNull() ? std::string("?") : level.toText());
     title_ = &add<Button>(frame_, Button::Params{.position = {figurePosition_.x, kTitleDrop * gap - columnHeight_ / 2},
                                                  .size = {kTitleWidth * gap, kTitleHeight * gap},
                                                  .defaultFile = "images/background/hall_title_bg.png",
@@ -320,11 +320,12 @@ void GuardianMenu::onItemSelected(int slot) {
     const Slot& entry = this->slot(slot);
     const MenuSlot menuSlot{.key = slotKey(slot), .changeType = std::string(getItemTypeBySlot(slot))};
     if (entry.item) {
-        params_.popups->openItemPopup(context(), EquippedItemRequest{.item = *entry.item,
-                                                                     .slot = menuSlot,
-                                                                     .slotbox = advbox(),
-                                                                     .changeable = !params_.otherPlayerStats,
-                                                                     .upgradeAvailable = entry.exclamationMark != nullptr});
+        params_.popups->openItemPopup(context(),
+                                      EquippedItemRequest{.item = *entry.item,
+                                                          .slot = menuSlot,
+                                                          .slotbox = advbox(),
+                                                          .changeable = !params_.otherPlayerStats,
+                                                          .upgradeAvailable = entry.exclamationMark != nullptr});
         return;
     }
     if (params_.otherPlayerStats || menuSlot.changeType.empty()) return;
@@ -335,20 +336,21 @@ void GuardianMenu::showRuneTutorial() {
     StorageBox& settings = frame_.state.databox;
     if (settings["tutorialRunesShown"].isSet()) return;
     for (const Ability& ability : guardian_->abilityList) {
-        if (!ability.available || !checkForType(&ability, "spell") || ability.name.empty() ||
-            !ability.damageElement) {
+        if (!ability.available || !checkForType(&ability, "spell") || ability.name.empty() || !ability.damageElement) {
             continue;
         }
         const CandidateProbe probe{.changeType = "Rune", .changeSubType = runeHintSubtype(ability)};
         if (!params_.popups->itemsAvailable(context(), probe)) continue;
         settings.set("tutorialRunesShown", true);
         const std::string spell(ability.name);
-        context().view.add<DescriptionPopup>(
-                          frame_, DescriptionPopup::Params{
-                                      .imagefile = "images/icons/spells_button.png",
-                                      .imagefile2 = "images/abilities/" + spell + ".png",
-                                      .noFinger = true,
-                                      .alertText = replaceAll(frame_.translate("Tutorial_runes1"), "XXspellXX", spell)})
+        context()
+            .view
+            .add<DescriptionPopup>(frame_,
+                                   DescriptionPopup::Params{.imagefile = "images/icons/spells_button.png",
+                                                            .imagefile2 = "images/abilities/" + spell + ".png",
+                                                            .noFinger = true,
+                                                            .alertText = replaceAll(frame_.translate("Tutorial_runes1"),
+                                                                                    "XXspellXX", spell)})
             .show();
         return;
     }

@@ -20,12 +20,13 @@ void GuardianMenuScene::create() {
                                                        .statusbar = statusbar_,
                                                        .parentScene = std::string(navigation_places::kGuardianMenu),
                                                        .bag = services_.bag});
-    GuardianMenu& menu = add<GuardianMenu>(frame, GuardianMenuParams{.view = this,
-                                                                     .adventureID = adventureID_,
-                                                                     .navigationWidth = navigationOverlay_->columnWidth(),
-                                                                     .popups = &services_.popups,
-                                                                     .onBack = [this] { gotoPreviousScene(); },
-                                                                     .update = [this] { update(); }});
+    GuardianMenu& menu =
+        add<GuardianMenu>(frame, GuardianMenuParams{.view = this,
+                                                    .adventureID = adventureID_,
+                                                    .navigationWidth = navigationOverlay_->columnWidth(),
+                                                    .popups = &services_.popups,
+                                                    .onBack = [this] { gotoPreviousScene(); },
+                                                    .update = [this] { update(); }});
     menu_ = Ref<GuardianMenu>(menu);
     menu.show();
     statusbar_->show();

@@ -40,19 +40,21 @@ void ItemScreenPopups::openItemSelection(const MenuPopupContext& context, const 
                                               .adventureID = context.adventureID,
                                               .changeType = slot.changeType,
                                               .slot = slot.key,
-                                              .update = [update = context.update](const std::optional<ItemChoice>&) {
-                                                  if (update) update();
-                                              },
+                                              .update =
+                                                  [update = context.update](const std::optional<ItemChoice>&) {
+                                                      if (update) update();
+                                                  },
                                               .guardian = &context.guardian})
         .show();
 }
 
 void ItemScreenPopups::openTalents(const MenuPopupContext& context) {
-    TalentPopup* popup = newTalentPopup(services_.talents, TalentPopupParams{.g = &context.view,
-                                                                             .adventureID = context.adventureID,
-                                                                             .guardian = &context.guardian,
-                                                                             .otherPlayerStats = context.otherPlayerStats,
-                                                                             .update = context.update});
+    TalentPopup* popup =
+        newTalentPopup(services_.talents, TalentPopupParams{.g = &context.view,
+                                                            .adventureID = context.adventureID,
+                                                            .guardian = &context.guardian,
+                                                            .otherPlayerStats = context.otherPlayerStats,
+                                                            .update = context.update});
     if (popup) popup->show();
 }
 

@@ -28,7 +28,8 @@ constexpr int kShrinkSteps = 5;
 
 }  // namespace
 
-StatPanel::StatPanel(Group& parent, Frame& frame, Params params) : Group(parent), frame_(frame), params_(std::move(params)) {
+StatPanel::StatPanel(Group& parent, Frame& frame, Params params)
+    : Group(parent), frame_(frame), params_(std::move(params)) {
     const Bounds& panel = params_.panel;
     tabWidth_ = kColumnShare * panel.width() / kStatTabs.size();
     tabHeight_ = panel.height() / kTabRows;
@@ -78,8 +79,8 @@ void StatPanel::addTabs() {
 
 void StatPanel::addStatBackground() {
     const double height = params_.panel.height() - params_.bottomBarHeight - 2 * tabHeight_;
-    statBackground_ = &add<Image>("images/background/transparentBG.png",
-                                  Size{kStatTabs.size() * tabWidth_, height}, Vec2{0, 2 * tabHeight_ + height / 2});
+    statBackground_ = &add<Image>("images/background/transparentBG.png", Size{kStatTabs.size() * tabWidth_, height},
+                                  Vec2{0, 2 * tabHeight_ + height / 2});
 }
 
 void StatPanel::selectTab(StatTab tab) {
@@ -106,17 +107,18 @@ Button& StatPanel::addRow(const StatPanelRow& row, const StatFigure& figure, dou
     const Size background = statBackground_->size();
     const double font = kRowFont * background.width;
     const Size size{kRowWidth * background.width, kRowHeight * font};
-    std::string description = statDescription(row, figure, [this](std::string_view key) { return frame_.translate(key); });
+    std::string description =
+        statDescription(row, figure, [this](std::string_view key) { return frame_.translate(key); });
     Group* alertParent = params_.alertParent ? params_.alertParent : parent();
     Button& button = scrollView_->content().add<Button>(
-        frame_, Button::Params{.position = {kListWidth * background.width / 2, top + size.height / 2},
-                               .size = size,
-                               .defaultFile = "images/background/stat_background.png",
-                               .tooltip = description,
-                               .onRelease = [this, alertParent, description] {
-                                   alertParent->add<AlertPopup>(frame_, AlertPopup::Params{.alertText = description})
-                                       .show();
-                               }});
+        frame_,
+        Button::Params{.position = {kListWidth * background.width / 2, top + size.height / 2},
+                       .size = size,
+                       .defaultFile = "images/background/stat_background.png",
+                       .tooltip = description,
+                       .onRelease = [this, alertParent, description] {
+                           alertParent->add<AlertPopup>(frame_, AlertPopup::Params{.alertText = description}).show();
+                       }});
     Text& label = button.add<Text>({.text = frame_.translate(row.labelKey),
                                     .position = {-kTextInset * size.width, 0},
                                     .font = kDescriptionFont,

@@ -44,8 +44,8 @@ std::vector<StatPanelRow> offenseRows(const StatFigure& figure) {
     // A figure that has never attacked counts one attack a second.
     const double interval = s.Attackspeed > 0 ? s.Attackspeed : 1;
     StatPanelRow damage{.labelKey = "Base Damage",
-                   .value = statValueText(s.minDamage, 0) + " - " + statValueText(s.maxDamage, 0),
-                   .descriptionKey = "Base_Dmg_desc"};
+                        .value = statValueText(s.minDamage, 0) + " - " + statValueText(s.maxDamage, 0),
+                        .descriptionKey = "Base_Dmg_desc"};
     StatPanelRow accuracy = row("Accuracy", s.accuracy, kOneDecimal, "Accuracy_desc");
     accuracy.hitChanceTable = true;
     return {
@@ -64,7 +64,8 @@ std::vector<StatPanelRow> offenseRows(const StatFigure& figure) {
 
 std::vector<StatPanelRow> defenseRows(const StatFigure& figure) {
     const GuardianStats& s = figure.stats;
-    std::vector<StatPanelRow> rows{row("HP", s.maxHp, kWhole, "Life_desc"), row("Armour", s.armour, kOneDecimal, "Armour_desc")};
+    std::vector<StatPanelRow> rows{row("HP", s.maxHp, kWhole, "Life_desc"),
+                                   row("Armour", s.armour, kOneDecimal, "Armour_desc")};
     if (s.thorns > 0) rows.push_back(row("Thorns", s.thorns, kWhole, "Thorns_desc"));
     const auto share = [&rows](std::string_view label, double value, std::string_view description) {
         rows.push_back(row(label, value * kPercent, kPercentOneDecimal, description));

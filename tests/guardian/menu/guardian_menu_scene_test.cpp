@@ -65,3 +65,37 @@ TEST_F(MenuSceneTest, TheBackButtonLeadsToTheWorldMapOfTheSameSlot) {
 
 }  // namespace
 }  // namespace drunvald
+
+#include "guardian/menu/other_guardian_menus.h"
+
+namespace drunvald {
+namespace {
+
+TEST_F(MenuSceneTest, AnotherPlayersGuardianOpensOverTheSceneAndLeavesWithTheDeselectKey) {
+    engine.scenes.gotoScene("level_select", {.params = 1});
+    tick();
+    StorageBox& other = adventure(kSnapshotAdventure);
+    other.set("guardianPath", "Builder");
+    other.set("guardianLevel", 12);
+    state.advbox.setAdvbox(kSnapshotAdventure);
+    OtherGuardianMenus menus(frame, popups);
+    int left = 0;
+    menus.showOtherGuardian(kSnapshotAdventure, [this, &left] {
+        ++left;
+        state.advbox.setAdvbox(1);
+    });
+    tick();
+    ASSERT_TRUE(menus.menu());
+    EXPECT_EQ(menus.menu()->parent(), engine.scenes.current());
+    EXPECT_FALSE(menus.menu()->encyclopaediaButton());
+
+    EXPECT_TRUE(frame.popups.closeLastPopup());  // what the deselect key does
+    tick();
+    EXPECT_EQ(left, 1);
+    EXPECT_FALSE(menus.menu());
+    EXPECT_EQ(state.advbox.getActiveID(), 1);
+    EXPECT_FALSE(frame.popups.closeLastPopup());
+}
+
+}  // namespace
+}  // namespace drunvald

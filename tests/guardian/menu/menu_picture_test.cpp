@@ -12,7 +12,8 @@ namespace {
 class MenuPictureTest : public MenuSceneTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+        if (!std::getenv("DRUNVALD_SCREENSHOTS"))
+            GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
     }
 
     void dress(AdventureId id, const char* path, const char* gender, const char* name) {
@@ -49,8 +50,8 @@ TEST_F(MenuPictureTest, EachPathInFullGearWithItsTabs) {
             for (StatTab tab : kStatTabs) {
                 click(panel.toggleButton(tab).isVisible ? panel.toggleButton(tab) : panel.tabButton(tab));
                 wait(600);
-                saveScreenshot(*this, fmt::format("guardian_menu_{}_{}_{}", guardian.path,
-                                                  static_cast<int>(tab), language));
+                saveScreenshot(*this,
+                               fmt::format("guardian_menu_{}_{}_{}", guardian.path, static_cast<int>(tab), language));
             }
         }
     }
@@ -75,11 +76,10 @@ TEST_F(MenuPictureTest, ATooltipAnotherPlayerAndTheItemsTutorial) {
         engine.scenes.gotoScene("level_select");
         tick();
         state.advbox.setAdvbox(kSnapshotAdventure);
-        menu = &engine.scenes.current()->add<GuardianMenu>(
-            frame, GuardianMenuParams{.view = engine.scenes.current(),
-                                      .adventureID = kSnapshotAdventure,
-                                      .otherPlayerStats = true,
-                                      .popups = &popups});
+        menu = &engine.scenes.current()->add<GuardianMenu>(frame, GuardianMenuParams{.view = engine.scenes.current(),
+                                                                                     .adventureID = kSnapshotAdventure,
+                                                                                     .otherPlayerStats = true,
+                                                                                     .popups = &popups});
         menu->show();
         wait(600);
         saveScreenshot(*this, fmt::format("guardian_menu_other_{}", language));

@@ -1,8 +1,8 @@
 #include "guardian/menu/stat_rows.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 namespace drunvald {
 namespace {
@@ -64,7 +64,8 @@ TEST(StatRowsTest, ThePathChoosesTheFirstRowsOfTheLastTab) {
         return rows;
     };
     EXPECT_EQ(pathRows(GuardianPath::Fighter), std::vector<std::string>{"Execution-Dmg."});
-    EXPECT_EQ(pathRows(GuardianPath::Builder), (std::vector<std::string>{"Expl.-Quality", "Throw-Speed", "Energy-Regen."}));
+    EXPECT_EQ(pathRows(GuardianPath::Builder),
+              (std::vector<std::string>{"Expl.-Quality", "Throw-Speed", "Energy-Regen."}));
     EXPECT_EQ(pathRows(GuardianPath::Magician).size(), 5u);
     EXPECT_EQ(pathRows(GuardianPath::Magician, 0.1).back(), "Spell-CD-Red.");
     EXPECT_EQ(pathRows(GuardianPath::Fighter, 0.1), std::vector<std::string>{"Execution-Dmg."});
