@@ -155,7 +155,7 @@ void AbilityPopup::refreshSocket(Socket& socket) {
     Image& bg = socket.group->add<Image>(socket.item->rarity().itemBG, square(d_));
     bg.setMask("images/buttons/runeBox_Mask.png", Bounds::around({}, square(d_)));
     socket.bg = Ref<Image>(bg);
-    socket.image = Ref<Group>(addItemPicture(*socket.group, *socket.item, d_ / 2));
+    socket.image = Ref<Group>(addItemPicture(*socket.group, *socket.item, d_ / 2, Vec2{}));
     socket.group->insert(*socket.border);
 }
 
@@ -217,9 +217,9 @@ void AbilityPopup::showRuneHint() {
     std::string text = services_.frame.translate("Tutorial_runes2");
     const std::string name = skill_->name.empty() ? "?" : std::string(skill_->name);
     if (const size_t at = text.find("XXspellXX"); at != std::string::npos) text.replace(at, 9, name);
-    g_.add<DescriptionPopup>(services_.frame, DescriptionPopup::Params{.imagefile = "images/buttons/runeStone.png",
-                                                                       .noFinger = true,
-                                                                       .alertText = text})
+    g_.add<DescriptionPopup>(
+          services_.frame,
+          DescriptionPopup::Params{.imagefile = "images/buttons/runeStone.png", .noFinger = true, .alertText = text})
         .show();
 }
 

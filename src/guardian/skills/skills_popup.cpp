@@ -163,18 +163,17 @@ bool AbilitySelectionPopup::show() {
 
 AbilityPopup* AbilitySelectionPopup::openAbility(std::string_view name) {
     const auto found = std::ranges::find(guardian_.abilityList, name, &Ability::name);
-    if (found == guardian_.abilityList.end()) return nullptr;
-    AbilityPopup& popup =
-        newAbilityPopup(services_, {.base = {.g = *this,
-                                             .adventureID = adventureID_,
-                                             .guardian = guardian_,
-                                             .update =
-                                                 [this] {
-                                                     if (update_) update_();
-                                                     g_.insert(*this);
-                                                 },
-                                             .otherPlayerStats = otherPlayerStats_},
-                                    .item = *found});
+    if (found == guardian_.abilityList.end() || !found->available) return nullptr;
+    AbilityPopup& popup = newAbilityPopup(services_, {.base = {.g = *this,
+                                                               .adventureID = adventureID_,
+                                                               .guardian = guardian_,
+                                                               .update =
+                                                                   [this] {
+                                                                       if (update_) update_();
+                                                                       g_.insert(*this);
+                                                                   },
+                                                               .otherPlayerStats = otherPlayerStats_},
+                                                      .item = *found});
     popup.show();
     return &popup;
 }

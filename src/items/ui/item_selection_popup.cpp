@@ -56,9 +56,8 @@ void ItemSelectionPopup::buildFrame() {
     size_ = {kWidthShare * screen.width(), kHeightShare * screen.height()};
     const Vec2 centre = screen.centre();
     add<Image>("images/background/bagBackground.png", size_, centre);
-    listView_ = &add<WheelScrollView>(ScrollView::Params{.position = centre,
-                                                          .size = {size_.width, kListShare * size_.height},
-                                                          .horizontalScrollDisabled = true});
+    listView_ = &add<WheelScrollView>(ScrollView::Params{
+        .position = centre, .size = {size_.width, kListShare * size_.height}, .horizontalScrollDisabled = true});
 
     const double bar = kBarShare * size_.width;
     const Vec2 barCentre{centre.x, screen.height() - (kBarMargin + bar) / 2};
@@ -83,7 +82,8 @@ void ItemSelectionPopup::update() {
     itemCount_ = list_.itemCount;
     hasHighLevelRecipes_ = list_.hasHighLevelRecipes;
     if (params_.noShow || !listView_) return;
-    for (size_t index = 0; index < list_.entries.size(); ++index) addRow(static_cast<int>(index) + 1, list_.entries[index]);
+    for (size_t index = 0; index < list_.entries.size(); ++index)
+        addRow(static_cast<int>(index) + 1, list_.entries[index]);
 }
 
 void ItemSelectionPopup::addRow(int number, const SelectionEntry& entry) {
@@ -101,16 +101,16 @@ void ItemSelectionPopup::addRow(int number, const SelectionEntry& entry) {
          .advbox = &advbox_,
          .equipSlot = params_.slot,
          .recipeCreatorRestriction = params_.recipeCreatorRestriction,
-         .update = [this, &tabBox, slot = entry.slot](std::optional<std::string> learnedUid) {
-             choose({.learnedUID = learnedUid.value_or(""),
-                     .bagSlot = bagSlotKey(slot),
-                     .tabBox = &tabBox,
-                     .equipSlot = params_.slot});
-         },
+         .update =
+             [this, &tabBox, slot = entry.slot](std::optional<std::string> learnedUid) {
+                 choose({.learnedUID = learnedUid.value_or(""),
+                         .bagSlot = bagSlotKey(slot),
+                         .tabBox = &tabBox,
+                         .equipSlot = params_.slot});
+             },
          .noWaitPopup = true,
-         .blockedRelText = params_.recipeCreatorLvlRestriction
-                               ? services_.frame.translate("Higher_Building_Rank_Req")
-                               : std::string(),
+         .blockedRelText = params_.recipeCreatorLvlRestriction ? services_.frame.translate("Higher_Building_Rank_Req")
+                                                               : std::string(),
          .itemSize = kSelectionRowHeight,
          .position = {listView_->width() - 2 * kSelectionRowLeft, 0}});
     button.setEnabled(entry.mayGoIntoSlot);
@@ -171,8 +171,9 @@ bool ItemSelectionPopup::show() {
     }
     Group& g = params_.g;
     g.insert(*this);
-    Shade& shade = g.add<Shade>(services_.frame.screen,
-                                Shade::Params{.onTap = [this] { exitItemPopup(); }, .popup = this, .alpha = params_.alpha});
+    Shade& shade =
+        g.add<Shade>(services_.frame.screen,
+                     Shade::Params{.onTap = [this] { exitItemPopup(); }, .popup = this, .alpha = params_.alpha});
     g.insertBelow(shade, *this);
     shade_ = Ref<Shade>(shade);
     isVisible = true;
@@ -185,10 +186,11 @@ void ItemSelectionPopup::showRecipeTutorial() {
     if (!hasHighLevelRecipes_ || settings["recipeTutorialShown"].isSet()) return;
     settings.set("recipeTutorialShown", true);
     params_.g
-        .add<DescriptionPopup>(services_.frame, DescriptionPopup::Params{
-                                                    .imagefile = "images/icons/upgrade_rank.png",
-                                                    .alertText = services_.frame.translate("Tutorial_Recipe_Rank"),
-                                                })
+        .add<DescriptionPopup>(services_.frame,
+                               DescriptionPopup::Params{
+                                   .imagefile = "images/icons/upgrade_rank.png",
+                                   .alertText = services_.frame.translate("Tutorial_Recipe_Rank"),
+                               })
         .show();
 }
 

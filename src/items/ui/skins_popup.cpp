@@ -84,12 +84,8 @@ Vec2 LookGrid::centreOf(int index) const {
 }
 
 void toggleChosenLook(StorageBox& box, std::string_view itemType, std::string_view value) {
-    if (chosenLook(box, itemType) != value) {
-        setChosenLook(box, itemType, value);
-    } else {
-        setChosenLook(box, itemType, "");
-    }
-    box.saveBox();
+    const bool isChosen = chosenLook(box, itemType) == value;
+    box.set(chosenLookKey(itemType), isChosen ? Value() : Value(std::string(value)));  // a plain write saves
 }
 
 CosmeticsPopup::CosmeticsPopup(Group& parent, ItemWidgetServices services, CosmeticsPopupParams params,
@@ -99,6 +95,7 @@ CosmeticsPopup::CosmeticsPopup(Group& parent, ItemWidgetServices services, Cosme
       params_(std::move(params)),
       box_(choiceBox(services.frame.state, params_)) {
     closesOnTapOutside = true;
+    onClose = params_.update;  // the shade's tap closes it too
     const SkinKey* key = nullptr;
     for (const SkinKey& each : cosmetics()) {
         if (each.key == params_.cosmeticsSlot) key = &each;
@@ -142,10 +139,10 @@ void CosmeticsPopup::build(const std::vector<OfferedLook>& looks) {
     const Vec2 barCentre{params_.x, screen.height / 2 - (kBarMargin + bar) / 2};
     add<Image>("images/background/bottomBarBackground.png", Size{view.width, bar}, barCentre);
     const double close = kCloseShare * bar;
-    newCloseButton(frame, {.g = *this,
-                           .size = close,
-                           .position = {params_.x + view.width / 2 - kBarMargin - close / 2, barCentre.y},
-                           .onRelease = [this] { hide(); }});
+    close_ = newCloseButton(frame, {.g = *this,
+                                    .size = close,
+                                    .position = {params_.x + view.width / 2 - kBarMargin - close / 2, barCentre.y},
+                                    .onRelease = [this] { hide(); }});
 }
 
 void CosmeticsPopup::choose(const OfferedLook& look) {
@@ -160,10 +157,7 @@ bool CosmeticsPopup::show() {
 }
 
 void CosmeticsPopup::hide() {
-    if (isClosing_ || !isVisible) return;
-    isClosing_ = true;
-    if (params_.update) params_.update();
-    Popup::hide();
+    if (isVisible) Popup::hide();
 }
 
 CosmeticsPopup* newCosmeticsPopup(ItemWidgetServices services, CosmeticsPopupParams params) {

@@ -17,8 +17,8 @@ constexpr std::string_view kFrostRune = "YD22;YT13;YS2;YR3;YA1;";
 
 // Weapon recipes of the smithy, by tier (alloy) and rarity.
 std::string weaponRecipe(int uid, int tier, int rarity, int count = 1) {
-    return "YD" + std::to_string(uid) + ";YT15;YS4;YR" + std::to_string(rarity) + ";YA" + std::to_string(tier) +
-           ";YC" + std::to_string(count) + ";";
+    return "YD" + std::to_string(uid) + ";YT15;YS4;YR" + std::to_string(rarity) + ";YA" + std::to_string(tier) + ";YC" +
+           std::to_string(count) + ";";
 }
 
 Item read(std::string_view text) {
@@ -66,11 +66,19 @@ TEST_F(SelectionRules, SlotRuleWeighsPathLevelAndRarityLimits) {
         {"no path: restricted item", std::string(kHeavyIronHelmet), {}, {}, {}, false},
         {"no path: unrestricted item", std::string(kIronRing), {}, {}, {}, true},
         {"rarity above maxrank", weaponRecipe(1, 3, 4), {}, {}, {.maxrank = 2}, false},
-        {"lower tier passes maxrank", weaponRecipe(1, 2, 4), {}, {}, {.maxrank = 2, .recipeCreatorLvlRestriction = 3},
+        {"lower tier passes maxrank",
+         weaponRecipe(1, 2, 4),
+         {},
+         {},
+         {.maxrank = 2, .recipeCreatorLvlRestriction = 3},
          true},
         {"same tier does not", weaponRecipe(1, 3, 4), {}, {}, {.maxrank = 2, .recipeCreatorLvlRestriction = 3}, false},
-        {"maxRarity holds even for a lower tier", weaponRecipe(1, 1, 6), {}, {},
-         {.maxrank = 2, .maxRarity = 5, .recipeCreatorLvlRestriction = 3}, false},
+        {"maxRarity holds even for a lower tier",
+         weaponRecipe(1, 1, 6),
+         {},
+         {},
+         {.maxrank = 2, .maxRarity = 5, .recipeCreatorLvlRestriction = 3},
+         false},
     };
     for (const Case& c : cases) {
         StorageBox box{fakes.system, "case"};
@@ -116,8 +124,7 @@ TEST_F(SelectionRules, FiltersBySubtypeElementRarityAndKind) {
     EXPECT_EQ(listed({.changeType = "Rune", .element = "frost"}),
               (std::vector<std::string>{std::string(kFrostRune), "YD23;YT13;YS2;YR5;YA1;"}));
     EXPECT_EQ(listed({.changeType = "Rune", .changeSubType = 1}), std::vector<std::string>{std::string(kFireRune)});
-    EXPECT_EQ(listed({.changeType = "Rune", .minimumRarity = 4}),
-              std::vector<std::string>{"YD23;YT13;YS2;YR5;YA1;"});
+    EXPECT_EQ(listed({.changeType = "Rune", .minimumRarity = 4}), std::vector<std::string>{"YD23;YT13;YS2;YR5;YA1;"});
     EXPECT_EQ(listed({.changeType = "Rune", .onlySameItems = "YD99;YT13;YS2;YR3;YA1;"}),
               std::vector<std::string>{std::string(kFrostRune)});
     EXPECT_EQ(listed({.changeType = "Ring", .element = "frost"}), std::vector<std::string>{std::string(kIronRing)});
@@ -127,8 +134,8 @@ TEST_F(SelectionRules, RecipeListMergesKindsAndHidesTheLearnedOnes) {
     put(1, 1, weaponRecipe(31, 2, 4, 3));
     put(2, 5, weaponRecipe(32, 2, 4, 2));  // the same kind in another tab
     put(1, 2, weaponRecipe(33, 3, 4));
-    put(1, 3, weaponRecipe(34, 1, 2));  // already learned
-    put(1, 4, weaponRecipe(35, 4, 2));  // above the building's level
+    put(1, 3, weaponRecipe(34, 1, 2));    // already learned
+    put(1, 4, weaponRecipe(35, 4, 2));    // above the building's level
     put(1, 5, "YD36;YT15;YS3;YR2;YA1;");  // another building's recipe
     const SelectionFilter filter{.changeType = "Recipe",
                                  .recipeCreatorRestriction = "name_1501",
