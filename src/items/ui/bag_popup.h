@@ -8,7 +8,7 @@
 
 #include "frame/state/storage_box.h"
 #include "frame/ui/popup.h"
-#include "items/bag_filters.h"
+#include "items/ui/bag_rules.h"
 
 namespace drunvald {
 
@@ -18,12 +18,6 @@ class Statusbar;
 class TextField;
 class WheelScrollView;
 class Button;
-
-/// A slot of a caller's own into which the bag may move items: a town building's input or the trade window.
-struct BagInputSlot {
-    StorageBox* advbox = nullptr;
-    std::string slotString;
-};
 
 /// What the bag popup needs of the game beyond the frame.
 struct BagPopupServices {
@@ -49,43 +43,6 @@ struct BagPopupParams {
     std::function<void()> onClose;
     std::function<void()> update;
 };
-
-/// The six filter slots, one for each filter group from rarity to path, each holding the row it was set by; a null
-/// slot is off. So each group holds one value at a time, and the groups combine.
-struct BagFilterState {
-    std::array<const BagFilterRow*, kBagFilterSlots> rows{};
-
-    bool anyOn() const;
-    /// Whether the row's value is the one its group holds; "All" holds while nothing is on.
-    bool holds(const BagFilterRow& row) const;
-    /// "All" clears every slot; a spacer does nothing.
-    void set(const BagFilterRow& row);
-    void clear(BagFilterGroup group);
-    void clearAll() { rows.fill(nullptr); }
-    bool matches(const Item& item) const;
-};
-
-/// The caller's limits on which items the bag offers.
-struct BagLimits {
-    std::optional<int> minRarity, maxRarity, maxTier;
-    std::optional<std::vector<int>> allowedTypes;
-
-    bool any() const { return minRarity || maxRarity || maxTier || allowedTypes; }
-};
-
-/// The cap of rarity binds only items of the highest allowed tier; an empty slot fails while anything narrows the grid.
-bool itemFitsRequirements(const std::optional<Item>& item, const BagLimits& limits, bool filterActive);
-/// Present, within the limits, and matched by every filter that is on.
-bool itemMatchesFilters(const std::optional<Item>& item, const BagLimits& limits, const BagFilterState& filters);
-
-/// Where the cells of a grid stand: the home place of a slot, or the packed place of the k-th shown cell, both
-/// counted from 0 at the top-left.
-struct BagGridPlace {
-    int column = 0;
-    int row = 0;
-};
-BagGridPlace bagHomePlace(int slot, int columns);
-BagGridPlace bagPackedPlace(int shownBefore, int columns);
 
 /// The window onto the bag: one tab's slots as a grid, the tab buttons above it, the filter columns beside it and the
 /// mass actions below.
