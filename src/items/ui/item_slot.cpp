@@ -7,8 +7,7 @@
 #include "items/item_icon.h"
 #include "items/item_names.h"
 #include "items/item_string.h"
-#include "items/ui/equip_button.h"
-#include "items/ui/stack_badge.h"
+#include "online/arrangement_upload.h"
 
 namespace drunvald {
 namespace {
@@ -258,6 +257,56 @@ void createScrollviewItems(const GameState& state, ScrollView& view, ScrollviewI
     const std::optional<int> selected = params.trading.value_or(false) ? params.selectedTradingItem : std::nullopt;
     if (selected && *selected >= 1 && *selected <= last) tintFrame(items[*selected - 1], kSelectedTint);
     for (int n = params.baseSlots + 1; n <= last; ++n) tintFrame(items[n - 1], kOverflowTint);
+}
+
+namespace {
+
+ScrollviewItemsParams listOf(GameState& state, SlotListUse use, const SlotListOwner& owner) {
+    constexpr int kBuildingInputColumns = 4;
+    constexpr int kBuildingOutputColumns = 2;
+    StorageBox& town = state.townbox;
+    StorageBox& firstTab = state.localStorage.bagTab(1);
+    const std::string& building = owner.buildingName;
+    switch (use) {
+        case SlotListUse::BuildingInput:
+            return {.box = town,
+                    .keyPrefix = building + "_inputInv",
+                    .baseSlots = owner.inputSize,
+                    .input = true,
+                    .trading = owner.tradingInput,
+                    .extra = owner.disenchant,
+                    .columns = kBuildingInputColumns};
+        case SlotListUse::BuildingOutput:
+            return {.box = town,
+                    .keyPrefix = building + "_outputInv",
+                    .baseSlots = owner.outputSize,
+                    .columns = kBuildingOutputColumns};
+        case SlotListUse::BuildingRecipes:
+            return {.box = town, .keyPrefix = building + "_recipe", .baseSlots = owner.recipeSize, .recipeMode = true};
+        case SlotListUse::OwnTradeOffer:
+            return {.box = firstTab,
+                    .keyPrefix = "trade_inputInv",
+                    .baseSlots = ArrangementUpload::kTradeSlots,
+                    .input = !owner.offerLocked,
+                    .trading = owner.offerLocked,
+                    .darken = owner.offerLocked};
+        case SlotListUse::PartnerOffer: break;
+    }
+    return {.box = firstTab,
+            .keyPrefix = "trade_partnerInv",
+            .baseSlots = ArrangementUpload::kTradeSlots,
+            .trading = true,
+            .darken = owner.partnerLocked};
+}
+
+}  // namespace
+
+ScrollviewItemsParams slotListParams(GameState& state, SlotListUse use, const SlotListOwner& owner,
+                                     std::function<void(const SlotPick&)> onSelect) {
+    ScrollviewItemsParams params = listOf(state, use, owner);
+    params.selectedTradingItem = owner.selectedTradingItem;
+    params.onSelect = std::move(onSelect);
+    return params;
 }
 
 }  // namespace drunvald

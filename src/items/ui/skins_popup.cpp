@@ -99,6 +99,7 @@ CosmeticsPopup::CosmeticsPopup(Group& parent, ItemWidgetServices services, Cosme
       params_(std::move(params)),
       box_(choiceBox(services.frame.state, params_)) {
     closesOnTapOutside = true;
+    onClose = params_.update;  // the shade's tap closes it too
     const SkinKey* key = nullptr;
     for (const SkinKey& each : cosmetics()) {
         if (each.key == params_.cosmeticsSlot) key = &each;
@@ -142,10 +143,10 @@ void CosmeticsPopup::build(const std::vector<OfferedLook>& looks) {
     const Vec2 barCentre{params_.x, screen.height / 2 - (kBarMargin + bar) / 2};
     add<Image>("images/background/bottomBarBackground.png", Size{view.width, bar}, barCentre);
     const double close = kCloseShare * bar;
-    newCloseButton(frame, {.g = *this,
-                           .size = close,
-                           .position = {params_.x + view.width / 2 - kBarMargin - close / 2, barCentre.y},
-                           .onRelease = [this] { hide(); }});
+    close_ = newCloseButton(frame, {.g = *this,
+                                    .size = close,
+                                    .position = {params_.x + view.width / 2 - kBarMargin - close / 2, barCentre.y},
+                                    .onRelease = [this] { hide(); }});
 }
 
 void CosmeticsPopup::choose(const OfferedLook& look) {
@@ -160,10 +161,7 @@ bool CosmeticsPopup::show() {
 }
 
 void CosmeticsPopup::hide() {
-    if (isClosing_ || !isVisible) return;
-    isClosing_ = true;
-    if (params_.update) params_.update();
-    Popup::hide();
+    if (isVisible) Popup::hide();
 }
 
 CosmeticsPopup* newCosmeticsPopup(ItemWidgetServices services, CosmeticsPopupParams params) {

@@ -89,6 +89,7 @@ public:
     void update() {}
 
     const std::vector<Ref<Button>>& lookButtons() const { return buttons_; }
+    Button* closeButton() const { return close_.get(); }
 
 private:
     void build(const std::vector<OfferedLook>& looks);
@@ -98,7 +99,7 @@ private:
     CosmeticsPopupParams params_;
     StorageBox& box_;
     std::vector<Ref<Button>> buttons_;
-    bool isClosing_ = false;
+    Ref<Button> close_;
 };
 
 /// The popup, or null when the player's owned list is unset.
