@@ -8,11 +8,13 @@
 #include "frame/ui/popup.h"
 #include "frame/ui/up_down_counter.h"
 #include "items/equipment_totals.h"
+#include "items/ui/item_popup_rules.h"
 
 namespace drunvald {
 
 class ArrangementUpload;
 class Button;
+class Image;
 class Frame;
 class Guardian;
 class ItemRequests;
@@ -70,6 +72,10 @@ struct ItemPopupParams {
     std::optional<std::string> recipeCreatorRestriction{};
     /// Offers Select/Deselect and hides the sale.
     bool selectbutton = false;
+    /// The bag's selection of this item, which Select turns over. `onSelect` gets the new state and, when a part of
+    /// the stack was chosen on the spinner, that count.
+    bool isSelected = false;
+    std::function<void(bool selected, std::optional<int> partialCount)> onSelect{};
     /// The chat input, into which Link writes the item's token.
     TextField* linkfield = nullptr;
     /// Whether AddToBag and Move to send the new arrangement at once.
@@ -77,7 +83,7 @@ struct ItemPopupParams {
     /// A better item for the slot lies in the bag: marks the Change button.
     bool upgradeAvailable = false;
     /// From the item selection list: after a sale the first given of `sell`, `close` and `update` is called; `equip`
-    /// after an Equip.
+    /// after an Equip. A sale that the server confirms after the popup has closed still calls them.
     std::function<void()> sell{}, close{}, equip{};
 };
 
@@ -107,10 +113,97 @@ public:
     Counter selectionvalues{};
 
 private:
+    // The window (item_popup.cpp).
+    void buildWindow();
+    double fontSize() const;
+    Text& addText(Group& parent, std::string text, Vec2 position, double size, Color color, TextAlign align,
+                  double wrap = 0);
+    void setScrollLength(double length);
+
+    // The content (item_popup_content.cpp), from the top: each part answers where the next one starts.
+    void buildContent();
+    double addHeading(double top);
+    double addIconAndRequirements(double top);
+    void addIcon(Vec2 centre);
+    void replaceIcon();
+    void addComparisonRow(double top);
+    double addStatRows(double top);
+    double addSetSection(double top);
+    double addVoidSection(double top);
+    double addExtraInformation(double top);
+    void refreshColumns();
+
+    // The bar and its actions (item_popup_actions.cpp).
+    void buildActions();
+    Vec2 barSlotCentre(size_t slot) const;
+    Button& addBarButton(size_t slot, std::string label, std::function<void()> onRelease);
+    void addValueLine(Group& parent, Vec2 below, Text*& text, Image*& diamond, Image*& background);
+    void buildLockToggle();
+    void applyLockState();
+    void toggleLock();
+    void updateSellGroup();
+    void sell();
+    void sellConfirmed(int count);
+    void updateUpgradeCost();
+    void upgrade();
+    void afterUpgrade(const std::optional<Item>& upgraded);
+    bool moveIntoTab(int tab, bool forbidOverfill);
+    void finishMove();
+    void showBagFull();
+    void addToBag();
+    void toggleMoveList();
+    void moveToTab(int tab);
+    void change();
+    void select();
+    void link();
+    void runResetFunctions();
+    /// Whether the slot still holds this very item: a refresh of the caller may have moved it.
+    bool slotHoldsItem() const;
+    void writeSlot(const std::string& itemString);
+    void clearChosenLook();
+    std::optional<int> spinnerCount() const;
+    StorageBox& firstTab() const;
+    int bagTabCount() const;
+
     ItemPopupServices services_;
     ItemPopupParams params_;
+    StorageBox& advbox_;
     bool isClosed_ = false;
+    Size panel_;
+    double barHeight_ = 0;
+
+    ScrollView* scroll_ = nullptr;
+    Group* itemGroup_ = nullptr;
+    Group* itemImage_ = nullptr;
+    Image* frame_ = nullptr;
+    std::vector<StatRow> statRows_;
+    Text* itemStatsValuesText_ = nullptr;
+    Text* itemUpgradeValuesText_ = nullptr;
+    Group* comparisonRow_ = nullptr;
+    std::array<Text*, 3> comparisonNow_{}, comparisonMax_{};
+
+    Group* sellGroup_ = nullptr;
+    Text* valueText_ = nullptr;
+    Image* sellDiamond_ = nullptr;
+    Image* sellBackground_ = nullptr;
+    Button* upgradeButton_ = nullptr;
+    Text* upgradeValueText_ = nullptr;
+    Text* upgradeMaterialText_ = nullptr;
+    Image* upgradeCoinImage_ = nullptr;
+    Image* upgradeValueBG_ = nullptr;
+    Ref<Group> upgradeMaterial_;
+    Button* selectButton_ = nullptr;
+    Button* lockedPadlock_ = nullptr;
+    Button* unlockedPadlock_ = nullptr;
+    Button* moveToBagButton_ = nullptr;
+    Group* bagTabGroup_ = nullptr;
+    bool toggle_ = false;
+    std::vector<std::function<void()>> resetFunctions_;
+    UpDownCounter* upDownGroup_ = nullptr;
 };
+
+/// The item's icon at `edge` units, its layers centred on the group's origin.
+Group& addItemPicture(Group& parent, const Item& item, double edge);
 
 /// Builds the popup for the item at the back of `params.g`.
 ItemPopup& newItemPopup(ItemPopupServices services, ItemPopupParams params);

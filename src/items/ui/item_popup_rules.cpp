@@ -8,6 +8,7 @@
 #include "frame/state/storage_box.h"
 #include "frame/state/string_operations.h"
 #include "items/item_prices.h"
+#include "items/item_string.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
 
@@ -44,6 +45,24 @@ std::string unitSuffix(const ItemStatRow& row) {
 }
 
 }  // namespace
+
+SlotHolding SlotHolding::of(const ItemPopupParams& params) {
+    return {params.slotbox, params.slot.value_or(""), params.item};
+}
+
+bool SlotHolding::holdsItem() const {
+    if (!box || key.empty()) return false;
+    const std::optional<Item> held = stringToItem((*box)[key].toText());
+    return held && held->uid == item.uid && isSameKind(*held, item);
+}
+
+void SlotHolding::write(const std::string& itemString) const {
+    if (box && !key.empty()) box->set(key, itemString);
+}
+
+void SlotHolding::clear() const {
+    if (box && !key.empty()) box->set(key, {});
+}
 
 bool ItemPopupOffer::offers(ItemPopupAction action) const {
     return std::ranges::find(bar, action) != bar.end();

@@ -12,6 +12,21 @@ namespace drunvald {
 class StorageBox;
 struct ItemPopupParams;
 
+/// Where the popup's item lies: a key of a box. Writes go there only while that very item still lies there, since the
+/// caller's refresh may have moved it (a bag tab closes its gaps) while the popup stayed open.
+struct SlotHolding {
+    StorageBox* box = nullptr;
+    std::string key;
+    Item item;
+
+    static SlotHolding of(const ItemPopupParams& params);
+    /// The same UID and kind as the popup's item; nothing without a slot.
+    bool holdsItem() const;
+    /// Saves the box.
+    void write(const std::string& itemString) const;
+    void clear() const;
+};
+
 /// The buttons of the item popup's bottom bar.
 enum class ItemPopupAction { Sell, Upgrade, AddToBag, Change, Equip, Select, Link, MoveTo };
 
