@@ -71,7 +71,7 @@ void BagPopup::drawCell(BagCell& cell, bool isOverflow) {
     const Size size = square(cellSize_);
     if (cell.item) {
         cell.add<Image>(cell.item->rarity().itemBG, size);
-        addItemPicture(cell, *cell.item, cellSize_);
+        addItemPicture(cell, *cell.item, cellSize_, Vec2{});
         if (!isUnlocked(*cell.item)) {
             const double corner = (1 - kPadlockShare) / 2 * cellSize_;
             cell.add<Image>(kPadlock, square(kPadlockShare * cellSize_), Vec2{corner, -corner});

@@ -118,10 +118,10 @@ Vec2 BagPopup::gridPlace(BagGridPlace place) const {
 }
 
 void BagPopup::addSettingsButton() {
-    Button& button = grid_->content().add<Button>(
-        services_.frame, Button::Params{.size = square(cellSize_),
-                                        .defaultFile = std::string(kSettingsBackground),
-                                        .onRelease = [this] { openSettings(); }});
+    Button& button =
+        grid_->content().add<Button>(services_.frame, Button::Params{.size = square(cellSize_),
+                                                                     .defaultFile = std::string(kSettingsBackground),
+                                                                     .onRelease = [this] { openSettings(); }});
     const double icon = cellSize_ / 3;
     for (const double offset : {-icon / 2, icon / 2}) {
         Image& gear = button.add<Image>(kSettingsIcon, square(icon), Vec2{offset, offset});
@@ -146,18 +146,17 @@ void BagPopup::addTabButtons() {
     const Size size{screen_.width * kTabWidthShare, screen_.height * kTabHeightShare};
     const int count = std::max(1, services_.frame.state.globalData.bagTabCount);
     for (int tab = 1; tab <= count; ++tab) {
-        Button& button = add<Button>(services_.frame,
-                                     {.position = {-gridSize_.width / 2 + size.width * (tab - 0.5),
-                                                   -gridSize_.height / 2 - size.height / 2},
-                                      .size = size,
-                                      .defaultFile = std::string(kTabPicture),
-                                      .toggleFile = std::string(kTabPicture),
-                                      .label = tabName(tab),
-                                      .fontSize = kTabFontShare * size.height,
-                                      .onRelease = [this, tab] {
-                                          resetFilters();
-                                          changeTab(tab);
-                                      }});
+        Button& button = add<Button>(services_.frame, {.position = {-gridSize_.width / 2 + size.width * (tab - 0.5),
+                                                                    -gridSize_.height / 2 - size.height / 2},
+                                                       .size = size,
+                                                       .defaultFile = std::string(kTabPicture),
+                                                       .toggleFile = std::string(kTabPicture),
+                                                       .label = tabName(tab),
+                                                       .fontSize = kTabFontShare * size.height,
+                                                       .onRelease = [this, tab] {
+                                                           resetFilters();
+                                                           changeTab(tab);
+                                                       }});
         button.setToggle(tab == currentTab_);
         tabButtons_.emplace_back(button);
     }
@@ -188,7 +187,8 @@ void BagPopup::addFilterColumns() {
 
 void BagPopup::addFilterRow(size_t index, const BagFilterRow& row, double rowHeight, double columnWidth) {
     const auto rows = bagFilters();
-    const auto first = std::ranges::find_if(rows, [&](const BagFilterRow& r) { return r.rightColumn == row.rightColumn; });
+    const auto first =
+        std::ranges::find_if(rows, [&](const BagFilterRow& r) { return r.rightColumn == row.rightColumn; });
     const auto place = static_cast<double>(index - static_cast<size_t>(first - rows.begin()) + 1);
     if (row.group == BagFilterGroup::Spacer) return;
     const double side = row.rightColumn ? 1 : -1;
@@ -260,7 +260,8 @@ void BagPopup::countFilterRows() {
     counts_.assign(rows.size(), 0);
     for (const Ref<BagCell>& cell : cells_) {
         if (!cell || !cell->item || !itemFitsRequirements(cell->item, limits_, filterActive())) continue;
-        for (size_t index = 0; index < rows.size(); ++index) counts_[index] += itemMatchesFilter(*cell->item, rows[index]);
+        for (size_t index = 0; index < rows.size(); ++index)
+            counts_[index] += itemMatchesFilter(*cell->item, rows[index]);
     }
 }
 
@@ -284,13 +285,16 @@ void BagPopup::anyButtonPressed() {
 
 void BagPopup::openSettings() {
     newBagSettingsPopup(*this, services_.frame,
-                        {.onClose = [self = Ref<BagPopup>(*this)] {
-                             if (self) self->update(true);
-                         },
-                         .onRename = [self = Ref<BagPopup>(*this)](int tab, const std::string& name) {
-                             if (!self || tab < 1 || static_cast<size_t>(tab) > self->tabButtons_.size()) return;
-                             if (Button* button = self->tabButtons_[static_cast<size_t>(tab) - 1].get()) button->setLabel(name);
-                         }})
+                        {.onClose =
+                             [self = Ref<BagPopup>(*this)] {
+                                 if (self) self->update(true);
+                             },
+                         .onRename =
+                             [self = Ref<BagPopup>(*this)](int tab, const std::string& name) {
+                                 if (!self || tab < 1 || static_cast<size_t>(tab) > self->tabButtons_.size()) return;
+                                 if (Button* button = self->tabButtons_[static_cast<size_t>(tab) - 1].get())
+                                     button->setLabel(name);
+                             }})
         .show();
 }
 

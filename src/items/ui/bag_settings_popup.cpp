@@ -69,14 +69,15 @@ void BagSettingsPopup::addRow(Group& content, int tab, double top, Size field) {
     const size_t index = tabGroups_.size();
     TabRow row{.boxID = tab};
     const double x = kSideMargin + field.width / 2;
-    row.nameInputField = &content.add<TextField>(
-        frame_, {.position = {x, top + field.height / 2},
-                 .size = field,
-                 .text = name.isSet() ? name.toText() : std::to_string(tab),
-                 .onInput = [this, index](InputPhase phase) {
-                     if (phase == InputPhase::Submitted) return tabGroups_[index].nameInputField->deactivate();
-                     if (phase == InputPhase::Editing) onNameTyped(tabGroups_[index]);
-                 }});
+    row.nameInputField = &content.add<TextField>(frame_, {.position = {x, top + field.height / 2},
+                                                          .size = field,
+                                                          .text = name.isSet() ? name.toText() : std::to_string(tab),
+                                                          .onInput = [this, index](InputPhase phase) {
+                                                              if (phase == InputPhase::Submitted)
+                                                                  return tabGroups_[index].nameInputField->deactivate();
+                                                              if (phase == InputPhase::Editing)
+                                                                  onNameTyped(tabGroups_[index]);
+                                                          }});
     const Size size{field.width / 2, field.height};
     row.sizeInputField = &content.add<TextField>(
         frame_, {.position = {x + field.width / 2 + kFieldsApart + size.width / 2, top + field.height / 2},
