@@ -275,3 +275,61 @@ TEST_F(BagSettingsTest, ClosingMovesASmallerTabsSurplusIntoTheFirstTab) {
 
 }  // namespace
 }  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+/// A full first tab of every kind of item, some locked, some in sets.
+class BagPictures : public BagPopupTest {
+protected:
+    BagPictures() {
+        tab(1).set("bagSpace", 80);
+        int slot = 0;
+        for (int n = 0; slot < 84; ++n) {
+            const int type = 1 + n % 15;
+            const int rarity = 1 + n % 8;
+            const int alloy = 1 + (n / 3) % 7;
+            std::optional<Item> made = stringToItem(item(100 + n, type, 1 + n % 3, rarity, alloy));
+            if (!made) continue;
+            if (n % 7 == 3) made->locked = 1;
+            if (n % 11 == 5) made->itemsetID = 101, made->subItemsetID = 1;
+            if (n % 13 == 6) made->voidItemID = 1;
+            if (made->subType() && made->subType()->stack) made->count = 1 + n % 40;
+            tab(1).set("bS" + std::to_string(++slot), itemToString(*made));
+        }
+        tab(1).set("overfilledBagSpace", 4);
+    }
+    void shoot(std::string_view name) {
+        wait(600);
+        saveScreenshot(*this, name);
+    }
+};
+
+TEST_F(BagPictures, EveryScreenOfTheBagInEnglishAndRussian) {
+    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    for (const char* language : {"english", "russian"}) {
+        state.databox.set("language", language);
+        const std::string suffix = std::string("_") + language;
+        BagPopup& popup = open();
+        shoot("bag_full" + suffix);
+        for (const char* filter : {"Epic", "Weapon", "Tier 2", "Special Items", "Locked", "Fighter"}) {
+            tapFilter(filter);
+            shoot(std::string("bag_filter_") + filter + suffix);
+            click(frame.translate("All"));
+        }
+        click(*popup.settingsButton());
+        shoot("bag_settings" + suffix);
+        topPopup<BagSettingsPopup>()->dismiss();
+        wait(600);  // the shade fades
+        click(*popup.actionButton("SellAll"));
+        EXPECT_NE(topPopup<AlertPopup>(), nullptr);
+        shoot("bag_sell_all_question" + suffix);
+        click(frame.translate("Cancel"));
+        wait(600);
+        popup.exitBagPopup();
+        tick();
+    }
+}
+
+}  // namespace
+}  // namespace drunvald
