@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/application.h"
+#include "app/bag_screens.h"
 #include "app/campaign_menus.h"
 #include "app/game_menus.h"
 #include "app/online_services.h"
@@ -65,13 +66,15 @@ int play(const std::string& resourcePath) {
     RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
     ItemRequests items(state, itemServer);
     GameMenus menus(frame, items, account.adventures);
-    CampaignMenus campaign(frame, menus, account.levelResults);
+    BagScreens bag(frame, items, account.upload);
+    CampaignMenus campaign(frame, menus, account.levelResults, bag);
     defineScenes(engine.scenes, {.frame = frame,
                                  .requests = requests,
                                  .menus = menus,
                                  .campaign = campaign,
                                  .account = account,
-                                 .items = items});
+                                 .items = items,
+                                 .bag = bag});
 
     Application application(engine, frame);
     application.startUp(settings.serverAddress);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/application.h"
+#include "app/bag_screens.h"
 #include "app/game_menus.h"
 #include "battle/battle_scene.h"
 #include "campaign/ui/world_map_scene.h"
@@ -43,8 +44,13 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
             BattleScene::Services{
                 .account = services.account,
                 .items = services.items,
-                .parts = {.openSettings = [&campaign = services.campaign](Group& view) { campaign.openSettings(view); },
-                          .frameClock = steadyMilliseconds}});
+                .parts = {.openBag =
+                              [&bag = services.bag](int adventureID, std::function<void()> onClose) {
+                                  bag.openOverScene(adventureID, std::move(onClose));
+                              },
+                          .openSettings = [&campaign = services.campaign](Group& view) { campaign.openSettings(view); },
+                          .frameClock = steadyMilliseconds,
+                          .bag = &services.bag}});
     });
 }
 

@@ -4,6 +4,7 @@
 
 namespace drunvald {
 
+class BagScreens;
 class GameMenus;
 class ItemRequests;
 struct AccountServices;
@@ -17,6 +18,7 @@ struct SceneServices {
     WorldMapMenus& campaign;
     AccountServices& account;
     ItemRequests& items;
+    BagScreens& bag;
 };
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.
