@@ -100,6 +100,7 @@ public:
     void setLastSelectionCount(int slot, int count);
 
     Button* settingsButton() const { return settingsButton_; }
+    WheelScrollView& grid() const { return *grid_; }
     /// The buttons of the bottom bar by their label key, for the mass actions.
     Button* actionButton(std::string_view labelKey) const;
     /// The buttons of one filter row: the active look, then the inactive one.
