@@ -12,6 +12,7 @@
 #include "board/grid/element_row.h"
 #include "combat/rows/projectile_items.h"
 #include "guardian/rules/ability_table.h"
+#include "items/cosmetics.h"
 
 namespace drunvald {
 namespace {
@@ -100,6 +101,17 @@ std::vector<std::string> projectilePictures() {
     return files;
 }
 
+/// Every look of the skins table, as the skins popup shows it.
+std::vector<std::string> skinLookPictures() {
+    std::vector<std::string> files;
+    for (const SkinKey& key : cosmetics()) {
+        for (const SkinCode& code : key.codes) {
+            for (const SkinLook& look : code.items) files.push_back("spriter/guardian/" + std::string(look.file));
+        }
+    }
+    return files;
+}
+
 std::vector<std::string> withOver(std::string_view prefix, std::initializer_list<std::string_view> stems) {
     std::vector<std::string> files;
     for (const std::string_view stem : stems) {
@@ -137,6 +149,7 @@ std::map<std::string, std::vector<std::string>> dynamicPictures() {
          {"images/icons/experience.png", "images/icons/level.png", "images/icons/diamond.png",
           "images/icons/health.png", "images/icons/coin.png", "images/buttons/spawnbutton.png"}},
         {"images/projectiles/", projectilePictures()},
+        {"spriter/guardian/", skinLookPictures()},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "items/ui/equip_button.h"
 
+#include <memory>
+
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/button.h"
 #include "items/bag.h"
@@ -37,26 +39,30 @@ void learn(ItemWidgetServices services, const EquipButtonParams& params, const s
     if (params.update) params.update(taking.item->uid);
 }
 
-void finishEquip(ItemWidgetServices services, const EquipButtonParams& params, const std::string& itemString) {
+/// The server may answer a set change after the button's screen has closed: the item still moves, since the server
+/// has changed it, but the owner is told only while the button is there.
+void finishEquip(ItemWidgetServices services, const EquipButtonParams& params, const std::string& itemString,
+                 const Ref<Button>& button) {
     GameState& state = services.frame.state;
     swapIntoSlot(bagboxOf(state, params), *params.bagSlot, targetOf(state, params), params.equipSlot, itemString);
     services.upload.updateLookUpTable({.sendIfChanged = true, .forceSend = false, .noWaitPopup = params.noWaitPopup});
-    if (params.update) params.update(std::nullopt);
+    if (params.update && button) params.update(std::nullopt);
 }
 
-void equip(ItemWidgetServices services, const EquipButtonParams& params, const std::string& itemString) {
+void equip(ItemWidgetServices services, const EquipButtonParams& params, const std::string& itemString,
+           const Ref<Button>& button) {
     GameState& state = services.frame.state;
-    const std::optional<GuardianPath> path = parseGuardianPath(state.advbox->operator[]("guardianPath").stringOr(""));
-    if (!path || !needsSetChange(itemString, *path)) return finishEquip(services, params, itemString);
+    const std::optional<GuardianPath> path = parseGuardianPath(state.advbox.active()["guardianPath"].stringOr(""));
+    if (!path || !needsSetChange(itemString, *path)) return finishEquip(services, params, itemString, button);
     const std::optional<Item> item = stringToItem(itemString);
     const std::string payload = setChangePayload(item->uid.value_or(""), state.lookupTable["updateID"].intOr(0), *path);
     services.requests.create(ItemVerb::ChangeSet, payload,
-                             [services, params, itemString](std::optional<std::string> changed) {
+                             [services, params, itemString, button](std::optional<std::string> changed) {
                                  if (changed && changed->size() >= kShortestChangedItem) {
                                      services.requests.updateLookupTable(*changed);
-                                     return finishEquip(services, params, *changed);
+                                     return finishEquip(services, params, *changed, button);
                                  }
-                                 finishEquip(services, params, itemString);
+                                 finishEquip(services, params, itemString, button);
                              });
 }
 
@@ -88,11 +94,14 @@ Button& newEquipButton(ItemWidgetServices services, EquipButtonParams params) {
     const double fontSize = params.fontSize.value_or(kFontShare * params.itemSize);
     Group& g = params.g;
     const Vec2 position = params.position;
-    auto onRelease = [services, params] {
+    auto self = std::make_shared<Ref<Button>>();  // filled once the button exists
+    auto onRelease = [services, params, self] {
         if (!params.bagSlot) return;
         GameState& state = services.frame.state;
         const std::string itemString = bagboxOf(state, params)[*params.bagSlot].stringOr("");
-        params.recipeCreatorRestriction ? learn(services, params, itemString) : equip(services, params, itemString);
+        if (!stringToItem(itemString)) return;  // emptied since: equipping nothing would write a bare lock
+        if (params.recipeCreatorRestriction) return learn(services, params, itemString);
+        equip(services, params, itemString, *self);
     };
     auto onBlocked = [&frame, text = params.blockedRelText] {
         Group* scene = frame.engine.scenes.current();
@@ -100,18 +109,20 @@ Button& newEquipButton(ItemWidgetServices services, EquipButtonParams params) {
         const std::string alert = text.empty() ? frame.translate(kBlockedText) : text;
         scene->add<AlertPopup>(frame, {.alertText = alert}).show();
     };
-    return g.add<Button>(frame, Button::Params{.position = position,
-                                               .size = {width, height},
-                                               .defaultFile = "images/buttons/play2.png",
-                                               .overFile = "images/buttons/play2-over.png",
-                                               .label = frame.translate(learns ? "Learn" : "Equip"),
-                                               .labelColor = kFontColor,
-                                               .font = kButtonFont,
-                                               .fontSize = fontSize,
-                                               .insensitiveIntensity = kDisabledExposure,
-                                               .alwaysPressable = true,
-                                               .onRelease = std::move(onRelease),
-                                               .onBlockedRelease = std::move(onBlocked)});
+    Button& button = g.add<Button>(frame, Button::Params{.position = position,
+                                                         .size = {width, height},
+                                                         .defaultFile = "images/buttons/play2.png",
+                                                         .overFile = "images/buttons/play2-over.png",
+                                                         .label = frame.translate(learns ? "Learn" : "Equip"),
+                                                         .labelColor = kFontColor,
+                                                         .font = kButtonFont,
+                                                         .fontSize = fontSize,
+                                                         .insensitiveIntensity = kDisabledExposure,
+                                                         .alwaysPressable = true,
+                                                         .onRelease = std::move(onRelease),
+                                                         .onBlockedRelease = std::move(onBlocked)});
+    *self = button;
+    return button;
 }
 
 }  // namespace drunvald

@@ -138,13 +138,23 @@ void addRowName(const GameState& state, ItemSlot& slot, Group& container, double
     slot.itemNameText = Ref<Text>(nameText);
 }
 
+/// The item's own picture among its icon's layers, beneath a set's badge and the stars and above an orb's emblem.
+DisplayObject* mainPictureOf(const Group& picture, const Item& item) {
+    const std::vector<ItemIconLayer> layers = itemIconLayers(item);
+    auto layer = layers.begin();
+    for (DisplayObject& child : picture) {
+        if (layer == layers.end()) break;
+        if (layer->frame > 0) return &child;
+        ++layer;
+    }
+    return nullptr;
+}
+
 void darkenSlot(ItemSlot& slot) {
     if (slot.frame) slot.frame->exposure = kDarkenExposure;
-    if (slot.image && slot.image->bottomChild()) {
-        slot.image->bottomChild()->exposure = kDarkenExposure;
-    } else if (slot.bg) {
-        slot.bg->exposure = kDarkenExposure;
-    }
+    DisplayObject* picture = slot.image && slot.item ? mainPictureOf(*slot.image, *slot.item) : nullptr;
+    DisplayObject* dimmed = picture ? picture : slot.bg.get();
+    if (dimmed) dimmed->exposure = kDarkenExposure;
 }
 
 void tintFrame(const Ref<ItemSlot>& slot, Color tint) {

@@ -84,12 +84,8 @@ Vec2 LookGrid::centreOf(int index) const {
 }
 
 void toggleChosenLook(StorageBox& box, std::string_view itemType, std::string_view value) {
-    if (chosenLook(box, itemType) != value) {
-        setChosenLook(box, itemType, value);
-    } else {
-        setChosenLook(box, itemType, "");
-    }
-    box.saveBox();
+    const bool isChosen = chosenLook(box, itemType) == value;
+    box.set(chosenLookKey(itemType), isChosen ? Value() : Value(std::string(value)));  // a plain write saves
 }
 
 CosmeticsPopup::CosmeticsPopup(Group& parent, ItemWidgetServices services, CosmeticsPopupParams params,

@@ -87,6 +87,14 @@ TEST_F(EquipButtonTest, ASetItemOfAnotherPathIsChangedByTheServerFirst) {
     EXPECT_EQ(inBag(), "-");
     EXPECT_EQ(state.lookupTable["900"].stringOr(""), kChangedHelmet);
     EXPECT_EQ(updates, 2);
+
+    // The answer comes after the button's screen has closed: the changed item is worn, and nobody is told.
+    adventure.set("guardianSlot1", {});
+    equipAs("Magician", kFirelordFighterHelmet);
+    scene().removeChildren();
+    itemServer.answer("CHANGEDSET" + std::string(kChangedHelmet));
+    EXPECT_EQ(worn(), std::string(kChangedHelmet) + "YL1;");
+    EXPECT_EQ(updates, 2);
 }
 
 TEST_F(EquipButtonTest, ARefusedChangeEquipsTheItemAsItIsAndAFailedOneMovesNothing) {
@@ -144,6 +152,10 @@ TEST_F(EquipButtonTest, ADisabledButtonExplainsAndAButtonWithoutASlotDoesNothing
 
     click(button({.g = scene(), .equipSlot = "guardianSlot1", .position = {640, 500}}));
     EXPECT_EQ(worn(), "-");
+    bag.set("bS3", "");
+    told.setEnabled(true);
+    click(told);
+    EXPECT_EQ(worn(), "-") << "an emptied bag slot equips nothing";
     EXPECT_EQ(updates, 0);
 }
 

@@ -146,14 +146,18 @@ TEST_F(ItemSlotTest, TheGridShowsTheOverflowInRedAndTheTradersChoiceInGreen) {
     EXPECT_EQ(view->content().childCount(), 8) << "filling again removed the earlier widgets";
 }
 
-TEST_F(ItemSlotTest, ADarkenedGridDarkensFramesAndPicturesOrEmptyBackgrounds) {
+TEST_F(ItemSlotTest, ADarkenedGridDarkensFramesAndTheItemsOwnPictureOrEmptyBackgrounds) {
     box.set("trade_partnerInv1", std::string(kHelmets));
-    fill({.box = box, .keyPrefix = "trade_partnerInv", .baseSlots = 2, .darken = true});
-    ASSERT_EQ(items.size(), 2U);
+    box.set("trade_partnerInv3", "YD_M4;YT14;YS4;YR7;YA1;YU0;YC2;");  // an orb: its emblem lies beneath the picture
+    fill({.box = box, .keyPrefix = "trade_partnerInv", .baseSlots = 3, .darken = true});
+    ASSERT_EQ(items.size(), 3U);
     EXPECT_EQ(items[0]->frame->exposure, -1);
     EXPECT_EQ(items[0]->image->bottomChild()->exposure, -1);
     EXPECT_EQ(items[0]->bg->exposure, 0);
     EXPECT_EQ(items[1]->bg->exposure, -1);
+    std::vector<double> orbLayers;
+    for (const DisplayObject& layer : *items[2]->image) orbLayers.push_back(layer.exposure);
+    EXPECT_EQ(orbLayers, (std::vector<double>{0, 0, -1}));
 }
 
 TEST_F(ItemSlotTest, RecipeRowsRunUntilTheFirstMissingKeyAndStopAtAThousand) {

@@ -1,5 +1,6 @@
 #include "items/ui/skins_popup.h"
 
+#include "combat/sprites/sprite_catalogue.h"
 #include "frame/ui/button.h"
 #include "items/item_keys.h"
 #include "items/item_string.h"
@@ -83,7 +84,7 @@ TEST_F(SkinsPopupTest, ChoosingALookStoresItSendsTheArrangementAndClosesAndChoos
     EXPECT_TRUE(again.lookButtons()[2]->isToggled());
     EXPECT_FALSE(again.lookButtons()[1]->isToggled());
     click(*again.lookButtons()[2]);
-    EXPECT_EQ(chosenLook(adventure, "Helmet"), "");
+    EXPECT_TRUE(adventure["cosmetics_Helmet"].isNull()) << "the choice is removed, not emptied";
     EXPECT_EQ(uploads().size(), 2U) << "a cleared choice is sent as well";
 }
 
@@ -94,6 +95,23 @@ TEST_F(SkinsPopupTest, AWeaponListsItsSubtypesLooksButKeepsTheChoiceUnderWeapon)
     click(*popup.lookButtons()[0]);
     EXPECT_EQ(chosenLook(adventure, "Weapon"), "FA;1");
     EXPECT_TRUE(openFor(kAxe).lookButtons()[0]->isToggled());
+}
+
+TEST_F(SkinsPopupTest, AnAnimatedLookPlaysItsSpriteWhereTheCatalogueIsGiven) {
+    state.lookupTable.set("cosmetics", "GH");
+    SpriteCatalogue sprites;
+    for (SpriteCatalogue* catalogue : {&sprites, static_cast<SpriteCatalogue*>(nullptr)}) {
+        CosmeticsPopup* popup = newCosmeticsPopup(
+            services(),
+            {.g = scene(), .cosmeticsSlot = "Hammer", .itemType = "Weapon", .show = true, .sprites = catalogue});
+        ASSERT_TRUE(popup);
+        ASSERT_EQ(popup->lookButtons().size(), 2U);
+        int animated = 0;
+        for (DisplayObject& child : *popup->lookButtons()[1])
+            animated += dynamic_cast<CatalogueSprite*>(&child) != nullptr;
+        EXPECT_EQ(animated, catalogue ? 1 : 0);
+        popup->hide();
+    }
 }
 
 TEST_F(SkinsPopupTest, TheShadeAndTheCloseButtonCloseWithoutChoosing) {
