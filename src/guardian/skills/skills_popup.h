@@ -12,9 +12,13 @@
 
 namespace drunvald {
 
+class AbilityPopup;
+class Frame;
 class Guardian;
 class Image;
+class Shade;
 class Text;
+class WheelScrollView;
 
 /// Whether the ability's types hold the word ("spell", "frost" ...); false for no ability.
 bool checkForType(const Ability* ability, std::string_view typeName);
@@ -28,14 +32,20 @@ int runeHintSubtype(const Ability& ability);
 /// "Fireball_rune1": the adventure key of a spell's socket, from 1.
 std::string runeSocketKey(std::string_view abilityName, int socket);
 
-/// One line of a spell's values in the rune popup: the label and the value, both already as text.
+/// One line of a spell's values in the rune popup: the label's text key, the number (a missing one is 0) and what
+/// follows it.
 struct AbilityValueLine {
-    std::string name;
-    std::string value;
+    enum class Unit { None, Seconds, Percent };
+    std::string_view label;
+    double value = 0;
+    Unit unit = Unit::None;
 };
 
-/// The rune popup's value lines of a spell, one decimal each; none for an ability that is no spell.
+/// The rune popup's value lines of a spell; range and area only where they are above 0. None for other abilities.
 std::vector<AbilityValueLine> abilityValueLines(const Ability& skill);
+
+/// The value with one decimal and its unit: "8.5 Seconds", "12.0 %".
+std::string abilityValueText(const Frame& frame, const AbilityValueLine& line);
 
 /// What a tap on a socket does.
 enum class SocketTapAction { Nothing, OpenRuneItem, ChooseRune };
@@ -67,6 +77,8 @@ public:
     void exitPopup();
 
 protected:
+    StorageBox& adventure() const;
+
     ItemSelectionServices services_;
     Group& g_;
     Guardian& guardian_;
@@ -74,10 +86,14 @@ protected:
     std::function<void()> update_;
     std::function<void()> close_;
     bool otherPlayerStats_;
+    Size panel_;
     Group* content_ = nullptr;
     WheelScrollView* scroll_ = nullptr;
     Ref<Shade> shade_;
     bool isClosed_ = false;
+
+private:
+    void buildFrame();
 };
 
 /// The guardian's available abilities, each a picture with its translated name; a tap opens that ability's rune
@@ -92,12 +108,12 @@ public:
     bool show();
 
     int itemCount() const { return static_cast<int>(rows_.size()); }
+    /// What a tap on the ability's picture does: its rune popup, shown. Null for a name that the guardian lacks.
+    AbilityPopup* openAbility(std::string_view name);
 
 private:
-    void openAbility(const Ability& ability);
-
     struct Row {
-        Group* group;
+        Ref<Group> group;
         std::string name;
     };
     std::vector<Row> rows_;
@@ -125,10 +141,15 @@ public:
     /// A socket: a frame with a rune stone, and the rune's background and icon while it holds one.
     struct Socket {
         Group* group = nullptr;
+        Image* border = nullptr;
         Image* runeStone = nullptr;
+        /// The socket's key in the adventure box.
         std::string slot;
+        /// What the socket shows; empty at first.
         std::string itemString;
         std::optional<Item> item;
+        Ref<Image> bg;
+        Ref<Group> image;
         bool usable = false;
     };
 
@@ -141,7 +162,14 @@ public:
     void tapSocket(int socket);
 
 private:
+    void buildContent();
+    void buildSockets(Vec2 centre);
+    void refreshValues();
+    void refreshSocket(Socket& socket);
+    void showRuneHint();
+
     Ability item_;
+    double d_ = 0;
     std::optional<Ability> skill_;
     int usableSockets_ = 0;
     std::vector<Socket> hexagons_;

@@ -8,6 +8,7 @@
 #include "frame/ui/description_popup.h"
 #include "frame/ui/frame.h"
 #include "frame/ui/standard_buttons.h"
+#include "frame/ui/wheel_scroll_view.h"
 #include "guardian/guardian.h"
 
 namespace drunvald {

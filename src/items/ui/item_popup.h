@@ -108,6 +108,13 @@ public:
     void updateComparisonValues();
 
     const Item& item() const { return params_.item; }
+    /// The padlock that shows, null without a lock toggle.
+    Button* padlock() const;
+    /// Null when the popup offers no sale.
+    Group* sellGroup() const { return sellGroup_; }
+    const Text* saleValue() const { return valueText_; }
+    Button* upgradeButton() const { return upgradeButton_; }
+    UpDownCounter* countSpinner() const { return upDownGroup_; }
     const ItemPopupParams& params() const { return params_; }
     /// The count chosen on the spinner of a stack; the popup is its update target.
     Counter selectionvalues{};
@@ -137,6 +144,7 @@ private:
     void buildActions();
     Vec2 barSlotCentre(size_t slot) const;
     Button& addBarButton(size_t slot, std::string label, std::function<void()> onRelease);
+    void addEquipButton(size_t slot);
     void addValueLine(Group& parent, Vec2 below, Text*& text, Image*& diamond, Image*& background);
     void buildLockToggle();
     void applyLockState();
@@ -201,9 +209,6 @@ private:
     std::vector<std::function<void()>> resetFunctions_;
     UpDownCounter* upDownGroup_ = nullptr;
 };
-
-/// The item's icon at `edge` units, its layers centred on the group's origin.
-Group& addItemPicture(Group& parent, const Item& item, double edge);
 
 /// Builds the popup for the item at the back of `params.g`.
 ItemPopup& newItemPopup(ItemPopupServices services, ItemPopupParams params);

@@ -12,8 +12,10 @@
 #include "items/item_prices.h"
 #include "items/item_requests.h"
 #include "items/item_string.h"
+#include "items/ui/equip_button.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
+#include "items/ui/item_slot.h"
 #include "online/arrangement_upload.h"
 
 namespace drunvald {
@@ -28,6 +30,8 @@ constexpr double kTabButtonShare = 0.3;
 constexpr double kExclamationShare = 0.45;
 constexpr double kChangeListAlpha = 0.1;
 constexpr double kOrbIconShare = 1.5;
+/// The value line's middle below a button's, in bar heights: just under the button, inside the bar.
+constexpr double kValueLineDrop = 0.32;
 
 /// Shorter texts that an upgrade reply brings are no item.
 constexpr size_t kShortestItemString = 4;
@@ -69,15 +73,15 @@ void ItemPopup::buildActions() {
                 const std::string label = frame.translate(isDestroyOnly(params_.item) ? "Destroy" : "Sell");
                 auto& button = addBarButton(slot, label, [this] { sell(); });
                 sellGroup_->insert(button);
-                addValueLine(*sellGroup_, button.position() + Vec2{0, barHeight_ / 2}, valueText_, sellDiamond_,
-                             sellBackground_);
+                addValueLine(*sellGroup_, button.position() + Vec2{0, kValueLineDrop * barHeight_}, valueText_,
+                             sellDiamond_, sellBackground_);
                 sharedLabels.push_back(&button);
                 break;
             }
             case ItemPopupAction::Upgrade:
                 upgradeButton_ = &addBarButton(slot, frame.translate("Upgrade"), [this] { upgrade(); });
-                addValueLine(*this, upgradeButton_->position() + Vec2{0, barHeight_ / 2}, upgradeValueText_,
-                             upgradeCoinImage_, upgradeValueBG_);
+                addValueLine(*this, upgradeButton_->position() + Vec2{0, kValueLineDrop * barHeight_},
+                             upgradeValueText_, upgradeCoinImage_, upgradeValueBG_);
                 upgradeMaterialText_ = &addText(*this, "", upgradeValueText_->position(), upgradeValueText_->fontSize(),
                                                 kFontColor, TextAlign::Right);
                 if (offer.upgradeHidden) {
@@ -103,9 +107,7 @@ void ItemPopup::buildActions() {
                 sharedLabels.push_back(&button);
                 break;
             }
-            case ItemPopupAction::Equip:
-                // The equip button comes with the item widgets; until then the slot stays empty.
-                break;
+            case ItemPopupAction::Equip: addEquipButton(slot); break;
             case ItemPopupAction::Select:
                 selectButton_ = &addBarButton(slot, params_.isSelected ? "Deselect" : "Select", [this] { select(); });
                 break;
@@ -123,7 +125,7 @@ void ItemPopup::buildActions() {
         const Vec2 first = barSlotCentre(0);
         const double width = barSlotCentre(1).x - first.x - kSlotGap;
         upDownGroup_ = newUpDownButtonGroup(*this, services_.frame,
-                                            {.position = first - Vec2{0, 1.5 * barHeight_},
+                                            {.position = first - Vec2{0, barHeight_},
                                              .width = width,
                                              .height = barHeight_,
                                              .updateGroup = [this] { update(); }},
@@ -131,6 +133,29 @@ void ItemPopup::buildActions() {
     }
     if (offer.lockToggle) buildLockToggle();
     applyLockState();
+}
+
+void ItemPopup::addEquipButton(size_t slot) {
+    const double width = barSlotCentre(1).x - barSlotCentre(0).x - kSlotGap;
+    const Ref<ItemPopup> self(*this);
+    newEquipButton({services_.frame, services_.requests, services_.upload},
+                   {.g = *this,
+                    .bagbox = params_.slotbox,
+                    .bagSlot = params_.slot,
+                    .advbox = &advbox_,
+                    .equipSlot = params_.equipSlot.value_or(""),
+                    .recipeCreatorRestriction = params_.recipeCreatorRestriction,
+                    .update =
+                        [self](const auto&) {
+                            if (!self) return;
+                            if (self->params_.update) self->params_.update();
+                            if (self->params_.equip) self->params_.equip();
+                            self->exitItemPopup();
+                        },
+                    .width = width,
+                    .height = barHeight_ / 2,
+                    .fontSize = kLabelShare * width,
+                    .position = barSlotCentre(slot)});
 }
 
 void ItemPopup::addValueLine(Group& parent, Vec2 below, Text*& text, Image*& diamond, Image*& background) {
@@ -158,6 +183,11 @@ void ItemPopup::buildLockToggle() {
     };
     lockedPadlock_ = padlock("images/buttons/padlock_locked.png", 0);
     unlockedPadlock_ = padlock("images/buttons/padlock_unlocked.png", 1);
+}
+
+Button* ItemPopup::padlock() const {
+    if (!lockedPadlock_) return nullptr;
+    return lockedPadlock_->isVisible ? lockedPadlock_ : unlockedPadlock_;
 }
 
 void ItemPopup::toggleLock() {

@@ -8,10 +8,11 @@
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/frame.h"
 #include "guardian/guardian.h"
-#include "items/item_icon.h"
 #include "items/item_names.h"
 #include "items/item_sets.h"
 #include "items/ui/item_popup.h"
+#include "items/ui/item_slot.h"
+#include "items/ui/skins_popup.h"
 
 namespace drunvald {
 namespace {
@@ -31,6 +32,8 @@ constexpr double kComparisonMaxShare = 0.7;
 constexpr double kSetTextWrapShare = 0.6;
 constexpr double kSectionWrapShare = 0.8;
 constexpr double kExtraScrollShare = 0.3;
+constexpr double kSkinsShare = 0.4;
+constexpr double kSkinsWidthShare = 0.9;
 
 struct ComparisonIcon {
     std::string_view image, tooltipKey;
@@ -84,21 +87,6 @@ double ItemPopup::addHeading(double top) {
     return top + addText(content, grade, {middle, top}, size, rarity, TextAlign::Center).height() + kMargin;
 }
 
-Group& addItemPicture(Group& parent, const Item& item, double edge) {
-    auto& picture = parent.add<Group>();
-    for (const ItemIconLayer& layer : itemIconLayers(item)) {
-        const Size size = square(layer.size * edge);
-        const Vec2 at{layer.x * edge, layer.y * edge};
-        if (layer.frame > 0) {
-            const ImageSheet sheet{.path = std::string(layer.image), .frameSize = {100, 100}, .frameCount = 60};
-            picture.add<Image>(sheet, layer.frame, size, at);
-        } else {
-            picture.add<Image>(layer.image, size, at);
-        }
-    }
-    return picture;
-}
-
 void ItemPopup::addIcon(Vec2 centre) {
     itemGroup_ = &scroll_->content().add<Group>();
     itemGroup_->setPosition(centre);
@@ -118,6 +106,23 @@ double ItemPopup::addIconAndRequirements(double top) {
     const Frame& frame = services_.frame;
     const Item& item = params_.item;
     addIcon({kMargin + kIconSize / 2, top + kIconSize / 2});
+    double iconBottom = top + kIconSize;
+    if (params_.changeType) {
+        const Ref<ItemPopup> self(*this);
+        const Button* skins =
+            newCosmeticsButton({services_.frame, services_.requests, services_.upload},
+                               {.g = content,
+                                .item = item,
+                                .position = {kMargin + kIconSize / 2, iconBottom + kSkinsShare * kIconSize},
+                                .size = kSkinsShare * kIconSize,
+                                .width = kSkinsWidthShare * kIconSize,
+                                .update = [self] {
+                                    if (!self) return;
+                                    if (self->params_.update) self->params_.update();
+                                    self->exitItemPopup();
+                                }});
+        if (skins) iconBottom += 1.5 * kSkinsShare * kIconSize;
+    }
 
     const std::string path = advbox_["guardianPath"].stringOr("");
     std::vector<std::string> classes;
@@ -140,7 +145,7 @@ double ItemPopup::addIconAndRequirements(double top) {
     const Text& minimum = addText(content, frame.translate("Minimum Level") + ": " + std::to_string(required),
                                   {left, top + restriction.height()}, fontSize(),
                                   levelMet ? kFontColor : kRequirementMissed, TextAlign::Left);
-    const double below = std::max(top + kIconSize, minimum.y + minimum.height());
+    const double below = std::max(iconBottom, minimum.y + minimum.height());
     return below + 0.5 * fontSize();
 }
 
@@ -286,7 +291,7 @@ double ItemPopup::addVoidSection(double top) {
 double ItemPopup::addExtraInformation(double top) {
     const ItemSubTypeRow* subType = params_.item.subType();
     if (!subType || subType->additionalInfo.empty()) return top;
-    // Orbs name a text; the other kinds hold the text itself.
+    // Orbs name a text; the other kinds hold the English text itself, under which the other languages keep theirs.
     const std::string text =
         services_.frame.state.texts.find(subType->additionalInfo).value_or(std::string(subType->additionalInfo));
     return top + addText(scroll_->content(), text, {kMargin, top}, kSmallShare * fontSize(), kItemInfoColor,

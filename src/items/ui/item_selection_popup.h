@@ -147,10 +147,24 @@ public:
     const ItemSelectionParams& params() const { return params_; }
     StorageBox& advbox() const { return advbox_; }
 
+    /// The rows of the last list building, in the list's order.
+    const std::vector<Ref<Group>>& rows() const { return rows_; }
+
 private:
+    void buildFrame();
+    Vec2 rowCentre(int row) const;
+    void addRow(int number, const SelectionEntry& entry);
+    void openItemPopup(const SelectionEntry& entry);
+    void choose(const ItemChoice& choice);
+    void showRecipeTutorial();
+
     ItemSelectionServices services_;
     ItemSelectionParams params_;
     StorageBox& advbox_;
+    Size size_;
+    WheelScrollView* listView_ = nullptr;
+    Ref<Shade> shade_;
+    std::vector<Ref<Group>> rows_;
     SelectionList list_;
     int itemCount_ = 0;
     bool hasHighLevelRecipes_ = false;
