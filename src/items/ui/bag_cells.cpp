@@ -162,32 +162,48 @@ bool BagPopup::onCellTouch(BagCell& cell, const TouchEvent& touch) {
 
 void BagPopup::openItemPopup(BagCell& cell) {
     const Ref<BagPopup> self(*this);
-    ItemPopup& popup = newItemPopup({.frame = services_.frame, .requests = services_.items, .upload = services_.upload},
-                                    {.g = *this,
-                                     .item = *cell.item,
-                                     .adventureID = params_.adventureID,
-                                     .onClose =
-                                         [self] {
-                                             if (!self) return;
-                                             if (self->lastSelection_) {
-                                                 self->dismiss();
-                                             } else {
-                                                 self->update();
-                                             }
-                                         },
-                                     .update =
-                                         [self] {
-                                             if (self) self->update();
-                                         },
-                                     .slot = slotKey(cell.slot),
-                                     .slotbox = &shownBox(),
-                                     .selectbutton = allowMultiselection(),
-                                     .linkfield = params_.linkfield});
+    ItemPopup& popup =
+        newItemPopup({.frame = services_.frame, .requests = services_.items, .upload = services_.upload},
+                     {.g = *this,
+                      .item = *cell.item,
+                      .adventureID = params_.adventureID,
+                      .onClose =
+                          [self] {
+                              if (!self) return;
+                              if (self->lastSelection_) {
+                                  self->dismiss();
+                              } else {
+                                  self->update();
+                              }
+                          },
+                      .update =
+                          [self] {
+                              if (self) self->update();
+                          },
+                      .slot = slotKey(cell.slot),
+                      .slotbox = &shownBox(),
+                      .selectbutton = allowMultiselection(),
+                      .isSelected = cell.isSelected,
+                      .onSelect =
+                          [self, slot = cell.slot, uid = cell.item->uid](bool selected, std::optional<int> partial) {
+                              if (self) self->selectFromItemPopup(slot, uid, selected, partial);
+                          },
+                      .linkfield = params_.linkfield});
     popup.show();
 }
 
 void BagPopup::changeItemSelection(BagCell& cell) {
     if (cell.item) cell.isSelected = !cell.isSelected;
+}
+
+// The item popup answers after the bag may have changed beneath it, so its answer counts only for the item it showed.
+void BagPopup::selectFromItemPopup(int slot, const std::optional<std::string>& uid, bool selected,
+                                   std::optional<int> partial) {
+    if (slot < 1 || static_cast<size_t>(slot) > cells_.size()) return;
+    BagCell& cell = *cells_[static_cast<size_t>(slot) - 1];
+    if (!cell.item || cell.item->uid != uid) return;
+    cell.isSelected = selected;
+    if (selected && partial) setLastSelectionCount(slot, *partial);
 }
 
 void BagPopup::setLastSelectionCount(int slot, int count) {

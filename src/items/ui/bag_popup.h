@@ -98,6 +98,9 @@ public:
     /// A partial count chosen in the item popup's Select, for the stack of that slot only. Closing the item popup then
     /// closes the bag with the transfer.
     void setLastSelectionCount(int slot, int count);
+    /// The item popup's Select on the cell of `slot`, if that still shows the item with `uid`.
+    void selectFromItemPopup(int slot, const std::optional<std::string>& uid, bool selected,
+                             std::optional<int> partial);
 
     Button* settingsButton() const { return settingsButton_; }
     WheelScrollView& grid() const { return *grid_; }

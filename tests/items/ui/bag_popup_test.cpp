@@ -9,6 +9,7 @@
 #include "items/item_requests.h"
 #include "items/item_string.h"
 #include "items/ui/bag_settings_popup.h"
+#include "items/ui/item_popup.h"
 #include "online/arrangement_upload.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/screenshots.h"
@@ -220,6 +221,32 @@ TEST_F(BagPopupTest, SelectionModeMovesTheSelectedItemsIntoTheCallersSlots) {
     EXPECT_EQ(stringToItem(town["in2"].toText())->count, 5);
     EXPECT_EQ(stringToItem(at(1, 4))->count, 7);
     EXPECT_EQ(at(1, 3), item(3, 11, 1, 2, 1, "YL1;"));
+}
+
+TEST_F(BagPopupTest, InSelectionModeALongPressSelectsAndAShortOneOpensTheItem) {
+    StorageBox& town = state.localStorage.createStorage("town");
+    fill(1, {{1, ring(1, 2)}, {2, ring(2, 2, "YL1;")}});
+    BagPopup& popup = open({.g = *engine.scenes.current(), .inputItemSlots = {{.advbox = &town, .slotString = "in1"}}});
+    const auto press = [&](const BagCell& cell, double milliseconds) {
+        const Vec2 at = cell.contentBounds().centre();
+        engine.input.sendTouch(TouchPhase::Began, at);
+        wait(milliseconds);
+        engine.input.sendTouch(TouchPhase::Ended, at);
+        tick();
+    };
+    press(*popup.cells()[1], 300);
+    EXPECT_FALSE(popup.cells()[1]->isSelected) << "a locked item is never selected";
+    EXPECT_EQ(topPopup<ItemPopup>(), nullptr) << "nor does the long press open it";
+    press(*popup.cells()[0], 300);
+    EXPECT_TRUE(popup.cells()[0]->isSelected);
+    EXPECT_EQ(topPopup<ItemPopup>(), nullptr);
+    press(*popup.cells()[0], 10);
+    ASSERT_NE(topPopup<ItemPopup>(), nullptr);
+    click("Deselect");
+    EXPECT_FALSE(popup.cells()[0]->isSelected);
+    EXPECT_EQ(topPopup<ItemPopup>(), nullptr);
+    popup.dismiss();
+    EXPECT_EQ(town["in1"].toText(), "") << "nothing was left selected";
 }
 
 class BagSettingsTest : public BagPopupTest {
