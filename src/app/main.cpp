@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/application.h"
+#include "app/bag_screens.h"
 #include "app/campaign_menus.h"
 #include "app/game_menus.h"
 #include "app/online_services.h"
@@ -61,7 +62,8 @@ int play(const std::string& resourcePath) {
     RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
     ItemRequests items(state, itemServer);
     GameMenus menus(frame, items, account.adventures);
-    CampaignMenus campaign(frame, menus, account.levelResults);
+    BagScreens bag(frame, items, account.upload);
+    CampaignMenus campaign(frame, menus, account.levelResults, bag);
     ItemScreenPopups guardianPopups(
         {.items = {.frame = frame, .requests = items, .upload = account.upload},
          .talents = {.frame = frame, .requests = requests, .upload = account.upload},
@@ -85,6 +87,7 @@ int play(const std::string& resourcePath) {
                                  .campaign = campaign,
                                  .account = account,
                                  .items = items,
+                                 .bag = bag,
                                  .guardianPopups = guardianPopups});
 
     Application application(engine, frame);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/application.h"
+#include "app/bag_screens.h"
 #include "app/game_menus.h"
 #include "battle/battle_scene.h"
 #include "campaign/ui/world_map_scene.h"
@@ -41,7 +42,8 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
     scenes.define(GuardianMenuScene::kName, [services](Group& parent) -> Scene& {
         return parent.add<GuardianMenuScene>(
             services.frame, services.requests,
-            GuardianMenuScene::Services{.popups = services.guardianPopups, .journals = services.campaign});
+            GuardianMenuScene::Services{
+                .popups = services.guardianPopups, .journals = services.campaign, .bag = &services.bag});
     });
     scenes.define(BattleScene::kName, [services](Group& parent) -> Scene& {
         return parent.add<BattleScene>(
@@ -49,8 +51,13 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
             BattleScene::Services{
                 .account = services.account,
                 .items = services.items,
-                .parts = {.openSettings = [&campaign = services.campaign](Group& view) { campaign.openSettings(view); },
-                          .frameClock = steadyMilliseconds}});
+                .parts = {.openBag =
+                              [&bag = services.bag](int adventureID, std::function<void()> onClose) {
+                                  bag.openOverScene(adventureID, std::move(onClose));
+                              },
+                          .openSettings = [&campaign = services.campaign](Group& view) { campaign.openSettings(view); },
+                          .frameClock = steadyMilliseconds,
+                          .bag = &services.bag}});
     });
 }
 

@@ -4,6 +4,7 @@
 
 namespace drunvald {
 
+class BagScreens;
 class GameMenus;
 class ItemRequests;
 struct AccountServices;
@@ -18,6 +19,7 @@ struct SceneServices {
     WorldMapMenus& campaign;
     AccountServices& account;
     ItemRequests& items;
+    BagScreens& bag;
     /// What the guardian's equipment screen opens.
     MenuPopups& guardianPopups;
 };
