@@ -13,6 +13,7 @@
 #include "guardian/menu/menu_marks.h"
 #include "guardian/skills/skills_popup.h"
 #include "items/item_string.h"
+#include "items/ui/item_slot.h"
 
 namespace drunvald {
 namespace {
@@ -305,8 +306,7 @@ void GuardianMenu::showItem(Slot& entry, const Item& item) {
         entry.bg->setImage(background);
         entry.bg->setSize(square(itemSize_));
     }
-    entry.image = &addItemPicture(*entry.column, item, itemSize_);
-    entry.image->setPosition(entry.button->position());
+    entry.image = &addItemPicture(*entry.column, item, itemSize_, entry.button->position());
 }
 
 void GuardianMenu::addMark(Slot& entry) {
