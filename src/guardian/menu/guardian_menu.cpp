@@ -13,7 +13,9 @@
 #include "guardian/menu/menu_marks.h"
 #include "guardian/skills/skills_popup.h"
 #include "items/item_string.h"
+#include "items/ui/bag_rules.h"
 #include "items/ui/item_slot.h"
+#include "online/ui/guardian_preview.h"
 
 namespace drunvald {
 namespace {
@@ -52,11 +54,8 @@ constexpr double kEncyclopaediaOverSize = 0.95;
 constexpr double kIdleInterval = 2000;
 constexpr double kUpdateSwing = 500;
 
-struct IdleAnimation {
-    std::string_view name;
-    double milliseconds;
-};
-constexpr std::array<IdleAnimation, 3> kIdleAnimations{{{"_ATTACK", 400}, {"_WINK", 1000}, {"_IDLE", 2000}}};
+/// The figure idles through the same three sequences as the guardian's portrait on its creation.
+constexpr auto& kIdleAnimations = GuardianPreview::kSequences;
 
 const ImageSheet kEmptySlotSheet{
     .path = "images/background/defaultItemBackground.png", .frameSize = {100, 100}, .frameCount = 20};
@@ -276,10 +275,10 @@ void GuardianMenu::update() {
 void GuardianMenu::updateSlot(int slot) {
     Slot& entry = slots_[static_cast<size_t>(slot - 1)];
     const std::string shown = advbox()[slotKey(slot)].stringOr("");
-    if (shown == entry.itemString && !isEmptySlotString(entry.itemString)) return;
+    if (shown == entry.itemString && !isEmptyBagText(entry.itemString)) return;
     entry.itemString = shown;
     clearSlot(entry);
-    if (!isEmptySlotString(shown)) {
+    if (!isEmptyBagText(shown)) {
         if (std::optional<Item> item = stringToItem(shown)) showItem(entry, *item);
     }
     if (!entry.item) entry.bg->setImage(kEmptySlotSheet, slot);
@@ -366,7 +365,7 @@ void GuardianMenu::playSprites() {
 
 void GuardianMenu::switchAnimation() {
     Random& random = frame_.state.random;
-    const IdleAnimation* pick = &random.pick(kIdleAnimations);
+    const GuardianPreview::Sequence* pick = &random.pick(kIdleAnimations);
     if (pick->name == lastAnimation_) pick = &random.pick(kIdleAnimations);
     lastAnimation_ = pick->name;
     guardian_->playSequence(pick->name, false, pick->milliseconds);

@@ -1,6 +1,7 @@
 #include "guardian/menu/menu_marks.h"
 
 #include "items/item_string.h"
+#include "items/ui/bag_rules.h"
 
 namespace drunvald {
 namespace {
@@ -10,12 +11,8 @@ constexpr int kMarkedRarityBelow = 2;
 
 }  // namespace
 
-bool isEmptySlotString(std::string_view slotString) {
-    return slotString.empty() || slotString == "nil";
-}
-
 std::optional<BetterItemQuery> betterItemQuery(int slot, std::string_view slotString) {
-    if (isEmptySlotString(slotString)) return BetterItemQuery{.slot = slot};
+    if (isEmptyBagText(slotString)) return BetterItemQuery{.slot = slot};
     const std::optional<Item> item = stringToItem(slotString);
     if (!item || item->rarityID >= kMarkedRarityBelow) return std::nullopt;
     return BetterItemQuery{.slot = slot, .minimumRarity = item->rarityID + 1};

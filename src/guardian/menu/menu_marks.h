@@ -21,9 +21,6 @@ struct BetterItemQuery {
 /// lowest rarity, and none for anything better.
 std::optional<BetterItemQuery> betterItemQuery(int slot, std::string_view slotString);
 
-/// A stored slot string that holds no item.
-bool isEmptySlotString(std::string_view slotString);
-
 /// The Talents button is marked while the guardian has talent points to spend.
 bool talentsMarkShown(const StorageBox& adventure);
 
