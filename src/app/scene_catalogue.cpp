@@ -8,6 +8,7 @@
 #include "battle/battle_scene.h"
 #include "campaign/ui/world_map_scene.h"
 #include "frame/ui/loading_scene.h"
+#include "guardian/menu/guardian_menu_scene.h"
 #include "online/account_services.h"
 #include "online/requests.h"
 #include "online/ui/adventure_slots_scene.h"
@@ -37,6 +38,12 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
     scenes.define<GuardianCreationScene>(std::string(GuardianCreationScene::kName), frame, requests);
     scenes.define(WorldMapScene::kName, [&frame, &requests, &campaign](Group& parent) -> Scene& {
         return parent.add<WorldMapScene>(frame, requests, campaign);
+    });
+    scenes.define(GuardianMenuScene::kName, [services](Group& parent) -> Scene& {
+        return parent.add<GuardianMenuScene>(
+            services.frame, services.requests,
+            GuardianMenuScene::Services{
+                .popups = services.guardianPopups, .journals = services.campaign, .bag = &services.bag});
     });
     scenes.define(BattleScene::kName, [services](Group& parent) -> Scene& {
         return parent.add<BattleScene>(

@@ -10,6 +10,7 @@ class ItemRequests;
 struct AccountServices;
 class WorldMapMenus;
 class Requests;
+class MenuPopups;
 
 struct SceneServices {
     Frame& frame;
@@ -19,6 +20,8 @@ struct SceneServices {
     AccountServices& account;
     ItemRequests& items;
     BagScreens& bag;
+    /// What the guardian's equipment screen opens.
+    MenuPopups& guardianPopups;
 };
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.

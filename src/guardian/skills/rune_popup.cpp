@@ -155,7 +155,7 @@ void AbilityPopup::refreshSocket(Socket& socket) {
     Image& bg = socket.group->add<Image>(socket.item->rarity().itemBG, square(d_));
     bg.setMask("images/buttons/runeBox_Mask.png", Bounds::around({}, square(d_)));
     socket.bg = Ref<Image>(bg);
-    socket.image = Ref<Group>(addItemPicture(*socket.group, *socket.item, d_ / 2));
+    socket.image = Ref<Group>(addItemPicture(*socket.group, *socket.item, d_ / 2, Vec2{}));
     socket.group->insert(*socket.border);
 }
 

@@ -162,6 +162,7 @@ private:
     void toggleMoveList();
     void moveToTab(int tab);
     void change();
+    void openChangeList();
     void select();
     void link();
     void runResetFunctions();

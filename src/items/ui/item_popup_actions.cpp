@@ -429,8 +429,15 @@ void ItemPopup::moveToTab(int tab) {
 void ItemPopup::change() {
     runResetFunctions();
     if (!params_.slot || !params_.slotbox || !params_.changeType) return;
+    // The tap that ends this press is still on its way: it must find the popup where it was pressed, not moved away
+    // over its own shade.
+    after(0, [this] { openChangeList(); });
+}
+
+void ItemPopup::openChangeList() {
     const double quarter = services_.frame.screen.width() / 4;
-    x -= quarter;
+    const double home = x;
+    x = home - quarter;
     const Ref<ItemPopup> self(*this);
     auto& list = newItemSelectionPopup(services_, {.g = params_.g,
                                                    .x = quarter,
@@ -458,8 +465,8 @@ void ItemPopup::change() {
                                                            self->toFront();
                                                        },
                                                    .close =
-                                                       [self, quarter] {
-                                                           if (self) self->x += quarter;
+                                                       [self, home] {
+                                                           if (self) self->x = home;
                                                        },
                                                    .onScroll =
                                                        [self](double scrollX, double scrollY) {

@@ -28,7 +28,7 @@ SelectionRowParts addSelectionRowLook(Group& row, const Frame& frame, const Sele
     const Size box = square(kSelectionRowHeight);
     SelectionRowParts parts;
     parts.bg = &row.add<Image>(item.rarity().itemBG, box);
-    parts.image = &addItemPicture(row, item, kPictureSize);
+    parts.image = &addItemPicture(row, item, kPictureSize, Vec2{});
     parts.frame = &row.add<Image>("images/items/itemBox.png", box);
 
     // The texts are centred across the whole list, not on the row's picture.

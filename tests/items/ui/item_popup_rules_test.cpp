@@ -1,7 +1,8 @@
+#include "items/ui/item_popup_rules.h"
+
 #include <gtest/gtest.h>
 
 #include "items/item_string.h"
-#include "items/ui/item_popup_rules.h"
 
 namespace drunvald {
 namespace {
@@ -51,13 +52,15 @@ TEST(ItemPopupStats, LabelsLongerThanThirtyBytesBreakAndLowerTheirValues) {
 TEST(ItemPopupComparison, WeighsTheItemAgainstTheWornGearNowAndAtItsHighestUpgrade) {
     EquipmentTotals worn;
     worn.itemStats["Damage"] = 40;
-    for (const auto& [text, now] : {std::pair{"YD1;YT11;YS1;YR4;YA1;DM10;", "+25.0%"}, {"YD1;YT11;YS1;YR4;YA1;YU2;DM10;", "+30.0%"}}) {
+    for (const auto& [text, now] :
+         {std::pair{"YD1;YT11;YS1;YR4;YA1;DM10;", "+25.0%"}, {"YD1;YT11;YS1;YR4;YA1;YU2;DM10;", "+30.0%"}}) {
         const WorthComparison worth = compareWithWornGear(read(text), worn);
         EXPECT_EQ(comparisonFigure(worth.current[WorthComparison::kOffense], worth.guardian[WorthComparison::kOffense]),
                   now);
         EXPECT_EQ(comparisonFigure(worth.maximum[WorthComparison::kOffense], worth.guardian[WorthComparison::kOffense]),
                   "+37.5%");
-        EXPECT_EQ(comparisonFigure(worth.current[WorthComparison::kTower], worth.guardian[WorthComparison::kTower]), "-")
+        EXPECT_EQ(comparisonFigure(worth.current[WorthComparison::kTower], worth.guardian[WorthComparison::kTower]),
+                  "-")
             << "nothing worn counts for the towers";
     }
     const WorthComparison empty = compareWithWornGear(read("YD1;YT9;YR4;YA1;"), worn);

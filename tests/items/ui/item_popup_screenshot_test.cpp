@@ -129,9 +129,11 @@ TEST_F(ItemPopupLooks, ASetShowsTheWornPartsAndTheReachedBonusesInItsColour) {
     newItemPopup(services, std::move(params)).show();
     tick();
     EXPECT_TRUE(findText("Max +0.0%")) << "no tower or offense stat";
-    const std::pair<std::string_view, Color> lines[] = {
-        {"   Firelord's Helmet", kSetColor}, {"   Firelord's Boots", kSetColor},
-        {"   Firelord's Body Armour", Color::grey(0.5)}, {"2-Set:", kSetColor}, {"3-Set:", kWhite}};
+    const std::pair<std::string_view, Color> lines[] = {{"   Firelord's Helmet", kSetColor},
+                                                        {"   Firelord's Boots", kSetColor},
+                                                        {"   Firelord's Body Armour", Color::grey(0.5)},
+                                                        {"2-Set:", kSetColor},
+                                                        {"3-Set:", kWhite}};
     for (const auto& [text, colour] : lines) {
         const Text* line = findText(text);
         ASSERT_TRUE(line) << text;

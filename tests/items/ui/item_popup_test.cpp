@@ -2,7 +2,9 @@
 
 #include "engine/core/numbers.h"
 #include "frame/ui/alert_popup.h"
+#include "frame/ui/description_popup.h"
 #include "frame/ui/game_scene.h"
+#include "frame/ui/text_field.h"
 #include "items/bag.h"
 #include "items/item_prices.h"
 #include "items/item_requests.h"
@@ -417,6 +419,65 @@ TEST_F(ItemPopupTest, EquipSwapsTheItemIntoTheGearSlotAndTellsTheList) {
     EXPECT_EQ(read(tab(1)["bS1"].toText()).uid, "42");
     EXPECT_EQ(equips, 1);
     EXPECT_FALSE(popup.exists());
+}
+
+TEST_F(ItemPopupTest, ChangeOpensTheListBesideThePopupOrSaysThatNothingFits) {
+    ItemPopup& popup = open(worn(std::string(kSword)));
+    const double centre = popup.x;
+    click("Change");
+    tick();
+    ASSERT_TRUE(topPopup<AlertPopup>());
+    EXPECT_EQ(topPopup<AlertPopup>()->text().text(), "No Item of this type available");
+    EXPECT_EQ(popup.x, centre) << "the popup is back in the middle";
+    topPopup<AlertPopup>()->hide();
+    wait(1000);
+
+    tab(1).set("bS3", "YD45;YT11;YS1;YR2;YA1;YU0;DM5;");
+    click("Change");
+    tick();
+    ASSERT_TRUE(popup.exists()) << "the tap that opened the list closed the popup";
+    EXPECT_EQ(popup.x, centre - frame.screen.width() / 4);
+    click(*findText(frame.translate("Equip")));
+    EXPECT_EQ(read(adventure()["guardianSlot13"].toText()).uid, "45");
+    EXPECT_FALSE(popup.exists()) << "an equip from the list closes the popup";
+}
+
+TEST_F(ItemPopupTest, SelectAndLinkHandTheirChoiceOnAndClose) {
+    std::vector<std::pair<bool, std::optional<int>>> selections;
+    ItemPopupParams params = inBag(std::string(kPotions));
+    params.selectbutton = true;
+    params.onSelect = [&](bool selected, std::optional<int> count) { selections.emplace_back(selected, count); };
+    ItemPopup& selecting = open(params);
+    EXPECT_FALSE(shows(*selecting.sellGroup())) << "choosing inputs sells nothing";
+    click(selecting.countSpinner()->downButton());
+    click("Select");
+    EXPECT_EQ(selections, (std::vector<std::pair<bool, std::optional<int>>>{{true, 9}}));
+    params.isSelected = true;
+    open(params);
+    click("Deselect");
+    EXPECT_EQ(selections.back(), (std::pair<bool, std::optional<int>>{false, std::nullopt}));
+
+    auto& chat = scene().add<TextField>(frame, {.size = {400, 40}});
+    ItemPopupParams linking = inBag(std::string(kSword));
+    linking.linkfield = &chat;
+    chat.setText("look: ");
+    open(linking);
+    click("Link");
+    EXPECT_EQ(chat.text(), "look: ID<41>");
+}
+
+TEST_F(ItemPopupTest, TheMaterialsHintShowsOnceForALockedMaterial) {
+    const std::string bars = "YD_M071;YT14;YS2;YR7;YA1;YU0;YC4;";
+    open(inBag(bars)).exitItemPopup();
+    EXPECT_FALSE(state.databox["tut_mat_shown"].isSet()) << "an unlocked material";
+    open(inBag(bars + "YL1;"));
+    EXPECT_TRUE(topPopup<DescriptionPopup>());
+    EXPECT_TRUE(state.databox["tut_mat_shown"].boolOr(false));
+    topPopup<DescriptionPopup>()->hide();
+    frame.popups.top()->hide();
+    wait(1000);
+    open(inBag(bars + "YL1;"));
+    EXPECT_FALSE(topPopup<DescriptionPopup>());
 }
 
 TEST_F(ItemPopupTest, ClosingTwiceCallsTheCallerOnce) {
