@@ -5,17 +5,10 @@
 #include <stdexcept>
 
 #include "app/application.h"
-#include "app/campaign_menus.h"
-#include "app/game_menus.h"
-#include "app/online_services.h"
-#include "app/scene_catalogue.h"
+#include "app/game_services.h"
 #include "app/settings_file.h"
 #include "engine/backends/backends.h"
 #include "engine/desktop/desktop_window.h"
-#include "online/account_services.h"
-#include "online/requests.h"
-#include "online/ui/leaderboard_popup.h"
-#include "town/town_records.h"
 
 namespace drunvald {
 namespace {
@@ -52,26 +45,7 @@ int play(const std::string& resourcePath) {
     Engine engine(system, window, window.pixelSize());
     GameState state(system);
     Frame frame(engine, state);
-    Requests requests(state, engine.timers,
-                      [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); });
-    AccountServices account(state, requests, engine.clock);
-    // A reply that carries a board shows it over whatever scene is current.
-    TownRecords townRecords(state.townbox, [&engine, &frame, &state] {
-        if (Scene* scene = engine.scenes.current()) {
-            LeaderboardPopup::displayLeaderboard(frame, *scene, state.advbox.active(), {.show = true});
-        }
-    });
-    account.mirror.screens = &townRecords;
-    RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
-    ItemRequests items(state, itemServer);
-    GameMenus menus(frame, items, account.adventures);
-    CampaignMenus campaign(frame, menus, account.levelResults);
-    defineScenes(engine.scenes, {.frame = frame,
-                                 .requests = requests,
-                                 .menus = menus,
-                                 .campaign = campaign,
-                                 .account = account,
-                                 .items = items});
+    GameServices services(engine, frame);
 
     Application application(engine, frame);
     application.startUp(settings.serverAddress);
