@@ -133,6 +133,38 @@ TEST_F(OverlayTest, ChoosingShowsTheDescriptionAndConfirmingBuilds) {
     EXPECT_EQ(overlay->rangeCircle(), nullptr);
 }
 
+/// Whether `upper` is drawn after `lower` among the children of their group.
+bool drawnAbove(const DisplayObject& upper, const DisplayObject& lower) {
+    bool lowerSeen = false;
+    for (const DisplayObject& child : *upper.parent()) {
+        if (&child == &upper) return lowerSeen;
+        lowerSeen |= &child == &lower;
+    }
+    return false;
+}
+
+// The check mark of a chosen choice, and of the armed sale, leaves the price on its badge readable.
+TEST_F(OverlayTest, ThePriceStaysOverTheCheckMark) {
+    makeOverlay({"ooo", "ooo", "ooo"}, {{{1, 1}, kArcher}});
+    select(2, 2);
+    const ChoiceControl& archer = choice(kArcher);
+    click(*archer.button);
+    ASSERT_TRUE(archer.toggle->isVisible);
+    EXPECT_TRUE(drawnAbove(*archer.priceBadge, *archer.toggle));
+    EXPECT_TRUE(drawnAbove(*archer.priceText, *archer.toggle));
+
+    select(1, 1);
+    click(overlay->sellButton());
+    ASSERT_TRUE(overlay->sellCheck().isVisible);
+    const Group& sell = *overlay->sellCheck().parent();
+    const DisplayObject* price = nullptr;
+    for (const DisplayObject& child : sell) {
+        if (child.kind() == DisplayKind::Text) price = &child;
+    }
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(drawnAbove(*price, overlay->sellCheck()));
+}
+
 TEST_F(OverlayTest, TheBoxOpensOnTheLeftForATapRightOfTheCentre) {
     makeOverlay({"ooo", "ooo", "ooo"});
     select(2, 2, Vec2{frame.screen.width() - 50, 100});

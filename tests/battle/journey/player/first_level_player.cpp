@@ -140,7 +140,7 @@ int FirstLevelPlayer::castReadyAbilities() {
     return casts;
 }
 
-FirstLevelPlayer::Play FirstLevelPlayer::play(bool act) {
+FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
     Play result;
     const Vec2 ground = killingGround();
     std::vector<GridPos> spots = spotsAround(ground);
@@ -156,6 +156,7 @@ FirstLevelPlayer::Play FirstLevelPlayer::play(bool act) {
         if (!act && scene().tutorialOngoing()) {
             driver_.click(*scene().statusbar().findItemByID(CounterId::Wave)->image);
         }
+        if (stopWhen && stopWhen()) return result;
         if (act && !scene().isPaused()) {
             buildOrUpgrade(spots, towers, result);
             holdTheGround(ground, towers.size());

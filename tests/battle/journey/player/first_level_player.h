@@ -29,9 +29,9 @@ public:
     FirstLevelPlayer(TestDriver& driver, std::function<void(double)> wait) : driver_(driver), wait_(std::move(wait)) {}
 
     /// Builds archers around the killing ground, then upgrades them as money allows and builds more once all are
-    /// upgraded; keeps the guardian on the killing ground, and casts whatever is ready, until the level ends. Without
-    /// `act` it only taps the wave button, which ends the lessons' hold on the waves.
-    Play play(bool act);
+    /// upgraded; keeps the guardian on the killing ground, and casts whatever is ready, until the level ends or
+    /// `stopWhen` says so. Without `act` it only taps the wave button, which ends the lessons' hold on the waves.
+    Play play(bool act, const std::function<bool()>& stopWhen = {});
     std::string describe(const Play& result) const;
 
     BattleScene& scene() const;
