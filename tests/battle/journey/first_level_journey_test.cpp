@@ -131,6 +131,17 @@ TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     EXPECT_GE(result.casts, 1);
 }
 
+// The same guardian on its first try, when the second ranks are still locked: it wins with archers alone, leaving the
+// killing ground to heal whenever it is badly hurt.
+TEST_P(EachPath, WinsItsFirstTryWithArchersAlone) {
+    enterFirstLevel(GetParam(), false);
+    const Play result = play(true);
+    ASSERT_TRUE(result.ended) << "the level never ended: " << describe(result);
+    EXPECT_TRUE(result.won) << describe(result);
+    EXPECT_GT(result.built, 2);
+    EXPECT_EQ(result.upgraded, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, EachPath, testing::Values("Fighter", "Builder", "Magician"));
 
 // A new Magician builds two towers, closes the lesson on walking and right-clicks the monsters' way at once and again

@@ -24,6 +24,9 @@ constexpr double kStep = 500;
 /// Archers built before the first upgrade, and at most.
 constexpr std::size_t kFirstArchers = 2;
 constexpr std::size_t kMostArchers = 8;
+/// Shares of its life at which the guardian leaves the killing ground, and comes back.
+constexpr double kRetreatBelow = 0.35;
+constexpr double kReturnAbove = 0.8;
 
 }  // namespace
 
@@ -109,7 +112,9 @@ bool FirstLevelPlayer::order(GridPos cell, ElementId choice) {
     driver_.click(onScreen(element->position()));
     driver_.tick();
     const ChoiceControl* control = scene().upgradeOverlay()->choiceFor(choice);
-    if (!control || !control->group->isVisible || !control->button->isVisible) {
+    const bool locked = control && control->lock && control->lock->isVisible;
+    if (locked && choice == kArcherII) upgradesLocked_ = true;
+    if (!control || !control->group->isVisible || !control->button->isVisible || locked) {
         rightClick(onScreen(scene().guardian()->position()));  // closes the ring
         return false;
     }
@@ -143,6 +148,7 @@ int FirstLevelPlayer::castReadyAbilities() {
 FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
     Play result;
     const Vec2 ground = killingGround();
+    const Vec2 shelter = scene().guardian() ? scene().guardian()->position() : ground;
     std::vector<GridPos> spots = spotsAround(ground);
     std::vector<GridPos> towers;
     for (double time = 0; time < kLongestLevel; time += kStep) {
@@ -159,7 +165,7 @@ FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool
         if (stopWhen && stopWhen()) return result;
         if (act && !scene().isPaused()) {
             buildOrUpgrade(spots, towers, result);
-            holdTheGround(ground, towers.size());
+            holdTheGround(ground, shelter, towers.size());
             result.casts += castReadyAbilities();
         }
         wait_(kStep);
@@ -170,21 +176,27 @@ FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool
 void FirstLevelPlayer::buildOrUpgrade(const std::vector<GridPos>& spots, std::vector<GridPos>& towers, Play& result) {
     const auto upgraded = static_cast<std::size_t>(result.upgraded);
     const bool mayBuild = towers.size() < spots.size() && towers.size() < kMostArchers;
-    if (mayBuild && (towers.size() < kFirstArchers || upgraded == towers.size())) {
+    // A new player finds the second rank under its padlock until the level's first win, and builds on instead.
+    const bool doneUpgrading = upgraded == towers.size() || upgradesLocked_;
+    if (mayBuild && (towers.size() < kFirstArchers || doneUpgrading)) {
         if (order(spots[towers.size()], kArcher)) {
             towers.push_back(spots[towers.size()]);
             ++result.built;
         }
-    } else if (upgraded < towers.size() && order(towers[upgraded], kArcherII)) {
+    } else if (!doneUpgrading && order(towers[upgraded], kArcherII)) {
         ++result.upgraded;
     }
 }
 
-void FirstLevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
+void FirstLevelPlayer::holdTheGround(Vec2 ground, Vec2 shelter, std::size_t towers) {
     const Guardian* guardian = scene().guardian();
     if (!guardian || !guardian->isAlive || towers < 2) return;
-    const double away = (onScreen(guardian->position()) - onScreen(ground)).length();
-    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(ground));
+    // A hurt guardian leaves the fight to the towers until it has healed.
+    if (guardian->hp < kRetreatBelow * guardian->maxHp) retreating_ = true;
+    if (guardian->hp >= kReturnAbove * guardian->maxHp) retreating_ = false;
+    const Vec2 goal = retreating_ && !scene().tutorialOngoing() ? shelter : ground;
+    const double away = (onScreen(guardian->position()) - onScreen(goal)).length();
+    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(goal));
 }
 
 std::string FirstLevelPlayer::describe(const Play& result) const {
