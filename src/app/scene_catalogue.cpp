@@ -13,6 +13,7 @@
 #include "online/ui/guardian_creation_scene.h"
 #include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
+#include "talents/ui/talent_popup.h"
 
 namespace drunvald {
 namespace {
@@ -33,7 +34,11 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
     scenes.define<LoginScene>(Application::kFirstScene, frame, requests, static_cast<LoginMenus&>(menus));
     scenes.define<MainMenuScene>(std::string(MainMenuScene::kName), frame, requests, static_cast<MenuServices&>(menus));
     scenes.define<AdventureSlotsScene>(std::string(AdventureSlotsScene::kName), frame, requests);
-    scenes.define<GuardianCreationScene>(std::string(GuardianCreationScene::kName), frame, requests);
+    auto talents = std::make_shared<TalentPopupPreviews>(
+        TalentPopupServices{.frame = frame, .requests = requests, .upload = services.account.upload});
+    scenes.define(std::string(GuardianCreationScene::kName), [&frame, &requests, talents](Group& parent) -> Scene& {
+        return parent.add<GuardianCreationScene>(frame, requests, *talents);
+    });
     scenes.define(WorldMapScene::kName, [&frame, &requests, &campaign](Group& parent) -> Scene& {
         return parent.add<WorldMapScene>(frame, requests, campaign);
     });

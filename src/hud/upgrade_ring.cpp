@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 
+#include "board/grid/element_ids.h"
 #include "board/stage/tower.h"
 #include "combat/sprites/sprite_catalogue.h"
 #include "engine/core/numbers.h"
@@ -184,7 +185,8 @@ void UpgradeOverlay::showPrice(ChoiceControl& choice) {
     if (cost->metalScraps) {
         choice.priceText->setText(numberText(roundHalfUp(*cost->metalScraps * board_.guardian.costMultiplier())));
     } else if (cost->diamonds) {
-        choice.priceText->setText(numberText(roundHalfUp(*cost->diamonds)));
+        const bool gift = choice.row->id == kMarketId && scene_.isMarketFree();
+        choice.priceText->setText(numberText(gift ? 0 : roundHalfUp(*cost->diamonds)));
     }
 }
 

@@ -92,6 +92,8 @@ private:
     // The talent allocation (talents.cpp).
     ServerReply onTalentCommand(const Account& account, const Envelope& envelope);
     ServerReply storeTalentSummary(const Account& account, std::string_view arguments);
+    /// Sets the picked guardian's talents to 0 for the diamonds that its next reset costs.
+    ServerReply resetTalents(const Account& account);
     // The town's buildings and the results of their work (town.cpp).
     ServerReply onTownCommand(const Account& account, const Envelope& envelope);
     ServerReply buildBuilding(const Account& account, std::string_view arguments);

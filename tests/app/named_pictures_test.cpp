@@ -12,6 +12,7 @@
 #include "board/grid/element_row.h"
 #include "combat/rows/projectile_items.h"
 #include "guardian/rules/ability_table.h"
+#include "talents/talent_trees.h"
 
 namespace drunvald {
 namespace {
@@ -100,7 +101,35 @@ std::vector<std::string> projectilePictures() {
     return files;
 }
 
-std::vector<std::string> withOver(std::string_view prefix, std::initializer_list<std::string_view> stems) {
+bool isBaked(const std::string& path);
+
+/// Each talent's own picture, or for a talent that has none the picture of the ability of its name.
+std::vector<std::string> talentPictures() {
+    std::vector<std::string> files;
+    for (const GuardianPath path : {GuardianPath::Builder, GuardianPath::Fighter, GuardianPath::Magician}) {
+        for (const TalentSubPath& subPath : talentTree(path)) {
+            for (const TalentCell& cell : subPath.cells) {
+                if (cell.isEmpty()) continue;
+                const std::string ability = "images/abilities/" + std::string(cell.name) + ".png";
+                files.push_back(isBaked(ability) ? ability
+                                                 : "images/talents/" + std::string(guardianPathName(path)) + "/" +
+                                                       std::string(cell.name) + ".png");
+            }
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> subPathStems() {
+    std::vector<std::string> stems;
+    for (const GuardianPath path : {GuardianPath::Builder, GuardianPath::Fighter, GuardianPath::Magician}) {
+        for (const TalentSubPath& subPath : talentTree(path)) stems.emplace_back(subPath.name);
+    }
+    return stems;
+}
+
+template <class Stems = std::initializer_list<std::string_view>>
+std::vector<std::string> withOver(std::string_view prefix, const Stems& stems) {
     std::vector<std::string> files;
     for (const std::string_view stem : stems) {
         files.push_back(std::string(prefix) + std::string(stem) + ".png");
@@ -129,6 +158,7 @@ std::map<std::string, std::vector<std::string>> dynamicPictures() {
                                                "chat_selected", "chat_deselected"})) {
                  files.push_back(file);
              }
+             for (std::string& file : withOver("images/buttons/", subPathStems())) files.push_back(file);
              files.push_back("images/buttons/greenflag.png");
              files.push_back("images/buttons/redflag.png");
              return files;
@@ -137,6 +167,7 @@ std::map<std::string, std::vector<std::string>> dynamicPictures() {
          {"images/icons/experience.png", "images/icons/level.png", "images/icons/diamond.png",
           "images/icons/health.png", "images/icons/coin.png", "images/buttons/spawnbutton.png"}},
         {"images/projectiles/", projectilePictures()},
+        {"images/talents/", talentPictures()},
     };
 }
 

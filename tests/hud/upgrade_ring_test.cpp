@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "board/grid/auras.h"
+#include "board/grid/element_ids.h"
 #include "board/stage/tower.h"
 #include "engine/core/numbers.h"
 #include "tests/hud/overlay_fixture.h"
@@ -73,6 +74,13 @@ TEST_F(OverlayTest, PricesInMetalCarryTheCostMultiplierAndDiamondsDoNot) {
     EXPECT_EQ(choice(kArcher).priceText->text(), "45");  // 50 metal
     select(2, 1);
     EXPECT_EQ(choice(1501).priceText->text(), "100");  // 100 diamonds
+
+    // The market tutorial's market costs nothing, and only the market.
+    scene.marketFree = true;
+    select(1, 1);
+    select(2, 1);
+    EXPECT_EQ(choice(kMarketId).priceText->text(), "0");
+    EXPECT_EQ(choice(1501).priceText->text(), "100");
 }
 
 TEST_F(OverlayTest, TheSellControlStandsBelowWithTheRefund) {

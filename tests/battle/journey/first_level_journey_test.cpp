@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "battle/input/battle_hud.h"
 #include "combat/rows/monster_items.h"
 #include "content/wave_generator.h"
+#include "hud/pause_sidebar.h"
 #include "items/catalogue.h"
 #include "items/item.h"
 #include "items/item_string.h"
@@ -120,7 +122,8 @@ class EachPath : public FirstLevelJourney, public testing::WithParamInterface<co
 
 // A new guardian of each path, as the guardian's creation stores it (its first weapon and, for the Magician, the bolt
 // of its first specialization), wins the first level on a replay with archers and their second rank, holding the
-// ground under them and casting what is ready: the last wave's broodmother lays her eggs under the archers.
+// ground under them, falling back when hurt and casting what is ready: the last wave's broodmother lays her eggs under
+// the archers.
 TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     enterFirstLevel(GetParam());
     const Play result = play(true);
@@ -131,8 +134,8 @@ TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     EXPECT_GE(result.casts, 1);
 }
 
-// The same guardian on its first try, when the second ranks are still locked: it wins with archers alone, leaving the
-// killing ground to heal whenever it is badly hurt.
+// The same guardian on its first try, when the second ranks are still locked: it wins with archers alone, falling
+// back to where it began to heal whenever it is badly hurt.
 TEST_P(EachPath, WinsItsFirstTryWithArchersAlone) {
     enterFirstLevel(GetParam(), false);
     const Play result = play(true);
@@ -205,11 +208,13 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
         saveScreenshot(*this, "first_level_ring_" + language);
         player.rightClick(player.onScreen(scene().guardian()->position()));
 
-        pressKey("escape");
+        click(*scene().hud()->pauseButton());
         tick(30);
+        ASSERT_TRUE(scene().isPaused());
         saveScreenshot(*this, "first_level_pause_" + language);
-        pressKey("escape");
-        tick(10);
+        click(*scene().sidebar()->resumeButton());
+        tick(30);
+        ASSERT_FALSE(scene().isPaused());
 
         const Grid& grid = scene().board()->grid;
         scene().centreCameraOn(Vec2{double(grid.width()), double(grid.height())} * scene().blockSize());
