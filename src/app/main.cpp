@@ -88,7 +88,10 @@ int play(const std::string& resourcePath) {
                                  .account = account,
                                  .items = items,
                                  .bag = bag,
-                                 .guardianPopups = guardianPopups});
+                                 .guardianPopups = guardianPopups,
+                                 .lookAtAccount = [&snapshots](int userId) {
+                                     snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account);
+                                 }});
 
     Application application(engine, frame);
     application.startUp(settings.serverAddress);

@@ -10,7 +10,7 @@ namespace drunvald {
 namespace {
 
 constexpr double kFirstLineY = 50;
-constexpr double kLineLeft = 5;
+constexpr double kLineLeft = 22;
 constexpr double kNameFont = 10;
 constexpr double kStampFont = 7;
 constexpr double kNewestLineShare = 0.9;
