@@ -24,8 +24,6 @@ constexpr double kAlphaBase = 0.5;
 constexpr double kAlphaStep = 0.005;
 constexpr double kDefaultSetting = 50;
 constexpr double kScreenEdge = 3;
-/// The standard button's height is a twelfth of the height it is given.
-constexpr double kDefaultButtonRows = 12;
 constexpr Color kSelectedLabel{1, 1, 0.8};
 constexpr Color kUnselectedLabel{1, 1, 0.6};
 
@@ -108,7 +106,7 @@ void ChatPanel::buildView() {
 
 void ChatPanel::buildInputRow() {
     const double rowCentre = kViewTop + viewHeight_ + kInputRow / 2;
-    const ButtonPlace place{.group = *this, .screenHeight = kInputRow * kDefaultButtonRows};
+    const ButtonPlace place{.group = *this, .screenHeight = frame_.screen.height()};
     sendButton_ = &newDefaultButton(frame_, place, "Send", {}, [this] { sendButtonPressed(); });
     const Size send = sendButton_->contentBounds().size();
     sendButton_->setPosition({width_ - send.width / 2, rowCentre});

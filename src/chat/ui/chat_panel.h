@@ -58,6 +58,8 @@ public:
     void pollChat();
     void sendButtonPressed();
     void chooseTab(int type);
+    /// Handles a reply as the chat's listener does, for tests of lines that no server sends.
+    void onReplyForTest(std::string_view text) { onReply({.status = HttpReply::kOk, .text = std::string(text)}); }
 
     TextField* inputField() const { return inputField_; }
     ScrollView* messageView() const { return msgScrollView_; }
