@@ -2,6 +2,7 @@
 
 #include "chat/chat_protocol.h"
 #include "frame/state/game_state.h"
+#include "online/account_journals.h"
 #include "tests/fakes/fake_system.h"
 
 namespace drunvald {
@@ -120,6 +121,25 @@ TEST_F(ChatSessionTest, TheHistoryDropsItsOldestLines) {
     EXPECT_EQ(lines.back(), "");
     history.append(std::string(3000, 'x') + "%%%%%%");
     EXPECT_LE(history.lines().size(), PrivateHistory::kMaxLines + 1);
+}
+
+// Another account on the same device neither reads nor keeps the private lines of the first.
+TEST_F(ChatSessionTest, PrivateLinesBelongToTheAccountThatReceivedThem) {
+    const auto logIn = [this](const std::string& account) {
+        state.globalData.sconString = account + "|session";
+        claimAccountJournals(state);
+    };
+    logIn("ann");
+    session.onReply("MSGOK0||-1||" + line(1, "for ann") + "%%", kNoon);
+    logIn("bob");
+    bool waiting = false;
+    ChatSession bobs{state.chatbox, waiting};
+    EXPECT_TRUE(bobs.history().isEmpty());
+    bobs.onReply("MSGOK0||-1||" + line(2, "for bob") + "%%", kNoon);
+    logIn("ann");
+    EXPECT_EQ(PrivateHistory(state.chatbox).lines(), (std::vector<std::string>{line(1, "for ann"), ""}));
+    logIn("bob");
+    EXPECT_EQ(PrivateHistory(state.chatbox).lines(), (std::vector<std::string>{line(2, "for bob"), ""}));
 }
 
 TEST_F(ChatSessionTest, HostileRepliesChangeNothing) {
