@@ -47,10 +47,11 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
     });
     scenes.define(ChatScene::kName, [services](Group& parent) -> Scene& {
         return parent.add<ChatScene>(
-            ChatServices{.frame = services.frame,
-                         .requests = services.requests,
-                         .items = {.frame = services.frame, .requests = services.items, .upload = services.account.upload},
-                         .openProfile = services.lookAtAccount},
+            ChatServices{
+                .frame = services.frame,
+                .requests = services.requests,
+                .items = {.frame = services.frame, .requests = services.items, .upload = services.account.upload},
+                .openProfile = services.lookAtAccount},
             &services.bag);
     });
     scenes.define(GuardianMenuScene::kName, [services](Group& parent) -> Scene& {

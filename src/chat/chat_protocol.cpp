@@ -124,8 +124,8 @@ ChatReplyEffect ChatSession::entered(const std::vector<std::string>& fields, Tim
     const auto id = wholeNumber(fields[0]);
     if (!id) return {};
     if (!selectChatId(*id)) {
-        const int type = fields.size() > 1 ? wholeNumber(fields[1]).value_or(chat_channels::kGeneral)
-                                           : chat_channels::kGeneral;
+        const int type =
+            fields.size() > 1 ? wholeNumber(fields[1]).value_or(chat_channels::kGeneral) : chat_channels::kGeneral;
         chats_.push_back({.id = *id, .type = type});
         active_ = chats_.size() - 1;
     }

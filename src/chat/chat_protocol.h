@@ -93,7 +93,6 @@ public:
     const std::vector<ChatRecord>& chats() const { return chats_; }
     const PrivateHistory& history() const { return history_; }
 
-
 private:
     ChatReplyEffect entered(const std::vector<std::string>& fields, TimeOfDay local);
     ChatReplyEffect messagesTaken(const std::vector<std::string>& fields);

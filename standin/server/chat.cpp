@@ -118,8 +118,8 @@ ServerReply GameServer::fetchChat(const Account& account, std::int64_t chatId, s
     }
     const std::vector<std::string> lines = linesAfter(chatId, std::max(known, newestLine(chatId) - kLinesPerReply));
     if (lines.empty()) {
-        const bool waiting = services_.db.queryOne("SELECT 1 FROM private_lines WHERE recipient_id = ?", {account.id})
-                                 .has_value();
+        const bool waiting =
+            services_.db.queryOne("SELECT 1 FROM private_lines WHERE recipient_id = ?", {account.id}).has_value();
         return {ServerReply::kOk, waiting ? "NOMSG||True" : "NOMSG||False"};
     }
     std::string reply = fmt::format("MSGOK{}||{}", newestLine(chatId), chatId);
@@ -138,8 +138,8 @@ ServerReply GameServer::postChatMessage(const Account& account, std::int64_t cha
     if (text.starts_with('@')) {
         const size_t second = text.find('@', 1);
         const auto recipient = second == text.npos ? std::nullopt : wholeNumber(text.substr(1, second - 1));
-        const auto row = recipient ? services_.db.queryOne("SELECT name FROM accounts WHERE id = ?", {*recipient})
-                                   : std::nullopt;
+        const auto row =
+            recipient ? services_.db.queryOne("SELECT name FROM accounts WHERE id = ?", {*recipient}) : std::nullopt;
         if (!row) return {ServerReply::kOk, "MSGNOK"};
         // The recipient's account name, whichever name the writer saw, so that its client can take the address out.
         const size_t blank = text.find(' ', second);
@@ -161,8 +161,8 @@ std::int64_t GameServer::newestLine(std::int64_t channel) {
 
 std::vector<std::string> GameServer::linesAfter(std::int64_t channel, std::int64_t seq) {
     std::vector<std::string> lines;
-    for (const SqlRow& row : services_.db.query("SELECT line FROM chat_lines WHERE channel = ? AND seq > ? ORDER BY seq",
-                                                {channel, seq})) {
+    for (const SqlRow& row :
+         services_.db.query("SELECT line FROM chat_lines WHERE channel = ? AND seq > ? ORDER BY seq", {channel, seq})) {
         lines.push_back(row.text(0));
     }
     return lines;

@@ -49,10 +49,10 @@ TEST(ChatLines, TheTimeStampFollowsTheOffsetAroundTheClock) {
 
 // Lines come from other players: whatever lacks a readable time or a sender is skipped, nothing crashes.
 TEST(ChatLines, SkipsMalformedLines) {
-    for (std::string_view line : {"", "hello", "23:40&&Korrin&&hi", "2024-05-01 2340&&Korrin&&hi",
-                                  "2024-05-01 ab:cd&&Korrin&&hi", "2024-05-01 25:10&&Korrin&&hi",
-                                  "2024-05-01 10:61&&Korrin&&hi", "2024-05-01 10:10", "2024-05-01 10:10&&&&hi",
-                                  "2024-05-01 10:10&&_3&&hi", "\xff\xfe 1:\xff&&\x01&&", "a b:c&&d"}) {
+    for (std::string_view line :
+         {"", "hello", "23:40&&Korrin&&hi", "2024-05-01 2340&&Korrin&&hi", "2024-05-01 ab:cd&&Korrin&&hi",
+          "2024-05-01 25:10&&Korrin&&hi", "2024-05-01 10:61&&Korrin&&hi", "2024-05-01 10:10", "2024-05-01 10:10&&&&hi",
+          "2024-05-01 10:10&&_3&&hi", "\xff\xfe 1:\xff&&\x01&&", "a b:c&&d"}) {
         EXPECT_FALSE(parseChatLine(line, "Me")) << line;
     }
     EXPECT_TRUE(parseChatLine("d 0:0&&x", "Me"));
@@ -94,7 +94,8 @@ TEST(ChatLines, CutsTextAtReadableItemLinks) {
 
 // A typed "IT<junk>" or an unclosed link is shown as the text it is.
 TEST(ChatLines, UnreadableLinksStayText) {
-    for (std::string_view text : {"IT<junk>", "see IT<YT16;YR1;YA1;> here", "IT<", "IT<YD817;YT1;", "IT<>", ">IT<<>>"}) {
+    for (std::string_view text :
+         {"IT<junk>", "see IT<YT16;YR1;YA1;> here", "IT<", "IT<YD817;YT1;", "IT<>", ">IT<<>>"}) {
         const auto pieces = splitItemLinks(text);
         ASSERT_EQ(pieces.size(), 1u) << text;
         EXPECT_FALSE(pieces[0].item);

@@ -33,8 +33,8 @@ TEST(ChatBody, FramesCommandsAndRefusesSeparators) {
 }
 
 TEST_F(ChatSessionTest, EnteringJoinsOrReselectsAndStoresTheNewestLines) {
-    auto effect = session.onReply("ENTERED17||1||230||2024-05-01 10:01&&System||" + line(1, "a") + "||" + line(2, "b"),
-                                  kNoon);
+    auto effect =
+        session.onReply("ENTERED17||1||230||2024-05-01 10:01&&System||" + line(1, "a") + "||" + line(2, "b"), kNoon);
     EXPECT_TRUE(effect.refill);
     ASSERT_NE(session.activeChat(), nullptr);
     EXPECT_EQ(session.activeChat()->id, 17);
@@ -94,7 +94,8 @@ TEST_F(ChatSessionTest, AWaitingPrivateMessageChangesTheTabOnlyOnChange) {
 TEST_F(ChatSessionTest, PrivateLinesAreKeptAcrossPanels) {
     const std::string notice = "2024-05-01 12:00&&System&&There is no new message for you%%";
     session.onReply("ENTERED-1||0||0||2024-05-01 12:01&&System||" + notice, kNoon);
-    EXPECT_EQ(session.shownLines(), (std::vector<std::string>{"2024-05-01 12:00&&System&&There is no new message for you", ""}));
+    EXPECT_EQ(session.shownLines(),
+              (std::vector<std::string>{"2024-05-01 12:00&&System&&There is no new message for you", ""}));
     EXPECT_EQ(state.chatbox["pm_chat"].stringOr(""), "");
 
     session.onReply("MSGOK1||-1||" + line(5, "psst") + "%%", kNoon);
@@ -104,8 +105,9 @@ TEST_F(ChatSessionTest, PrivateLinesAreKeptAcrossPanels) {
     bool waiting = false;
     ChatSession next{state.chatbox, waiting};
     next.onReply("ENTERED-1||0||0||2024-05-01 12:01&&System||" + notice, kNoon);
-    EXPECT_EQ(next.shownLines(),
-              (std::vector<std::string>{line(5, "psst"), "", "2024-05-01 12:00&&System&&There is no new message for you"}));
+    EXPECT_EQ(
+        next.shownLines(),
+        (std::vector<std::string>{line(5, "psst"), "", "2024-05-01 12:00&&System&&There is no new message for you"}));
     next.onReply("ENTERED-1||0||0||2024-05-01 12:01&&System||" + line(6, "new") + "%%", kNoon);
     EXPECT_EQ(state.chatbox["pm_chat"], line(5, "psst") + "%%" + line(6, "new") + "%%");
 }

@@ -35,8 +35,9 @@ TEST_F(ChatServerTest, PrivateLinesWaitForTheirReaderOnly) {
     EXPECT_EQ(chat(bob, "FETCH", "1;;0"), "NOMSG||True");
     EXPECT_EQ(chat(bob, "ENTER", "0"),
               "ENTERED-1||0||0||2024-05-01 12:50&&System&&now||2024-05-01 12:50&&ann_1&&@bob hi there&&1%%");
-    EXPECT_EQ(chat(bob, "ENTER", "0"), "ENTERED-1||0||0||2024-05-01 12:50&&System&&now||2024-05-01 "
-                                       "12:50&&System&&There is no new message for you%%");
+    EXPECT_EQ(chat(bob, "ENTER", "0"),
+              "ENTERED-1||0||0||2024-05-01 12:50&&System&&now||2024-05-01 "
+              "12:50&&System&&There is no new message for you%%");
     EXPECT_EQ(chat(bob, "FETCH", "-1;;0"), "NOMSG||False");
     EXPECT_EQ(chat(ann, "MSG", "-1;;0;;@99@Nobody hi"), "MSGNOK");
     EXPECT_EQ(chat(ann, "MSG", "-1;;0;;no address"), "MSGNOK");
@@ -47,14 +48,14 @@ TEST_F(ChatServerTest, AnItemLinkNamesOnlyTheWritersOwnItem) {
     EXPECT_EQ(chat(ann, "MSG", "1;;0;;look ID<817> ok").substr(0, 40), "MSGOK1||1||2024-05-01 12:50&&ann_1&&look");
     EXPECT_EQ(chat(ann, "FETCH", "1;;0"),
               "MSGOK1||1||2024-05-01 12:50&&ann_1&&look IT<YD817;YT1;YS1;YR3;YA2;YV10;YU2;> ok&&1");
-    EXPECT_EQ(chat(bob, "MSG", "1;;1;;mine ID<817> ID<x"),
-              "MSGOK2||1||2024-05-01 12:50&&bob_1&&mine ID<817> ID<x&&2");
+    EXPECT_EQ(chat(bob, "MSG", "1;;1;;mine ID<817> ID<x"), "MSGOK2||1||2024-05-01 12:50&&bob_1&&mine ID<817> ID<x&&2");
 }
 
 // What other players send may not forge fields or lines, and broken bodies change nothing.
 TEST_F(ChatServerTest, RefusesTextsThatWouldForgeLinesAndBrokenBodies) {
     for (const std::string& typed : std::vector<std::string>{"a&&b", "a||b", "x%", "", std::string(601, 'x')}) {
-        EXPECT_EQ(chat(ann, "MSG", "1;;0;;" + typed), typed == "x%" ? "MSGOK1||1||2024-05-01 12:50&&ann_1&&x%&&1" : "MSGNOK")
+        EXPECT_EQ(chat(ann, "MSG", "1;;0;;" + typed),
+                  typed == "x%" ? "MSGOK1||1||2024-05-01 12:50&&ann_1&&x%&&1" : "MSGNOK")
             << typed;
     }
     for (const std::string_view arguments : {"", "1", "x;;0", "5;;0", "1;;y"}) {

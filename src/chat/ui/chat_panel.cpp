@@ -64,8 +64,8 @@ double ChatPanel::fontShare() const {
 
 void ChatPanel::buildTabs() {
     std::vector<TabRow> rows;
-    const bool testAccount = frame_.state.databox["username"].stringOr("") == "System" ||
-                             frame_.state.globalData.testMode;
+    const bool testAccount =
+        frame_.state.databox["username"].stringOr("") == "System" || frame_.state.globalData.testMode;
     for (const TabRow& row : kTabRows) {
         if (row.type != chat_channels::kTest || testAccount) rows.push_back(row);
     }
@@ -94,9 +94,8 @@ void ChatPanel::buildTabs() {
 void ChatPanel::buildView() {
     const Vec2 centre{width_ / 2, kViewTop + viewHeight_ / 2};
     background_ = &add<Image>("images/background/chat_bg.png", Size{width_, viewHeight_}, centre);
-    msgScrollView_ = &add<ScrollView>(ScrollView::Params{.position = centre,
-                                                         .size = {width_, viewHeight_},
-                                                         .scrollHeight = 2 * frame_.screen.height()});
+    msgScrollView_ = &add<ScrollView>(ScrollView::Params{
+        .position = centre, .size = {width_, viewHeight_}, .scrollHeight = 2 * frame_.screen.height()});
     placeholder_ = &msgScrollView_->content().add<Text>(Text::Params{.text = " ", .position = {0, 0}});
     msgScrollView_->moved.add(*this, [this] {
         customPosActive_ = true;
@@ -140,12 +139,12 @@ void ChatPanel::buildCornerButtons() {
                             .position = {kCornerButton * 1.5 + kCornerGap, -kCornerButton / 2},
                             .onRelease = [this] { destroy(); }});
     Group& view = params_.view;
-    maximizeButton_ = view.add<Button>(
-        frame_, {.position = {kCornerButton / 2, frame_.screen.height() - kCornerButton / 2},
-                 .size = square(kCornerButton),
-                 .defaultFile = "images/buttons/button_up.png",
-                 .overFile = "images/buttons/button_up-over.png",
-                 .onRelease = [this] { maximize(); }});
+    maximizeButton_ =
+        view.add<Button>(frame_, {.position = {kCornerButton / 2, frame_.screen.height() - kCornerButton / 2},
+                                  .size = square(kCornerButton),
+                                  .defaultFile = "images/buttons/button_up.png",
+                                  .overFile = "images/buttons/button_up-over.png",
+                                  .onRelease = [this] { maximize(); }});
     maximizeButton_->isVisible = false;
 }
 

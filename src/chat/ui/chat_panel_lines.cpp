@@ -1,8 +1,7 @@
 // The message view: one group per line, at most a ring's worth, the newest kept in sight.
 
-#include "chat/ui/chat_panel.h"
-
 #include "chat/ui/chat_contact_popup.h"
+#include "chat/ui/chat_panel.h"
 #include "frame/state/global_data.h"
 #include "items/item_names.h"
 
@@ -16,8 +15,8 @@ constexpr double kStampFont = 7;
 constexpr double kNewestLineShare = 0.9;
 
 Text& addPiece(Group& group, std::string text, double left, double size, std::string_view font, Color colour) {
-    Text& piece = group.add<Text>(Text::Params{
-        .text = std::move(text), .position = {left, 0}, .font = font, .fontSize = size, .color = colour});
+    Text& piece = group.add<Text>(
+        Text::Params{.text = std::move(text), .position = {left, 0}, .font = font, .fontSize = size, .color = colour});
     piece.setAnchor(0, 0);
     return piece;
 }
@@ -113,35 +112,36 @@ void ChatPanel::openItem(const Item& item) {
 void ChatPanel::openContact(const ChatLine& line, const DisplayObject& name) {
     if (destroyed_) return;
     const Bounds bounds = name.contentBounds();
-    params_.view.add<ChatContactPopup>(
-        frame_, ChatContactPopup::Params{
-                    .target = {.name = line.shownName, .accountName = line.accountName, .userId = line.userId},
-                    .nameBounds = bounds,
-                    .openProfile =
-                        [this](const ChatContact& contact) {
-                            if (contact.userId == -1 || !services_.openProfile) {
-                                services_.requests.alert("Couldn't find the user profile of " + contact.name + "!");
-                                return;
-                            }
-                            services_.openProfile(contact.userId);
-                        },
-                    .writePrivate =
-                        [panel = Ref<ChatPanel>(*this)](const ChatContact& contact) {
-                            if (!panel || !panel->inputField_) return;
-                            const std::string address = "@" + std::to_string(contact.userId);
-                            panel->inputField_->setText(address + "@" + contact.name + " " +
-                                                        panel->inputField_->text());
-                            panel->inputField_->hideTextSnippet(address);
-                            panel->inputField_->setActive();
-                        },
-                    .requestTrade =
-                        [this](const ChatContact& contact) {
-                            if (services_.requestTrade) {
-                                services_.requestTrade(contact.accountName);
-                            } else {
-                                frame_.engine.system.log.info("No trade can be asked for here");
-                            }
-                        }})
+    params_.view
+        .add<ChatContactPopup>(
+            frame_,
+            ChatContactPopup::Params{
+                .target = {.name = line.shownName, .accountName = line.accountName, .userId = line.userId},
+                .nameBounds = bounds,
+                .openProfile =
+                    [this](const ChatContact& contact) {
+                        if (contact.userId == -1 || !services_.openProfile) {
+                            services_.requests.alert("Couldn't find the user profile of " + contact.name + "!");
+                            return;
+                        }
+                        services_.openProfile(contact.userId);
+                    },
+                .writePrivate =
+                    [panel = Ref<ChatPanel>(*this)](const ChatContact& contact) {
+                        if (!panel || !panel->inputField_) return;
+                        const std::string address = "@" + std::to_string(contact.userId);
+                        panel->inputField_->setText(address + "@" + contact.name + " " + panel->inputField_->text());
+                        panel->inputField_->hideTextSnippet(address);
+                        panel->inputField_->setActive();
+                    },
+                .requestTrade =
+                    [this](const ChatContact& contact) {
+                        if (services_.requestTrade) {
+                            services_.requestTrade(contact.accountName);
+                        } else {
+                            frame_.engine.system.log.info("No trade can be asked for here");
+                        }
+                    }})
         .show();
 }
 

@@ -1,7 +1,6 @@
 // When the chat's requests go out and what their replies do to the panel.
 
 #include "chat/ui/chat_panel.h"
-
 #include "engine/core/numbers.h"
 
 namespace drunvald {
@@ -19,15 +18,15 @@ void ChatPanel::enterChat(int type) {
 
 void ChatPanel::sendChatRequest(const std::string& key, const std::string& command, std::vector<std::string> arguments,
                                 bool force) {
-    services_.requests.createRequest(
-        {.key = key,
-         .path = std::string(kChatPath),
-         .body = chatBody(frame_.state.globalData.sconString, command, arguments),
-         .listener = [panel = Ref<ChatPanel>(*this)](const HttpReply& reply) {
-             if (panel) panel->onReply(reply);
-         },
-         .noWaitPopup = !force,
-         .force = force});
+    services_.requests.createRequest({.key = key,
+                                      .path = std::string(kChatPath),
+                                      .body = chatBody(frame_.state.globalData.sconString, command, arguments),
+                                      .listener =
+                                          [panel = Ref<ChatPanel>(*this)](const HttpReply& reply) {
+                                              if (panel) panel->onReply(reply);
+                                          },
+                                      .noWaitPopup = !force,
+                                      .force = force});
 }
 
 void ChatPanel::pollChat() {
@@ -46,17 +45,18 @@ void ChatPanel::pollChat() {
 void ChatPanel::sendQueuedMessage() {
     Requests& requests = services_.requests;
     const bool wasUnderWay = requests.isUnderWay(std::string(kSendKey));
-    const bool isSent = requests.createRequest(
-        {.key = std::string(kSendKey),
-         .path = std::string(kChatPath),
-         .body = *pendingMsg_,
-         .listener = [panel = Ref<ChatPanel>(*this)](const HttpReply& reply) {
-             if (panel) panel->onReply(reply);
-         },
-         .update = [panel = Ref<ChatPanel>(*this)] {
-             if (panel) panel->pausefetch_ = false;
-         },
-         .noWaitPopup = true});
+    const bool isSent = requests.createRequest({.key = std::string(kSendKey),
+                                                .path = std::string(kChatPath),
+                                                .body = *pendingMsg_,
+                                                .listener =
+                                                    [panel = Ref<ChatPanel>(*this)](const HttpReply& reply) {
+                                                        if (panel) panel->onReply(reply);
+                                                    },
+                                                .update =
+                                                    [panel = Ref<ChatPanel>(*this)] {
+                                                        if (panel) panel->pausefetch_ = false;
+                                                    },
+                                                .noWaitPopup = true});
     if (!isSent && (wasUnderWay || !requests.isUnderWay(std::string(kSendKey)))) return;
     pendingMsg_.reset();
     if (inputField_) inputField_->setText("");

@@ -24,8 +24,8 @@ void ChatScene::create() {
     if (const Value* table = params<Value>()) adventureID_ = (*table)["adventureID"].intOr(adventureID_);
     add<Image>("images/background/Drunvald_Screen.png", frame.screen.size(), frame.screen.centre());
     panel_ = add<ChatPanel>(services_, ChatPanelParams{.view = *this, .adventureID = adventureID_});
-    Button& back = newBackButton(frame, {.group = *this, .screenHeight = frame.screen.height()},
-                                 [this] { gotoPreviousScene(); });
+    Button& back =
+        newBackButton(frame, {.group = *this, .screenHeight = frame.screen.height()}, [this] { gotoPreviousScene(); });
     addCommunityButton(back);
     newNavigationOverlay(frame, {.g = *this,
                                  .adventureID = adventureID_,
@@ -39,19 +39,19 @@ void ChatScene::addCommunityButton(const Button& back) {
     const Size size{kCommunityWidth * backSize.width, kCommunityHeight * backSize.height};
     const double viewRight = panel_->x + panel_->messageView()->x + panel_->messageView()->width() / 2;
     const CommunityPopup::Service& community = CommunityPopup::services().front();
-    Button& button = add<Button>(frame, {.position = {viewRight - kCommunityShift * backSize.width, back.y},
-                                         .size = size,
-                                         .defaultFile = "images/buttons/play2.png",
-                                         .overFile = "images/buttons/play2-over.png",
-                                         .label = std::string(community.label),
-                                         .labelColor = kCommunityLabel,
-                                         .fontSize = kCommunityFont * size.height,
-                                         .labelOffset = {0.1 * size.width, 0},
-                                         .onRelease = [this, &community] {
-                                             Window& window = frame.engine.window;
-                                             window.openUrl(window.canOpenUrl(community.link) ? community.link
-                                                                                              : community.fallbackLink);
-                                         }});
+    Button& button = add<Button>(
+        frame, {.position = {viewRight - kCommunityShift * backSize.width, back.y},
+                .size = size,
+                .defaultFile = "images/buttons/play2.png",
+                .overFile = "images/buttons/play2-over.png",
+                .label = std::string(community.label),
+                .labelColor = kCommunityLabel,
+                .fontSize = kCommunityFont * size.height,
+                .labelOffset = {0.1 * size.width, 0},
+                .onRelease = [this, &community] {
+                    Window& window = frame.engine.window;
+                    window.openUrl(window.canOpenUrl(community.link) ? community.link : community.fallbackLink);
+                }});
     Image& icon = button.add<Image>(std::string(community.icon), square(size.height / 2),
                                     Vec2{size.height / 2 - size.width / 2, 0});
     button.addSensitivityElement(icon);

@@ -68,8 +68,7 @@ public:
 
     GameState state{fakes.system};
     Frame frame{engine, state};
-    Requests requests{state, engine.timers,
-                      [this] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }};
+    Requests requests{state, engine.timers, [this] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }};
     ArrangementUpload upload{state, requests, engine.clock};
     NoItemServer itemServer;
     ItemRequests items{state, itemServer};

@@ -58,7 +58,8 @@ TEST_F(ChatPanelTest, AMessageNotTakenStaysQueuedAndEveryOutcomeEndsThePause) {
     nextPoll();
     ASSERT_EQ(lastBody(), "B%%ann|s1%%FETCH%%17;;0%%E");
     // The open fetch already holds a follow-up, so a further quiet request is dropped.
-    game.requests.createRequest({.key = "other", .path = "/game/ping/", .body = "B ann|s1 none E", .noWaitPopup = true});
+    game.requests.createRequest(
+        {.key = "other", .path = "/game/ping/", .body = "B ann|s1 none E", .noWaitPopup = true});
     panel().inputField()->setText("hello");
     panel().sendButtonPressed();
     EXPECT_TRUE(panel().isPaused());
@@ -92,7 +93,7 @@ TEST_F(ChatPanelTest, AMessageNotTakenStaysQueuedAndEveryOutcomeEndsThePause) {
     game.fakes.http.answer("NOMSG||False");
     game.tick();
     for (const HttpReply& reply : {HttpReply{.status = HttpReply::kNoAnswer}, HttpReply{.status = 500, .text = "NOK"},
-                                  HttpReply{.status = 200, .text = "CMDOK"}}) {
+                                   HttpReply{.status = 200, .text = "CMDOK"}}) {
         panel().inputField()->setText("/who");
         panel().sendButtonPressed();
         ASSERT_TRUE(panel().isPaused());
