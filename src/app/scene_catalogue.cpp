@@ -51,7 +51,8 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
                 .frame = services.frame,
                 .requests = services.requests,
                 .items = {.frame = services.frame, .requests = services.items, .upload = services.account.upload},
-                .openProfile = services.lookAtAccount},
+                .openProfile = services.lookAtAccount,
+                .journals = &services.campaign},
             &services.bag);
     });
     scenes.define(GuardianMenuScene::kName, [services](Group& parent) -> Scene& {

@@ -185,6 +185,13 @@ void ChatPanel::update() {
         tab.btn->isVisible = tab.type != active;
         if (tab.type == chat_channels::kPrivate) tab.btn->setShine(frame_.state.globalData.pm_msg_waiting);
     }
+    if (syncButton_ || !services_.journals) return;
+    syncButton_ = newSyncButton(frame_, params_.view, *services_.journals, [panel = Ref<ChatPanel>(*this)] {
+        if (!panel) return;
+        if (panel->syncButton_) panel->syncButton_->remove();
+        panel->syncButton_ = nullptr;
+        panel->update();
+    });
 }
 
 void ChatPanel::minimize() {
@@ -211,6 +218,7 @@ void ChatPanel::destroy() {
     messages_.clear();
     inputField_ = nullptr;
     if (maximizeButton_) maximizeButton_->remove();
+    if (syncButton_) syncButton_->remove();
     remove();
 }
 

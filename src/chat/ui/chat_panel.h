@@ -10,6 +10,7 @@
 #include "chat/chat_protocol.h"
 #include "engine/stage/scroll_view.h"
 #include "frame/ui/button.h"
+#include "frame/ui/journal_resender.h"
 #include "frame/ui/text_field.h"
 #include "items/ui/item_popup.h"
 #include "online/requests.h"
@@ -25,6 +26,8 @@ struct ChatServices {
     std::function<void(int userId)> openProfile{};
     /// Asks that account for a trade; without it the button only logs.
     std::function<void(const std::string& accountName)> requestTrade{};
+    /// Sends the journals that wait for the server again, from the sync button.
+    JournalResender* journals = nullptr;
 };
 
 struct ChatPanelParams {
@@ -122,6 +125,7 @@ private:
     TextField* inputField_ = nullptr;
     Button* sendButton_ = nullptr;
     Button* scrollDownButton_ = nullptr;
+    Ref<Button> syncButton_;
     Ref<Button> maximizeButton_;
     Timer chatTimer_;
     std::optional<double> lastChatUpdate_;
