@@ -43,7 +43,10 @@ GameServices::GameServices(Engine& engine, Frame& frame)
                                  .account = account,
                                  .items = items,
                                  .bag = bag,
-                                 .guardianPopups = guardianPopups});
+                                 .guardianPopups = guardianPopups,
+                                 .lookAtAccount = [this](int userId) {
+                                     snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account);
+                                 }});
 }
 
 }  // namespace drunvald
