@@ -62,7 +62,7 @@ int play(const std::string& resourcePath) {
     AccountServices account(state, requests, engine.clock);
     RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
     ItemRequests items(state, itemServer);
-    GameMenus menus(frame, items, account.adventures);
+    GameMenus menus(frame, items, account.adventures, settings.links);
     BagScreens bag(frame, items, account.upload);
     CampaignMenus campaign(frame, menus, account.levelResults, bag);
     ItemScreenPopups guardianPopups(

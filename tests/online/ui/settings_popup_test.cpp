@@ -16,8 +16,8 @@ protected:
         tick();
     }
 
-    SettingsPopup& open() {
-        auto& popup = engine.scenes.current()->add<SettingsPopup>(frame);
+    SettingsPopup& open(OutsideLinks links = {}) {
+        auto& popup = engine.scenes.current()->add<SettingsPopup>(frame, std::move(links));
         popup.show();
         tick();
         return popup;
@@ -223,34 +223,69 @@ TEST_F(SettingsTest, TheDeselectKeyClosesLikeClose) {
     EXPECT_EQ(frame.popups.top(), nullptr);
 }
 
-TEST_F(SettingsTest, TheSupportNoticeNamesTheAddress) {
-    SettingsPopup& popup = open();
+/// A setting of the installation, as its settings file would name it.
+OutsideLinks linksWith(std::string support, std::vector<std::pair<std::size_t, CommunityLink>> community) {
+    OutsideLinks links{.supportAddress = std::move(support)};
+    for (auto& [index, link] : community) links.community[index] = std::move(link);
+    return links;
+}
+
+TEST_F(SettingsTest, TheSupportNoticeNamesTheInstallationsAddressAndIsDisabledWithoutOne) {
+    SettingsPopup& unnamed = open();
+    auto* support = findText(frame.translate("SettingsSupport"));
+    press(unnamed, *support);
+    EXPECT_EQ(frame.popups.top(), &unnamed) << "an empty address opens nothing";
+    unnamed.hide();
+    tick();
+
+    SettingsPopup& popup = open(linksWith("help@drunvald.test", {}));
     press(popup, *findText(frame.translate("SettingsSupport")));
     const auto* notice = dynamic_cast<AlertPopup*>(frame.popups.top());
     ASSERT_NE(notice, nullptr);
-    EXPECT_NE(notice->text().text().find(SettingsPopup::kSupportAddress), std::string::npos);
+    EXPECT_NE(notice->text().text().find("help@drunvald.test"), std::string::npos);
     EXPECT_EQ(notice->text().text().find("XXvalXX"), std::string::npos);
 }
 
-TEST_F(SettingsTest, ACommunityLinkFallsBackToTheSiteWhenTheDeviceCannotOpenIt) {
-    const auto& discord = CommunityPopup::services()[0];
-    const auto& reddit = CommunityPopup::services()[1];
-    window.unopenable.insert(std::string(discord.link));
-    SettingsPopup& popup = open();
+TEST_F(SettingsTest, TheCommunityOffersOnlyTheServicesWhosePageTheDeviceCanOpen) {
+    // Only links for apps that this device lacks: the button would lead nowhere, so it takes no press.
+    window.unopenable.insert("instagram://user?username=x");
+    window.unopenable.insert("twitter://user?screen_name=x");
+    SettingsPopup& bare = open(linksWith("", {{4, {.link = "instagram://user?username=x"}}}));
+    press(bare, *findText(frame.translate("Community")));
+    EXPECT_EQ(frame.popups.top(), &bare);
+    bare.hide();
+    tick();
+
+    window.unopenable.insert("discord://invite/x");
+    SettingsPopup& popup = open(linksWith("", {{0, {.link = "discord://invite/x", .fallbackLink = "https://d.test/x"}},
+                                               {1, {.link = "https://r.test/x"}},
+                                               {2, {.fallbackLink = "https://f.test/x"}},
+                                               {3, {.link = "twitter://user?screen_name=x"}}}));
     press(popup, *findText(frame.translate("Community")));
+    ASSERT_TRUE(dynamic_cast<CommunityPopup*>(frame.popups.top()));
+    EXPECT_EQ(findText("Twitter"), nullptr) << "the device opens neither of its links";
+    EXPECT_EQ(findText("Instagram"), nullptr) << "no link at all";
     click("Discord");
     click("Reddit");
+    click("Facebook");
     EXPECT_EQ(window.openedUrls,
-              (std::vector<std::string>{std::string(discord.fallbackLink), std::string(reddit.link)}));
+              (std::vector<std::string>{"https://d.test/x", "https://r.test/x", "https://f.test/x"}));
 }
 
-TEST_F(SettingsTest, TheCreditsShowEverySection) {
+TEST_F(SettingsTest, TheCreditsNameTheTeamTheLibrariesAndTheFonts) {
     SettingsPopup& popup = open();
     press(popup, *findText(frame.translate("Credits")));
     for (const auto& section : CreditsPopup::sections()) {
-        EXPECT_NE(findText(section.heading), nullptr) << section.heading;
-        for (std::string_view name : section.names) EXPECT_NE(findText(name), nullptr) << name;
+        EXPECT_NE(findText(frame.translate(section.heading)), nullptr) << section.heading;
+        for (std::string_view name : section.names) {
+            const std::string shown = section.namesAreKeys ? frame.translate(name) : std::string(name);
+            EXPECT_NE(findText(shown), nullptr) << shown;
+            if (!section.namesAreKeys) {
+                EXPECT_NE(name.find(": "), std::string_view::npos) << name << " names no licence";
+            }
+        }
     }
+    EXPECT_NE(findText(frame.translate("CreditsTeam")), nullptr);
     click(frame.translate("Close"));
     wait(300);
     EXPECT_TRUE(dynamic_cast<SettingsPopup*>(frame.popups.top()));
