@@ -44,17 +44,15 @@ const std::array<CreditsPopup::Section, 5>& CreditsPopup::sections() {
         {"Creators", {"CreditsTeam"}, true},
         {"Music By", {"CreditsTeam"}, true},
         {"Graphics By", {"CreditsTeam"}, true},
-        // What the game links, as its build files name it.
+        // What the game links, as its build files name it, and the fonts behind the game's font names; each licence
+        // by its standard identifier, which reads the same in every language.
         {"CreditsLibraries",
-         {"SDL2, SDL2_image: zlib License", "libepoxy: MIT License", "FreeType: FreeType License",
-          "HarfBuzz: MIT License", "utfcpp: Boost Software License 1.0", "OpenAL Soft: GNU LGPL 2 or later",
-          "libsndfile: GNU LGPL 2.1 or later", "libcurl: curl License", "libsecret: GNU LGPL 2.1 or later",
-          "JSON for Modern C++: MIT License", "pugixml: MIT License", "{fmt}: MIT License"}},
-        // The fonts that stand behind the game's font names.
+         {"SDL2, SDL2_image: Zlib", "libepoxy: MIT", "FreeType: FTL", "HarfBuzz: MIT", "utfcpp: BSL-1.0",
+          "OpenAL Soft: LGPL-2.0-or-later", "libsndfile: LGPL-2.1-or-later", "libcurl: curl",
+          "libsecret: LGPL-2.1-or-later", "JSON for Modern C++: MIT", "pugixml: MIT", "{fmt}: MIT"}},
         {"CreditsFonts",
-         {"Vollkorn: SIL Open Font License 1.1",
-          "Linux Biolinum: GNU GPL 2 or later with font exception, or SIL Open Font License 1.1",
-          "Liberation Sans, Liberation Mono: GNU GPL 2 with font exception"}},
+         {"Vollkorn: OFL-1.1", "Linux Biolinum: GPL-2.0-or-later WITH Font-exception-2.0 OR OFL-1.1",
+          "Liberation Sans, Liberation Mono: GPL-2.0-only WITH Font-exception-2.0"}},
     }};
     return kSections;
 }
@@ -68,6 +66,7 @@ CreditsPopup::CreditsPopup(Group& parent, Frame& frame) : Popup(parent, frame.sc
     const double textSize = kTextShare * size.width;
     auto& view = add<WheelScrollView>(
         ScrollView::Params{.size = {size.width, size.height - 2 * bar}, .horizontalScrollDisabled = true});
+    view_ = &view;
     double top = 0.5 * textSize;
     const auto line = [&](std::string text, double fontSize) {
         auto& shown = view.content().add<Text>({.text = text,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/stage/scroll_view.h"
 #include "frame/ui/button.h"
 #include "online/ui/outside_links.h"
 
@@ -25,9 +26,11 @@ public:
     CreditsPopup(Group& parent, Frame& frame);
 
     static const std::array<Section, 5>& sections();
+    ScrollView& view() const { return *view_; }
 
 private:
     Frame& frame_;
+    ScrollView* view_ = nullptr;
 };
 
 /// Links to the game's pages on five community services, as the installation's settings name them. A link that the

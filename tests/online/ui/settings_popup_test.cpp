@@ -3,7 +3,9 @@
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/game_scene.h"
 #include "online/ui/info_popups.h"
+#include "online/ui/language_popup.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -289,6 +291,59 @@ TEST_F(SettingsTest, TheCreditsNameTheTeamTheLibrariesAndTheFonts) {
     click(frame.translate("Close"));
     wait(300);
     EXPECT_TRUE(dynamic_cast<SettingsPopup*>(frame.popups.top()));
+}
+
+/// Every text that the popup shows lies within its parchment's width.
+void expectTextsWithin(const Popup& popup, const Group& group, std::string_view where) {
+    const Bounds frame = popup.contentBounds();
+    for (const DisplayObject& child : group) {
+        if (!child.isVisible) continue;
+        if (const auto* text = dynamic_cast<const Text*>(&child); text && !text->text().empty()) {
+            const Bounds bounds = text->contentBounds();
+            EXPECT_GE(bounds.xMin, frame.xMin - 1) << where << ": " << text->text();
+            EXPECT_LE(bounds.xMax, frame.xMax + 1) << where << ": " << text->text();
+        } else if (const auto* inner = dynamic_cast<const Group*>(&child)) {
+            expectTextsWithin(popup, *inner, where);
+        }
+    }
+}
+
+TEST_F(SettingsTest, ThePopupsFitTheirTextsInEveryLanguage) {
+    const OutsideLinks links = linksWith("help@drunvald.test", {{0, {.link = "https://d.test/x"}},
+                                                                {1, {.link = "https://r.test/x"}},
+                                                                {2, {.link = "https://f.test/x"}},
+                                                                {3, {.link = "https://t.test/x"}},
+                                                                {4, {.link = "https://i.test/x"}}});
+    for (const std::string language : {"english", "german", "russian"}) {
+        state.databox.set("language", language);
+        SettingsPopup& popup = open(links);
+        expectTextsWithin(popup, popup, language);
+        saveScreenshot(*this, "settings_top_" + language);
+        popup.view().scrollToPosition({0, popup.view().height() - popup.view().scrollHeight()});
+        tick();
+        saveScreenshot(*this, "settings_bottom_" + language);
+
+        const auto showInfo = [&](std::string_view button, std::string_view name) {
+            press(popup, *findText(frame.translate(button)));
+            auto* shown = dynamic_cast<Popup*>(frame.popups.top());
+            ASSERT_TRUE(shown && shown != &popup) << name;
+            expectTextsWithin(*shown, *shown, name);
+            saveScreenshot(*this, std::string(name) + "_" + language);
+            if (auto* credits = dynamic_cast<CreditsPopup*>(shown)) {
+                credits->view().scrollToPosition({0, credits->view().height() - credits->view().scrollHeight()});
+                tick();
+                expectTextsWithin(*shown, *shown, name);
+                saveScreenshot(*this, std::string(name) + "_end_" + language);
+            }
+            shown->hide();
+            wait(300);
+        };
+        showInfo("Credits", "credits");
+        showInfo("Community", "community");
+        showInfo("Language", "language");
+        popup.hide();
+        tick();
+    }
 }
 
 }  // namespace
