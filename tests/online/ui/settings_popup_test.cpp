@@ -117,6 +117,9 @@ TEST_F(SettingsTest, MusicOffStopsEverySoundAndMusicOnStartsTheMenuMusic) {
     click(*shownButton(popup, "isSoundOn"));
     EXPECT_FALSE(state.sounds.isSoundOn);
     EXPECT_EQ(state.databox["isSoundOn"], Value(false));
+    fakes.audio.played.clear();
+    state.sounds.play("tap");
+    EXPECT_TRUE(fakes.audio.played.empty()) << "an effect plays with the sound switched off";
 }
 
 TEST_F(SettingsTest, SteppedSlidersStoreOnlyMultiplesOfFiveAndVolumesEveryStep) {
@@ -139,6 +142,11 @@ TEST_F(SettingsTest, SteppedSlidersStoreOnlyMultiplesOfFiveAndVolumesEveryStep) 
     drag(*popup.slider("Music"), 97);
     EXPECT_EQ(state.databox["musicValue"], Value(0.97));
     EXPECT_EQ(fakes.documents.writeCount - saves, 3);
+    // The volumes apply at once: the music's two channels and every effect channel.
+    drag(*popup.slider("Sound"), 40);
+    EXPECT_DOUBLE_EQ(fakes.audio.channels[1].volume, 0.97);
+    EXPECT_DOUBLE_EQ(fakes.audio.channels[2].volume, 0.97);
+    EXPECT_DOUBLE_EQ(fakes.audio.channels[Audio::kChannelCount].volume, 0.4);
 }
 
 TEST_F(SettingsTest, SlidersStartAtTheStoredValueOrTheirOwnStart) {
