@@ -6,12 +6,12 @@
 
 namespace drunvald {
 
-GameServices::GameServices(Engine& engine, Frame& frame)
+GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
     : requests(frame.state, engine.timers, [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }),
       account(frame.state, requests, engine.clock),
       itemServer(engine, requests, account.levelResults, account.mirror),
       items(frame.state, itemServer),
-      menus(frame, items, account.adventures),
+      menus(frame, items, account.adventures, std::move(links)),
       bag(frame, items, account.upload),
       campaign(frame, menus, account.levelResults, bag),
       guardianPopups({.items = {.frame = frame, .requests = items, .upload = account.upload},
