@@ -126,7 +126,12 @@ void TownProduction::buildingPerformAction(const TownBuilding& building, TownHos
         RequestScreen* screen = services_.requests.currentScreen();
         const bool isRequestOpen = screen && services_.requests.getNotReturnedRequest(*screen);
         if (*start + *time < at && !isRequestOpen) {
-            if (worksOnInputs(building)) {
+            if (!box[TownBox::key(name, kResult)].isNull()) {
+                // The last result has had no answer. It is asked for once more in each visit, and nothing new is
+                // settled until it is answered, so that no work is lost and none is paid twice.
+                if (!shown.resent) services_.town.sendProductionResult(building, host);
+                shown.resent = true;
+            } else if (worksOnInputs(building)) {
                 buildingDisSellTrade(building, at, "", host);
             } else {
                 buildingCraft(building, at, "", host);
@@ -238,24 +243,72 @@ void TownProduction::buildingDisSellTrade(const TownBuilding& building, double n
     if (host) host->buildingChanged(building.cell);
 }
 
+double TownProduction::freeOutputSpace(const TownBuilding& building, const Item& product, int settled) const {
+    const std::string name = building.name();
+    const StorageBox& box = services_.state.townbox;
+    const std::optional<OutputSlots> output = getBuildingOutputInvSize(building);
+    const int size = output && !output->noSlots ? output->count : kDefaultOutputSlots;
+    double free = 0;
+    for (int k = 1; k <= size; ++k) free += holdsItem(box[TownBox::key(name, kOutput, k)]) ? 0 : 1;
+    const ItemSubTypeRow* kind = product.subType();
+    const int stack = kind ? kind->stack.value_or(1) : 1;
+    if (free <= 1 && stack > 1) {
+        // Partial stacks of the same product take more of it.
+        for (int k = 1; k <= size; ++k) {
+            const Value& held = box[TownBox::key(name, kOutput, k)];
+            const std::optional<Item> item = holdsItem(held) ? stringToItem(held.toText()) : std::nullopt;
+            if (item && item->uid == product.uid && item->count.value_or(1) < stack) {
+                free += stack - item->count.value_or(1);
+            }
+        }
+    }
+    return free - static_cast<double>(settled) / std::max(stack, 1);
+}
+
 void TownProduction::buildingCraft(const TownBuilding& building, double now, std::string text, TownHost* host,
                                    int settled) {
-    // Stub: settles one product at a time; the catch-up follows.
     const std::string name = building.name();
     StorageBox& box = town_.box();
-    const Value& product = box[TownBox::key(name, kProduct)];
-    if (!holdsItem(product)) {
+    if (!holdsItem(box[TownBox::key(name, kProduct)])) {
         if (holdsItem(box[TownBox::key(name, kProcessing, 1)])) buildingMoveInvToBag(building, kProcessing);
         return;
     }
-    if (text.empty()) text = product.toText();
+    const bool isEndless = massProduction(building);
+    std::optional<double> start = box[TownBox::key(name, kStart)].toNumber();
+    for (;;) {
+        const std::string productText = box[TownBox::key(name, kProduct)].toText();
+        const std::optional<Item> product = stringToItem(productText);
+        const double time = cachedTime(building).value_or(0);
+        if (text.empty()) text = productText;
+        const int overflow = box[TownBox::key(name, kOverfilled)].intOr(0);
+        const bool goesOn = isEndless && overflow == 0 && product && freeOutputSpace(building, *product, settled) > 0;
+        if (goesOn && start) {
+            *start += time;
+            if (buildingStartNextItemProcessing(building)) {
+                if (*start + cachedTime(building).value_or(0) >= now)
+                    box.addToBoxNoSaving(TownBox::key(name, kStart), *start);
+            } else {
+                buildingNilProcessing(building);
+                emptyProcessingInventory(building);
+                start.reset();
+            }
+        } else {
+            buildingNilProcessing(building);
+            emptyProcessingInventory(building);
+            start.reset();
+        }
+        const bool isDueAgain =
+            start && *start + cachedTime(building).value_or(0) < now && holdsItem(box[TownBox::key(name, kProduct)]);
+        if (!isDueAgain) break;
+        ++settled;
+    }
     box.addToBoxNoSaving(TownBox::key(name, kResult),
                          fmt::format("{} CRAFT {}#{}", requestIdAt(now), text, settled + 1));
-    emptyProcessingInventory(building);
-    buildingNilProcessing(building);
-    box.addToBoxNoSaving(TownBox::key(name, kStart), Value());
-    services_.town.sendProductionResult(building, host);
+    if (!isEndless) emptyProcessingInventory(building);
+    // The work has ended when nothing goes on: its clock goes with it, so that the next tick finds the building idle.
+    if (!start) box.addToBoxNoSaving(TownBox::key(name, kStart), Value());
     box.saveBox();
+    services_.town.sendProductionResult(building, host);
     if (host) host->buildingChanged(building.cell);
 }
 
@@ -281,12 +334,75 @@ bool TownProduction::startDisenchanting(const TownBuilding& building, TownHost* 
 }
 
 bool TownProduction::startCraft(const TownBuilding& building, const CraftOrder& order, TownHost* host) {
-    (void)building, (void)order, (void)host;
-    return false;
+    const std::string name = building.name();
+    StorageBox& box = town_.box();
+    const bool isBusy =
+        holdsItem(box[TownBox::key(name, kProcessing, 1)]) && holdsItem(box[TownBox::key(name, kProduct)]);
+    if (isBusy || order.materials.empty()) return false;
+    Bag items = bag();
+    const bool isShort = std::ranges::any_of(order.materials, [&](const CraftMaterial& material) {
+        return items.findItemCountInBag(material.kind) < material.count;
+    });
+    if (isShort) return alert("Not enough materials!");
+    if (box[TownBox::key(name, kOverfilled)].intOr(0) != 0) return alert(kOutputFull);
+
+    emptyProcessingInventory(building);
+    int k = 1;
+    for (const CraftMaterial& material : order.materials) {
+        BagTaking taking = items.removeItemCountFromBag(material.kind, material.count);
+        Item taken = taking.item.value_or(material.kind);
+        taken.count = taking.count;
+        box.addToBoxNoSaving(TownBox::key(name, kProcessing, k++), itemToString(taken));
+    }
+    box.addToBoxNoSaving(TownBox::key(name, kProduct), itemToString(order.product));
+    startClock(building);
+    if (host) host->buildingChanged(building.cell);
+    return true;
 }
 
 bool TownProduction::startFusion(const TownBuilding& building, TownHost* host) {
-    (void)building, (void)host;
+    const std::string name = building.name();
+    StorageBox& box = town_.box();
+    if (holdsItem(box[TownBox::key(name, kProcessing, 1)])) return false;
+    const Value& first = box[TownBox::key(name, kFusion, 1)];
+    bool isAlike = holdsItem(first);
+    for (int k = 2; k <= kItemsForFusion && isAlike; ++k) {
+        isAlike = box[TownBox::key(name, kFusion, k)].toText() == first.toText();
+    }
+    std::optional<Item> product = isAlike ? stringToItem(first.toText()) : std::nullopt;
+    if (!product) {
+        return alert(
+            fmt::format("{}{}{}", services_.state.texts.translate("Info: "), kItemsForFusion,
+                        services_.state.texts.translate(" identical items are required to start the fusion process!")),
+            false);
+    }
+    if (box[TownBox::key(name, kOverfilled)].intOr(0) != 0) return alert(kOutputFull);
+    // Nothing is fused beyond the highest rarity that the catalogue knows.
+    if (!findItemRarity(product->rarityID + 1)) return false;
+
+    product->rarityID += 1;
+    updateItemUID(*product);
+    if (services_.checkItemAchievement) services_.checkItemAchievement(*product);
+    box.addToBoxNoSaving(TownBox::key(name, kProduct), itemToString(*product));
+    for (int k = 1; k <= kItemsForFusion; ++k) {
+        const std::string slot = TownBox::key(name, kFusion, k);
+        box.addToBoxNoSaving(TownBox::key(name, kProcessing, k), box[slot]);
+        box.addToBoxNoSaving(slot, Value());
+    }
+    startClock(building);
+    if (host) host->buildingChanged(building.cell);
+    return true;
+}
+
+void TownProduction::startClock(const TownBuilding& building) {
+    shown_[cellKey(building.cell)].totalProcessingTime.reset();
+    town_.box().addToBoxNoSaving(TownBox::key(building.name(), kStart), now());
+    town_.box().saveBox();
+    services_.mirror.updateLookUpTable();
+}
+
+bool TownProduction::alert(std::string_view text, bool translate) {
+    services_.requests.alert(translate ? services_.state.texts.translate(text) : std::string(text));
     return false;
 }
 
@@ -303,7 +419,8 @@ bool TownProduction::instantDisenchanting(const TownBuilding& building, double p
     StorageBox& box = town_.box();
     StorageBox& purse = services_.state.localStorage.bagTab(1);
     const double diamonds = purse["diamonds"].numberOr(0);
-    if (price <= 0 || price > diamonds) return false;
+    // Settling anew now would put a result whose answer is still awaited out of reach.
+    if (price <= 0 || price > diamonds || !box[TownBox::key(name, kResult)].isNull()) return false;
     if (!holdsItem(box[TownBox::key(name, kProcessing, 1)])) {
         if (!buildingStartNextItemProcessing(building)) return false;
         box.addToBoxNoSaving(TownBox::key(name, kStart), now());
@@ -315,7 +432,28 @@ bool TownProduction::instantDisenchanting(const TownBuilding& building, double p
 }
 
 void TownProduction::refillTradingPost(const TownBuilding& building) {
-    (void)building;
+    const BuildingColumns* columns = columnsOf(building);
+    Shown& shown = shown_[cellKey(building.cell)];
+    StorageBox& settings = services_.state.databox;
+    if (!columns || !columns->tradingInput || shown.tradingInputRefreshed) return;
+    if (!settings["refreshTradingInputs"].boolOr(true)) return;
+
+    const std::string name = building.name();
+    StorageBox& box = town_.box();
+    int drop = 1;
+    const int size = getBuildingInputInvSize(building).value_or(0);
+    for (int k = 1; k <= size; ++k) {
+        const std::string slot = TownBox::key(name, kInput, k);
+        box.addToBoxNoSaving(slot, Value());
+        while (drop <= kSaveDropsCount && settings[fmt::format("saveDrops{}", drop)].isNull()) ++drop;
+        if (drop > kSaveDropsCount) continue;
+        const std::string stored = fmt::format("saveDrops{}", drop);
+        box.addToBoxNoSaving(slot, settings[stored]);
+        settings.addToBoxNoSaving(stored, Value());
+    }
+    shown.tradingInputRefreshed = true;
+    box.saveBox();
+    settings.saveBox();
 }
 
 }  // namespace drunvald

@@ -91,12 +91,20 @@ private:
         std::optional<double> totalProcessingTime;
         std::optional<WorkProgress> progress;
         bool tradingInputRefreshed = false;
+        /// The unanswered result has been asked for again in this visit.
+        bool resent = false;
     };
 
     std::optional<double> cachedTime(const TownBuilding& building);
+    /// The room for more of the product in the outputs, less what this run has settled already.
+    double freeOutputSpace(const TownBuilding& building, const Item& product, int settled) const;
     void emptyProcessingInventory(const TownBuilding& building);
     void buildingNilProcessing(const TownBuilding& building);
     void refillTradingPost(const TownBuilding& building);
+    /// Now becomes the start of the building's current item, and the server's mirror is told.
+    void startClock(const TownBuilding& building);
+    /// Shows the text, translated unless said otherwise; false, for the refusals that end with it.
+    bool alert(std::string_view text, bool translate = true);
     Bag bag() const;
     double now() const;
 
