@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/battle_scene.h"
+#include "battle/scene/town_work.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
 
@@ -81,7 +82,7 @@ bool HudBridge::openHallOfAncestors(ElementId /*hall*/, std::function<void()> /*
 }
 
 void HudBridge::buildBuilding(const ElementRow& row) {
-    scene_.writeLog(fmt::format("The town's builders are not here to put up {}", row.id));
+    if (TownWork* town = scene_.townWork()) town->buildBuilding(row);
 }
 
 bool HudBridge::isPaused() const {
