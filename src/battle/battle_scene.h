@@ -46,6 +46,7 @@ class PauseSidebar;
 class SelectionRelay;
 class UpgradeOverlay;
 class TownWork;
+class BagOpener;
 class ItemRequests;
 class LevelFlow;
 class LevelRequests;
@@ -121,6 +122,8 @@ public:
         std::function<void(Group& view)> openSettings;
         /// Milliseconds of real time, by which the frame rate is judged; the game's clock when unset.
         std::function<double()> frameClock;
+        /// For the town's navigation column.
+        BagOpener* bag = nullptr;
     };
 
     struct Services {

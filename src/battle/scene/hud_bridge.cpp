@@ -85,6 +85,10 @@ void HudBridge::buildBuilding(const ElementRow& row) {
     if (TownWork* town = scene_.townWork()) town->buildBuilding(row);
 }
 
+bool HudBridge::isMarketFree() const {
+    return scene_.isTown() && scene_.showMarketTutorial();
+}
+
 bool HudBridge::isPaused() const {
     return scene_.isPaused();
 }
