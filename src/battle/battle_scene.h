@@ -124,6 +124,8 @@ public:
         std::function<double()> frameClock;
         /// For the town's navigation column.
         BagOpener* bag = nullptr;
+        /// Opens the character of a game account, for the hall of ancestors.
+        std::function<void(double accountId)> lookAtAccount;
     };
 
     struct Services {
@@ -210,6 +212,8 @@ public:
     UpgradeOverlay* upgradeOverlay() const { return upgradeOverlay_.get(); }
     /// The town's requests and production; null outside the town.
     TownWork* townWork() const { return townWork_.get(); }
+    AccountServices& account() const { return services_.account; }
+    const Parts& parts() const { return services_.parts; }
     Infobar* infobar() const { return infobar_.get(); }
 
     // The wave ring and counter, and the camera, for the level's course.

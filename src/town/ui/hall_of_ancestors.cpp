@@ -13,10 +13,10 @@ namespace {
 constexpr std::string_view kBackground = "images/background/townBG_down.png";
 constexpr std::string_view kTitleBackground = "images/background/hall_title_bg.png";
 constexpr double kWidthShare = 0.8;  ///< Of the screen.
-/// The title plates, as shares of the background.
-constexpr double kTitleWidth = 0.7;
-constexpr double kTitleHeight = 0.14;
-constexpr double kTitleFont = 0.32;  ///< Of a title's height.
+/// The title plates: a share of the background's width, in the plate picture's own proportions.
+constexpr double kTitleWidth = 0.36;
+constexpr double kTitleAspect = 640.0 / 280.0;
+constexpr double kTitleFont = 0.2;  ///< Of a title's height.
 /// An entry is as wide as the background and a fifth of a title high.
 constexpr double kEntryShare = 0.2;
 constexpr double kEntryFont = 0.7;  ///< Of an entry's height.
@@ -78,7 +78,7 @@ HallOfAncestors::HallOfAncestors(Group& g, Services services)
 
 void HallOfAncestors::addWall(std::string_view title, const std::vector<Supporter>& supporters, double& top) {
     Frame& frame = services_.frame;
-    const Size plate{kTitleWidth * background_.width, kTitleHeight * background_.height};
+    const Size plate{kTitleWidth * background_.width, kTitleWidth * background_.width / kTitleAspect};
     titles_.push_back(&scroll_->content().add<Button>(
         frame, Button::Params{.position = {background_.width / 2, top + plate.height / 2},
                               .size = plate,
