@@ -18,6 +18,7 @@ public:
     void openSettings(Group& parent) override;
     void openLanguages(Group& parent) override;
     std::string storePage() const override { return links_.storePage; }
+    const OutsideLinks& links() const { return links_; }
 
     bool isItemConverterValid() const override;
     bool sendUsedConsumables(std::function<void()> onConfirmed) override;

@@ -46,7 +46,8 @@ GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
                                  .guardianPopups = guardianPopups,
                                  .lookAtAccount = [this](int userId) {
                                      snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account);
-                                 }});
+                                 },
+                                 .snapshots = snapshots});
 }
 
 }  // namespace drunvald

@@ -11,6 +11,7 @@ struct AccountServices;
 class WorldMapMenus;
 class Requests;
 class MenuPopups;
+class CharacterSnapshot;
 
 struct SceneServices {
     Frame& frame;
@@ -24,6 +25,8 @@ struct SceneServices {
     MenuPopups& guardianPopups;
     /// Shows another player's character, as the chat's sender menu asks.
     std::function<void(int userId)> lookAtAccount{};
+    /// Another player's character, read-only.
+    CharacterSnapshot& snapshots;
 };
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.

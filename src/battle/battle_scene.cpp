@@ -15,6 +15,7 @@
 #include "battle/scene/guardian_bridge.h"
 #include "battle/scene/hud_bridge.h"
 #include "battle/scene/input_bridge.h"
+#include "battle/scene/town_work.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/board.h"
 #include "campaign/ui/level_requests.h"
@@ -119,6 +120,7 @@ void BattleScene::create() {
     playMusic();
     makeEndLevelPopup();
     hudBridge_ = std::make_unique<HudBridge>(*this);
+    if (isTown()) townWork_ = std::make_unique<TownWork>(*this, services_.account);
     guardianBridge_ = std::make_unique<GuardianBridge>(*this);
     makeSidebar();
     makeBoard();
@@ -492,6 +494,10 @@ void BattleScene::onTowerBought() {
 
 void BattleScene::makeTouchable(BoardElement& element) {
     if (input_) input_->makeTouchable(element);
+}
+
+void BattleScene::buildingPerformAction(BoardElement& building) {
+    if (townWork_) townWork_->buildingPerformAction(building);
 }
 
 void BattleScene::updateBuilding(const Value& record) {

@@ -45,6 +45,7 @@ class InputBridge;
 class PauseSidebar;
 class SelectionRelay;
 class UpgradeOverlay;
+class TownWork;
 class BagOpener;
 class ItemRequests;
 class LevelFlow;
@@ -123,6 +124,8 @@ public:
         std::function<double()> frameClock;
         /// For the town's navigation column.
         BagOpener* bag = nullptr;
+        /// Opens the character of a game account, for the hall of ancestors.
+        std::function<void(double accountId)> lookAtAccount;
     };
 
     struct Services {
@@ -207,6 +210,10 @@ public:
     void showInfobar(bool visible);
     PauseSidebar* sidebar() const { return sidebar_.get(); }
     UpgradeOverlay* upgradeOverlay() const { return upgradeOverlay_.get(); }
+    /// The town's requests and production; null outside the town.
+    TownWork* townWork() const { return townWork_.get(); }
+    AccountServices& account() const { return services_.account; }
+    const Parts& parts() const { return services_.parts; }
     Infobar* infobar() const { return infobar_.get(); }
 
     // The wave ring and counter, and the camera, for the level's course.
@@ -226,6 +233,7 @@ public:
     void skipFpsChecks(int frames) override { skipFpsChecks_ = frames; }
     void onTowerBought() override;
     void updateBuilding(const Value& record) override;
+    void buildingPerformAction(BoardElement& building) override;
     void makeTouchable(BoardElement& element) override;
 
     // The battlefield's host.
@@ -345,6 +353,8 @@ private:
     std::unique_ptr<BattleInput> input_;
     Ref<BattleHud> hud_;
     std::unique_ptr<HudBridge> hudBridge_;
+    /// Kept after the scene hides, so that an answer on its way still finds the town's requests.
+    std::unique_ptr<TownWork> townWork_;
     /// The guardian's casting scene, its wheel and bar, and its face on the info bar.
     std::unique_ptr<GuardianBridge> guardianBridge_;
     Ref<UpgradeOverlay> upgradeOverlay_;
