@@ -22,8 +22,12 @@
 #include "combat/world/monster.h"
 #include "content/table.h"
 #include "content/ui/tiled_map.h"
+#include "editor/level_editor.h"
+#include "editor/timeline_controls.h"
+#include "editor/wave_controls.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/native_alert.h"
+#include "frame/ui/button.h"
 #include "frame/ui/click_indicator.h"
 #include "frame/ui/description_popup.h"
 #include "guardian/guardian.h"
@@ -112,9 +116,14 @@ void BattleScene::create() {
     makeMap();
     makeField();
     inputBridge_ = std::make_unique<InputBridge>(*this);
+    makeLevelEditor();
     input_ = std::make_unique<BattleInput>(
-        BattleInput::Services{
-            .frame = frame, .controls = *inputBridge_, .zoom = *zoom_, .map = *map_, .clickIndicator = clickIndicator_},
+        BattleInput::Services{.frame = frame,
+                              .controls = *inputBridge_,
+                              .zoom = *zoom_,
+                              .map = *map_,
+                              .clickIndicator = clickIndicator_,
+                              .editor = levelEditor_.get()},
         BattleInput::Params{.view = *this, .gameGroup = *gameGroup_, .blockSize = blockSize_});
     playMusic();
     makeEndLevelPopup();
@@ -122,11 +131,13 @@ void BattleScene::create() {
     guardianBridge_ = std::make_unique<GuardianBridge>(*this);
     makeSidebar();
     makeBoard();
+    levelEditor_->offerEveryBlock();
     scores_ = {.metalScraps = static_cast<double>(level_.money), .remainingLives = level_.lifes};
     makeFlow();
     makeStatusbar();
     makeInfobar();
     makeHud();
+    makeEditorControls();
     sidebar_->toFront();
     frameRate_ = std::make_unique<FrameRateMonitor>([this](std::string_view title, std::string_view text) {
         if (DescriptionPopup* notice = hud_ ? hud_->notificationText() : nullptr) {
@@ -356,14 +367,41 @@ void BattleScene::makeSidebar() {
 }
 
 void BattleScene::makeUpgradeOverlay() {
+    if (settings_.editor_mode) {
+        timelineControls_ = map_->physicsGroup.add<TimelineControlsView>(
+            frame, TimelineControlsView::Params{.board = *board_,
+                                                .waveCount = [this] { return static_cast<int>(level_.waves.size()); }});
+    }
     upgradeOverlay_ =
         map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
                                                                         .board = *board_,
                                                                         .scene = *hudBridge_,
                                                                         .guardian = hudBridge_->guardian(),
-                                                                        .infobar = infobar_.get()},
+                                                                        .infobar = infobar_.get(),
+                                                                        .timeline = timelineControls_.get()},
                                                UpgradeOverlay::Params{.sceneGroup = this});
     selectionRelay_->attach(*upgradeOverlay_, *upgradeOverlay_);
+}
+
+/// In every battle: outside the editor it only hears where touches begin.
+void BattleScene::makeLevelEditor() {
+    levelEditor_ = std::make_unique<LevelEditor>(
+        LevelEditor::Services{.frame = frame,
+                              .library = library_,
+                              .board = [this] { return board_.get(); },
+                              .writeLog = [this](std::string_view line) { writeLog(line); },
+                              .showWave = [this](int wave) { showWave(wave); },
+                              .waveCount = [this] { return static_cast<int>(level_.waves.size()); }},
+        LevelEditor::Params{.levelId = entry_.levelId});
+}
+
+/// The wave counters of the editor, beneath the pause button that editor mode moves to the left.
+void BattleScene::makeEditorControls() {
+    Button* pause = hud_->pauseButton();
+    if (!settings_.editor_mode || !pause) return;
+    waveControls_ = add<WaveControls>(frame, *levelEditor_,
+                                      WaveControls::Params{.buttonSize = BattleHud::kPauseSize * frame.screen.height(),
+                                                           .pauseButton = pause->position()});
 }
 
 void BattleScene::showPauseMenu() {
@@ -982,6 +1020,7 @@ void BattleScene::tearDown() {
     tutorial_ = {};
     flow_.reset();
     input_.reset();
+    levelEditor_.reset();
     board_.reset();
     field_->cleanup();
     if (progressRing_) progressRing_->remove();

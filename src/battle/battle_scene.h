@@ -47,10 +47,13 @@ class SelectionRelay;
 class UpgradeOverlay;
 class BagOpener;
 class ItemRequests;
+class LevelEditor;
 class LevelFlow;
 class LevelRequests;
 class Statusbar;
 class TiledMap;
+class TimelineControlsView;
+class WaveControls;
 struct AccountServices;
 
 /// Why the battle stands still. Each reason holds the pause until the same reason lets go, and the battle moves again
@@ -188,6 +191,8 @@ public:
     LevelFlow* flow() const { return flow_.get(); }
     BattleInput* input() const { return input_.get(); }
     BattleHud* hud() const { return hud_.get(); }
+    /// Made in every battle; it edits only with the editor's build switch on.
+    LevelEditor* levelEditor() const { return levelEditor_.get(); }
     EndLevelPopup* endLevelPopup() const { return endLevelPopup_.get(); }
     const WaveCursor& currentWave() const;
     TutorialHooks& tutorialHooks() { return tutorial_; }
@@ -281,6 +286,8 @@ private:
     void makeHud();
     void makeSidebar();
     void makeUpgradeOverlay();
+    void makeLevelEditor();
+    void makeEditorControls();
     void startTownIntroduction();
     void introduceTown();
     void introduceMarket();
@@ -343,6 +350,9 @@ private:
     std::unique_ptr<InputBridge> inputBridge_;
     std::unique_ptr<BattleZoom> zoom_;
     std::unique_ptr<BattleInput> input_;
+    std::unique_ptr<LevelEditor> levelEditor_;
+    Ref<TimelineControlsView> timelineControls_;
+    Ref<WaveControls> waveControls_;
     Ref<BattleHud> hud_;
     std::unique_ptr<HudBridge> hudBridge_;
     /// The guardian's casting scene, its wheel and bar, and its face on the info bar.

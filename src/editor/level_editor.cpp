@@ -37,20 +37,19 @@ bool LevelEditor::blockTouch(BoardElement& element, const TouchEvent& touch) {
     Group* layer = element.parent();
     if (!board || !layer || !isEditing()) return false;
     switch (touch.phase) {
-    case TouchPhase::Began:
-        if (board->currentElement() != &element) board->selectElement(element, touch.position);
-        break;
-    case TouchPhase::Moved:
-        if (board->currentElement() == &element) {
-            element.setPosition(layer->contentToLocal(touch.position));
-            board->currentElementMoved();
-        }
-        break;
-    case TouchPhase::Ended:
-        if (board->currentElement() == &element) dropBlock(*board, element);
-        break;
-    default:
-        break;
+        case TouchPhase::Began:
+            if (board->currentElement() != &element) board->selectElement(element, touch.position);
+            break;
+        case TouchPhase::Moved:
+            if (board->currentElement() == &element) {
+                element.setPosition(layer->contentToLocal(touch.position));
+                board->currentElementMoved();
+            }
+            break;
+        case TouchPhase::Ended:
+            if (board->currentElement() == &element) dropBlock(*board, element);
+            break;
+        default: break;
     }
     return true;
 }
@@ -70,8 +69,9 @@ bool LevelEditor::cellTaken(const Board& board, Vec2 point, const BoardElement* 
 /// Where a dragged block lands: its grid cell follows it, or it goes back, or it is removed.
 void LevelEditor::dropBlock(Board& board, BoardElement& element) {
     const std::optional<Vec2> start = element.start;
-    const std::optional<Placement> placed = tryPositioning(
-        element.position(), start, params_.blockSize, [&](Vec2 point) { return cellTaken(board, point, &element); });
+    const std::optional<Placement> placed =
+        tryPositioning(element.position(), start, board.grid.blocksize(),
+                       [&](Vec2 point) { return cellTaken(board, point, &element); });
     if (!placed) {
         board.removeElement(&element, false);
         return;
@@ -80,8 +80,7 @@ void LevelEditor::dropBlock(Board& board, BoardElement& element) {
     if (placed->backToStart) {
         const GridPos cell = board.grid.pixelToGridCoords(placed->position);
         services_.writeLog(fmt::format("board element moved back to starting position {} {} / {} {}",
-                                       numberText(placed->position.x), numberText(placed->position.y), cell.i,
-                                       cell.j));
+                                       numberText(placed->position.x), numberText(placed->position.y), cell.i, cell.j));
     } else {
         const GridPos cell = board.grid.pixelToGridCoords(placed->position);
         if (GridCell* target = board.grid.find(cell)) target->id = element.id;
@@ -98,13 +97,13 @@ void LevelEditor::dropBlock(Board& board, BoardElement& element) {
 void LevelEditor::addBlock() {
     Board* board = services_.board();
     if (!board || board->currentElement() || !touchPoint_) return;
-    const std::optional<Placement> placed = tryPositioning(*touchPoint_, std::nullopt, params_.blockSize,
-                                                           [&](Vec2 point) { return cellTaken(*board, point, nullptr); });
+    const std::optional<Placement> placed =
+        tryPositioning(*touchPoint_, std::nullopt, board->grid.blocksize(),
+                       [&](Vec2 point) { return cellTaken(*board, point, nullptr); });
     if (!placed) return;
-    BoardElement& element = BoardElement::make(
-        *board, {.position = placed->position,
-                 .cell = board->grid.pixelToGridCoords(placed->position),
-                 .item = board->itemOf(placedId)});
+    BoardElement& element = BoardElement::make(*board, {.position = placed->position,
+                                                        .cell = board->grid.pixelToGridCoords(placed->position),
+                                                        .item = board->itemOf(placedId)});
     board->addElement(element);
     element.touchable = true;
     board->host.makeTouchable(element);
@@ -139,6 +138,16 @@ void LevelEditor::rotateSubBlock(Turn turn) {
     const double after = turned(before, turn);
     overlay.image->rotation += after - before;
     if (kept) *kept = after;
+}
+
+void LevelEditor::offerEveryBlock() {
+    Board* board = services_.board();
+    if (!board || !isEditing()) return;
+    for (const Ref<BoardElement>& element : std::vector(board->blocks())) {
+        if (!element || element->touchable) continue;
+        element->touchable = true;
+        board->host.makeTouchable(*element);
+    }
 }
 
 BoardPlan LevelEditor::boardPlan() const {
@@ -176,9 +185,9 @@ std::string LevelEditor::saveLevel(bool blank, bool write) {
         // A level played on its checkpoint's board may still lack a file: it gets one with the board alone.
         log.info("The level {} is written afresh: {}", params_.levelId, error.what());
     }
-    const std::string text = levelText(
-        level, boardPlan(),
-        {.levelId = params_.levelId, .blank = blank, .waveCount = params_.waveCount, .maxWaves = maxWaves_});
+    const std::string text =
+        levelText(level, boardPlan(),
+                  {.levelId = params_.levelId, .blank = blank, .waveCount = waveCount(), .maxWaves = maxWaves_});
     if (write) {
         lastWriteSucceeded_ = saveLevelFile(services_.frame.engine.system.resources, params_.levelId, text, log);
         services_.writeLog(lastWriteSucceeded_ ? "level saved" : "level could not be saved");
@@ -188,8 +197,8 @@ std::string LevelEditor::saveLevel(bool blank, bool write) {
 
 void LevelEditor::stepWave(int step) {
     wave_ += step;
-    if (wave_ > params_.waveCount) wave_ = kBaseTimelineIndex;
-    if (wave_ < kLowestWave) wave_ = params_.waveCount;
+    if (wave_ > waveCount()) wave_ = kBaseTimelineIndex;
+    if (wave_ < kLowestWave) wave_ = waveCount();
     if (Board* board = services_.board()) board->updateForTimeline(wave_);
     services_.showWave(wave_);
 }

@@ -34,11 +34,11 @@ public:
         std::function<void(std::string_view)> writeLog;
         /// Tells the status bar of the wave now edited.
         std::function<void(int wave)> showWave;
+        /// The battle's main waves, which may come from the wave generator.
+        std::function<int()> waveCount;
     };
     struct Params {
         std::string levelId;
-        int waveCount = 0;
-        double blockSize = 80;
     };
 
     LevelEditor(Services services, Params params);
@@ -67,12 +67,15 @@ public:
 
     // The wave controls of the battle.
     int wave() const { return wave_; }
-    int waveCount() const { return params_.waveCount; }
+    int waveCount() const { return services_.waveCount(); }
     /// Steps the wave through all of them, the base state's wave 1 and wave 0 included, and shows the board there.
     void stepWave(int step);
     /// How many waves the file gets cell variants for; none writes every wave.
     std::optional<int> maxWaves() const { return maxWaves_; }
     void stepMaxWaves(int step);
+
+    /// In editor mode every block can be picked up, not only those that play lets the player touch.
+    void offerEveryBlock();
 
     /// The board as it stands, each cell with its timeline.
     BoardPlan boardPlan() const;

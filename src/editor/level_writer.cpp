@@ -29,7 +29,9 @@ std::string number(double value) {
 }
 
 void writeMetadata(std::string& out, const LevelTable& level, const BoardPlan& board) {
-    const auto line = [&out](std::string_view name, double value) { out += fmt::format("\t{} = {},\n", name, number(value)); };
+    const auto line = [&out](std::string_view name, double value) {
+        out += fmt::format("\t{} = {},\n", name, number(value));
+    };
     if (level.map) line("map", *level.map);
     if (level.map_level) line("map_level", *level.map_level);
     line("width", board.width);
@@ -82,7 +84,9 @@ void writeRecipes(std::string& out, const LevelTable& level) {
         if (recipe.waveDifficulty) out += fmt::format("waveDifficulty = {}, ", *recipe.waveDifficulty);
         if (recipe.waveRobustness) out += fmt::format("waveRobustness = {}, ", *recipe.waveRobustness);
         out += fmt::format("wvs = {}", recipe.wvs);
-        if (!recipe.boss.empty()) out += fmt::format(", boss = {{{}}}", joined(recipe.boss, "", [](int id) { return fmt::format("{},", id); }));
+        if (!recipe.boss.empty())
+            out +=
+                fmt::format(", boss = {{{}}}", joined(recipe.boss, "", [](int id) { return fmt::format("{},", id); }));
         out += fmt::format(", totalDif = {}, delay = {}", number(recipe.totalDif), number(recipe.delay));
         if (recipe.ignoreTypes) {
             out += ", ignoreTypes = { ";
@@ -99,7 +103,8 @@ std::string serverRecipe(const WaveRecipe& recipe) {
     if (recipe.waveDifficulty) text += fmt::format("'waveDifficulty': {}, ", *recipe.waveDifficulty);
     if (recipe.waveRobustness) text += fmt::format("'waveRobustness': {}, ", *recipe.waveRobustness);
     text += fmt::format("'wvs': {}", recipe.wvs);
-    if (!recipe.boss.empty()) text += fmt::format(", 'boss': [{}]", joined(recipe.boss, ", ", [](int id) { return fmt::format("{}", id); }));
+    if (!recipe.boss.empty())
+        text += fmt::format(", 'boss': [{}]", joined(recipe.boss, ", ", [](int id) { return fmt::format("{}", id); }));
     text += fmt::format(", 'totalDif': {}, 'delay': {}", number(recipe.totalDif), number(recipe.delay));
     if (recipe.ignoreTypes) {
         text += fmt::format(", 'ignoreTypes': [{}]",
@@ -126,7 +131,8 @@ void writeServerBlock(std::string& out, const LevelTable& level, std::string_vie
         out += fmt::format("    {}: {{{}}}{}\n", n + 1, serverRecipe(level.wavegenerator[n]), last ? "" : ",");
     }
     out += "}\n";
-    if (level.startTimeLineIndex) out += fmt::format("{}['startTimeLineIndex'] = {}\n", prefix, *level.startTimeLineIndex);
+    if (level.startTimeLineIndex)
+        out += fmt::format("{}['startTimeLineIndex'] = {}\n", prefix, *level.startTimeLineIndex);
     out += fmt::format("{}['useTimelineOffset'] = {}\n", prefix, level.useTimelineOffset);
     if (!level.useTimelineChanges.empty()) {
         out += fmt::format("{}['useTimelineChanges'] = [{}]\n", prefix,
@@ -195,7 +201,8 @@ void writeBoard(std::string& out, const BoardPlan& board, const LevelWriteOption
     for (int j = 1; j <= board.height; ++j) {
         std::vector<std::string> cells;
         for (int i = 1; i <= board.width; ++i) {
-            cells.push_back(options.blank ? fmt::format("{{I={}}}", kDarknessId) : cellText(board.find({i, j}), lastWave));
+            cells.push_back(options.blank ? fmt::format("{{I={}}}", kDarknessId)
+                                          : cellText(board.find({i, j}), lastWave));
         }
         out += "\t\t{" + joined(cells, ",", [](const std::string& cell) { return cell; }) + "},\n";
     }

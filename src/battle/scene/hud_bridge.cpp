@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/battle_scene.h"
+#include "editor/level_editor.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
 
@@ -69,6 +70,7 @@ bool HudBridge::editorMode() const {
 }
 
 int HudBridge::currentWaveIndex() const {
+    if (const LevelEditor* editor = scene_.levelEditor(); editor && editorMode()) return editor->wave();
     return scene_.currentWave().index;
 }
 
