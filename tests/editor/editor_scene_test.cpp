@@ -30,13 +30,21 @@ protected:
     bool written() const { return fakes.resources.files.contains(kLevelFile); }
 
     /// A plain terrain cell, away from the ways and the building spots: something the level does not need.
+    /// The one nearest the middle of the board, so that the controls around it are on screen.
     BoardElement& terrain() const {
+        const Grid& grid = scene().board()->grid;
+        const Vec2 middle = grid.gridToPixelCoords({grid.width() / 2, grid.height() / 2});
+        BoardElement* nearest = nullptr;
         for (const Ref<BoardElement>& element : scene().board()->blocks()) {
-            if (element && element->id > kDarknessId && !isBuiltId(element->id) && element->timeline.size() == 1) {
-                return *element;
+            if (!element || element->id <= kDarknessId || isBuiltId(element->id) || element->timeline.size() != 1) {
+                continue;
+            }
+            if (!nearest || (element->position() - middle).length() < (nearest->position() - middle).length()) {
+                nearest = element.get();
             }
         }
-        throw std::runtime_error("the level has no terrain cell");
+        if (!nearest) throw std::runtime_error("the level has no terrain cell");
+        return *nearest;
     }
     BoardElement* at(GridPos cell) const { return scene().board()->getElementByCoordinates(cell); }
 };
@@ -171,6 +179,11 @@ TEST_F(EditorSceneTest, PictureOfTheEditorControls) {
         battle.board()->selectElement(element);
         tick(2);
         saveScreenshot(*this, std::string("editor_controls_") + language);
+        // At wave 2 the delete button joins them.
+        const double b = battle.board()->grid.blocksize();
+        click(battle.map().physicsGroup.localToContent(element.position() + Vec2{0, -1.1 * b}));
+        tick(2);
+        saveScreenshot(*this, std::string("editor_controls_wave2_") + language);
         leave();
     }
 }

@@ -14,11 +14,10 @@ BoardPlan smallBoard() {
     board.rows = {{BoardCell{.base = {.id = 3, .rot = 90}, .variants = {{3, CellState{.id = 5}}}},
                    BoardCell{.base = {.id = -10, .type = 2}},
                    BoardCell{.base = {.id = -20, .sub = 4, .subRot = 0, .mIsUnit = true}}},
-                  {BoardCell{.base = {.id = 1}, .variants = {{0, CellState{.id = 7, .rot = 180}},
-                                                             {2, CellState{.id = 1001, .subX = 9, .subRotX = 90,
-                                                                           .sIsUnit = true}}}},
-                   BoardCell{.base = {.id = 1510}, .rank = 2, .lvl = 3},
-                   BoardCell{.base = {.id = kEmptyCellId}}}};
+                  {BoardCell{.base = {.id = 1},
+                             .variants = {{0, CellState{.id = 7, .rot = 180}},
+                                          {2, CellState{.id = 1001, .subX = 9, .subRotX = 90, .sIsUnit = true}}}},
+                   BoardCell{.base = {.id = 1510}, .rank = 2, .lvl = 3}, BoardCell{.base = {.id = kEmptyCellId}}}};
     return board;
 }
 
@@ -81,9 +80,9 @@ TEST(LevelWriter, TheTownKeepsItsFlagAndItsBoard) {
 
 TEST(LevelWriter, CellsInTheirShortForm) {
     const std::string text = levelText(sampleLevel(), smallBoard(), {.levelId = "sample", .waveCount = 10});
-    for (const char* cell : {"{I=3,R=90,I3=5,R3=0}", "{I=-10,type=2}", "{I=-20,S=4,subR=0,mIsUnit=true}",
-                             "{I=1,I0=7,R0=180,I2=1001,R2=0,subX2=9,subRX2=90,sIsUnit2=true}",
-                             "{I=1510,rank=2,lvl=3}", "{I=0}"}) {
+    for (const char* cell :
+         {"{I=3,R=90,I3=5,R3=0}", "{I=-10,type=2}", "{I=-20,S=4,subR=0,mIsUnit=true}",
+          "{I=1,I0=7,R0=180,I2=1001,R2=0,subX2=9,subRX2=90,sIsUnit2=true}", "{I=1510,rank=2,lvl=3}", "{I=0}"}) {
         EXPECT_NE(text.find(cell), std::string::npos) << cell;
     }
 }
@@ -113,8 +112,8 @@ TEST(LevelWriter, ABlankBoardKeepsTheRestOfTheLevel) {
 
 TEST(LevelWriter, RecipesInBothNotations) {
     const std::string text = levelText(sampleLevel(), smallBoard(), {.levelId = "sample", .waveCount = 2});
-    for (const char* part : {"{waveDifficulty = 1, wvs = 2, totalDif = 30, delay = 15},",
-                             "boss = {2100,2101,}", "ignoreTypes = { true, false, }", "leveldata['sample'] = {}",
+    for (const char* part : {"{waveDifficulty = 1, wvs = 2, totalDif = 30, delay = 15},", "boss = {2100,2101,}",
+                             "ignoreTypes = { true, false, }", "leveldata['sample'] = {}",
                              "    1: {'waveDifficulty': 1, 'wvs': 2, 'totalDif': 30, 'delay': 15},",
                              "'boss': [2100, 2101]", "'ignoreTypes': [True, False]}\n}",
                              "leveldata['sample']['useTimelineChanges'] = [2, 3]", "\t\t{ 2001, 2002 },"}) {

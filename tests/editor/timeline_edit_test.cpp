@@ -32,11 +32,20 @@ TEST(TimelineEdit, MovesPushLaterStatesOnAndReplaceEarlierOnes) {
         int from, to;
         Timeline after;
     } cases[] = {
-        {"forward onto a taken wave pushes it on", {{1, kSpot}, {3, kTower}, {4, kPath}}, 3, 4,
+        {"forward onto a taken wave pushes it on",
+         {{1, kSpot}, {3, kTower}, {4, kPath}},
+         3,
+         4,
          {{1, kSpot}, {4, kTower}, {5, kPath}}},
-        {"the push runs down the timeline", {{1, kSpot}, {3, kTower}, {4, kPath}, {5, kSpot}}, 3, 4,
+        {"the push runs down the timeline",
+         {{1, kSpot}, {3, kTower}, {4, kPath}, {5, kSpot}},
+         3,
+         4,
          {{1, kSpot}, {4, kTower}, {5, kPath}, {6, kSpot}}},
-        {"backward onto a taken wave replaces it", {{1, kSpot}, {3, kPath}, {4, kTower}}, 4, 3,
+        {"backward onto a taken wave replaces it",
+         {{1, kSpot}, {3, kPath}, {4, kTower}},
+         4,
+         3,
          {{1, kSpot}, {3, kTower}}},
         {"onto a free wave", {{1, kSpot}, {2, kTower}}, 2, 3, {{1, kSpot}, {3, kTower}}},
         {"onto the same wave nothing changes", {{1, kSpot}, {2, kTower}}, 2, 2, {{1, kSpot}, {2, kTower}}},
@@ -80,8 +89,9 @@ TEST(TimelineEdit, TurnsLandOnQuarters) {
         double rotation;
         Turn turn;
         double expected;
-    } cases[] = {{30, Turn::Clockwise, 90},          {0, Turn::Counterclockwise, 270}, {270, Turn::Clockwise, 0},
-                 {-90, Turn::Counterclockwise, 180}, {720, Turn::Clockwise, 90},       {100, Turn::Counterclockwise, 0}};
+    } cases[] = {{30, Turn::Clockwise, 90},  {0, Turn::Counterclockwise, 270},
+                 {270, Turn::Clockwise, 0},  {-90, Turn::Counterclockwise, 180},
+                 {720, Turn::Clockwise, 90}, {100, Turn::Counterclockwise, 0}};
     for (const auto& c : cases) EXPECT_EQ(turned(c.rotation, c.turn), c.expected) << c.rotation;
 }
 
