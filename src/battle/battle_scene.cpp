@@ -395,10 +395,11 @@ void BattleScene::makeLevelEditor() {
         LevelEditor::Params{.levelId = entry_.levelId});
 }
 
-/// The wave counters of the editor, beneath the pause button that editor mode moves to the left.
+/// The wave counters of the editor, beneath the pause button that editor mode moves to the left. The town has no
+/// waves to step, and its zoom buttons stand there.
 void BattleScene::makeEditorControls() {
     Button* pause = hud_->pauseButton();
-    if (!settings_.editor_mode || !pause) return;
+    if (!settings_.editor_mode || !pause || isTown()) return;
     waveControls_ = add<WaveControls>(frame, *levelEditor_,
                                       WaveControls::Params{.buttonSize = BattleHud::kPauseSize * frame.screen.height(),
                                                            .pauseButton = pause->position()});
