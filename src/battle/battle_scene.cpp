@@ -23,6 +23,7 @@
 #include "content/table.h"
 #include "content/ui/tiled_map.h"
 #include "editor/level_editor.h"
+#include "editor/palette.h"
 #include "editor/timeline_controls.h"
 #include "editor/wave_controls.h"
 #include "engine/core/numbers.h"
@@ -368,9 +369,12 @@ void BattleScene::makeSidebar() {
 
 void BattleScene::makeUpgradeOverlay() {
     if (settings_.editor_mode) {
+        palette_ = add<Palette>(frame, *levelEditor_, *board_);
+        levelEditor_->paletteWidth = Palette::kWidth;
         timelineControls_ = map_->physicsGroup.add<TimelineControlsView>(
             frame, TimelineControlsView::Params{.board = *board_,
-                                                .waveCount = [this] { return static_cast<int>(level_.waves.size()); }});
+                                                .waveCount = [this] { return static_cast<int>(level_.waves.size()); },
+                                                .palette = palette_.get()});
     }
     upgradeOverlay_ =
         map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,

@@ -50,6 +50,7 @@ class ItemRequests;
 class LevelEditor;
 class LevelFlow;
 class LevelRequests;
+class Palette;
 class Statusbar;
 class TiledMap;
 class TimelineControlsView;
@@ -193,6 +194,8 @@ public:
     BattleHud* hud() const { return hud_.get(); }
     /// Made in every battle; it edits only with the editor's build switch on.
     LevelEditor* levelEditor() const { return levelEditor_.get(); }
+    /// The editor's palette, in editor mode once the battle is shown.
+    Palette* palette() const { return palette_.get(); }
     EndLevelPopup* endLevelPopup() const { return endLevelPopup_.get(); }
     const WaveCursor& currentWave() const;
     TutorialHooks& tutorialHooks() { return tutorial_; }
@@ -352,6 +355,7 @@ private:
     std::unique_ptr<BattleInput> input_;
     std::unique_ptr<LevelEditor> levelEditor_;
     Ref<TimelineControlsView> timelineControls_;
+    Ref<Palette> palette_;
     Ref<WaveControls> waveControls_;
     Ref<BattleHud> hud_;
     std::unique_ptr<HudBridge> hudBridge_;

@@ -28,8 +28,12 @@ bool LevelEditor::isEditing() const {
     return services_.frame.state.globalData.editorMode;
 }
 
-void LevelEditor::touchBegan(Vec2 mapPoint, bool /*closedSelection*/) {
+void LevelEditor::touchBegan(Vec2 mapPoint, bool closedSelection) {
     touchPoint_ = Vec2{roundHalfUp(mapPoint.x), roundHalfUp(mapPoint.y)};
+    // A touch that only closed a selection does nothing more, as in play.
+    if (!isEditing() || paletteChoice == 0 || closedSelection) return;
+    placedId = paletteChoice;
+    addBlock();
 }
 
 bool LevelEditor::blockTouch(BoardElement& element, const TouchEvent& touch) {

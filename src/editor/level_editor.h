@@ -45,7 +45,7 @@ public:
 
     // The battle's input.
     void touchBegan(Vec2 mapPoint, bool closedSelection) override;
-    double sidebarWidth() const override { return 0; }
+    double sidebarWidth() const override { return paletteWidth; }
     bool blockTouch(BoardElement& element, const TouchEvent& touch) override;
     void editorKey(const KeyEvent& key) override;
 
@@ -53,6 +53,10 @@ public:
     std::optional<Vec2> touchPoint() const { return touchPoint_; }
     /// The element that placing puts down.
     ElementId placedId = 1;
+    /// The palette's choice, 0 for none: while it has one, a touch on a free cell places it.
+    ElementId paletteChoice = 0;
+    /// Where the battle shows the palette, its width at the right edge.
+    double paletteWidth = 0;
     int overlayLayer() const { return overlayLayer_; }
 
     // The editor's operations.

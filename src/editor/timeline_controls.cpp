@@ -1,6 +1,7 @@
 #include "editor/timeline_controls.h"
 
 #include "board/stage/board.h"
+#include "editor/palette.h"
 #include "editor/timeline_edit.h"
 #include "engine/stage/image.h"
 #include "engine/stage/text.h"
@@ -69,11 +70,13 @@ void TimelineControlsView::show(BoardElement& element, int waveIndex) {
     waveText_->isVisible = true;
     for (std::size_t n = 0; n < 4; ++n) buttons_[n]->isVisible = true;
     toFront();
+    if (params_.palette) params_.palette->elementSelected(element);
 }
 
 void TimelineControlsView::hide() {
     for (DisplayObject* part : std::initializer_list<DisplayObject*>{waveBackdrop_, waveText_}) part->isVisible = false;
     for (Button* button : buttons_) button->isVisible = false;
+    if (selected_ && params_.palette) params_.palette->elementDeselected();
     selected_ = {};
 }
 

@@ -15,6 +15,7 @@ class BoardElement;
 class Button;
 class Frame;
 class Image;
+class Palette;
 class Text;
 
 /// The editor's controls around the selected cell, in place of the tower ring: which of the cell's states holds from
@@ -26,6 +27,8 @@ public:
     struct Params {
         Board& board;
         std::function<int()> waveCount;
+        /// Shows what fits the selection; none where the battle has no palette.
+        Palette* palette = nullptr;
     };
 
     TimelineControlsView(Group& parent, Frame& frame, Params params);

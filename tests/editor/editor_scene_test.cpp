@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/level_editor.h"
+#include "editor/palette.h"
 #include "editor/timeline_controls.h"
 #include "editor/wave_controls.h"
 #include "frame/ui/button.h"
@@ -167,6 +168,37 @@ TEST_F(EditorSceneTest, TheTimelineControlsCarryTheSelectedState) {
     EXPECT_NE(findText("X"), nullptr);
 }
 
+TEST_F(EditorSceneTest, ThePalettePlacesItsChoiceAndStartsALaterWave) {
+    BattleScene& battle = enterEditor();
+    Board& board = *battle.board();
+    Palette& palette = *battle.palette();
+    const std::span<const ElementRow> rows = basicItems();
+    ASSERT_GE(rows.size(), 2u);
+
+    // Wave 1 without a selection: the pressed row is what a touch on a free cell puts down.
+    BoardElement& old = terrain();
+    const GridPos cell = board.grid.pixelToGridCoords(old.position());
+    board.selectElement(old);
+    pressKey("x");
+    click(palette.basicButton(1));
+    EXPECT_EQ(palette.selectedItem(), rows[1].id);
+    EXPECT_TRUE(palette.pressedButton(1).isVisible);
+    battle.levelEditor()->touchBegan(board.grid.gridToPixelCoords(cell), false);
+    ASSERT_NE(at(cell), nullptr);
+    EXPECT_EQ(at(cell)->id, rows[1].id);
+    click(palette.pressedButton(1));
+    EXPECT_EQ(palette.selectedItem(), 0);
+
+    // At wave 2 a press gives the selected element its wave-2 state, once.
+    battle.levelEditor()->stepWave(1);
+    BoardElement& element = *at(cell);
+    board.selectElement(element);
+    click(palette.basicButton(0));
+    click(palette.basicButton(1));
+    ASSERT_TRUE(element.timeline.contains(2));
+    EXPECT_EQ(element.timeline.at(2), CellState{.id = rows[0].id});
+}
+
 /// The editor's controls over a battle and beside a selected cell, in English and Russian, to be looked at.
 TEST_F(EditorSceneTest, PictureOfTheEditorControls) {
     if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
@@ -176,6 +208,9 @@ TEST_F(EditorSceneTest, PictureOfTheEditorControls) {
         BattleScene& battle = enterEditor();
         BoardElement& element = terrain();
         battle.centreCameraOn(element.position());
+        click(battle.palette()->basicButton(2));
+        tick(2);
+        saveScreenshot(*this, std::string("editor_palette_") + language);
         battle.board()->selectElement(element);
         tick(2);
         saveScreenshot(*this, std::string("editor_controls_") + language);
