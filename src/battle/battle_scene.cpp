@@ -367,10 +367,10 @@ void BattleScene::makeSidebar() {
                                                       }});
 }
 
-void BattleScene::makeUpgradeOverlay() {
+void BattleScene::makeUpgradeOverlay(double navigationWidth) {
     if (settings_.editor_mode) {
-        palette_ = add<Palette>(frame, *levelEditor_, *board_);
-        levelEditor_->paletteWidth = Palette::kWidth;
+        palette_ = add<Palette>(frame, *levelEditor_, *board_, navigationWidth);
+        levelEditor_->paletteWidth = Palette::kWidth + navigationWidth;
         timelineControls_ = map_->physicsGroup.add<TimelineControlsView>(
             frame, TimelineControlsView::Params{.board = *board_,
                                                 .waveCount = [this] { return static_cast<int>(level_.waves.size()); },
@@ -644,14 +644,16 @@ void BattleScene::writeLog(std::string_view line) {
 
 void BattleScene::willShow() {
     if (!isPlayable_) return;
+    double navigationWidth = 0;
     if (isTown()) {
-        newNavigationOverlay(frame, {.g = *this,
-                                     .adventureID = entry_.adventureID,
-                                     .statusbar = statusbar_,
-                                     .parentScene = std::string(kName),
-                                     .bag = services_.parts.bag});
+        navigationWidth = newNavigationOverlay(frame, {.g = *this,
+                                                       .adventureID = entry_.adventureID,
+                                                       .statusbar = statusbar_,
+                                                       .parentScene = std::string(kName),
+                                                       .bag = services_.parts.bag})
+                              .columnWidth();
     }
-    makeUpgradeOverlay();
+    makeUpgradeOverlay(navigationWidth);
     adjustZoom();
 }
 

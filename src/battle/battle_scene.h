@@ -288,7 +288,8 @@ private:
     void makeInfobar();
     void makeHud();
     void makeSidebar();
-    void makeUpgradeOverlay();
+    /// The editor's palette keeps clear of the town's navigation column.
+    void makeUpgradeOverlay(double navigationWidth);
     void makeLevelEditor();
     void makeEditorControls();
     void startTownIntroduction();

@@ -39,8 +39,8 @@ std::string markOf(const ElementRow& row) {
 
 }  // namespace
 
-Palette::Palette(Group& parent, Frame& frame, LevelEditor& editor, Board& board)
-    : Group(parent, Vec2{frame.screen.width() - kWidth / 2, frame.screen.centre().y}),
+Palette::Palette(Group& parent, Frame& frame, LevelEditor& editor, Board& board, double rightInset)
+    : Group(parent, Vec2{frame.screen.width() - rightInset - kWidth / 2, frame.screen.centre().y}),
       frame_(frame),
       editor_(editor),
       board_(board) {

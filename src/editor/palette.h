@@ -21,7 +21,8 @@ public:
     static constexpr double kWidth = 160;
     static constexpr double kHeight = 640;
 
-    Palette(Group& parent, Frame& frame, LevelEditor& editor, Board& board);
+    /// `rightInset` keeps it clear of what stands at the right edge already.
+    Palette(Group& parent, Frame& frame, LevelEditor& editor, Board& board, double rightInset = 0);
 
     /// Counted from 0 in the order of the rows.
     void selectedBasicItem(std::size_t n, bool on);
