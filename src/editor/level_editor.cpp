@@ -87,11 +87,13 @@ void LevelEditor::dropBlock(Board& board, BoardElement& element) {
                                        numberText(placed->position.x), numberText(placed->position.y), cell.i, cell.j));
     } else {
         const GridPos cell = board.grid.pixelToGridCoords(placed->position);
-        if (GridCell* target = board.grid.find(cell)) target->id = element.id;
+        board.addElement(element);
         if (start) {
             const GridPos from = board.grid.pixelToGridCoords(*start);
-            GridCell* old = board.grid.find(from);
-            if (old && from != cell) old->id = kEmptyCellId;
+            if (GridCell* old = board.grid.find(from); old && from != cell) {
+                old->id = kEmptyCellId;
+                old->occupant.reset();
+            }
         }
         element.start = placed->position;
     }

@@ -168,6 +168,37 @@ TEST_F(EditorSceneTest, TheTimelineControlsCarryTheSelectedState) {
     EXPECT_NE(findText("X"), nullptr);
 }
 
+TEST_F(EditorSceneTest, ADraggedBlockLandsOnAFreeCellOrGoesBack) {
+    BattleScene& battle = enterEditor();
+    Board& board = *battle.board();
+    LevelEditor& editor = *battle.levelEditor();
+    BoardElement& element = terrain();
+    const Vec2 home = element.position();
+    const GridPos homeCell = board.grid.pixelToGridCoords(home);
+    const double b = board.grid.blocksize();
+    const auto drag = [&](Vec2 to) {
+        const Group& layer = *element.parent();
+        const Vec2 from = layer.localToContent(element.position());
+        editor.blockTouch(element, {.phase = TouchPhase::Began, .position = from, .start = from});
+        editor.blockTouch(element, {.phase = TouchPhase::Moved, .position = layer.localToContent(to), .start = from});
+        editor.blockTouch(element, {.phase = TouchPhase::Ended, .position = layer.localToContent(to), .start = from});
+    };
+
+    drag(home + Vec2{0.375 * b, 0});
+    EXPECT_EQ(element.position(), home);
+
+    // The cell to the right is cleared, and the block is dropped a little off its middle.
+    BoardElement* neighbour = at({homeCell.i + 1, homeCell.j});
+    ASSERT_NE(neighbour, nullptr);
+    board.selectElement(*neighbour);
+    pressKey("x");
+    drag(home + Vec2{b + 0.2 * b, -0.1 * b});
+    EXPECT_EQ(board.grid.pixelToGridCoords(element.position()), (GridPos{homeCell.i + 1, homeCell.j}));
+    EXPECT_EQ(board.grid.find({homeCell.i + 1, homeCell.j})->id, element.id);
+    EXPECT_EQ(board.grid.find(homeCell)->id, kEmptyCellId);
+    EXPECT_EQ(at({homeCell.i + 1, homeCell.j}), &element);
+}
+
 TEST_F(EditorSceneTest, ThePalettePlacesItsChoiceAndStartsALaterWave) {
     BattleScene& battle = enterEditor();
     Board& board = *battle.board();
