@@ -23,8 +23,13 @@
 #include "combat/world/monster.h"
 #include "content/table.h"
 #include "content/ui/tiled_map.h"
+#include "editor/level_editor.h"
+#include "editor/palette.h"
+#include "editor/timeline_controls.h"
+#include "editor/wave_controls.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/native_alert.h"
+#include "frame/ui/button.h"
 #include "frame/ui/click_indicator.h"
 #include "frame/ui/description_popup.h"
 #include "guardian/guardian.h"
@@ -113,9 +118,14 @@ void BattleScene::create() {
     makeMap();
     makeField();
     inputBridge_ = std::make_unique<InputBridge>(*this);
+    makeLevelEditor();
     input_ = std::make_unique<BattleInput>(
-        BattleInput::Services{
-            .frame = frame, .controls = *inputBridge_, .zoom = *zoom_, .map = *map_, .clickIndicator = clickIndicator_},
+        BattleInput::Services{.frame = frame,
+                              .controls = *inputBridge_,
+                              .zoom = *zoom_,
+                              .map = *map_,
+                              .clickIndicator = clickIndicator_,
+                              .editor = levelEditor_.get()},
         BattleInput::Params{.view = *this, .gameGroup = *gameGroup_, .blockSize = blockSize_});
     playMusic();
     makeEndLevelPopup();
@@ -124,11 +134,13 @@ void BattleScene::create() {
     guardianBridge_ = std::make_unique<GuardianBridge>(*this);
     makeSidebar();
     makeBoard();
+    levelEditor_->offerEveryBlock();
     scores_ = {.metalScraps = static_cast<double>(level_.money), .remainingLives = level_.lifes};
     makeFlow();
     makeStatusbar();
     makeInfobar();
     makeHud();
+    makeEditorControls();
     sidebar_->toFront();
     frameRate_ = std::make_unique<FrameRateMonitor>([this](std::string_view title, std::string_view text) {
         if (DescriptionPopup* notice = hud_ ? hud_->notificationText() : nullptr) {
@@ -357,15 +369,46 @@ void BattleScene::makeSidebar() {
                                                       }});
 }
 
-void BattleScene::makeUpgradeOverlay() {
+void BattleScene::makeUpgradeOverlay(double navigationWidth) {
+    if (settings_.editor_mode) {
+        palette_ = add<Palette>(frame, *levelEditor_, *board_, navigationWidth);
+        levelEditor_->paletteWidth = Palette::kWidth + navigationWidth;
+        timelineControls_ = map_->physicsGroup.add<TimelineControlsView>(
+            frame, TimelineControlsView::Params{.board = *board_,
+                                                .waveCount = [this] { return static_cast<int>(level_.waves.size()); },
+                                                .palette = palette_.get()});
+    }
     upgradeOverlay_ =
         map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
                                                                         .board = *board_,
                                                                         .scene = *hudBridge_,
                                                                         .guardian = hudBridge_->guardian(),
-                                                                        .infobar = infobar_.get()},
+                                                                        .infobar = infobar_.get(),
+                                                                        .timeline = timelineControls_.get()},
                                                UpgradeOverlay::Params{.sceneGroup = this});
     selectionRelay_->attach(*upgradeOverlay_, *upgradeOverlay_);
+}
+
+/// In every battle: outside the editor it only hears where touches begin.
+void BattleScene::makeLevelEditor() {
+    levelEditor_ = std::make_unique<LevelEditor>(
+        LevelEditor::Services{.frame = frame,
+                              .library = library_,
+                              .board = [this] { return board_.get(); },
+                              .writeLog = [this](std::string_view line) { writeLog(line); },
+                              .showWave = [this](int wave) { showWave(wave); },
+                              .waveCount = [this] { return static_cast<int>(level_.waves.size()); }},
+        LevelEditor::Params{.levelId = entry_.levelId});
+}
+
+/// The wave counters of the editor, beneath the pause button that editor mode moves to the left. The town has no
+/// waves to step, and its zoom buttons stand there.
+void BattleScene::makeEditorControls() {
+    Button* pause = hud_->pauseButton();
+    if (!settings_.editor_mode || !pause || isTown()) return;
+    waveControls_ = add<WaveControls>(frame, *levelEditor_,
+                                      WaveControls::Params{.buttonSize = BattleHud::kPauseSize * frame.screen.height(),
+                                                           .pauseButton = pause->position()});
 }
 
 void BattleScene::showPauseMenu() {
@@ -607,14 +650,16 @@ void BattleScene::writeLog(std::string_view line) {
 
 void BattleScene::willShow() {
     if (!isPlayable_) return;
+    double navigationWidth = 0;
     if (isTown()) {
-        newNavigationOverlay(frame, {.g = *this,
-                                     .adventureID = entry_.adventureID,
-                                     .statusbar = statusbar_,
-                                     .parentScene = std::string(kName),
-                                     .bag = services_.parts.bag});
+        navigationWidth = newNavigationOverlay(frame, {.g = *this,
+                                                       .adventureID = entry_.adventureID,
+                                                       .statusbar = statusbar_,
+                                                       .parentScene = std::string(kName),
+                                                       .bag = services_.parts.bag})
+                              .columnWidth();
     }
-    makeUpgradeOverlay();
+    makeUpgradeOverlay(navigationWidth);
     adjustZoom();
 }
 
@@ -988,6 +1033,7 @@ void BattleScene::tearDown() {
     tutorial_ = {};
     flow_.reset();
     input_.reset();
+    levelEditor_.reset();
     board_.reset();
     field_->cleanup();
     if (progressRing_) progressRing_->remove();

@@ -48,10 +48,14 @@ class UpgradeOverlay;
 class TownWork;
 class BagOpener;
 class ItemRequests;
+class LevelEditor;
 class LevelFlow;
 class LevelRequests;
+class Palette;
 class Statusbar;
 class TiledMap;
+class TimelineControlsView;
+class WaveControls;
 struct AccountServices;
 
 /// Why the battle stands still. Each reason holds the pause until the same reason lets go, and the battle moves again
@@ -191,6 +195,10 @@ public:
     LevelFlow* flow() const { return flow_.get(); }
     BattleInput* input() const { return input_.get(); }
     BattleHud* hud() const { return hud_.get(); }
+    /// Made in every battle; it edits only with the editor's build switch on.
+    LevelEditor* levelEditor() const { return levelEditor_.get(); }
+    /// The editor's palette, in editor mode once the battle is shown.
+    Palette* palette() const { return palette_.get(); }
     EndLevelPopup* endLevelPopup() const { return endLevelPopup_.get(); }
     const WaveCursor& currentWave() const;
     TutorialHooks& tutorialHooks() { return tutorial_; }
@@ -288,7 +296,10 @@ private:
     void makeInfobar();
     void makeHud();
     void makeSidebar();
-    void makeUpgradeOverlay();
+    /// The editor's palette keeps clear of the town's navigation column.
+    void makeUpgradeOverlay(double navigationWidth);
+    void makeLevelEditor();
+    void makeEditorControls();
     void startTownIntroduction();
     void introduceTown();
     void introduceMarket();
@@ -351,6 +362,10 @@ private:
     std::unique_ptr<InputBridge> inputBridge_;
     std::unique_ptr<BattleZoom> zoom_;
     std::unique_ptr<BattleInput> input_;
+    std::unique_ptr<LevelEditor> levelEditor_;
+    Ref<TimelineControlsView> timelineControls_;
+    Ref<Palette> palette_;
+    Ref<WaveControls> waveControls_;
     Ref<BattleHud> hud_;
     std::unique_ptr<HudBridge> hudBridge_;
     /// Kept after the scene hides, so that an answer on its way still finds the town's requests.

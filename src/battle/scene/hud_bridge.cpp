@@ -5,6 +5,7 @@
 #include "battle/battle_scene.h"
 #include "battle/flow/level_flow.h"
 #include "battle/scene/town_work.h"
+#include "editor/level_editor.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
 #include "online/account_services.h"
@@ -73,6 +74,7 @@ bool HudBridge::editorMode() const {
 }
 
 int HudBridge::currentWaveIndex() const {
+    if (const LevelEditor* editor = scene_.levelEditor(); editor && editorMode()) return editor->wave();
     return scene_.currentWave().index;
 }
 
