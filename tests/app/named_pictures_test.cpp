@@ -12,6 +12,7 @@
 #include "board/grid/element_row.h"
 #include "combat/rows/projectile_items.h"
 #include "guardian/rules/ability_table.h"
+#include "items/cosmetics.h"
 #include "talents/talent_trees.h"
 
 namespace drunvald {
@@ -120,6 +121,17 @@ std::vector<std::string> talentPictures() {
     return files;
 }
 
+/// Every look of the skins table, as the skins popup shows it.
+std::vector<std::string> skinLookPictures() {
+    std::vector<std::string> files;
+    for (const SkinKey& key : cosmetics()) {
+        for (const SkinCode& code : key.codes) {
+            for (const SkinLook& look : code.items) files.push_back("spriter/guardian/" + std::string(look.file));
+        }
+    }
+    return files;
+}
+
 std::vector<std::string> subPathStems() {
     std::vector<std::string> stems;
     for (const GuardianPath path : {GuardianPath::Builder, GuardianPath::Fighter, GuardianPath::Magician}) {
@@ -168,6 +180,7 @@ std::map<std::string, std::vector<std::string>> dynamicPictures() {
           "images/icons/health.png", "images/icons/coin.png", "images/buttons/spawnbutton.png"}},
         {"images/projectiles/", projectilePictures()},
         {"images/talents/", talentPictures()},
+        {"spriter/guardian/", skinLookPictures()},
     };
 }
 
