@@ -6,13 +6,15 @@
 
 namespace drunvald {
 
+class BagOpener;
+
 /// What the world map reaches of the rest of the game. The encyclopaedia, the used-items report,
 /// the item journals' resend, the scoreboard and the achievements are still to be written; until then each of them
 /// says in the log that it was asked for.
 class CampaignMenus final : public WorldMapMenus {
 public:
-    CampaignMenus(Frame& frame, GameMenus& menus, LevelResults& levelResults)
-        : frame_(frame), menus_(menus), levelResults_(levelResults) {}
+    CampaignMenus(Frame& frame, GameMenus& menus, LevelResults& levelResults, BagOpener& bag)
+        : frame_(frame), menus_(menus), levelResults_(levelResults), bag_(bag) {}
 
     bool offersSettings() const override { return true; }
     void openSettings(Group& parent) override;
@@ -30,6 +32,7 @@ private:
     Frame& frame_;
     GameMenus& menus_;
     LevelResults& levelResults_;
+    BagOpener& bag_;
 };
 
 }  // namespace drunvald
