@@ -46,7 +46,8 @@ ItemSelectionPopup::ItemSelectionPopup(Group& parent, ItemSelectionServices serv
     if (!params_.noShow) buildFrame();
     update();
     if (listView_) {
-        const double lastRow = rows_.empty() ? 0 : rowCentre(static_cast<int>(rows_.size())).y + kSelectionRowHeight;
+        const double lastRow =
+            rows_.empty() ? 0 : selectionRowCentre(static_cast<int>(rows_.size())).y + kSelectionRowHeight;
         listView_->setScrollHeight(std::max(lastRow, kScrollReserve * size_.height) + kScrollTail);
     }
 }
@@ -69,10 +70,6 @@ void ItemSelectionPopup::buildFrame() {
                                      .onRelease = [this] { exitItemPopup(); }});
 }
 
-Vec2 ItemSelectionPopup::rowCentre(int row) const {
-    return selectionRowCentre(row);
-}
-
 void ItemSelectionPopup::update() {
     for (const Ref<Group>& row : rows_) {
         if (Group* group = row.get()) group->remove();
@@ -87,7 +84,7 @@ void ItemSelectionPopup::update() {
 }
 
 void ItemSelectionPopup::addRow(int number, const SelectionEntry& entry) {
-    Group& row = listView_->content().add<Group>(rowCentre(number));
+    Group& row = listView_->content().add<Group>(selectionRowCentre(number));
     rows_.emplace_back(row);
     SelectionRowParts parts = addSelectionRowLook(row, services_.frame, entry, listView_->width());
     tapOrScroll(*parts.frame, [this, entry] { openItemPopup(entry); });

@@ -152,7 +152,6 @@ public:
 
 private:
     void buildFrame();
-    Vec2 rowCentre(int row) const;
     void addRow(int number, const SelectionEntry& entry);
     void openItemPopup(const SelectionEntry& entry);
     void choose(const ItemChoice& choice);
