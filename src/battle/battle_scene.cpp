@@ -32,11 +32,13 @@
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
+#include "online/ui/main_menu_scene.h"
 #include "online/account_services.h"
 #include "online/ui/navigation_overlay.h"
 #include "story/town_npcs.h"
 #include "talents/guardian_experience.h"
 #include "town/rules/town_box.h"
+#include "town/ui/town_works.h"
 
 namespace drunvald {
 namespace {
@@ -356,12 +358,29 @@ void BattleScene::makeSidebar() {
 }
 
 void BattleScene::makeUpgradeOverlay() {
+    if (isTown()) {
+        townWorks_ = std::make_unique<TownWorks>(
+            TownWorks::Services{.frame = frame,
+                                .requests = requests,
+                                .account = services_.account,
+                                .items = services_.items,
+                                .board = *board_},
+            TownWorks::Params{.view = *this,
+                              .refresh = [this] {
+                                  if (upgradeOverlay_) upgradeOverlay_->update();
+                              },
+                              .saveTown = [this] { saveTown(); },
+                              .goToMenu = [this] { frame.engine.scenes.gotoScene(MainMenuScene::kName); },
+                              .statusbar = statusbar_,
+                              .adventureID = entry_.adventureID});
+    }
     upgradeOverlay_ =
         map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
                                                                         .board = *board_,
                                                                         .scene = *hudBridge_,
                                                                         .guardian = hudBridge_->guardian(),
-                                                                        .infobar = infobar_.get()},
+                                                                        .infobar = infobar_.get(),
+                                                                        .buildings = townWorks_ ? &townWorks_->panel() : nullptr},
                                                UpgradeOverlay::Params{.sceneGroup = this});
     selectionRelay_->attach(*upgradeOverlay_, *upgradeOverlay_);
 }
@@ -749,6 +768,7 @@ void BattleScene::eachFrame() {
         guarded("monstersPerformAction", [this] { monstersPerformAction(); });
         guarded("alliesPerformAction", [this] { alliesPerformAction(); });
         guarded("entitiesReInsert", [this] { entitiesReInsert(); });
+        if (townWorks_) guarded("townWork", [this] { townWorks_->tick(); });
     }
     zoom_->applyRequest();
     if ((lock_cam_to_guardian_ || input_->held.lockCamToGuardian) && isGuardianAlive()) {
@@ -982,6 +1002,7 @@ void BattleScene::tearDown() {
     tutorial_ = {};
     flow_.reset();
     input_.reset();
+    townWorks_.reset();
     board_.reset();
     field_->cleanup();
     if (progressRing_) progressRing_->remove();

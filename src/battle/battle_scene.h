@@ -45,6 +45,7 @@ class InputBridge;
 class PauseSidebar;
 class SelectionRelay;
 class UpgradeOverlay;
+class TownWorks;
 class BagOpener;
 class ItemRequests;
 class LevelFlow;
@@ -207,6 +208,8 @@ public:
     void showInfobar(bool visible);
     PauseSidebar* sidebar() const { return sidebar_.get(); }
     UpgradeOverlay* upgradeOverlay() const { return upgradeOverlay_.get(); }
+    /// The town's requests, production and building panel; null outside the town.
+    TownWorks* townWorks() const { return townWorks_.get(); }
     Infobar* infobar() const { return infobar_.get(); }
 
     // The wave ring and counter, and the camera, for the level's course.
@@ -348,6 +351,7 @@ private:
     /// The guardian's casting scene, its wheel and bar, and its face on the info bar.
     std::unique_ptr<GuardianBridge> guardianBridge_;
     Ref<UpgradeOverlay> upgradeOverlay_;
+    std::unique_ptr<TownWorks> townWorks_;
     Ref<Infobar> infobar_;
     Ref<PauseSidebar> sidebar_;
     Statusbar* statusbar_ = nullptr;

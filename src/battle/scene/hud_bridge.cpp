@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/battle_scene.h"
+#include "town/ui/town_works.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
 
@@ -81,6 +82,10 @@ bool HudBridge::openHallOfAncestors(ElementId /*hall*/, std::function<void()> /*
 }
 
 void HudBridge::buildBuilding(const ElementRow& row) {
+    if (TownWorks* town = scene_.townWorks()) {
+        town->requests().buildBuilding(row, *town);
+        return;
+    }
     scene_.writeLog(fmt::format("The town's builders are not here to put up {}", row.id));
 }
 

@@ -1,0 +1,321 @@
+#include "town/ui/building_panel.h"
+
+#include "engine/core/numbers.h"
+#include "engine/stage/scroll_view.h"
+#include "engine/stage/text.h"
+#include "frame/ui/alert_popup.h"
+#include "frame/ui/button.h"
+#include "items/item_prices.h"
+#include "items/item_requests.h"
+#include "items/item_string.h"
+#include "online/account_services.h"
+#include "online/requests.h"
+#include "tests/hud/overlay_fixture.h"
+#include "tests/support/screenshots.h"
+#include "town/ui/town_works.h"
+
+namespace drunvald {
+namespace {
+
+constexpr ElementId kWeaponsmith = 1501;
+constexpr ElementId kMarket = 1503;
+constexpr ElementId kTradingPost = 1504;
+constexpr ElementId kAlchemist = 1505;
+constexpr ElementId kDisenchanter = 1508;
+
+struct NotedScreen final : RequestScreen {
+    std::vector<std::string> alerts;
+    void showWaitPopup() override {}
+    void hideWaitPopup() override {}
+    void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
+    void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
+    void goToLogin() override {}
+    void onPushedEvent(const PushedEvent&) override {}
+};
+
+struct SilentItemServer final : ItemServer {
+    void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
+    void resendLevelResult() override {}
+    void reloadPlacement() override {}
+    void goToMainMenu() override {}
+    void alert(std::string_view) override {}
+    long long runningMilliseconds() const override { return 5; }
+};
+
+std::string nextUid() {
+    static int serial = 0;
+    return "p" + std::to_string(++serial);
+}
+
+Item sword(int rarity = 2, int tier = 1) {
+    Item item = craftNewItem(5, 1, rarity, tier);
+    item.uid = nextUid();
+    return item;
+}
+
+Item crystals(int count, int rarity = 2) {
+    Item item = craftNewItem(14, 1, rarity, 1);
+    item.uid = "crystals" + std::to_string(rarity);
+    item.count = count;
+    return item;
+}
+
+/// A row of town spots with real buildings on them, the town's work and its real panel over the real renderer.
+class BuildingPanelTest : public OverlayTest {
+protected:
+    BuildingPanelTest() {
+        scene.town = true;
+        state.globalData.sconString = "ann|4f";
+        state.lookupTable.set("updateID", 3);
+        state.localStorage.bagTab(1).set("bagSpace", 20);
+        setDiamonds(500);
+    }
+    ~BuildingPanelTest() override { works.reset(); }
+
+    void makeTown(const std::vector<std::pair<GridPos, ElementId>>& ids) {
+        plan = sketch({"tttttt"});
+        for (const auto& [cell, id] : ids) plan.rows[cell.j - 1][cell.i - 1].base.id = id;
+        grid = std::make_unique<Grid>(plan, kBlock);
+        board = std::make_unique<Board>(Board::Services{field, *grid, boardHost, owner, relay, counters, serial},
+                                        Board::Params{.plan = &plan, .physicsGroup = &map, .town = true});
+        works = std::make_unique<TownWorks>(
+            TownWorks::Services{.frame = frame, .requests = requests, .account = account, .items = items, .board = *board},
+            TownWorks::Params{.view = engine.root, .refresh = [this] {
+                                  if (overlay) overlay->update();
+                              }});
+        overlay = &map.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
+                                                                    .board = *board,
+                                                                    .scene = scene,
+                                                                    .guardian = guardian,
+                                                                    .buildings = &works->panel()},
+                                           UpgradeOverlay::Params{.sceneGroup = &engine.root});
+        relay.attach(*overlay, *overlay);
+    }
+    BuildingPanelView& view() { return works->panelView(); }
+    void put(std::string_view suffix, int slot, const Item& item, int i = 1) {
+        state.townbox.set(fmt::format("block_{}_1{}{}", i, suffix, slot), itemToString(item));
+    }
+    const Value& town(std::string_view suffix, int i = 1) {
+        return state.townbox[fmt::format("block_{}_1{}", i, suffix)];
+    }
+    void setDiamonds(double value) { state.localStorage.bagTab(1).set("diamonds", value); }
+    double diamonds() { return state.localStorage.bagTab(1)["diamonds"].numberOr(-1); }
+    const AlertPopup* alert() const { return dynamic_cast<const AlertPopup*>(frame.popups.top()); }
+    std::string shot(std::string_view what, std::string_view language) const {
+        return "building_panel_" + std::string(what) + "_" + std::string(language);
+    }
+
+    NotedScreen screen;
+    Requests requests{state, engine.timers, [this] { return &screen; }};
+    AccountServices account{state, requests, engine.clock};
+    SilentItemServer itemServer;
+    ItemRequests items{state, itemServer};
+    std::unique_ptr<TownWorks> works;
+};
+
+TEST_F(BuildingPanelTest, SelectingABuildingFillsItsPanelAndATapOutsideClosesIt) {
+    makeTown({{{1, 1}, kWeaponsmith}, {{2, 1}, kMarket}});
+    select(1, 1);
+    tick();
+    EXPECT_TRUE(view().isVisible);
+    EXPECT_EQ(view().title().text(), frame.translate("name_1501"));
+    EXPECT_EQ(view().rankLine().text(), "Lvl. 1, Rank 1");
+    EXPECT_TRUE(view().recipeColumn().isVisible);
+    EXPECT_FALSE(view().inputColumn().isVisible);
+    EXPECT_TRUE(view().outputColumn().isVisible);
+    EXPECT_TRUE(view().intoBagButton().isVisible);
+    EXPECT_EQ(view().leftButton().label()->text(), frame.translate("LearnBP"));
+    EXPECT_TRUE(overlay->isButton({}, frame.screen.centre())) << "touches on the panel stay off the map";
+
+    click(Vec2{20, 20});
+    tick(2);
+    EXPECT_EQ(board->currentElement(), nullptr);
+    EXPECT_FALSE(view().isVisible);
+
+    select(2, 1);
+    tick();
+    EXPECT_TRUE(view().inputColumn().isVisible);
+    EXPECT_FALSE(view().recipeColumn().isVisible);
+    EXPECT_TRUE(view().outputColumn().isVisible) << "the market's empty column with its into-bag button";
+    EXPECT_TRUE(view().outputSlots().empty());
+    EXPECT_FALSE(view().leftButton().isVisible);
+}
+
+TEST_F(BuildingPanelTest, InstantDisenchantPaysExactlyThePriceAndOnlyWhenSomethingIsSettled) {
+    makeTown({{{1, 1}, kDisenchanter}});
+    state.npcTable.set("d_wizard1", 2);
+    const Item first = sword(2), second = sword(3);
+    put("_inputInv", 1, first);
+    put("_inputInv", 2, second);
+    const double price = 2 * (getTotalItemValue(first) + getTotalItemValue(second));
+    ASSERT_GT(price, 0);
+    select(1, 1);
+    tick();
+    ASSERT_TRUE(view().leftButton().isVisible);
+    EXPECT_EQ(view().leftButton().label()->text(), frame.translate("Disenchant") + "\n ");
+
+    setDiamonds(price - 1);
+    view().instantDisenchanting();
+    EXPECT_EQ(diamonds(), price - 1);
+    EXPECT_TRUE(town("_inputInv1").isString()) << "nothing moves without the diamonds";
+
+    setDiamonds(price);
+    view().instantDisenchanting();
+    EXPECT_EQ(diamonds(), 0);
+    const std::string result = town("_sCon_string").stringOr("");
+    EXPECT_TRUE(result.find(fmt::format("INST#{};", numberText(price))) != std::string::npos) << result;
+
+    // An empty queue costs nothing and sends nothing.
+    state.townbox.set("block_1_1_sCon_string", Value());
+    setDiamonds(400);
+    view().instantDisenchanting();
+    EXPECT_EQ(diamonds(), 400);
+}
+
+TEST_F(BuildingPanelTest, TheTradingPostsClaimNeverTakesDiamondsWithoutAnItemToHandOver) {
+    makeTown({{{1, 1}, kTradingPost}});
+    state.databox.set("refreshTradingInputs", false);
+    select(1, 1);
+    tick();
+    ASSERT_TRUE(view().leftButton().isVisible);
+    EXPECT_EQ(view().leftButton().label()->text(), frame.translate("Claim") + "\n ");
+    view().instantDisenchanting();
+    EXPECT_EQ(diamonds(), 500) << "nothing offered, nothing paid";
+    EXPECT_TRUE(town("_sCon_string").isNull());
+
+    const Item offered = sword(3);
+    put("_inputInv", 1, offered);
+    view().instantDisenchanting();
+    const double price = 2 * getTotalItemValue(offered);
+    EXPECT_EQ(diamonds(), 500 - price);
+    EXPECT_FALSE(town("_inputInv1").isString());
+    EXPECT_FALSE(town("_sCon_string").isNull()) << "the claimed item is reported, to be handed over";
+}
+
+TEST_F(BuildingPanelTest, IntoTheBagKeepsWhatAFullBagCannotTake) {
+    makeTown({{{1, 1}, kWeaponsmith}});
+    StorageBox& tab = state.localStorage.bagTab(1);
+    tab.set("bagSpace", 1);
+    const std::string filler = itemToString(sword());
+    for (int slot = 1; slot <= 1200; ++slot) tab.addToBoxNoSaving(fmt::format("bS{}", slot), filler);
+    const Item product = sword(4);
+    put("_outputInv", 1, product);
+    select(1, 1);
+    tick();
+    click(view().intoBagButton());
+    tick();
+    ASSERT_TRUE(town("_outputInv1").isString());
+    EXPECT_EQ(stringToItem(town("_outputInv1").toText())->uid, product.uid);
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->text().text(), frame.translate("popBagFullKept"));
+}
+
+TEST_F(BuildingPanelTest, ChoosingARecipeShowsItsProductsAndMaterialsWithBagCounts) {
+    makeTown({{{1, 1}, kWeaponsmith}});
+    select(1, 1);
+    tick();
+    ASSERT_FALSE(view().recipeSlots().empty()) << "a new smithy knows its base recipes";
+    click(*view().recipeSlots().front());
+    tick();
+    EXPECT_TRUE(view().recipeName().isVisible);
+    EXPECT_EQ(view().selectText().text(), frame.translate("Select Item"));
+    EXPECT_GT(view().producibleCount(), 0);
+    EXPECT_GT(view().materialCount(), 0);
+    EXPECT_EQ(town("_selectedRecipe").intOr(0), 1);
+    EXPECT_EQ(town("_selectedSubRecipe").intOr(0), 1);
+    EXPECT_NE(findText("0/1"), nullptr) << "an empty bag shows what is missing";
+}
+
+TEST_F(BuildingPanelTest, ARemainingTimeThatHasRunOutWhileItsResultWaitsReadsZero) {
+    makeTown({{{1, 1}, kDisenchanter}});
+    put("_processingInv", 1, sword(2));
+    const double now = fakes.wallClock.now;
+    state.townbox.set("block_1_1_processingStartTime", now - 100000);
+    state.townbox.set("block_1_1_sCon_string", "DIS#waiting");
+    select(1, 1);
+    works->tick();
+    tick();
+    ASSERT_TRUE(view().progressBar().isVisible);
+    EXPECT_EQ(view().progressText().text(), "0:00");
+    EXPECT_TRUE(view().massProductionSwitch().isVisible);
+    EXPECT_EQ(view().inProcessCount(), 1);
+}
+
+TEST_F(BuildingPanelTest, MassProductionTogglesAndIsStored) {
+    makeTown({{{1, 1}, kAlchemist}});
+    select(1, 1);
+    tick();
+    EXPECT_TRUE(view().fusionGroup().isVisible);
+    ASSERT_TRUE(view().massProductionSwitch().isVisible);
+    view().toggleMassProduction();
+    EXPECT_EQ(town("_processingInfinite").intOr(-1), 1);
+    EXPECT_TRUE(view().massProductionSwitch().isToggled());
+    view().toggleMassProduction();
+    EXPECT_EQ(town("_processingInfinite").intOr(-1), 0);
+}
+
+TEST_F(BuildingPanelTest, ClearingTheFusionRowReturnsEveryItem) {
+    makeTown({{{1, 1}, kAlchemist}});
+    for (int slot = 1; slot <= 5; ++slot) put("_fusionInv", slot, crystals(1));
+    select(1, 1);
+    tick();
+    view().clearFusionMaterials();
+    for (int slot = 1; slot <= 5; ++slot) EXPECT_TRUE(town(fmt::format("_fusionInv{}", slot)).isNull()) << slot;
+    EXPECT_EQ(stringToItem(state.localStorage.bagTab(1)["bS1"].toText())->count, 5);
+}
+
+/// Each kind of building as the player sees it, in English and Russian.
+class BuildingPanelPictures : public BuildingPanelTest, public testing::WithParamInterface<std::string_view> {
+protected:
+    BuildingPanelPictures() { state.databox.set("language", GetParam()); }
+};
+
+TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
+    makeTown({{{1, 1}, kWeaponsmith},
+              {{2, 1}, kDisenchanter},
+              {{3, 1}, kTradingPost},
+              {{4, 1}, kAlchemist},
+              {{5, 1}, kMarket},
+              {{6, 1}, kWeaponsmith}});
+    state.npcTable.set("d_wizard1", 2);
+    state.databox.set("refreshTradingInputs", false);
+    state.localStorage.bagTab(1).set("bS1", itemToString(crystals(3)));
+    put("_outputInv", 1, sword(3), 1);
+    put("_inputInv", 1, sword(2), 2);
+    put("_inputInv", 2, sword(4), 2);
+    put("_outputInv", 1, crystals(4, 3), 2);
+    put("_inputInv", 1, sword(5), 3);
+    put("_inputInv", 2, sword(3), 3);
+    put("_fusionInv", 1, crystals(1, 2), 4);
+    put("_fusionInv", 2, crystals(1, 2), 4);
+    put("_inputInv", 1, sword(2), 5);
+
+    const auto picture = [&](int i, std::string_view what) {
+        select(i, 1);
+        tick(3);
+        saveScreenshot(*this, shot(what, GetParam()));
+        EXPECT_TRUE(view().isVisible) << what;
+        for (const std::string& text : shownTexts()) EXPECT_EQ(text.find('_'), std::string::npos) << text;
+        board->deselectElement({}, {}, true);
+        tick(2);
+    };
+    state.townbox.set("block_1_1_selectedRecipe", 1);
+    state.townbox.set("block_1_1_selectedSubRecipe", 1);
+    picture(1, "recipes");
+    picture(2, "disenchanter");
+    picture(3, "trading_post");
+    picture(4, "fusion");
+    picture(5, "market");
+
+    put("_processingInv", 1, crystals(2), 6);
+    put("_itemTobeProduced", 1, sword(3), 6);
+    state.townbox.set("block_6_1_processingStartTime", fakes.wallClock.now - 200);
+    works->tick();
+    picture(6, "in_progress");
+    EXPECT_NE(view().progressText().text(), "0:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BuildingPanelPictures, testing::Values("en", "ru"));
+
+}  // namespace
+}  // namespace drunvald
