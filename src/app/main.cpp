@@ -13,6 +13,7 @@
 #include "app/settings_file.h"
 #include "engine/backends/backends.h"
 #include "engine/desktop/desktop_window.h"
+#include "guardian/menu/guardian_menu_scene.h"
 #include "guardian/menu/item_screen_popups.h"
 #include "guardian/menu/other_guardian_menus.h"
 #include "online/account_services.h"
@@ -81,6 +82,10 @@ int play(const std::string& resourcePath) {
         }
     });
     account.mirror.screens = &townRecords;
+    // The equipment screen shows the rebuilt boxes at once.
+    account.placement.onRebuilt = [&engine] {
+        if (auto* menu = dynamic_cast<GuardianMenuScene*>(engine.scenes.current())) menu->update();
+    };
     defineScenes(engine.scenes, {.frame = frame,
                                  .requests = requests,
                                  .menus = menus,

@@ -54,6 +54,8 @@ public:
     virtual bool openHallOfAncestors(ElementId hall, std::function<void()> onClose) = 0;
     /// Asks the server to build the row on the selected town spot; the town checks the diamonds.
     virtual void buildBuilding(const ElementRow& row) = 0;
+    /// The town's market tutorial gives the first market away: its price is nothing until it is built.
+    virtual bool isMarketFree() const { return false; }
 };
 
 /// The selected town building as its panel is handed it, with the recipe that the player chose there last time.

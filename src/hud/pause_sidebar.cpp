@@ -134,7 +134,7 @@ void PauseSidebar::addTopPanel() {
     levelTextButton_ =
         &panel.add<Button>(frame_, Button::Params{.size = {width, h},
                                                   .defaultFile = "images/background/generalBackground.png",
-                                                  .label = "Current Monster Lvl: None",
+                                                  .label = frame_.translate("Current Monster Lvl: None"),
                                                   .fontSize = kTopPanelFont * h});
     targetingModeButton_ = &panel.add<Button>(frame_, Button::Params{.position = {0, kTargetingDrop * h},
                                                                      .size = {kTargetingWidth * h, h},
@@ -149,11 +149,12 @@ void PauseSidebar::addTopPanel() {
 
 void PauseSidebar::addLevelLine() {
     if (!params_.levelId || !params_.difficulty) return;
-    levelText_ = &view_.add<Text>({.text = *params_.levelId + ", Difficulty: " + numberText(*params_.difficulty),
-                                   .font = kButtonFont,
-                                   .fontSize = kLevelLineFont,
-                                   .color = kFontColor,
-                                   .align = TextAlign::Center});
+    levelText_ = &view_.add<Text>(
+        {.text = *params_.levelId + ", " + frame_.translate("Difficulty:") + " " + numberText(*params_.difficulty),
+         .font = kButtonFont,
+         .fontSize = kLevelLineFont,
+         .color = kFontColor,
+         .align = TextAlign::Center});
     levelText_->isVisible = false;
 }
 
@@ -240,7 +241,7 @@ void PauseSidebar::saveSwitches() {
 
 void PauseSidebar::refreshMonsterLevel() {
     const std::optional<int> level = scene_ ? scene_->currentMonsterLevel() : std::nullopt;
-    if (level) levelTextButton_->setLabel("Current Monster Lvl: " + numberText(*level));
+    if (level) levelTextButton_->setLabel(frame_.translate("Current Monster Lvl:") + " " + numberText(*level));
 }
 
 std::string PauseSidebar::targetingLabel() const {

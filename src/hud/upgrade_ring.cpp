@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 
+#include "board/grid/element_ids.h"
 #include "board/stage/tower.h"
 #include "combat/sprites/sprite_catalogue.h"
 #include "engine/core/numbers.h"
@@ -81,6 +82,11 @@ void UpgradeOverlay::makeChoice(const ElementRow& row) {
         look.sheet = &board_.field.services.sprites.sheet(*row.sprite);
     }
     choice.button = &group.add<Button>(frame_, std::move(look));
+    choice.toggle = &group.add<Button>(
+        frame_, Button::Params{.size = square(kChoiceShare * b),
+                               .defaultFile = "images/check.png",
+                               .onRelease = [this, &choice] { confirmedAdvancedItem(*choice.row); }});
+    // The badge lies over the check mark, so that the price stays readable while the choice waits for its confirmation.
     const Vec2 badge{kBadgePlace.x * b, kBadgePlace.y * b};
     choice.priceBadge = &group.add<Image>("images/talents/talentCountBG.png",
                                           Size{kBadgeShare.width * b, kBadgeShare.height * b}, badge);
@@ -88,10 +94,6 @@ void UpgradeOverlay::makeChoice(const ElementRow& row) {
         {.position = badge, .font = kButtonFont, .fontSize = kPriceFontShare * b, .color = kFontColor});
     for (DisplayObject* part : std::initializer_list<DisplayObject*>{&background, choice.priceBadge, choice.priceText})
         choice.button->addSensitivityElement(*part);
-    choice.toggle = &group.add<Button>(
-        frame_, Button::Params{.size = square(kChoiceShare * b),
-                               .defaultFile = "images/check.png",
-                               .onRelease = [this, &choice] { confirmedAdvancedItem(*choice.row); }});
     hitList_.push_back(&group);
 }
 
@@ -122,13 +124,13 @@ void UpgradeOverlay::makeSellControl() {
     sellIcon_ = &group.add<Button>(frame_, Button::Params{.size = square(b),
                                                           .defaultFile = "images/icons/sell_icon.png",
                                                           .onRelease = [this] { armSale(); }});
+    sellCheck_ = &group.add<Button>(frame_, Button::Params{.size = square(kChoiceShare * b),
+                                                           .defaultFile = "images/check.png",
+                                                           .onRelease = [this] { board_.sellCurrentElement(); }});
     const Vec2 badge{kBadgePlace.x * b, kBadgePlace.y * b};
     group.add<Image>("images/talents/talentCountBG.png", Size{kBadgeShare.width * b, kBadgeShare.height * b}, badge);
     sellPrice_ = &group.add<Text>(
         {.text = "-", .position = badge, .font = kButtonFont, .fontSize = kPriceFontShare * b, .color = kFontColor});
-    sellCheck_ = &group.add<Button>(frame_, Button::Params{.size = square(kChoiceShare * b),
-                                                           .defaultFile = "images/check.png",
-                                                           .onRelease = [this] { board_.sellCurrentElement(); }});
     hitList_.push_back(&group);
 }
 
@@ -183,7 +185,8 @@ void UpgradeOverlay::showPrice(ChoiceControl& choice) {
     if (cost->metalScraps) {
         choice.priceText->setText(numberText(roundHalfUp(*cost->metalScraps * board_.guardian.costMultiplier())));
     } else if (cost->diamonds) {
-        choice.priceText->setText(numberText(roundHalfUp(*cost->diamonds)));
+        const bool gift = choice.row->id == kMarketId && scene_.isMarketFree();
+        choice.priceText->setText(numberText(gift ? 0 : roundHalfUp(*cost->diamonds)));
     }
 }
 
@@ -301,8 +304,7 @@ void UpgradeOverlay::confirmedAdvancedItem(const ElementRow& row) {
 
 void UpgradeOverlay::armSale() {
     if (BoardElement* element = element_.get()) elementSelected(*element, std::nullopt);
-    sellCheck_->isVisible = true;
-    sellCheck_->toFront();
+    sellCheck_->isVisible = true;  // made over the icon and under the price
 }
 
 void UpgradeOverlay::changeTargeting() {

@@ -1,10 +1,13 @@
-// What the item popup asks of the server: "SELL <uid>#<count>;...|<version>" and "UPGRADE <uid>|<version>". The game
-// keeps each in a journal until it is answered, so the same text may come again after a lost answer: it gets the same
-// answer and is booked once.
+// What the item screens ask of the server: "SELL <uid>#<count>;...|<version>", "UPGRADE <uid>|<version>" and
+// "CHANGESET <uid>|<version>|<path>". The game keeps each in a journal until it is answered, so the same text may come
+// again after a lost answer: it gets the same answer and is booked once.
+
+#include <algorithm>
 
 #include <fmt/core.h>
 
 #include "items/item_prices.h"
+#include "items/item_sets.h"
 #include "items/item_string.h"
 #include "standin/server/game_server.h"
 
@@ -32,8 +35,9 @@ ServerReply GameServer::changeItems(const Account& account, const Envelope& enve
             db.queryOne("SELECT reply FROM item_replies WHERE account_id = ? AND digest = ?", {account.id, request})) {
         return ok(booked->text(0));
     }
-    const ServerReply reply = envelope.command == "SELL" ? sellFromBag(account, envelope.arguments)
-                                                         : upgradeItem(account, envelope.arguments);
+    const ServerReply reply = envelope.command == "SELL"      ? sellFromBag(account, envelope.arguments)
+                              : envelope.command == "UPGRADE" ? upgradeItem(account, envelope.arguments)
+                                                              : changeItemSet(account, envelope.arguments);
     db.execute("INSERT INTO item_replies (account_id, digest, reply) VALUES (?, ?, ?)",
                {account.id, request, reply.text});
     return reply;
@@ -84,6 +88,27 @@ ServerReply GameServer::upgradeItem(const Account& account, std::string_view arg
     db.execute("UPDATE accounts SET diamonds = diamonds - ?, update_id = update_id + 1 WHERE id = ?",
                {price, account.id});
     return ok(fmt::format("UPGRADED#{}#{}", owner->integer(0) - price, text));
+}
+
+// A set part made for another path becomes the variant of the guardian's path, if its set has one.
+ServerReply GameServer::changeItemSet(const Account& account, std::string_view arguments) {
+    const size_t first = arguments.find('|');
+    const size_t second = first == std::string_view::npos ? first : arguments.find('|', first + 1);
+    if (second == std::string_view::npos) return ok("CHANGESET_NOK");
+    const std::string uid(arguments.substr(0, first));
+    const std::optional<GuardianPath> path = parseGuardianPath(arguments.substr(second + 1));
+    Database& db = services_.db;
+    const auto row = db.queryOne("SELECT text FROM items WHERE uid = ? AND account_id = ?", {uid, account.id});
+    std::optional<Item> item = row ? stringToItem(row->text(0)) : std::nullopt;
+    const ItemSetRow* set = item ? itemSetOf(*item) : nullptr;
+    if (!path || !set) return ok("CHANGESET_NOK");
+    const auto variant = std::ranges::find(set->variants, *path, &ItemSetVariant::path);
+    if (variant == set->variants.end()) return ok("CHANGESET_NOK");
+    item->subItemsetID = static_cast<int>(variant - set->variants.begin()) + 1;
+    const std::string text = itemToString(*item);
+    db.execute("UPDATE items SET text = ? WHERE uid = ?", {text, uid});
+    db.execute("UPDATE accounts SET update_id = update_id + 1 WHERE id = ?", {account.id});
+    return ok("CHANGEDSET#" + text);
 }
 
 }  // namespace drunvald::standin

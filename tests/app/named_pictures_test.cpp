@@ -104,6 +104,17 @@ std::vector<std::string> projectilePictures() {
 
 bool isBaked(const std::string& path);
 
+/// Every look of the skins table, as the skins popup shows it.
+std::vector<std::string> skinLookPictures() {
+    std::vector<std::string> files;
+    for (const SkinKey& key : cosmetics()) {
+        for (const SkinCode& code : key.codes) {
+            for (const SkinLook& look : code.items) files.push_back("spriter/guardian/" + std::string(look.file));
+        }
+    }
+    return files;
+}
+
 /// Each talent's own picture, or for a talent that has none the picture of the ability of its name.
 std::vector<std::string> talentPictures() {
     std::vector<std::string> files;
@@ -116,17 +127,6 @@ std::vector<std::string> talentPictures() {
                                                  : "images/talents/" + std::string(guardianPathName(path)) + "/" +
                                                        std::string(cell.name) + ".png");
             }
-        }
-    }
-    return files;
-}
-
-/// Every look of the skins table, as the skins popup shows it.
-std::vector<std::string> skinLookPictures() {
-    std::vector<std::string> files;
-    for (const SkinKey& key : cosmetics()) {
-        for (const SkinCode& code : key.codes) {
-            for (const SkinLook& look : code.items) files.push_back("spriter/guardian/" + std::string(look.file));
         }
     }
     return files;
@@ -179,8 +179,8 @@ std::map<std::string, std::vector<std::string>> dynamicPictures() {
          {"images/icons/experience.png", "images/icons/level.png", "images/icons/diamond.png",
           "images/icons/health.png", "images/icons/coin.png", "images/buttons/spawnbutton.png"}},
         {"images/projectiles/", projectilePictures()},
-        {"images/talents/", talentPictures()},
         {"spriter/guardian/", skinLookPictures()},
+        {"images/talents/", talentPictures()},
     };
 }
 

@@ -53,10 +53,12 @@ struct FakeOverlayScene final : OverlayScene, PauseState {
     }
     void buildBuilding(const ElementRow& row) override { built.push_back(row.id); }
     bool isPaused() const override { return paused; }
+    bool isMarketFree() const override { return marketFree; }
 
     double zoom = 1;
     bool town = false;
     bool editor = false;
+    bool marketFree = false;
     int wave = 1;
     bool chatVisible = true;
     bool paused = false;

@@ -83,6 +83,18 @@ TEST_F(PauseSidebarTest, OutsideALevelOnlyTheSwitchesAndTheEncyclopaedia) {
     EXPECT_EQ(make(false, false).encyclopaediaButton(), nullptr) << "without a scene";
 }
 
+TEST_F(PauseSidebarTest, ItsLinesSpeakThePlayersLanguage) {
+    state.databox.set("language", "german");
+    state.texts.initializeLanguage();
+    host.monsterLevel = 14;
+    PauseSidebar& sidebar = make();
+    EXPECT_EQ(sidebar.monsterLevelPanel().label()->text(), "Aktuelle Monsterstufe: keine");
+    sidebar.show();
+    wait(300);
+    EXPECT_EQ(sidebar.monsterLevelPanel().label()->text(), "Aktuelle Monsterstufe: 14");
+    EXPECT_EQ(sidebar.levelText()->text(), "spidercaves1, Schwierigkeit: 3");
+}
+
 TEST_F(PauseSidebarTest, ShowingSlidesInOverOneBackdropAndResumeSlidesOut) {
     host.monsterLevel = 14;
     PauseSidebar& sidebar = make();

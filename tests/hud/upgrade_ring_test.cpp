@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "board/grid/auras.h"
+#include "board/grid/element_ids.h"
 #include "board/stage/tower.h"
 #include "engine/core/numbers.h"
 #include "tests/hud/overlay_fixture.h"
@@ -73,6 +74,13 @@ TEST_F(OverlayTest, PricesInMetalCarryTheCostMultiplierAndDiamondsDoNot) {
     EXPECT_EQ(choice(kArcher).priceText->text(), "45");  // 50 metal
     select(2, 1);
     EXPECT_EQ(choice(1501).priceText->text(), "100");  // 100 diamonds
+
+    // The market tutorial's market costs nothing, and only the market.
+    scene.marketFree = true;
+    select(1, 1);
+    select(2, 1);
+    EXPECT_EQ(choice(kMarketId).priceText->text(), "0");
+    EXPECT_EQ(choice(1501).priceText->text(), "100");
 }
 
 TEST_F(OverlayTest, TheSellControlStandsBelowWithTheRefund) {
@@ -131,6 +139,38 @@ TEST_F(OverlayTest, ChoosingShowsTheDescriptionAndConfirmingBuilds) {
     EXPECT_EQ(boardHost.bought, 1);
     EXPECT_EQ(board->currentElement(), nullptr);
     EXPECT_EQ(overlay->rangeCircle(), nullptr);
+}
+
+/// Whether `upper` is drawn after `lower` among the children of their group.
+bool drawnAbove(const DisplayObject& upper, const DisplayObject& lower) {
+    bool lowerSeen = false;
+    for (const DisplayObject& child : *upper.parent()) {
+        if (&child == &upper) return lowerSeen;
+        lowerSeen |= &child == &lower;
+    }
+    return false;
+}
+
+// The check mark of a chosen choice, and of the armed sale, leaves the price on its badge readable.
+TEST_F(OverlayTest, ThePriceStaysOverTheCheckMark) {
+    makeOverlay({"ooo", "ooo", "ooo"}, {{{1, 1}, kArcher}});
+    select(2, 2);
+    const ChoiceControl& archer = choice(kArcher);
+    click(*archer.button);
+    ASSERT_TRUE(archer.toggle->isVisible);
+    EXPECT_TRUE(drawnAbove(*archer.priceBadge, *archer.toggle));
+    EXPECT_TRUE(drawnAbove(*archer.priceText, *archer.toggle));
+
+    select(1, 1);
+    click(overlay->sellButton());
+    ASSERT_TRUE(overlay->sellCheck().isVisible);
+    const Group& sell = *overlay->sellCheck().parent();
+    const DisplayObject* price = nullptr;
+    for (const DisplayObject& child : sell) {
+        if (child.kind() == DisplayKind::Text) price = &child;
+    }
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(drawnAbove(*price, overlay->sellCheck()));
 }
 
 TEST_F(OverlayTest, TheBoxOpensOnTheLeftForATapRightOfTheCentre) {

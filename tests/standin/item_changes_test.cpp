@@ -76,5 +76,22 @@ TEST_F(ItemChangesTest, AnUpgradeChargesTheGamesPriceAndPastFiveTheOrb) {
     EXPECT_EQ(send("UPGRADE 999|0", "id6"), "LT_NOK_UPGRADE");
 }
 
+TEST_F(ItemChangesTest, ASetPartBecomesTheVariantOfThePathThatAsks) {
+    give("YD600006;YT9;YR4;YA1;YU0;YI101;YJ1;AR20;");
+    const std::string changed = send("CHANGESET 600006|0|Magician");
+    ASSERT_EQ(changed.substr(0, 11), "CHANGEDSET#");
+    EXPECT_EQ(held("600006")->subItemsetID, 3);
+    EXPECT_EQ(changed.substr(11), itemToString(*held("600006")));
+    EXPECT_EQ(send("CHANGESET 600006|0|Magician"), changed) << "sent again after a lost answer";
+
+    give("YD600007;YT9;YR4;YA1;YU0;YI1001;YJ1;AR20;");
+    EXPECT_EQ(send("CHANGESET 600007|0|Builder", "id2"), "CHANGESET_NOK") << "Hardened Thorns has one variant";
+    EXPECT_EQ(held("600007")->subItemsetID, 1);
+    give("YD600008;YT9;YR4;YA1;AR20;");
+    EXPECT_EQ(send("CHANGESET 600008|0|Builder", "id3"), "CHANGESET_NOK") << "no set";
+    EXPECT_EQ(send("CHANGESET 600006|0|Druid", "id4"), "CHANGESET_NOK");
+    EXPECT_EQ(send("CHANGESET 600006", "id5"), "CHANGESET_NOK");
+}
+
 }  // namespace
 }  // namespace drunvald::standin

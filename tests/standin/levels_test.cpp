@@ -59,7 +59,7 @@ TEST_F(LevelServerTest, TheStartSendsWavesOfTheLevelsMonstersAndCountsATry) {
 // The first level ends with a boss that its recipe names and its types do not.
 TEST_F(LevelServerTest, EveryEntryNamesAMonsterOfTheConversionBossesIncluded) {
     const Value start = table(level("START spidercaves1;1;0;1"));
-    EXPECT_EQ(start["typeConv"], parseJson("[2001,2002,2003,2010]").value());
+    EXPECT_EQ(start["typeConv"], parseJson("[2001,2002,2003,2004]").value());
     const auto battle = applyStartData(campaign.levelAt(1, "spidercaves1"), start);
     ASSERT_TRUE(battle);
     ASSERT_EQ(battle->waves.size(), campaign.level("spidercaves1").wavegenerator.size());

@@ -4,6 +4,7 @@
 #include "battle/flow/level_flow.h"
 #include "board/stage/board.h"
 #include "frame/ui/description_popup.h"
+#include "guardian/guardian_wheel.h"
 
 namespace drunvald {
 namespace {
@@ -53,9 +54,22 @@ void FirstLevelTutorial::towerBought() {
     if ((orderedtowers_ >= kTowersBeforeMoving || scene_.metalScraps() < kLowMoney) && !shown_.onTowerBought) {
         shown_.onTowerBought = true;
         scene_.tutorialHooks().onTowerBought = nullptr;
-        popup("Tutorial_movement", "images/blocks/paths/walkablePath_straight_left_right.png", true);
+        popup(movementLesson(), "images/blocks/paths/walkablePath_straight_left_right.png", true);
         teachTheRest();
     }
+}
+
+/// The lesson names the input that walks here: with walking on the right button a tap no longer walks.
+std::string_view FirstLevelTutorial::movementLesson() const {
+    const bool rightClickWalks = scene_.gameFrame().state.databox["moveOnrightClick"].boolOr(false);
+    return rightClickWalks ? "Tutorial_movement_rightclick" : "Tutorial_movement";
+}
+
+/// The hint at the first blow shows the guardian's own main ability, the last that its wheel holds.
+std::string FirstLevelTutorial::mainAbilityImage() const {
+    const GuardianWheel* wheel = scene_.guardianWheel();
+    const std::string& file = wheel && wheel->wheel() ? wheel->wheel()->mainAbilityFile() : std::string();
+    return file.empty() ? std::string(kDefaultAbilityImage) : file;
 }
 
 void FirstLevelTutorial::teachTheRest() {
@@ -64,7 +78,7 @@ void FirstLevelTutorial::teachTheRest() {
     hooks.onGuardianAttacks = [this] {
         scene_.tutorialHooks().onGuardianAttacks = nullptr;
         if (std::exchange(shown_.onGuardianAttacks, true)) return;
-        pausingPopup("Tutorial_guardian", std::string(kDefaultAbilityImage), true);
+        pausingPopup("Tutorial_guardian", mainAbilityImage(), true);
     };
     hooks.onGuardianAttacked = [this] {
         scene_.tutorialHooks().onGuardianAttacked = nullptr;

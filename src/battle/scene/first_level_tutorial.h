@@ -49,6 +49,8 @@ private:
     void teachTowers();
     void towerBought();
     void teachTheRest();
+    std::string_view movementLesson() const;
+    std::string mainAbilityImage() const;
     void guardianMoved();
     void spawnButtonPressed();
     /// Stops the battle while its popup is open.

@@ -89,6 +89,10 @@ void HudBridge::buildBuilding(const ElementRow& row) {
     scene_.writeLog(fmt::format("The town's builders are not here to put up {}", row.id));
 }
 
+bool HudBridge::isMarketFree() const {
+    return scene_.isTown() && scene_.showMarketTutorial();
+}
+
 bool HudBridge::isPaused() const {
     return scene_.isPaused();
 }

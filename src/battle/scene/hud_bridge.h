@@ -26,6 +26,7 @@ public:
     bool openNpcList(std::function<void()> onClose) override;
     bool openHallOfAncestors(ElementId hall, std::function<void()> onClose) override;
     void buildBuilding(const ElementRow& row) override;
+    bool isMarketFree() const override;
 
     // The pause, for the info bar
     bool isPaused() const override;

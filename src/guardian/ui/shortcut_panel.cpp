@@ -97,7 +97,8 @@ void ConsumableBar::addWideKey(std::string bindingKey, std::string caption, Vec2
                                                       services_.keys.capture(key);
                                                       update();
                                                   }});
-    panelLabels_.push_back({.bindingKey = std::move(bindingKey), .caption = std::move(caption), .button = &button});
+    panelLabels_.push_back(
+        {.bindingKey = std::move(bindingKey), .caption = frame_.translate(caption), .button = &button});
 }
 
 void ConsumableBar::updatePanel() {

@@ -83,7 +83,7 @@ struct ItemPopupParams {
     /// A better item for the slot lies in the bag: marks the Change button.
     bool upgradeAvailable = false;
     /// From the item selection list: after a sale the first given of `sell`, `close` and `update` is called; `equip`
-    /// after an Equip. A sale that the server confirms after the popup has closed still calls them.
+    /// after an Equip. A sale that the server confirms after the popup has closed still calls them, while `g` exists.
     std::function<void()> sell{}, close{}, equip{};
 };
 

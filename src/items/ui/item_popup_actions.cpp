@@ -247,17 +247,23 @@ void ItemPopup::sellConfirmed(int count) {
     const bool partial = upDownGroup_ && count < params_.item.count.value_or(1);
     services_.requests.create(
         ItemVerb::Sell, payload,
-        [self = Ref<ItemPopup>(*this), &state = services_.frame.state, slot = SlotHolding::of(params_), count, partial,
-         item = params_.item, sold = params_.sell, close = params_.close, update = params_.update](auto) mutable {
-            if (item.uid) state.lookupTable.set(*item.uid, {});
+        [self = Ref<ItemPopup>(*this), caller = Ref<Group>(params_.g), &state = services_.frame.state,
+         slot = SlotHolding::of(params_), count, partial, uid = params_.item.uid, sold = params_.sell,
+         close = params_.close, update = params_.update](auto) {
+            if (uid) state.lookupTable.set(*uid, {});
             if (slot.holdsItem()) {
-                if (partial) {
-                    item.count = item.count.value_or(1) - count;
-                    slot.write(itemToString(item));
+                // What the slot holds now, which the caller may have changed while the sale was on its way.
+                Item held = stringToItem((*slot.box)[slot.key].toText()).value();
+                const int left = held.count.value_or(1) - count;
+                if (partial && left > 0) {
+                    held.count = left;
+                    slot.write(itemToString(held));
                 } else {
                     slot.clear();
                 }
             }
+            // A caller that has gone meanwhile has nothing left to refresh.
+            if (!caller) return;
             if (sold) {
                 sold();
             } else if (close) {

@@ -3,13 +3,21 @@
 #include <fmt/format.h>
 
 #include "battle/flow/level_flow.h"
+#include "battle/input/battle_hud.h"
 #include "board/stage/tower.h"
 #include "combat/rows/monster_items.h"
 #include "content/wave_generator.h"
 #include "guardian/guardian_wheel.h"
+#include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
+#include "items/catalogue.h"
+#include "items/item.h"
+#include "items/item_string.h"
+#include "online/ui/guardian_creation_scene.h"
+#include "talents/guardian_path.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -70,6 +78,28 @@ Value firstLevelStartData(ContentLibrary& library) {
                           {"diff", 0}});
 }
 
+constexpr double kFirstWeaponDamage = 4;
+
+/// The weapon that a new guardian is given with its path: copper, of the one kind only that path wields, with a
+/// little weapon damage.
+std::string firstWeapon(GuardianPath path) {
+    std::optional<int> typeId;
+    for (int id = 1; const ItemTypeRow* row = findItemType(id); ++id) {
+        if (row->itemClass == ItemClass::Weapon) typeId = typeId.value_or(id);
+    }
+    std::optional<int> subType;
+    for (int id = 1; id <= countSubTypes(ItemClass::Weapon); ++id) {
+        const ItemSubTypeRow& row = *getSubTypeByClass(ItemClass::Weapon, id);
+        if (row.classes.size() == 1 && row.classes.front() == path) subType = id;
+    }
+    Item weapon = craftNewItem(*typeId, subType, 1, 1);
+    const auto& stats = allItemStats();
+    const auto damage = std::ranges::find(stats, std::string_view("Weapon_Damage"), &ItemStatRow::name);
+    weapon.stats.at(static_cast<std::size_t>(damage - stats.begin())) = kFirstWeaponDamage;
+    weapon.uid = "100001";
+    return itemToString(weapon);
+}
+
 /// Game time a level may take at most before the journey calls it stuck.
 constexpr double kLongestLevel = 15 * 60 * 1000;
 constexpr double kStep = 500;
@@ -84,7 +114,8 @@ class FirstLevelJourney : public BattleSceneTest {
 protected:
     /// A replay: the second ranks of the towers open with the level's first win, so a new player cannot upgrade here.
     BattleScene& enterFirstLevel(std::string_view path, bool wonBefore = true) {
-        state.advbox.slot(1).set("guardianPath", std::string(path));
+        const GuardianPath guardianPath = *parseGuardianPath(path);
+        storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath}, firstWeapon(guardianPath));
         if (wonBefore) state.advbox.slot(1).set("spidercaves1d0", 1);
         ContentLibrary library(engine.system.resources);
         Value params = levelSceneParams(kFirstLevel, 1, 1, 0);
@@ -198,9 +229,10 @@ protected:
         bool ended = false;
     };
 
-    /// Builds four archers around the killing ground, then upgrades them as money allows and builds more once all
-    /// are upgraded; keeps the guardian on the killing ground, and casts whatever is ready, until the level ends.
-    Play play(bool act) {
+    /// Builds two archers around the killing ground, then upgrades them as money allows and builds more once all
+    /// are upgraded; keeps the guardian on the killing ground, or behind it while hurt, and casts whatever is ready,
+    /// until the level ends. `stopWhen` may end the play early.
+    Play play(bool act, const std::function<bool()>& stopWhen = {}) {
         Play result;
         const Vec2 ground = killingGround();
         std::vector<GridPos> spots = spotsAround(ground);
@@ -217,6 +249,7 @@ protected:
                 // The idle player only taps the wave button, which ends the lessons' hold on the waves.
                 click(*scene().statusbar().findItemByID(CounterId::Wave)->image);
             }
+            if (stopWhen && stopWhen()) return result;
             if (act && !scene().isPaused()) {
                 buildOrUpgrade(spots, towers, result);
                 holdTheGround(ground, towers.size());
@@ -240,14 +273,33 @@ protected:
         }
     }
 
+    /// A point of the way some cells past the killing ground, where only the monsters that got through come.
+    Vec2 fallBackPoint(Vec2 ground) const {
+        const PixelPath& path = way();
+        const auto from = std::ranges::min_element(path, {}, [&](Vec2 point) { return (point - ground).length(); });
+        for (auto point = from; point != path.end(); ++point) {
+            if ((*point - ground).length() >= kFallBackCells * scene().blockSize()) return *point;
+        }
+        return path.back();
+    }
+
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
-    /// whenever a fight has drawn it away.
+    /// whenever a fight has drawn it away. A hurt guardian falls back behind the towers until it has healed.
     void holdTheGround(Vec2 ground, std::size_t towers) {
         const Guardian* guardian = scene().guardian();
         if (!guardian || !guardian->isAlive || towers < 2) return;
-        const double away = (onScreen(guardian->position()) - onScreen(ground)).length();
-        if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(ground));
+        if (guardian->hp < kHurt * guardian->maxHp) fallingBack_ = true;
+        if (guardian->hp >= kHealed * guardian->maxHp) fallingBack_ = false;
+        const Vec2 target = fallingBack_ && !scene().tutorialOngoing() ? fallBackPoint(ground) : ground;
+        const double away = (onScreen(guardian->position()) - onScreen(target)).length();
+        if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(target));
     }
+
+    /// Shares of its life below which the guardian falls back and above which it returns.
+    static constexpr double kHurt = 0.35;
+    static constexpr double kHealed = 0.8;
+    static constexpr double kFallBackCells = 5;
+    bool fallingBack_ = false;
 };
 
 std::string FirstLevelJourney::describe(const Play& result) const {
@@ -261,11 +313,11 @@ std::string FirstLevelJourney::describe(const Play& result) const {
 
 class EachPath : public FirstLevelJourney, public testing::WithParamInterface<const char*> {};
 
-// Not yet won. The archers fire as their rows say (11 damage each 2.4 seconds, in reach of the way) and no life is
-// lost, but the level-1 guardian falls: the Fighter to the seventh wave, the level's boss, a Crawler Boss of 1811 life
-// that spawns nests and spiders, which the archers the level's scraps pay for barely scratch; the Builder and the
-// Magician already to the sixth wave's pile on the killing ground. Enable once a player can beat them.
-TEST_P(EachPath, DISABLED_WinsTheFirstLevelByBuildingUpgradingAndCasting) {
+// A new guardian of each path, as the guardian's creation stores it (its first weapon and, for the Magician, the bolt
+// of its first specialization), wins the first level on a replay with archers and their second rank, holding the
+// ground under them, falling back when hurt and casting what is ready: the last wave's broodmother lays her eggs under
+// the archers.
+TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     enterFirstLevel(GetParam());
     const Play result = play(true);
     ASSERT_TRUE(result.ended) << "the level never ended: " << describe(result);
@@ -278,7 +330,7 @@ TEST_P(EachPath, DISABLED_WinsTheFirstLevelByBuildingUpgradingAndCasting) {
 INSTANTIATE_TEST_SUITE_P(Paths, EachPath, testing::Values("Fighter", "Builder", "Magician"));
 
 // A new Magician builds two towers, closes the lesson on walking and right-clicks the monsters' way at once and again
-// a second later: the guardian walks, the next lessons follow, and nothing of this asks the game to end.
+// a quarter of a second later: the guardian walks, the next lessons follow, and nothing of this asks the game to end.
 TEST_F(FirstLevelJourney, ARightClickOnTheWayAfterTheWalkingLessonOnlyWalks) {
     enterFirstLevel("Magician", false);
     closeLessons();
@@ -296,16 +348,60 @@ TEST_F(FirstLevelJourney, ARightClickOnTheWayAfterTheWalkingLessonOnlyWalks) {
                at.y < screen.height * 3 / 4;
     });
     ASSERT_NE(shown, way.end()) << "no part of the way is in view";
-    // The first lands on the closing lesson's fading shade, the second on the map.
+    // The first lands on the closing lesson's shade while it fades for a fifth of a second, the second on the map.
     rightClick(onScreen(*shown));
     EXPECT_FALSE(engine.window.isExitRequested());
-    wait(1000);
+    wait(250);
     rightClick(onScreen(*shown));
     EXPECT_FALSE(scene().tutorialHooks().onGuardianMoved) << "the right click did not walk the guardian";
     for (int step = 0; step < 20; ++step) {
         wait(kStep);
         EXPECT_FALSE(engine.window.isExitRequested()) << "after " << step * kStep << " ms";
         closeLessons();
+    }
+}
+
+/// The first level at its busiest, in English and in German, to be looked at: a wave on the killing ground, the ring of
+/// a tower, the pause menu and the corner of the exit under the wheel. Written only when DRUNVALD_SCREENSHOTS names a
+/// folder.
+TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
+    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    constexpr std::size_t kBusy = 6;
+    for (const std::string language : {"english", "german"}) {
+        state.databox.set("language", language);
+        state.texts.initializeLanguage();
+        enterFirstLevel("Fighter");
+        const Vec2 ground = killingGround();
+        play(true, [&] { return monsters().size() >= kBusy && !scene().isPaused(); });
+        ASSERT_GE(monsters().size(), kBusy);
+        scene().centreCameraOn(ground);
+        tick(2);
+        saveScreenshot(*this, "first_level_busy_" + language);
+
+        const BoardElement* tower = nullptr;
+        for (const Ref<BoardElement>& element : scene().board()->blocks()) {
+            if (element && element->id == kArcherII) tower = element.get();
+        }
+        ASSERT_NE(tower, nullptr);
+        click(onScreen(tower->position()));
+        tick(10);
+        saveScreenshot(*this, "first_level_ring_" + language);
+        rightClick(onScreen(scene().guardian()->position()));
+
+        click(*scene().hud()->pauseButton());
+        tick(30);
+        ASSERT_TRUE(scene().isPaused());
+        saveScreenshot(*this, "first_level_pause_" + language);
+        click(*scene().sidebar()->resumeButton());
+        tick(30);
+        ASSERT_FALSE(scene().isPaused());
+
+        const Grid& grid = scene().board()->grid;
+        scene().centreCameraOn(Vec2{double(grid.width()), double(grid.height())} * scene().blockSize());
+        tick(2);
+        saveScreenshot(*this, "first_level_exit_corner_" + language);
+        engine.scenes.gotoScene("level_select");
+        tick(3);
     }
 }
 

@@ -5,6 +5,17 @@
 namespace drunvald {
 namespace {
 
+bool showsPicture(const Group& group, std::string_view path) {
+    for (const DisplayObject& child : group) {
+        if (!child.isVisible || child.alpha <= 0) continue;
+        if (child.isGroup() && showsPicture(static_cast<const Group&>(child), path)) return true;
+        if (child.kind() != DisplayKind::Image) continue;
+        const ImageFile* file = static_cast<const Image&>(child).file();
+        if (file && file->path == path) return true;
+    }
+    return false;
+}
+
 class FirstLevelTutorialTest : public BattleSceneTest {
 protected:
     bool shows(std::string_view key) const { return findText(state.texts.translate(key)) != nullptr; }
@@ -33,6 +44,7 @@ TEST_F(FirstLevelTutorialTest, NoWaveComesUntilTheWaveButtonHasBeenShown) {
 
     // With plenty of money the lesson on walking waits for the second tower.
     battle.setMetalScraps(1000);
+    state.databox.set("moveOnrightClick", false);
     battle.tutorialHooks().onTowerBought();
     EXPECT_TRUE(shows("Tutorial_coins"));
     EXPECT_FALSE(shows("Tutorial_movement"));
@@ -62,12 +74,29 @@ TEST_F(FirstLevelTutorialTest, LowMoneyBringsTheWalkingLessonWithTheFirstTower) 
     wait(600);
     click("OK");
     battle.setMetalScraps(40);
+    state.databox.set("moveOnrightClick", false);
     battle.tutorialHooks().onTowerBought();
     EXPECT_TRUE(shows("Tutorial_coins"));
     EXPECT_TRUE(shows("Tutorial_movement"));
 }
 
+// The lesson names the input that walks: a right click where walking is on the right button, else a tap.
+TEST_F(FirstLevelTutorialTest, TheWalkingLessonNamesTheButtonThatWalks) {
+    for (const bool rightClickWalks : {true, false}) {
+        SCOPED_TRACE(rightClickWalks);
+        state.databox.set("moveOnrightClick", rightClickWalks);
+        BattleScene& battle = enterFirstLevel();
+        wait(600);
+        click("OK");
+        battle.setMetalScraps(40);
+        battle.tutorialHooks().onTowerBought();
+        EXPECT_EQ(shows("Tutorial_movement_rightclick"), rightClickWalks);
+        EXPECT_EQ(shows("Tutorial_movement"), !rightClickWalks);
+    }
+}
+
 TEST_F(FirstLevelTutorialTest, TheGuardiansLessonsPauseTheBattleUntilTheyClose) {
+    state.advbox.slot(1).set("guardianPath", "Fighter");
     BattleScene& battle = enterFirstLevel();
     wait(600);
     click("OK");
@@ -80,6 +109,7 @@ TEST_F(FirstLevelTutorialTest, TheGuardiansLessonsPauseTheBattleUntilTheyClose) 
     battle.onGuardianAttacks();
     EXPECT_TRUE(battle.isPaused());
     EXPECT_TRUE(shows("Tutorial_guardian"));
+    EXPECT_TRUE(showsPicture(engine.tree(), "images/abilities/Whirlwind.png")) << "not the guardian's main ability";
     battle.onGuardianAttacks();  // once only
     click("OK");
     tick();

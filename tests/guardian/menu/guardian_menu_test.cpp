@@ -1,5 +1,6 @@
 #include "guardian/menu/guardian_menu.h"
 
+#include "frame/state/string_operations.h"
 #include "guardian/guardian.h"
 #include "tests/guardian/menu/menu_fixture.h"
 
@@ -168,6 +169,39 @@ TEST_F(MenuTest, TheStatListFollowsTheChosenTabAndTheLatestGear) {
     shown.update();
     EXPECT_NE(hpText(), bare);
     EXPECT_EQ(hpText(), statValueText(shown.guardian().stats.maxHp, 0));
+}
+
+}  // namespace
+}  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+TEST_F(MenuTest, TheRuneHintShowsOnceWhenTheBagHoldsARuneOfASpellsElement) {
+    adventure().set("guardianPath", "Magician");
+    adventure().set("Frost Specialization", 1);
+    std::vector<std::optional<int>> runeKinds;
+    bool fireRunesOnly = true;
+    popups.bagOffers = [&](const CandidateProbe& probe) {
+        if (probe.changeType != "Rune") return false;
+        runeKinds.push_back(probe.changeSubType);
+        return probe.changeSubType == (fireRunesOnly ? 1 : 2);
+    };
+    const std::string hint = replaceAll(state.texts.translate("Tutorial_runes1"), "XXspellXX", "Frost Bolt");
+    open().destroy();
+    EXPECT_FALSE(findText(hint));
+    EXPECT_FALSE(state.databox["tutorialRunesShown"].isSet());
+    EXPECT_NE(std::ranges::find(runeKinds, std::optional<int>{2}), runeKinds.end());
+
+    fireRunesOnly = false;
+    GuardianMenu& first = open();
+    EXPECT_TRUE(findText(hint));
+    EXPECT_TRUE(state.databox["tutorialRunesShown"].isSet());
+    EXPECT_EQ(first.availableSpells(), std::vector<std::string>{"Frost Bolt"});
+    first.destroy();
+    runeKinds.clear();
+    open();
+    EXPECT_TRUE(runeKinds.empty());
 }
 
 }  // namespace

@@ -142,6 +142,37 @@ TEST_F(ItemPopupLooks, ASetShowsTheWornPartsAndTheReachedBonusesInItsColour) {
     EXPECT_FALSE(findText("1-Set:")) << "the first bonus names no stat";
 }
 
+// A level 30 Fighter: what the guardian cannot meet is red, the rest in the label colour.
+TEST_F(ItemPopupLooks, RequirementsTheGuardianMissesAreRed) {
+    constexpr Color kRed{1, 0.1, 0.1};
+    const struct {
+        std::string_view item, line;
+        bool red;
+        bool withLevel = true;
+    } cases[] = {
+        {"YD71;YT11;YS1;YR3;YA3;WD9;", "Minimum Level: 16", false},
+        {"YD72;YT11;YS1;YR3;YA7;WD9;", "Minimum Level: 50", true},
+        {"YD72;YT11;YS1;YR3;YA7;WD9;", "Minimum Level: 50", false, false},
+        {"YD73;YT11;YS1;YR3;YA3;WD9;", "Class Restriction: \nBuilder, Fighter", false},
+        {"YD74;YT11;YS4;YR3;YA3;WD9;", "Class Restriction: \nMagician", true},
+        {"YD75;YT9;YR3;YA3;HP9;", "Class Restriction: \nNone", false},
+        {"YD72;YT11;YS1;YR3;YA7;WD9;", "Account Bound", true},
+    };
+    for (const auto& c : cases) {
+        StorageBox& adventure = state.advbox.slot(1);
+        c.withLevel ? adventure.set("guardianLevel", 30) : adventure.set("guardianLevel", {});
+        ItemPopup& popup = newItemPopup(services, inBag(c.item));
+        popup.show();
+        tick();
+        const Text* line = findText(c.line);
+        ASSERT_TRUE(line) << c.line << " for " << c.item;
+        EXPECT_EQ(line->fillColor == kRed, c.red) << c.line << " for " << c.item;
+        popup.exitItemPopup();
+        wait(1000);
+    }
+    EXPECT_FALSE(findText("Account Bound"));
+}
+
 TEST_F(ItemPopupLooks, WithoutAGuardianNoPartIsWornAndNothingIsCompared) {
     ItemPopupParams params = inBag("YD51;YT4;YS1;YR4;YA3;YU5;YI101;YJ1;AR45;");
     ItemPopup& popup = newItemPopup(services, params);

@@ -271,6 +271,19 @@ TEST_F(ItemPopupTest, AWholeStackSoldEmptiesItsSlotEvenWhenTheReplyComesAfterClo
     EXPECT_EQ(updates, 2);
 }
 
+TEST_F(ItemPopupTest, ASaleConfirmedAfterItsCallerHasGoneIsBookedWithoutCallingBack) {
+    auto& caller = scene().add<Group>();
+    tab(1).set("bS1", kPotions);
+    open({.g = caller, .item = read(kPotions), .update = [this] { ++updates; }, .slot = "bS1", .slotbox = &tab(1)});
+    click("Sell");
+    caller.remove();
+    tick();
+    answer("SOLD1010");
+    EXPECT_FALSE(tab(1)["bS1"].isSet());
+    EXPECT_EQ(state.lookupTable["_C060"].isSet(), false);
+    EXPECT_EQ(updates, 0);
+}
+
 TEST_F(ItemPopupTest, ARefusedOrUnansweredSaleKeepsTheItem) {
     open(inBag(std::string(kSword)));
     click("Sell");
