@@ -816,7 +816,8 @@ void BuildingPanelView::destroy() {
                                                                        services_.town.destroyBuilding(*building_,
                                                                                                       host());
                                                                },
-                                                           .onButtonNO = [] {}});
+                                                           .onButtonNO = [] {}})
+        .show();
 }
 
 void BuildingPanelView::startDisenchanting() {
@@ -929,7 +930,8 @@ void BuildingPanelView::refresh() {
 }
 
 void BuildingPanelView::alert(std::string_view key) {
-    params_.view.add<AlertPopup>(services_.frame, AlertPopup::Params{.alertText = services_.frame.translate(key)});
+    params_.view.add<AlertPopup>(services_.frame, AlertPopup::Params{.alertText = services_.frame.translate(key)})
+        .show();
 }
 
 TownHost* BuildingPanelView::host() const {

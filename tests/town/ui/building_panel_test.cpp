@@ -12,6 +12,7 @@
 #include "online/requests.h"
 #include "tests/hud/overlay_fixture.h"
 #include "tests/support/screenshots.h"
+#include "town/rules/town_box.h"
 #include "town/ui/town_works.h"
 
 namespace drunvald {
@@ -92,6 +93,11 @@ protected:
         relay.attach(*overlay, *overlay);
     }
     BuildingPanelView& view() { return works->panelView(); }
+    /// What the server's build reply gives a new building.
+    void learnBaseRecipes(int i, ElementId id) {
+        TownBox(state.townbox).learnRecipesByID(findItemByID(id)->building->recipeSpecifications,
+                                                fmt::format("block_{}_1", i), std::nullopt);
+    }
     void put(std::string_view suffix, int slot, const Item& item, int i = 1) {
         state.townbox.set(fmt::format("block_{}_1{}{}", i, suffix, slot), itemToString(item));
     }
@@ -102,7 +108,7 @@ protected:
     double diamonds() { return state.localStorage.bagTab(1)["diamonds"].numberOr(-1); }
     const AlertPopup* alert() const { return dynamic_cast<const AlertPopup*>(frame.popups.top()); }
     std::string shot(std::string_view what, std::string_view language) const {
-        return "building_panel_" + std::string(what) + "_" + std::string(language);
+        return "building_panel_" + std::string(what) + "_" + std::string(language.substr(0, 2));
     }
 
     NotedScreen screen;
@@ -198,20 +204,24 @@ TEST_F(BuildingPanelTest, IntoTheBagKeepsWhatAFullBagCannotTake) {
     tab.set("bagSpace", 1);
     const std::string filler = itemToString(sword());
     for (int slot = 1; slot <= 1200; ++slot) tab.addToBoxNoSaving(fmt::format("bS{}", slot), filler);
+    tab.set("bS1", itemToString(crystals(5)));
     const Item product = sword(4);
     put("_outputInv", 1, product);
     select(1, 1);
     tick();
+    put("_outputInv", 2, crystals(2));
     click(view().intoBagButton());
-    tick();
+    tick(3);
     ASSERT_TRUE(town("_outputInv1").isString());
     EXPECT_EQ(stringToItem(town("_outputInv1").toText())->uid, product.uid);
+    EXPECT_TRUE(town("_outputInv2").isNull()) << "the crystals joined the bag's stack";
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->text().text(), frame.translate("popBagFullKept"));
 }
 
 TEST_F(BuildingPanelTest, ChoosingARecipeShowsItsProductsAndMaterialsWithBagCounts) {
     makeTown({{{1, 1}, kWeaponsmith}});
+    learnBaseRecipes(1, kWeaponsmith);
     select(1, 1);
     tick();
     ASSERT_FALSE(view().recipeSlots().empty()) << "a new smithy knows its base recipes";
@@ -223,7 +233,8 @@ TEST_F(BuildingPanelTest, ChoosingARecipeShowsItsProductsAndMaterialsWithBagCoun
     EXPECT_GT(view().materialCount(), 0);
     EXPECT_EQ(town("_selectedRecipe").intOr(0), 1);
     EXPECT_EQ(town("_selectedSubRecipe").intOr(0), 1);
-    EXPECT_NE(findText("0/1"), nullptr) << "an empty bag shows what is missing";
+    EXPECT_NE(findText("0/3"), nullptr) << "an empty bag shows what is missing";
+    EXPECT_NE(findText("0/12"), nullptr);
 }
 
 TEST_F(BuildingPanelTest, ARemainingTimeThatHasRunOutWhileItsResultWaitsReadsZero) {
@@ -299,6 +310,9 @@ TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
         board->deselectElement({}, {}, true);
         tick(2);
     };
+    learnBaseRecipes(1, kWeaponsmith);
+    learnBaseRecipes(4, kAlchemist);
+    learnBaseRecipes(6, kWeaponsmith);
     state.townbox.set("block_1_1_selectedRecipe", 1);
     state.townbox.set("block_1_1_selectedSubRecipe", 1);
     picture(1, "recipes");
@@ -315,7 +329,7 @@ TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
     EXPECT_NE(view().progressText().text(), "0:00");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, BuildingPanelPictures, testing::Values("en", "ru"));
+INSTANTIATE_TEST_SUITE_P(Languages, BuildingPanelPictures, testing::Values("english", "russian"));
 
 }  // namespace
 }  // namespace drunvald
