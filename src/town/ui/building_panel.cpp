@@ -36,7 +36,6 @@ constexpr std::string_view kItemBox = "images/items/itemBox.png";
 constexpr int kInputColumns = 4;
 constexpr int kOutputColumns = 2;
 constexpr int kMostInProcess = 10;
-constexpr double kShadeFadeMs = 200;
 constexpr double kInfoBoxMs = 2000;
 constexpr double kChosenRecipeHue = 230;
 constexpr double kChosenProductHue = 220;
@@ -531,8 +530,6 @@ void BuildingPanelView::makeShade() {
                                                                                          params_.deselect();
                                                                                  },
                                                                                  .popup = this});
-    shade.alpha = 0;
-    shade.transitionTo({.time = kShadeFadeMs, .alpha = 0.5});
     shade_ = shade;
     toFront();
 }
@@ -656,7 +653,8 @@ void BuildingPanelView::onSlot(const SlotPick& pick, std::string_view suffix) {
                       .update = [this] { refresh(); },
                       .slot = slotKey,
                       .slotbox = &townBox(),
-                      .removable = !tradingInput});
+                      .removable = !tradingInput})
+            .show();
         return;
     }
     if (suffix == "_fusionInv") {
@@ -685,7 +683,8 @@ void BuildingPanelView::openInputBag() {
                      refresh();
                      if (worksOnQueue(kind_) && kind_ != BuildingKind::Trading) startDisenchanting();
                      sync();
-                 }});
+                 }})
+        .showBag();
 }
 
 void BuildingPanelView::openFusionSelection(int slot) {

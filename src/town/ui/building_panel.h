@@ -97,6 +97,7 @@ public:
     int materialCount() const;
     int inProcessCount() const;
     std::optional<TownBuilding> building() const { return building_; }
+    const Shade* shade() const { return shade_.get(); }
 
 private:
     struct Layout;

@@ -5,9 +5,12 @@
 #include "engine/stage/text.h"
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/button.h"
+#include "frame/ui/shade.h"
 #include "items/item_prices.h"
 #include "items/item_requests.h"
 #include "items/item_string.h"
+#include "items/ui/bag_popup.h"
+#include "items/ui/item_popup.h"
 #include "online/account_services.h"
 #include "online/requests.h"
 #include "tests/hud/overlay_fixture.h"
@@ -132,6 +135,11 @@ TEST_F(BuildingPanelTest, SelectingABuildingFillsItsPanelAndATapOutsideClosesIt)
     EXPECT_TRUE(view().intoBagButton().isVisible);
     EXPECT_EQ(view().leftButton().label()->text(), frame.translate("LearnBP"));
     EXPECT_TRUE(overlay->isButton({}, frame.screen.centre())) << "touches on the panel stay off the map";
+    wait(500);
+    ASSERT_NE(view().shade(), nullptr);
+    EXPECT_TRUE(view().shade()->isVisible);
+    EXPECT_DOUBLE_EQ(view().shade()->alpha, 0.5);
+    EXPECT_GT(view().shade()->contentBounds().width(), frame.screen.width());
 
     click(Vec2{20, 20});
     tick(2);
@@ -145,6 +153,26 @@ TEST_F(BuildingPanelTest, SelectingABuildingFillsItsPanelAndATapOutsideClosesIt)
     EXPECT_TRUE(view().outputColumn().isVisible) << "the market's empty column with its into-bag button";
     EXPECT_TRUE(view().outputSlots().empty());
     EXPECT_FALSE(view().leftButton().isVisible);
+
+    ASSERT_FALSE(view().inputSlots().empty());
+    click(*view().inputSlots().front());
+    tick(3);
+    EXPECT_NE(dynamic_cast<const BagPopup*>(frame.popups.top()), nullptr) << "an empty input slot opens the bag";
+}
+
+TEST_F(BuildingPanelTest, AnItemInASlotOpensItsPopupWhichCannotRemoveATradingOffer) {
+    makeTown({{{1, 1}, kTradingPost}, {{2, 1}, kWeaponsmith}});
+    state.databox.set("refreshTradingInputs", false);
+    put("_inputInv", 1, sword(3));
+    put("_outputInv", 1, sword(2), 2);
+    select(1, 1);
+    tick();
+    click(*view().inputSlots().front());
+    tick(3);
+    const auto* popup = dynamic_cast<const ItemPopup*>(frame.popups.top());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->params().removable, false);
+    EXPECT_EQ(popup->params().slot, "block_1_1_inputInv1");
 }
 
 TEST_F(BuildingPanelTest, InstantDisenchantPaysExactlyThePriceAndOnlyWhenSomethingIsSettled) {
