@@ -32,8 +32,8 @@
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
-#include "online/ui/main_menu_scene.h"
 #include "online/account_services.h"
+#include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
 #include "story/town_npcs.h"
 #include "talents/guardian_experience.h"
@@ -366,22 +366,23 @@ void BattleScene::makeUpgradeOverlay() {
                                 .items = services_.items,
                                 .board = *board_},
             TownWorks::Params{.view = *this,
-                              .refresh = [this] {
-                                  if (upgradeOverlay_) upgradeOverlay_->update();
-                              },
+                              .refresh =
+                                  [this] {
+                                      if (upgradeOverlay_) upgradeOverlay_->update();
+                                  },
                               .saveTown = [this] { saveTown(); },
                               .goToMenu = [this] { frame.engine.scenes.gotoScene(MainMenuScene::kName); },
                               .statusbar = statusbar_,
                               .adventureID = entry_.adventureID});
     }
-    upgradeOverlay_ =
-        map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
-                                                                        .board = *board_,
-                                                                        .scene = *hudBridge_,
-                                                                        .guardian = hudBridge_->guardian(),
-                                                                        .infobar = infobar_.get(),
-                                                                        .buildings = townWorks_ ? &townWorks_->panel() : nullptr},
-                                               UpgradeOverlay::Params{.sceneGroup = this});
+    upgradeOverlay_ = map_->physicsGroup.add<UpgradeOverlay>(
+        UpgradeOverlay::Services{.frame = frame,
+                                 .board = *board_,
+                                 .scene = *hudBridge_,
+                                 .guardian = hudBridge_->guardian(),
+                                 .infobar = infobar_.get(),
+                                 .buildings = townWorks_ ? &townWorks_->panel() : nullptr},
+        UpgradeOverlay::Params{.sceneGroup = this});
     selectionRelay_->attach(*upgradeOverlay_, *upgradeOverlay_);
 }
 

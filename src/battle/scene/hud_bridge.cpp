@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "battle/battle_scene.h"
-#include "town/ui/town_works.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
+#include "town/ui/town_works.h"
 
 namespace drunvald {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/grid/element_ids.h"
+#include "board/stage/board_element.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
 #include "engine/stage/scroll_view.h"
@@ -12,8 +14,6 @@
 #include "frame/ui/button.h"
 #include "frame/ui/frame.h"
 #include "frame/ui/shade.h"
-#include "board/grid/element_ids.h"
-#include "board/stage/board_element.h"
 #include "items/bag.h"
 #include "items/item_names.h"
 #include "items/item_string.h"
@@ -145,9 +145,8 @@ void BuildingPanelView::build() {
 BuildingPanelView::Column BuildingPanelView::makeColumn(double width, double x) {
     Column column;
     column.backdrop = &add<Image>(kColumnBackdrop, Size{width, layout_->height}, Vec2{x, 0});
-    column.view = &add<ScrollView>(ScrollView::Params{.position = {x, 0},
-                                                      .size = {width, layout_->height},
-                                                      .horizontalScrollDisabled = true});
+    column.view = &add<ScrollView>(
+        ScrollView::Params{.position = {x, 0}, .size = {width, layout_->height}, .horizontalScrollDisabled = true});
     column.backdrop->isVisible = column.view->isVisible = false;
     return column;
 }
@@ -170,10 +169,8 @@ void BuildingPanelView::buildButtons() {
     destroyButton_ = &button(2, frame.translate("Destroy Building"), [this] { destroy(); });
     const auto valueLine = [&](int cell, Text*& value, Image*& icon) {
         const double y = l.rowY() + l.buttonHeight / 4;
-        value = &add<Text>({.position = {l.cellX(cell), y},
-                            .font = kButtonFont,
-                            .fontSize = l.buttonFont,
-                            .color = kFontColor});
+        value = &add<Text>(
+            {.position = {l.cellX(cell), y}, .font = kButtonFont, .fontSize = l.buttonFont, .color = kFontColor});
         value->setAnchor(0, 0.5);
         icon = &add<Image>("images/icons/diamond.png", square(0.35 * l.buttonHeight), Vec2{l.cellX(cell), y});
     };
@@ -342,14 +339,13 @@ void BuildingPanelView::fillInputs() {
         return;
     }
     const bool trading = kind_ == BuildingKind::Trading;
-    ScrollviewItemsParams params = slotListParams(
-        services_.frame.state, SlotListUse::BuildingInput,
-        {.buildingName = building_->name(),
-         .inputSize = size,
-         .tradingInput = trading,
-         .disenchant = kind_ == BuildingKind::Disenchanting,
-         .selectedTradingItem = selectedTradingItem_},
-        [this](const SlotPick& pick) { onSlot(pick, "_inputInv"); });
+    ScrollviewItemsParams params = slotListParams(services_.frame.state, SlotListUse::BuildingInput,
+                                                  {.buildingName = building_->name(),
+                                                   .inputSize = size,
+                                                   .tradingInput = trading,
+                                                   .disenchant = kind_ == BuildingKind::Disenchanting,
+                                                   .selectedTradingItem = selectedTradingItem_},
+                                                  [this](const SlotPick& pick) { onSlot(pick, "_inputInv"); });
     params.columns = kInputColumns;
     createScrollviewItems(services_.frame.state, *inputView_, inputItems_, params);
     showColumn(input_, true, layout_->leftColumnX());
@@ -405,9 +401,7 @@ void BuildingPanelView::fillFusion() {
                         .box = townBox(),
                         .container = *fusionSlots_,
                         .keyPrefix = key("_fusionInv"),
-                        .onSelect = [this](int slot) {
-                            onSlot({.slot = slot}, "_fusionInv");
-                        }});
+                        .onSelect = [this](int slot) { onSlot({.slot = slot}, "_fusionInv"); }});
     }
     fusionGroup_->isVisible = true;
     const double top = selectText_->position().y + selectText_->size().height;
@@ -415,9 +409,9 @@ void BuildingPanelView::fillFusion() {
     const Bounds bounds = fusionGroup_->boundsInParent();
     fusionGroup_->setPosition({0, fusionGroup_->position().y + (l.upperBottom - bounds.yMax) / 2});
     const Vec2 clear = clearFusionButton_->position();
-    setInfiniteCheckboxVisible({fusionGroup_->position().x + clear.x + clearFusionButton_->size().width / 2 +
-                                    checkbox_->size().width,
-                                fusionGroup_->position().y + clear.y});
+    setInfiniteCheckboxVisible(
+        {fusionGroup_->position().x + clear.x + clearFusionButton_->size().width / 2 + checkbox_->size().width,
+         fusionGroup_->position().y + clear.y});
 }
 
 void BuildingPanelView::fillOutputs() {
@@ -433,10 +427,9 @@ void BuildingPanelView::fillOutputs() {
         outputItems_.clear();
     } else {
         SlotRange(town, key("_outputInv"), size->count, key("_outputInvOverfilled")).compact();
-        ScrollviewItemsParams params =
-            slotListParams(services_.frame.state, SlotListUse::BuildingOutput,
-                           {.buildingName = building_->name(), .outputSize = size->count},
-                           [this](const SlotPick& pick) { onSlot(pick, "_outputInv"); });
+        ScrollviewItemsParams params = slotListParams(services_.frame.state, SlotListUse::BuildingOutput,
+                                                      {.buildingName = building_->name(), .outputSize = size->count},
+                                                      [this](const SlotPick& pick) { onSlot(pick, "_outputInv"); });
         params.columns = kOutputColumns;
         createScrollviewItems(services_.frame.state, *outputView_, outputItems_, params);
     }
@@ -458,8 +451,12 @@ void BuildingPanelView::fillInProcess() {
     int count = 0;
     for (int k = 1; k <= kMostInProcess; ++k) {
         if (!holdsItem(town[key(suffix, k)])) continue;
-        createItemSlot(
-            {.slot = k, .size = s, .position = {(k - 0.5) * s, 0}, .box = town, .container = row, .keyPrefix = key(suffix)});
+        createItemSlot({.slot = k,
+                        .size = s,
+                        .position = {(k - 0.5) * s, 0},
+                        .box = town,
+                        .container = row,
+                        .keyPrefix = key(suffix)});
         ++count;
     }
     const Vec2 bar = progressBar_->position();
@@ -479,9 +476,9 @@ void BuildingPanelView::fillRecipes() {
         showColumn(recipes_, false, 0);
         return;
     }
-    ScrollviewItemsParams params = slotListParams(services_.frame.state, SlotListUse::BuildingRecipes,
-                                                  {.buildingName = building_->name()},
-                                                  [this](const SlotPick& pick) { onSlot(pick, "_recipe"); });
+    ScrollviewItemsParams params =
+        slotListParams(services_.frame.state, SlotListUse::BuildingRecipes, {.buildingName = building_->name()},
+                       [this](const SlotPick& pick) { onSlot(pick, "_recipe"); });
     createScrollviewItems(services_.frame.state, *recipeView_, recipeItems_, params);
     showColumn(recipes_, true, layout_->leftColumnX());
     if (!selectedRecipe_) return;
@@ -520,15 +517,15 @@ void BuildingPanelView::setInfiniteCheckboxVisible(Vec2 position) {
 
 void BuildingPanelView::placeSwitchBesideBar() {
     const Vec2 bar = progressBar_->position();
-    setInfiniteCheckboxVisible(
-        {bar.x + layout_->buttonWidth / 2 + checkbox_->size().width, bar.y - layout_->slot / 2});
+    setInfiniteCheckboxVisible({bar.x + layout_->buttonWidth / 2 + checkbox_->size().width, bar.y - layout_->slot / 2});
 }
 
 void BuildingPanelView::makeShade() {
-    Shade& shade = params_.view.add<Shade>(services_.frame.screen, Shade::Params{.onTap = [this] {
-                                                                                     if (params_.deselect)
-                                                                                         params_.deselect();
-                                                                                 },
+    Shade& shade = params_.view.add<Shade>(services_.frame.screen, Shade::Params{.onTap =
+                                                                                     [this] {
+                                                                                         if (params_.deselect)
+                                                                                             params_.deselect();
+                                                                                     },
                                                                                  .popup = this});
     shade_ = shade;
     toFront();
@@ -553,8 +550,8 @@ std::vector<CraftMaterial> BuildingPanelView::recipeMaterials(const Item& recipe
     std::vector<CraftMaterial> list;
     if (!subType || !subType->recipe) return list;
     for (const RecipeMaterial& material : subType->recipe->materials) {
-        std::optional<Item> kind = getItemByTypeAndSubType("Material", material.materialClass,
-                                                           material.rarityID.value_or(recipe.rarityID));
+        std::optional<Item> kind =
+            getItemByTypeAndSubType("Material", material.materialClass, material.rarityID.value_or(recipe.rarityID));
         if (!kind) continue;
         kind->alloyID = recipe.alloyID;
         list.push_back({.kind = *kind, .count = std::max(1, material.amount)});
@@ -678,12 +675,13 @@ void BuildingPanelView::openInputBag() {
                  .maxRarity = limits.maxRarity,
                  .maxTier = limits.maxTier,
                  .allowedTypes = kInputTypes,
-                 .update = [this, self = Ref<BuildingPanelView>(this)] {
-                     if (!self) return;
-                     refresh();
-                     if (worksOnQueue(kind_) && kind_ != BuildingKind::Trading) startDisenchanting();
-                     sync();
-                 }})
+                 .update =
+                     [this, self = Ref<BuildingPanelView>(this)] {
+                         if (!self) return;
+                         refresh();
+                         if (worksOnQueue(kind_) && kind_ != BuildingKind::Trading) startDisenchanting();
+                         sync();
+                     }})
         .showBag();
 }
 
@@ -808,14 +806,14 @@ void BuildingPanelView::upgrade() {
 void BuildingPanelView::destroy() {
     if (!building_) return;
     Frame& frame = services_.frame;
-    params_.view.add<AlertPopup>(frame, AlertPopup::Params{.alertText = frame.translate("warning_destroyBuilding"),
-                                                           .onButtonYes =
-                                                               [this, self = Ref<BuildingPanelView>(this)] {
-                                                                   if (self && building_)
-                                                                       services_.town.destroyBuilding(*building_,
-                                                                                                      host());
-                                                               },
-                                                           .onButtonNO = [] {}})
+    params_.view
+        .add<AlertPopup>(frame, AlertPopup::Params{.alertText = frame.translate("warning_destroyBuilding"),
+                                                   .onButtonYes =
+                                                       [this, self = Ref<BuildingPanelView>(this)] {
+                                                           if (self && building_)
+                                                               services_.town.destroyBuilding(*building_, host());
+                                                       },
+                                                   .onButtonNO = [] {}})
         .show();
 }
 

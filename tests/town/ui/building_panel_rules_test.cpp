@@ -55,14 +55,15 @@ struct PanelRulesTest : TownTest {
         StorageBox& tab = state.localStorage.bagTab(1);
         tab.set("bagSpace", 1);
         const std::string filler = itemToString(sword());
-        for (int slot = 1; slot <= kBeyondOverflowReach; ++slot) tab.addToBoxNoSaving(fmt::format("bS{}", slot), filler);
+        for (int slot = 1; slot <= kBeyondOverflowReach; ++slot)
+            tab.addToBoxNoSaving(fmt::format("bS{}", slot), filler);
     }
 };
 
 TEST(BuildingPanelRules, RemainingTimeIsNeverNegative) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {3725, "1:02:05"}, {65, "1:05"}, {59.7, "0:59"}, {3600, "1:00:00"}, {0, "0:00"},
-        {-1, "0:00"},      {-3725, "0:00"}, {std::nan(""), "0:00"},
+        {3725, "1:02:05"}, {65, "1:05"}, {59.7, "0:59"},  {3600, "1:00:00"},
+        {0, "0:00"},       {-1, "0:00"}, {-3725, "0:00"}, {std::nan(""), "0:00"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(remainingTimeText(seconds), text) << seconds;
 }

@@ -83,23 +83,23 @@ protected:
         board = std::make_unique<Board>(Board::Services{field, *grid, boardHost, owner, relay, counters, serial},
                                         Board::Params{.plan = &plan, .physicsGroup = &map, .town = true});
         works = std::make_unique<TownWorks>(
-            TownWorks::Services{.frame = frame, .requests = requests, .account = account, .items = items, .board = *board},
+            TownWorks::Services{
+                .frame = frame, .requests = requests, .account = account, .items = items, .board = *board},
             TownWorks::Params{.view = engine.root, .refresh = [this] {
                                   if (overlay) overlay->update();
                               }});
-        overlay = &map.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
-                                                                    .board = *board,
-                                                                    .scene = scene,
-                                                                    .guardian = guardian,
-                                                                    .buildings = &works->panel()},
-                                           UpgradeOverlay::Params{.sceneGroup = &engine.root});
+        overlay = &map.add<UpgradeOverlay>(
+            UpgradeOverlay::Services{
+                .frame = frame, .board = *board, .scene = scene, .guardian = guardian, .buildings = &works->panel()},
+            UpgradeOverlay::Params{.sceneGroup = &engine.root});
         relay.attach(*overlay, *overlay);
     }
     BuildingPanelView& view() { return works->panelView(); }
     /// What the server's build reply gives a new building.
     void learnBaseRecipes(int i, ElementId id) {
-        TownBox(state.townbox).learnRecipesByID(findItemByID(id)->building->recipeSpecifications,
-                                                fmt::format("block_{}_1", i), std::nullopt);
+        TownBox(state.townbox)
+            .learnRecipesByID(findItemByID(id)->building->recipeSpecifications, fmt::format("block_{}_1", i),
+                              std::nullopt);
     }
     void put(std::string_view suffix, int slot, const Item& item, int i = 1) {
         state.townbox.set(fmt::format("block_{}_1{}{}", i, suffix, slot), itemToString(item));
