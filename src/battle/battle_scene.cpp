@@ -371,6 +371,10 @@ void BattleScene::makeUpgradeOverlay() {
                                       if (upgradeOverlay_) upgradeOverlay_->update();
                                   },
                               .saveTown = [this] { saveTown(); },
+                              .raiseNavigation =
+                                  [this] {
+                                      if (navigation_) navigation_->toFront();
+                                  },
                               .goToMenu = [this] { frame.engine.scenes.gotoScene(MainMenuScene::kName); },
                               .statusbar = statusbar_,
                               .adventureID = entry_.adventureID});
@@ -622,11 +626,11 @@ void BattleScene::writeLog(std::string_view line) {
 void BattleScene::willShow() {
     if (!isPlayable_) return;
     if (isTown()) {
-        newNavigationOverlay(frame, {.g = *this,
-                                     .adventureID = entry_.adventureID,
-                                     .statusbar = statusbar_,
-                                     .parentScene = std::string(kName),
-                                     .bag = services_.parts.bag});
+        navigation_ = newNavigationOverlay(frame, {.g = *this,
+                                                   .adventureID = entry_.adventureID,
+                                                   .statusbar = statusbar_,
+                                                   .parentScene = std::string(kName),
+                                                   .bag = services_.parts.bag});
     }
     makeUpgradeOverlay();
     adjustZoom();

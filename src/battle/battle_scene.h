@@ -352,6 +352,8 @@ private:
     std::unique_ptr<GuardianBridge> guardianBridge_;
     Ref<UpgradeOverlay> upgradeOverlay_;
     std::unique_ptr<TownWorks> townWorks_;
+    /// The town's navigation column, which stays above the building panel's shade.
+    Ref<Group> navigation_;
     Ref<Infobar> infobar_;
     Ref<PauseSidebar> sidebar_;
     Statusbar* statusbar_ = nullptr;

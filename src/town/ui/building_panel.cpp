@@ -276,8 +276,8 @@ void BuildingPanelView::buildingSelected(const BuildingSelection& selection) {
         placeSwitchBesideBar();
     }
     fillUpgrade();
+    // Only a first fill comes to the front: a refresh under an open popup leaves the popup above.
     if (!shade_) makeShade();
-    toFront();
 }
 
 void BuildingPanelView::hide() {
@@ -529,6 +529,7 @@ void BuildingPanelView::makeShade() {
                                                                                  .popup = this});
     shade_ = shade;
     toFront();
+    if (params_.afterShade) params_.afterShade();
 }
 
 // --- The recipe view ------------------------------------------------------------------------------------------------

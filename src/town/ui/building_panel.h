@@ -40,6 +40,8 @@ struct BuildingPanelParams {
     std::function<void()> refresh;
     /// The board's forced deselection, which closes the panel.
     std::function<void()> deselect;
+    /// Runs once the shade is made and the panel is in front, for what must stay above both.
+    std::function<void()> afterShade;
     Statusbar* statusbar = nullptr;
     AdventureId adventureID = 1;
 };

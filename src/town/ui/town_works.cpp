@@ -30,6 +30,7 @@ TownWorks::TownWorks(Services services, Params params)
                             .host = [this] { return static_cast<TownHost*>(this); },
                             .refresh = params_.refresh,
                             .deselect = [this] { services_.board.deselectElement({}, {}, true); },
+                            .afterShade = params_.raiseNavigation,
                             .statusbar = params_.statusbar,
                             .adventureID = params_.adventureID});
 }

@@ -30,6 +30,8 @@ public:
         std::function<void()> refresh;
         /// Writes the board's buildings into the town's records.
         std::function<void()> saveTown;
+        /// Brings the navigation column above the panel's shade; may be empty.
+        std::function<void()> raiseNavigation;
         std::function<void()> goToMenu;
         Statusbar* statusbar = nullptr;
         AdventureId adventureID = 1;
