@@ -265,6 +265,48 @@ TEST_F(BuildingPanelTest, ChoosingARecipeShowsItsProductsAndMaterialsWithBagCoun
     EXPECT_NE(findText("0/12"), nullptr);
 }
 
+TEST_F(BuildingPanelTest, CreateTakesTheMaterialsOnlyWhenTheBagHoldsThemAll) {
+    makeTown({{{1, 1}, kWeaponsmith}});
+    learnBaseRecipes(1, kWeaponsmith);
+    state.townbox.set("block_1_1_selectedRecipe", 1);
+    StorageBox& tab = state.localStorage.bagTab(1);
+    tab.set("bS1", itemToString(crystals(3)));
+    select(1, 1);
+    tick();
+    ASSERT_GT(view().materialCount(), 1);
+    view().create();
+    EXPECT_EQ(screen.alerts, std::vector<std::string>{frame.translate("Not enough materials!")});
+    EXPECT_EQ(stringToItem(tab["bS1"].toText())->count, 3) << "nothing is taken when a material is missing";
+    EXPECT_TRUE(town("_itemTobeProduced1").isNull());
+
+    Item bars = *getItemByTypeAndSubType("Material", 2, 7);
+    bars.uid = "bars";
+    bars.count = 12;
+    tab.set("bS2", itemToString(bars));
+    view().create();
+    EXPECT_TRUE(town("_itemTobeProduced1").isString());
+    EXPECT_TRUE(town("_processingStartTime").isNumber());
+    EXPECT_TRUE(tab["bS1"].isNull() && tab["bS2"].isNull()) << "the materials went into the building";
+    works->tick();
+    tick();
+    EXPECT_TRUE(view().progressBar().isVisible);
+    EXPECT_EQ(view().producibleCount(), 0) << "the recipe view steps aside while the building works";
+}
+
+TEST_F(BuildingPanelTest, UpgradeAsksTheServerOnlyWhenTheDiamondsSuffice) {
+    makeTown({{{1, 1}, kWeaponsmith}});
+    select(1, 1);
+    tick();
+    setDiamonds(29);
+    const size_t before = fakes.http.requests.size();
+    view().upgrade();
+    EXPECT_EQ(fakes.http.requests.size(), before);
+    setDiamonds(30);
+    view().upgrade();
+    ASSERT_EQ(fakes.http.requests.size(), before + 1);
+    EXPECT_NE(fakes.http.requests.back().body.find("UPGRADE"), std::string::npos);
+}
+
 TEST_F(BuildingPanelTest, ARemainingTimeThatHasRunOutWhileItsResultWaitsReadsZero) {
     makeTown({{{1, 1}, kDisenchanter}});
     put("_processingInv", 1, sword(2));
