@@ -93,7 +93,8 @@ int play(const std::string& resourcePath) {
                                  .account = account,
                                  .items = items,
                                  .bag = bag,
-                                 .guardianPopups = guardianPopups});
+                                 .guardianPopups = guardianPopups,
+                                 .snapshots = snapshots});
 
     Application application(engine, frame);
     application.startUp(settings.serverAddress);

@@ -11,6 +11,7 @@ struct AccountServices;
 class WorldMapMenus;
 class Requests;
 class MenuPopups;
+class CharacterSnapshot;
 
 struct SceneServices {
     Frame& frame;
@@ -22,6 +23,8 @@ struct SceneServices {
     BagScreens& bag;
     /// What the guardian's equipment screen opens.
     MenuPopups& guardianPopups;
+    /// Another player's character, read-only.
+    CharacterSnapshot& snapshots;
 };
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.

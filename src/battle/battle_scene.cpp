@@ -15,6 +15,7 @@
 #include "battle/scene/guardian_bridge.h"
 #include "battle/scene/hud_bridge.h"
 #include "battle/scene/input_bridge.h"
+#include "battle/scene/town_work.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/board.h"
 #include "campaign/ui/level_requests.h"
@@ -33,12 +34,11 @@
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
 #include "online/account_services.h"
-#include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
 #include "story/town_npcs.h"
 #include "talents/guardian_experience.h"
 #include "town/rules/town_box.h"
-#include "town/ui/town_works.h"
+#include "town/ui/building_panel.h"
 
 namespace drunvald {
 namespace {
@@ -121,6 +121,7 @@ void BattleScene::create() {
     playMusic();
     makeEndLevelPopup();
     hudBridge_ = std::make_unique<HudBridge>(*this);
+    if (isTown()) townWork_ = std::make_unique<TownWork>(*this, services_.account);
     guardianBridge_ = std::make_unique<GuardianBridge>(*this);
     makeSidebar();
     makeBoard();
@@ -358,36 +359,45 @@ void BattleScene::makeSidebar() {
 }
 
 void BattleScene::makeUpgradeOverlay() {
-    if (isTown()) {
-        townWorks_ = std::make_unique<TownWorks>(
-            TownWorks::Services{.frame = frame,
-                                .requests = requests,
-                                .account = services_.account,
-                                .items = services_.items,
-                                .board = *board_},
-            TownWorks::Params{.view = *this,
-                              .refresh =
-                                  [this] {
-                                      if (upgradeOverlay_) upgradeOverlay_->update();
-                                  },
-                              .saveTown = [this] { saveTown(); },
-                              .raiseNavigation =
-                                  [this] {
-                                      if (navigation_) navigation_->toFront();
-                                  },
-                              .goToMenu = [this] { frame.engine.scenes.gotoScene(MainMenuScene::kName); },
-                              .statusbar = statusbar_,
-                              .adventureID = entry_.adventureID});
-    }
-    upgradeOverlay_ = map_->physicsGroup.add<UpgradeOverlay>(
-        UpgradeOverlay::Services{.frame = frame,
-                                 .board = *board_,
-                                 .scene = *hudBridge_,
-                                 .guardian = hudBridge_->guardian(),
-                                 .infobar = infobar_.get(),
-                                 .buildings = townWorks_ ? &townWorks_->panel() : nullptr},
-        UpgradeOverlay::Params{.sceneGroup = this});
+    if (townWork_) makeBuildingPanel();
+    upgradeOverlay_ =
+        map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
+                                                                        .board = *board_,
+                                                                        .scene = *hudBridge_,
+                                                                        .guardian = hudBridge_->guardian(),
+                                                                        .infobar = infobar_.get(),
+                                                                        .buildings = buildingPanel_.get()},
+                                               UpgradeOverlay::Params{.sceneGroup = this});
     selectionRelay_->attach(*upgradeOverlay_, *upgradeOverlay_);
+}
+
+void BattleScene::makeBuildingPanel() {
+    buildingPanel_ =
+        add<BuildingPanelView>(BuildingPanelServices{.frame = frame,
+                                                     .town = townWork_->requests(),
+                                                     .production = townWork_->production(),
+                                                     .mirror = services_.account.mirror,
+                                                     .items = services_.items,
+                                                     .upload = services_.account.upload},
+                               BuildingPanelParams{.view = *this,
+                                                   .host = [this] { return static_cast<TownHost*>(townWork_.get()); },
+                                                   .refresh =
+                                                       [this] {
+                                                           if (upgradeOverlay_) upgradeOverlay_->update();
+                                                       },
+                                                   .deselect =
+                                                       [this] {
+                                                           if (board_) board_->deselectElement({}, {}, true);
+                                                       },
+                                                   .afterShade =
+                                                       [this] {
+                                                           if (navigation_) navigation_->toFront();
+                                                       },
+                                                   .statusbar = statusbar_,
+                                                   .adventureID = entry_.adventureID});
+    townWork_->onProgress = [this](GridPos) {
+        if (buildingPanel_) buildingPanel_->updateProgressBar();
+    };
 }
 
 void BattleScene::showPauseMenu() {
@@ -516,6 +526,10 @@ void BattleScene::onTowerBought() {
 
 void BattleScene::makeTouchable(BoardElement& element) {
     if (input_) input_->makeTouchable(element);
+}
+
+void BattleScene::buildingPerformAction(BoardElement& building) {
+    if (townWork_) townWork_->buildingPerformAction(building);
 }
 
 void BattleScene::updateBuilding(const Value& record) {
@@ -773,7 +787,6 @@ void BattleScene::eachFrame() {
         guarded("monstersPerformAction", [this] { monstersPerformAction(); });
         guarded("alliesPerformAction", [this] { alliesPerformAction(); });
         guarded("entitiesReInsert", [this] { entitiesReInsert(); });
-        if (townWorks_) guarded("townWork", [this] { townWorks_->tick(); });
     }
     zoom_->applyRequest();
     if ((lock_cam_to_guardian_ || input_->held.lockCamToGuardian) && isGuardianAlive()) {
@@ -1007,7 +1020,6 @@ void BattleScene::tearDown() {
     tutorial_ = {};
     flow_.reset();
     input_.reset();
-    townWorks_.reset();
     board_.reset();
     field_->cleanup();
     if (progressRing_) progressRing_->remove();

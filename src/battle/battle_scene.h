@@ -45,7 +45,8 @@ class InputBridge;
 class PauseSidebar;
 class SelectionRelay;
 class UpgradeOverlay;
-class TownWorks;
+class BuildingPanelView;
+class TownWork;
 class BagOpener;
 class ItemRequests;
 class LevelFlow;
@@ -124,6 +125,8 @@ public:
         std::function<double()> frameClock;
         /// For the town's navigation column.
         BagOpener* bag = nullptr;
+        /// Opens the character of a game account, for the hall of ancestors.
+        std::function<void(double accountId)> lookAtAccount;
     };
 
     struct Services {
@@ -208,8 +211,10 @@ public:
     void showInfobar(bool visible);
     PauseSidebar* sidebar() const { return sidebar_.get(); }
     UpgradeOverlay* upgradeOverlay() const { return upgradeOverlay_.get(); }
-    /// The town's requests, production and building panel; null outside the town.
-    TownWorks* townWorks() const { return townWorks_.get(); }
+    /// The town's requests and production; null outside the town.
+    TownWork* townWork() const { return townWork_.get(); }
+    AccountServices& account() const { return services_.account; }
+    const Parts& parts() const { return services_.parts; }
     Infobar* infobar() const { return infobar_.get(); }
 
     // The wave ring and counter, and the camera, for the level's course.
@@ -229,6 +234,7 @@ public:
     void skipFpsChecks(int frames) override { skipFpsChecks_ = frames; }
     void onTowerBought() override;
     void updateBuilding(const Value& record) override;
+    void buildingPerformAction(BoardElement& building) override;
     void makeTouchable(BoardElement& element) override;
 
     // The battlefield's host.
@@ -284,6 +290,8 @@ private:
     void makeHud();
     void makeSidebar();
     void makeUpgradeOverlay();
+    /// The town's building panel, handed to the element overlay.
+    void makeBuildingPanel();
     void startTownIntroduction();
     void introduceTown();
     void introduceMarket();
@@ -348,10 +356,12 @@ private:
     std::unique_ptr<BattleInput> input_;
     Ref<BattleHud> hud_;
     std::unique_ptr<HudBridge> hudBridge_;
+    /// Kept after the scene hides, so that an answer on its way still finds the town's requests.
+    std::unique_ptr<TownWork> townWork_;
     /// The guardian's casting scene, its wheel and bar, and its face on the info bar.
     std::unique_ptr<GuardianBridge> guardianBridge_;
     Ref<UpgradeOverlay> upgradeOverlay_;
-    std::unique_ptr<TownWorks> townWorks_;
+    Ref<BuildingPanelView> buildingPanel_;
     /// The town's navigation column, which stays above the building panel's shade.
     Ref<Group> navigation_;
     Ref<Infobar> infobar_;

@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "engine/core/numbers.h"
+#include "items/item_prices.h"
 #include "items/item_string.h"
 
 namespace drunvald {
@@ -31,6 +32,7 @@ constexpr int kReturnedSlots = 10;
 /// Output slots assumed for a product of a building that has none.
 constexpr int kDefaultOutputSlots = 4;
 constexpr std::string_view kOutputFull = "Output inventory is full!";
+constexpr double kInstantPriceFactor = 2;
 
 bool holdsItem(const Value& value) {
     return value.isString() && !value.toText().empty();
@@ -414,11 +416,27 @@ bool TownProduction::massProduction(const TownBuilding& building) const {
     return services_.state.townbox[TownBox::key(building.name(), kInfinite)].numberOr(0) == 1;
 }
 
-bool TownProduction::instantDisenchanting(const TownBuilding& building, double price, TownHost* host) {
+double TownProduction::instantPrice(const TownBuilding& building) const {
+    const std::string name = building.name();
+    const StorageBox& box = services_.state.townbox;
+    double value = 0;
+    const auto add = [&](const Value& text) {
+        if (const std::optional<Item> item = holdsItem(text) ? stringToItem(text.toText()) : std::nullopt) {
+            value += getTotalItemValue(*item);
+        }
+    };
+    add(box[TownBox::key(name, kProcessing, 1)]);
+    const int size = getBuildingInputInvSize(building).value_or(0);
+    for (int k = 1; k <= size; ++k) add(box[TownBox::key(name, kInput, k)]);
+    return roundHalfUp(kInstantPriceFactor * value);
+}
+
+bool TownProduction::instantDisenchanting(const TownBuilding& building, TownHost* host) {
     const std::string name = building.name();
     StorageBox& box = town_.box();
     StorageBox& purse = services_.state.localStorage.bagTab(1);
     const double diamonds = purse["diamonds"].numberOr(0);
+    const double price = instantPrice(building);
     // Settling anew now would put a result whose answer is still awaited out of reach.
     if (price <= 0 || price > diamonds || !box[TownBox::key(name, kResult)].isNull()) return false;
     if (!holdsItem(box[TownBox::key(name, kProcessing, 1)])) {

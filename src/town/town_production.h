@@ -69,10 +69,13 @@ public:
     void setMassProduction(const TownBuilding& building, bool on);
     bool massProduction(const TownBuilding& building) const;
 
-    /// The disenchanter's instant settlement of its whole queue, or the trading post's claim, for `price` diamonds.
+    /// The diamonds that settling the whole queue at once costs: twice the value of the item in processing and of the
+    /// queued inputs, as the server reckons it. 0 when nothing there has a value.
+    double instantPrice(const TownBuilding& building) const;
+    /// The disenchanter's instant settlement of its whole queue, or the trading post's claim, for `instantPrice`.
     /// The first queued input is moved into processing first; the diamonds are paid only when something is settled.
-    /// False when nothing was there to settle or the balance is too small.
-    bool instantDisenchanting(const TownBuilding& building, double price, TownHost* host);
+    /// False when nothing was there to settle, the balance is too small, or the last result still awaits its answer.
+    bool instantDisenchanting(const TownBuilding& building, TownHost* host);
 
     /// Settles the disenchant, sell or claim work that is finished; with `force` the whole queue. `text` is the list
     /// built so far. The first processing slot must hold an item.

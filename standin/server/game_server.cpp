@@ -121,6 +121,14 @@ CREATE TABLE IF NOT EXISTS scores (
     best INTEGER NOT NULL,
     PRIMARY KEY (account_id, level_id)
 );
+CREATE TABLE IF NOT EXISTS supporters (
+    wall TEXT NOT NULL CHECK (wall IN ('legends', 'heroes', 'defenders')),
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    text TEXT NOT NULL,
+    account_id INTEGER REFERENCES accounts(id) ON DELETE SET NULL,
+    PRIMARY KEY (wall, position)
+);
 CREATE TABLE IF NOT EXISTS conversations (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     name TEXT NOT NULL,

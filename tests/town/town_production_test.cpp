@@ -1,5 +1,6 @@
 #include "town/town_production.h"
 
+#include "items/item_prices.h"
 #include "items/item_string.h"
 #include "tests/town/town_fixture.h"
 
@@ -208,7 +209,8 @@ TEST_F(ProductionTest, CraftStartTakesTheMaterialsOnlyWhenAllAreThere) {
 
 TEST_F(ProductionTest, InstantDisenchantingMovesTheFirstInputInAndPaysOnlyForWhatItSettles) {
     const TownBuilding disenchanter = building(kDisenchanter);
-    EXPECT_FALSE(work.instantDisenchanting(disenchanter, 40, &host));
+    EXPECT_EQ(work.instantPrice(disenchanter), 0);
+    EXPECT_FALSE(work.instantDisenchanting(disenchanter, &host));
     EXPECT_EQ(diamonds(), 500);
     EXPECT_TRUE(fake.http.requests.empty());
 
@@ -216,15 +218,24 @@ TEST_F(ProductionTest, InstantDisenchantingMovesTheFirstInputInAndPaysOnlyForWha
     put("_inputInv", 3, sword("103"));
     put("_inputInv", 1, sword("101"));
     put("_inputInv", 2, sword("102"));
-    ASSERT_TRUE(work.instantDisenchanting(disenchanter, 40, &host));
-    EXPECT_EQ(diamonds(), 460);
-    EXPECT_EQ(sentResult(), fmt::format("id{} DIS INST#40;101#1;102#1;103#1;|3|block_4_7 E", t0));
+    const double price = work.instantPrice(disenchanter);
+    EXPECT_EQ(price, roundHalfUp(6 * getTotalItemValue(sword("101"))));
+    ASSERT_GT(price, 0);
+    ASSERT_TRUE(work.instantDisenchanting(disenchanter, &host));
+    EXPECT_EQ(diamonds(), 500 - price);
+    EXPECT_EQ(sentResult(), fmt::format("id{} DIS INST#{};101#1;102#1;103#1;|3|block_4_7 E", t0, price));
     EXPECT_TRUE(town("block_4_7_processingInv1").isNull());
 
     // While that result waits for its answer, a second one would put it out of reach.
     put("_inputInv", 1, sword("104"));
-    EXPECT_FALSE(work.instantDisenchanting(disenchanter, 40, &host));
-    EXPECT_EQ(diamonds(), 460);
+    EXPECT_FALSE(work.instantDisenchanting(disenchanter, &host));
+    EXPECT_EQ(diamonds(), 500 - price);
+
+    // Too few diamonds pay for nothing.
+    answer("CRAFTED[]");
+    state.localStorage.bagTab(1).set("diamonds", work.instantPrice(disenchanter) - 1);
+    EXPECT_FALSE(work.instantDisenchanting(disenchanter, &host));
+    EXPECT_EQ(slotText("_inputInv", 1), itemToString(sword("104")));
 }
 
 TEST_F(ProductionTest, HeldProcessingItemsGoBackToTheBagEvenWhenItIsFull) {

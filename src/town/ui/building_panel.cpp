@@ -357,7 +357,7 @@ void BuildingPanelView::fillLeftButton() {
     disenchantButton_->isVisible = false;
     disenchantValue_->isVisible = disenchantIcon_->isVisible = false;
     if (!queue || kind_ == BuildingKind::Selling) return;
-    const double price = getDisenchanterInputValue(townBox(), *building_);
+    const double price = services_.production.instantPrice(*building_);
     Frame& frame = services_.frame;
     if (kind_ == BuildingKind::Trading) {
         disenchantButton_->setLabel(frame.translate("Claim") + "\n ");
@@ -790,9 +790,8 @@ void BuildingPanelView::learnRecipe() {
 
 void BuildingPanelView::instantDisenchanting() {
     if (!building_) return;
-    const double price = getDisenchanterInputValue(townBox(), *building_);
     // The town moves the first queued item into processing first and takes the diamonds only when it settles one.
-    services_.production.instantDisenchanting(*building_, price, host());
+    services_.production.instantDisenchanting(*building_, host());
     sync();
     refresh();
 }

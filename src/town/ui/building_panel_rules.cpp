@@ -6,7 +6,6 @@
 #include "fmt/format.h"
 #include "frame/state/game_state.h"
 #include "items/bag.h"
-#include "items/item_prices.h"
 #include "items/item_string.h"
 #include "town/rules/town_box.h"
 
@@ -49,16 +48,6 @@ BuildingKind buildingKind(const ElementRow& row) {
 
 bool worksOnQueue(BuildingKind kind) {
     return kind == BuildingKind::Disenchanting || kind == BuildingKind::Selling || kind == BuildingKind::Trading;
-}
-
-double getDisenchanterInputValue(const StorageBox& town, const TownBuilding& building) {
-    const int size = getBuildingInputInvSize(building).value_or(0);
-    double value = 0;
-    for (int k = 1; k <= size; ++k) {
-        if (const std::optional<Item> item = itemIn(town, TownBox::key(building.name(), "_inputInv", k)))
-            value += getTotalItemValue(*item);
-    }
-    return 2 * value;
 }
 
 std::string remainingTimeText(double seconds) {

@@ -20,9 +20,6 @@ BuildingKind buildingKind(const ElementRow& row);
 /// The buildings whose input column queues items for work over time.
 bool worksOnQueue(BuildingKind kind);
 
-/// Twice the worth of the queued input items: the price of an instant disenchant or a claim.
-double getDisenchanterInputValue(const StorageBox& town, const TownBuilding& building);
-
 /// "1:02:05", "1:05", "0:59". A time still running out while its result waits reads "0:00", never a negative one.
 std::string remainingTimeText(double seconds);
 

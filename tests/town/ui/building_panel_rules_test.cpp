@@ -1,6 +1,5 @@
 #include "town/ui/building_panel_rules.h"
 
-#include "items/item_prices.h"
 #include "items/item_string.h"
 #include "tests/town/town_fixture.h"
 
@@ -90,21 +89,6 @@ TEST_F(PanelRulesTest, InputLimitsFollowRankLevelAndDisenchanting) {
         EXPECT_EQ(limits.maxRarity, c.maxRarity) << c.id << " rank " << c.rank;
         EXPECT_EQ(limits.maxTier, c.maxTier) << c.id << " rank " << c.rank;
     }
-}
-
-TEST_F(PanelRulesTest, InstantPriceIsTwiceTheQueuedValue) {
-    const TownBuilding disenchanter = building(kDisenchanter);
-    EXPECT_EQ(getDisenchanterInputValue(state.townbox, disenchanter), 0);
-    const Item common = sword(2), rare = sword(4);
-    put("_inputInv", 1, common);
-    put("_inputInv", 3, rare);
-    state.townbox.set("block_4_7_inputInv2", "");
-    const double price = getDisenchanterInputValue(state.townbox, disenchanter);
-    EXPECT_GT(getTotalItemValue(rare), getTotalItemValue(common));
-    EXPECT_DOUBLE_EQ(price, 2 * (getTotalItemValue(common) + getTotalItemValue(rare)));
-    // The item already at work is settled with the queue but is not part of its price.
-    put("_processingInv", 1, sword(3));
-    EXPECT_DOUBLE_EQ(getDisenchanterInputValue(state.townbox, disenchanter), price);
 }
 
 TEST_F(PanelRulesTest, ProductsGoIntoTheBagAndTheOutputCloses) {

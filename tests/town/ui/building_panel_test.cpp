@@ -16,7 +16,6 @@
 #include "tests/hud/overlay_fixture.h"
 #include "tests/support/screenshots.h"
 #include "town/rules/town_box.h"
-#include "town/ui/town_works.h"
 
 namespace drunvald {
 namespace {
@@ -64,6 +63,18 @@ Item crystals(int count, int rarity = 2) {
     return item;
 }
 
+/// The town scene as the panel's requests and production see it: it refreshes the overlay and the progress bar.
+struct PanelHost final : TownHost {
+    std::function<void()> refresh, progress;
+    std::optional<GridPos> selectedSpot() const override { return std::nullopt; }
+    void placeBuilding(ElementId, std::string_view) override {}
+    void giveSpotBack(GridPos) override {}
+    void buildingRaised(const BuildingRaise&) override {}
+    void showDiamonds(double) override {}
+    void buildingChanged(GridPos) override { refresh(); }
+    void progressChanged(GridPos) override { progress(); }
+};
+
 /// A row of town spots with real buildings on them, the town's work and its real panel over the real renderer.
 class BuildingPanelTest : public OverlayTest {
 protected:
@@ -74,7 +85,9 @@ protected:
         state.localStorage.bagTab(1).set("bagSpace", 20);
         setDiamonds(500);
     }
-    ~BuildingPanelTest() override { works.reset(); }
+    ~BuildingPanelTest() override {
+        if (panel_) panel_->remove();
+    }
 
     void makeTown(const std::vector<std::pair<GridPos, ElementId>>& ids) {
         plan = sketch({"tttttt"});
@@ -82,19 +95,37 @@ protected:
         grid = std::make_unique<Grid>(plan, kBlock);
         board = std::make_unique<Board>(Board::Services{field, *grid, boardHost, owner, relay, counters, serial},
                                         Board::Params{.plan = &plan, .physicsGroup = &map, .town = true});
-        works = std::make_unique<TownWorks>(
-            TownWorks::Services{
-                .frame = frame, .requests = requests, .account = account, .items = items, .board = *board},
-            TownWorks::Params{.view = engine.root, .refresh = [this] {
-                                  if (overlay) overlay->update();
-                              }});
+        const auto refresh = [this] {
+            if (overlay) overlay->update();
+        };
+        panel_ = engine.root.add<BuildingPanelView>(
+            BuildingPanelServices{.frame = frame,
+                                  .town = townRequests,
+                                  .production = production,
+                                  .mirror = account.mirror,
+                                  .items = items,
+                                  .upload = account.upload},
+            BuildingPanelParams{.view = engine.root,
+                                .host = [this] { return static_cast<TownHost*>(&townHost); },
+                                .refresh = refresh,
+                                .deselect = [this] { board->deselectElement({}, {}, true); }});
+        townHost.refresh = refresh;
+        townHost.progress = [this] { panel_->updateProgressBar(); };
         overlay = &map.add<UpgradeOverlay>(
             UpgradeOverlay::Services{
-                .frame = frame, .board = *board, .scene = scene, .guardian = guardian, .buildings = &works->panel()},
+                .frame = frame, .board = *board, .scene = scene, .guardian = guardian, .buildings = panel_.get()},
             UpgradeOverlay::Params{.sceneGroup = &engine.root});
         relay.attach(*overlay, *overlay);
     }
-    BuildingPanelView& view() { return works->panelView(); }
+    BuildingPanelView& view() { return *panel_; }
+    /// One tick of every building's work, as the town scene runs it.
+    void tickTown() {
+        for (const Ref<BoardElement>& element : board->blocks()) {
+            const ElementRow* row = element ? findItemByID(element->id) : nullptr;
+            if (!row || !row->building) continue;
+            production.buildingPerformAction({.cell = element->cell, .row = row, .rank = 1, .lvl = 1}, &townHost);
+        }
+    }
     /// What the server's build reply gives a new building.
     void learnBaseRecipes(int i, ElementId id) {
         TownBox(state.townbox)
@@ -119,7 +150,10 @@ protected:
     AccountServices account{state, requests, engine.clock};
     SilentItemServer itemServer;
     ItemRequests items{state, itemServer};
-    std::unique_ptr<TownWorks> works;
+    TownRequests townRequests{state, requests, account.mirror, {}, [] {}};
+    TownProduction production{{.state = state, .requests = requests, .town = townRequests, .mirror = account.mirror}};
+    PanelHost townHost;
+    Ref<BuildingPanelView> panel_;
 };
 
 TEST_F(BuildingPanelTest, SelectingABuildingFillsItsPanelAndATapOutsideClosesIt) {
@@ -287,7 +321,7 @@ TEST_F(BuildingPanelTest, CreateTakesTheMaterialsOnlyWhenTheBagHoldsThemAll) {
     EXPECT_TRUE(town("_itemTobeProduced1").isString());
     EXPECT_TRUE(town("_processingStartTime").isNumber());
     EXPECT_TRUE(tab["bS1"].isNull() && tab["bS2"].isNull()) << "the materials went into the building";
-    works->tick();
+    tickTown();
     tick();
     EXPECT_TRUE(view().progressBar().isVisible);
     EXPECT_EQ(view().producibleCount(), 0) << "the recipe view steps aside while the building works";
@@ -314,7 +348,7 @@ TEST_F(BuildingPanelTest, ARemainingTimeThatHasRunOutWhileItsResultWaitsReadsZer
     state.townbox.set("block_1_1_processingStartTime", now - 100000);
     state.townbox.set("block_1_1_sCon_string", "DIS#waiting");
     select(1, 1);
-    works->tick();
+    tickTown();
     tick();
     ASSERT_TRUE(view().progressBar().isVisible);
     EXPECT_EQ(view().progressText().text(), "0:00");
@@ -394,7 +428,7 @@ TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
     put("_processingInv", 1, crystals(2), 6);
     put("_itemTobeProduced", 1, sword(3), 6);
     state.townbox.set("block_6_1_processingStartTime", fakes.wallClock.now - 200);
-    works->tick();
+    tickTown();
     picture(6, "in_progress");
     EXPECT_NE(view().progressText().text(), "0:00");
 }
