@@ -37,6 +37,8 @@ constexpr int kInputColumns = 4;
 constexpr int kOutputColumns = 2;
 constexpr int kMostInProcess = 10;
 constexpr double kInfoBoxMs = 2000;
+constexpr double kUnderlayShare = 0.9;
+constexpr Color kColumnUnderlay{0.16, 0.09, 0.04, 0.75};
 constexpr double kChosenRecipeHue = 230;
 constexpr double kChosenProductHue = 220;
 /// Equipment and runes: what a building's input slots take.
@@ -145,9 +147,11 @@ void BuildingPanelView::build() {
 BuildingPanelView::Column BuildingPanelView::makeColumn(double width, double x) {
     Column column;
     column.backdrop = &add<Image>(kColumnBackdrop, Size{width, layout_->height}, Vec2{x, 0});
+    column.underlay =
+        &add<Rect>(Vec2{x, 0}, Size{kUnderlayShare * width, kUnderlayShare * layout_->height}, kColumnUnderlay);
     column.view = &add<ScrollView>(
         ScrollView::Params{.position = {x, 0}, .size = {width, layout_->height}, .horizontalScrollDisabled = true});
-    column.backdrop->isVisible = column.view->isVisible = false;
+    column.backdrop->isVisible = column.underlay->isVisible = column.view->isVisible = false;
     return column;
 }
 
@@ -326,10 +330,11 @@ void BuildingPanelView::fillHeader() {
 }
 
 void BuildingPanelView::showColumn(Column& column, bool shown, double x) {
-    column.view->isVisible = column.backdrop->isVisible = shown;
+    column.view->isVisible = column.backdrop->isVisible = column.underlay->isVisible = shown;
     const double at = shown ? x : 0;
     column.view->setPosition({at, 0});
     column.backdrop->setPosition({at, 0});
+    column.underlay->setPosition({at, 0});
 }
 
 void BuildingPanelView::fillInputs() {

@@ -19,6 +19,7 @@ class ItemRequests;
 class ScrollView;
 class Shade;
 class Statusbar;
+class Rect;
 class Text;
 
 /// The town's screens that the building panel reaches.
@@ -106,6 +107,8 @@ private:
     struct Column {
         ScrollView* view = nullptr;
         Image* backdrop = nullptr;
+        /// Darkens the backdrop so that the light names of the rows stay legible on it.
+        Rect* underlay = nullptr;
     };
 
     void build();
