@@ -43,6 +43,7 @@
 #include "story/town_npcs.h"
 #include "talents/guardian_experience.h"
 #include "town/rules/town_box.h"
+#include "town/ui/building_panel.h"
 
 namespace drunvald {
 namespace {
@@ -370,6 +371,7 @@ void BattleScene::makeSidebar() {
 }
 
 void BattleScene::makeUpgradeOverlay(double navigationWidth) {
+    if (townWork_) makeBuildingPanel();
     if (settings_.editor_mode) {
         palette_ = add<Palette>(frame, *levelEditor_, *board_, navigationWidth);
         levelEditor_->paletteWidth = Palette::kWidth + navigationWidth;
@@ -384,6 +386,7 @@ void BattleScene::makeUpgradeOverlay(double navigationWidth) {
                                                                         .scene = *hudBridge_,
                                                                         .guardian = hudBridge_->guardian(),
                                                                         .infobar = infobar_.get(),
+                                                                        .buildings = buildingPanel_.get(),
                                                                         .timeline = timelineControls_.get()},
                                                UpgradeOverlay::Params{.sceneGroup = this});
     selectionRelay_->attach(*upgradeOverlay_, *upgradeOverlay_);
@@ -409,6 +412,35 @@ void BattleScene::makeEditorControls() {
     waveControls_ = add<WaveControls>(frame, *levelEditor_,
                                       WaveControls::Params{.buttonSize = BattleHud::kPauseSize * frame.screen.height(),
                                                            .pauseButton = pause->position()});
+}
+
+void BattleScene::makeBuildingPanel() {
+    buildingPanel_ =
+        add<BuildingPanelView>(BuildingPanelServices{.frame = frame,
+                                                     .town = townWork_->requests(),
+                                                     .production = townWork_->production(),
+                                                     .mirror = services_.account.mirror,
+                                                     .items = services_.items,
+                                                     .upload = services_.account.upload},
+                               BuildingPanelParams{.view = *this,
+                                                   .host = [this] { return static_cast<TownHost*>(townWork_.get()); },
+                                                   .refresh =
+                                                       [this] {
+                                                           if (upgradeOverlay_) upgradeOverlay_->update();
+                                                       },
+                                                   .deselect =
+                                                       [this] {
+                                                           if (board_) board_->deselectElement({}, {}, true);
+                                                       },
+                                                   .afterShade =
+                                                       [this] {
+                                                           if (navigation_) navigation_->toFront();
+                                                       },
+                                                   .statusbar = statusbar_,
+                                                   .adventureID = entry_.adventureID});
+    townWork_->onProgress = [this](GridPos) {
+        if (buildingPanel_) buildingPanel_->updateProgressBar();
+    };
 }
 
 void BattleScene::showPauseMenu() {
@@ -652,12 +684,13 @@ void BattleScene::willShow() {
     if (!isPlayable_) return;
     double navigationWidth = 0;
     if (isTown()) {
-        navigationWidth = newNavigationOverlay(frame, {.g = *this,
-                                                       .adventureID = entry_.adventureID,
-                                                       .statusbar = statusbar_,
-                                                       .parentScene = std::string(kName),
-                                                       .bag = services_.parts.bag})
-                              .columnWidth();
+        NavigationOverlay& column = newNavigationOverlay(frame, {.g = *this,
+                                                                 .adventureID = entry_.adventureID,
+                                                                 .statusbar = statusbar_,
+                                                                 .parentScene = std::string(kName),
+                                                                 .bag = services_.parts.bag});
+        navigation_ = column;
+        navigationWidth = column.columnWidth();
     }
     makeUpgradeOverlay(navigationWidth);
     adjustZoom();

@@ -45,6 +45,7 @@ class InputBridge;
 class PauseSidebar;
 class SelectionRelay;
 class UpgradeOverlay;
+class BuildingPanelView;
 class TownWork;
 class BagOpener;
 class ItemRequests;
@@ -300,6 +301,8 @@ private:
     void makeUpgradeOverlay(double navigationWidth);
     void makeLevelEditor();
     void makeEditorControls();
+    /// The town's building panel, handed to the element overlay.
+    void makeBuildingPanel();
     void startTownIntroduction();
     void introduceTown();
     void introduceMarket();
@@ -373,6 +376,9 @@ private:
     /// The guardian's casting scene, its wheel and bar, and its face on the info bar.
     std::unique_ptr<GuardianBridge> guardianBridge_;
     Ref<UpgradeOverlay> upgradeOverlay_;
+    Ref<BuildingPanelView> buildingPanel_;
+    /// The town's navigation column, which stays above the building panel's shade.
+    Ref<Group> navigation_;
     Ref<Infobar> infobar_;
     Ref<PauseSidebar> sidebar_;
     Statusbar* statusbar_ = nullptr;
