@@ -27,8 +27,8 @@ void CampaignMenus::reportUsedItems(const std::string& /*uses*/) {
     menus_.sendUsedConsumables({});
 }
 
-void CampaignMenus::checkAchievements(StorageBox&) {
-    notYet("the achievements");
+void CampaignMenus::checkAchievements(StorageBox& adventure) {
+    achievements_.checkForCompletedAchievements(adventure);
 }
 
 void CampaignMenus::showScores(std::string_view, StorageBox&) {

@@ -2,17 +2,18 @@
 
 #include "app/game_menus.h"
 #include "campaign/ui/world_map_menus.h"
+#include "online/achievements.h"
 #include "online/level_results.h"
 
 namespace drunvald {
 
 /// What the world map reaches of the rest of the game. The encyclopaedia, the used-items report,
-/// the item journals' resend, the scoreboard and the achievements are still to be written; until then each of them
+/// the item journals' resend, and the scoreboard are still to be written; until then each of them
 /// says in the log that it was asked for.
 class CampaignMenus final : public WorldMapMenus {
 public:
-    CampaignMenus(Frame& frame, GameMenus& menus, LevelResults& levelResults)
-        : frame_(frame), menus_(menus), levelResults_(levelResults) {}
+    CampaignMenus(Frame& frame, GameMenus& menus, LevelResults& levelResults, Achievements& achievements)
+        : frame_(frame), menus_(menus), levelResults_(levelResults), achievements_(achievements) {}
 
     bool offersSettings() const override { return true; }
     void openSettings(Group& parent) override;
@@ -30,6 +31,7 @@ private:
     Frame& frame_;
     GameMenus& menus_;
     LevelResults& levelResults_;
+    Achievements& achievements_;
 };
 
 }  // namespace drunvald

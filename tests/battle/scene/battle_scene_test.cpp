@@ -201,5 +201,21 @@ TEST_F(BattleSceneTest, SavingTheTownRewritesEveryRecordSoNoneSurvivesAGap) {
     EXPECT_EQ(atMarket, 1);
 }
 
+TEST_F(BattleSceneTest, EveryKillOfAMarkedMonsterIsKeptForTheEndOfLevelReport) {
+    state.globalData.steamworks = &fakes.steam;
+    BattleScene& battle = enter();
+    Monster& demon = *Monster::make(battle.field().layers.units, battle.field(),
+                                    {.item = findMonsterByID(2000), .fixedCoordinates = true});
+    demon.killed(nullptr);
+    battle.reportAchievement("ACHIEVEMENT_TREASURE_DEMON");
+    ASSERT_TRUE(state.globalData.monsterAchievements);
+    EXPECT_EQ(state.globalData.monsterAchievements->size(), 2U);
+    const size_t before = fakes.http.requests.size();
+    battle.sendMonsterAchievements();
+    ASSERT_EQ(fakes.http.requests.size(), before + 1);
+    EXPECT_EQ(fakes.http.requests.back().body,
+              "B ann|4f ADD 4711|ACHIEVEMENT_TREASURE_DEMON;ACHIEVEMENT_TREASURE_DEMON E");
+}
+
 }  // namespace
 }  // namespace drunvald
