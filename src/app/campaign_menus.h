@@ -2,8 +2,7 @@
 
 #include "app/game_menus.h"
 #include "campaign/ui/world_map_menus.h"
-#include "online/achievements.h"
-#include "online/level_results.h"
+#include "online/account_services.h"
 
 namespace drunvald {
 
@@ -12,8 +11,8 @@ namespace drunvald {
 /// says in the log that it was asked for.
 class CampaignMenus final : public WorldMapMenus {
 public:
-    CampaignMenus(Frame& frame, GameMenus& menus, LevelResults& levelResults, Achievements& achievements)
-        : frame_(frame), menus_(menus), levelResults_(levelResults), achievements_(achievements) {}
+    CampaignMenus(Frame& frame, GameMenus& menus, AccountServices& account)
+        : frame_(frame), menus_(menus), account_(account) {}
 
     bool offersSettings() const override { return true; }
     void openSettings(Group& parent) override;
@@ -30,8 +29,7 @@ private:
 
     Frame& frame_;
     GameMenus& menus_;
-    LevelResults& levelResults_;
-    Achievements& achievements_;
+    AccountServices& account_;
 };
 
 }  // namespace drunvald

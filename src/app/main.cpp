@@ -65,7 +65,7 @@ int play(const std::string& resourcePath) {
     RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
     ItemRequests items(state, itemServer);
     GameMenus menus(frame, items, account.adventures);
-    CampaignMenus campaign(frame, menus, account.levelResults, account.achievements);
+    CampaignMenus campaign(frame, menus, account);
     defineScenes(engine.scenes, {.frame = frame,
                                  .requests = requests,
                                  .menus = menus,

@@ -43,8 +43,7 @@ TEST_F(AchievementsTest, ProgressEarnsItsIdsInReportOrder) {
         {{{"guardianPath", "Magician"}, {"guardianLevel", 50}},
          {"ACHIEVEMENT_MAGICIAN_LVL_10", "ACHIEVEMENT_MAGICIAN_LVL_30", "ACHIEVEMENT_MAGICIAN_LVL_50"}},
         {{{"guardianPath", "Fighter"}, {"guardianLevel", 9}}, {}},
-        {{{"highscore", 2500}, {"magmachambersBossd0", 1}},
-         {"ACHIEVEMENT_FIREGOLEM_BOSS", "ACHIEVEMENT_MAELSTROM_1"}},
+        {{{"highscore", 2500}, {"magmachambersBossd0", 1}}, {"ACHIEVEMENT_FIREGOLEM_BOSS", "ACHIEVEMENT_MAELSTROM_1"}},
         {{{"highscore", 2499}}, {}},
     };
     for (const Case& test : cases) {
@@ -107,7 +106,8 @@ TEST_F(AchievementsTest, NothingIsCheckedWithoutASignedInSteamUser) {
 }
 
 TEST_F(AchievementsTest, AnIdGoesOutUntilTheServerSaysOkAndNeverAfter) {
-    adventure().returnData() = Value::object({{"spidercaves1d0", 1}, {"guardianPath", "Builder"}, {"guardianLevel", 35}});
+    adventure().returnData() =
+        Value::object({{"spidercaves1d0", 1}, {"guardianPath", "Builder"}, {"guardianLevel", 35}});
     achievements.checkForCompletedAchievements(adventure());
     ASSERT_EQ(sent(), 1U);
     EXPECT_TRUE(last().url.ends_with("/game/achievement/")) << last().url;

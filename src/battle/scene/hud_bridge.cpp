@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/battle_scene.h"
+#include "encyclopaedia/wiki_popup.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
 
@@ -101,7 +102,7 @@ std::optional<int> HudBridge::currentMonsterLevel() const {
 }
 
 void HudBridge::openEncyclopaedia() {
-    scene_.writeLog("The encyclopaedia is not there yet");
+    newWikiPopup({.frame = scene_.frame, .multipliers = scene_.services().account.multipliers}, {.g = &scene_});
 }
 
 }  // namespace drunvald
