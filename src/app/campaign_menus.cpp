@@ -21,7 +21,8 @@ void CampaignMenus::addNavigationColumn(Group& parent, AdventureId adventure, St
     newNavigationOverlay(frame_, {.g = parent,
                                   .adventureID = adventure,
                                   .statusbar = &statusbar,
-                                  .parentScene = std::string(navigation_places::kWorldMap)});
+                                  .parentScene = std::string(navigation_places::kWorldMap),
+                                  .bag = &bag_});
 }
 
 void CampaignMenus::reportUsedItems(const std::string& /*uses*/) {

@@ -6,13 +6,14 @@
 
 namespace drunvald {
 
-/// What the world map reaches of the rest of the game. The encyclopaedia, the used-items report,
-/// the item journals' resend, and the scoreboard are still to be written; until then each of them
-/// says in the log that it was asked for.
+class BagOpener;
+
+/// What the world map reaches of the rest of the game. The scoreboard is still to be written; until then it says in the
+/// log that it was asked for.
 class CampaignMenus final : public WorldMapMenus {
 public:
-    CampaignMenus(Frame& frame, GameMenus& menus, AccountServices& account)
-        : frame_(frame), menus_(menus), account_(account) {}
+    CampaignMenus(Frame& frame, GameMenus& menus, AccountServices& account, BagOpener& bag)
+        : frame_(frame), menus_(menus), account_(account), bag_(bag) {}
 
     bool offersSettings() const override { return true; }
     void openSettings(Group& parent) override;
@@ -30,6 +31,7 @@ private:
     Frame& frame_;
     GameMenus& menus_;
     AccountServices& account_;
+    BagOpener& bag_;
 };
 
 }  // namespace drunvald

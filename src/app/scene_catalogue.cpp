@@ -3,10 +3,12 @@
 #include <chrono>
 
 #include "app/application.h"
+#include "app/bag_screens.h"
 #include "app/game_menus.h"
 #include "battle/battle_scene.h"
 #include "campaign/ui/world_map_scene.h"
 #include "frame/ui/loading_scene.h"
+#include "guardian/menu/guardian_menu_scene.h"
 #include "online/account_services.h"
 #include "online/requests.h"
 #include "online/ui/adventure_slots_scene.h"
@@ -42,14 +44,25 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
     scenes.define(WorldMapScene::kName, [&frame, &requests, &campaign](Group& parent) -> Scene& {
         return parent.add<WorldMapScene>(frame, requests, campaign);
     });
+    scenes.define(GuardianMenuScene::kName, [services](Group& parent) -> Scene& {
+        return parent.add<GuardianMenuScene>(
+            services.frame, services.requests,
+            GuardianMenuScene::Services{
+                .popups = services.guardianPopups, .journals = services.campaign, .bag = &services.bag});
+    });
     scenes.define(BattleScene::kName, [services](Group& parent) -> Scene& {
         return parent.add<BattleScene>(
             services.frame, services.requests,
             BattleScene::Services{
                 .account = services.account,
                 .items = services.items,
-                .parts = {.openSettings = [&campaign = services.campaign](Group& view) { campaign.openSettings(view); },
-                          .frameClock = steadyMilliseconds}});
+                .parts = {.openBag =
+                              [&bag = services.bag](int adventureID, std::function<void()> onClose) {
+                                  bag.openOverScene(adventureID, std::move(onClose));
+                              },
+                          .openSettings = [&campaign = services.campaign](Group& view) { campaign.openSettings(view); },
+                          .frameClock = steadyMilliseconds,
+                          .bag = &services.bag}});
     });
 }
 

@@ -4,11 +4,13 @@
 
 namespace drunvald {
 
+class BagScreens;
 class GameMenus;
 class ItemRequests;
 struct AccountServices;
 class WorldMapMenus;
 class Requests;
+class MenuPopups;
 
 struct SceneServices {
     Frame& frame;
@@ -17,6 +19,9 @@ struct SceneServices {
     WorldMapMenus& campaign;
     AccountServices& account;
     ItemRequests& items;
+    BagScreens& bag;
+    /// What the guardian's equipment screen opens.
+    MenuPopups& guardianPopups;
 };
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.

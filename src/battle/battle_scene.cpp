@@ -609,7 +609,8 @@ void BattleScene::willShow() {
         newNavigationOverlay(frame, {.g = *this,
                                      .adventureID = entry_.adventureID,
                                      .statusbar = statusbar_,
-                                     .parentScene = std::string(kName)});
+                                     .parentScene = std::string(kName),
+                                     .bag = services_.parts.bag});
     }
     makeUpgradeOverlay();
     adjustZoom();

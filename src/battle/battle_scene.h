@@ -45,6 +45,7 @@ class InputBridge;
 class PauseSidebar;
 class SelectionRelay;
 class UpgradeOverlay;
+class BagOpener;
 class ItemRequests;
 class LevelFlow;
 class LevelRequests;
@@ -120,6 +121,8 @@ public:
         std::function<void(Group& view)> openSettings;
         /// Milliseconds of real time, by which the frame rate is judged; the game's clock when unset.
         std::function<double()> frameClock;
+        /// For the town's navigation column.
+        BagOpener* bag = nullptr;
     };
 
     struct Services {

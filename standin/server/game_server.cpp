@@ -91,6 +91,12 @@ CREATE TABLE IF NOT EXISTS town_replies (
     reply TEXT NOT NULL,
     PRIMARY KEY (account_id, digest)
 );
+CREATE TABLE IF NOT EXISTS item_replies (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    digest TEXT NOT NULL,
+    reply TEXT NOT NULL,
+    PRIMARY KEY (account_id, digest)
+);
 CREATE TABLE IF NOT EXISTS level_results (
     account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
     digest TEXT NOT NULL,

@@ -113,6 +113,11 @@ private:
 
     // The consumables used up in battles (item_use.cpp).
     ServerReply useItems(const Account& account, const Envelope& envelope);
+    // Sales, upgrades and set changes from the item screens (item_changes.cpp).
+    ServerReply changeItems(const Account& account, const Envelope& envelope);
+    ServerReply sellFromBag(const Account& account, std::string_view arguments);
+    ServerReply upgradeItem(const Account& account, std::string_view arguments);
+    ServerReply changeItemSet(const Account& account, std::string_view arguments);
     // The levels: their start, the regions' soul crystals and the scoreboards (levels.cpp).
     ServerReply onLevelCommand(const Account& account, const Envelope& envelope);
     ServerReply startLevel(const Account& account, std::int64_t slot, std::string_view arguments);

@@ -46,6 +46,9 @@ ServerReply GameServer::onItemCommand(const Account& account, const Envelope& en
         return uploadArrangement(account, envelope.requestId.value_or(""), envelope.arguments);
     }
     if (envelope.command == "USE") return useItems(account, envelope);
+    if (envelope.command == "SELL" || envelope.command == "UPGRADE" || envelope.command == "CHANGESET") {
+        return changeItems(account, envelope);
+    }
     return {ServerReply::kNotServed, "NOT_SERVED"};
 }
 

@@ -12,6 +12,7 @@
 #include "board/grid/element_row.h"
 #include "combat/rows/projectile_items.h"
 #include "guardian/rules/ability_table.h"
+#include "items/cosmetics.h"
 #include "talents/talent_trees.h"
 
 namespace drunvald {
@@ -103,6 +104,17 @@ std::vector<std::string> projectilePictures() {
 
 bool isBaked(const std::string& path);
 
+/// Every look of the skins table, as the skins popup shows it.
+std::vector<std::string> skinLookPictures() {
+    std::vector<std::string> files;
+    for (const SkinKey& key : cosmetics()) {
+        for (const SkinCode& code : key.codes) {
+            for (const SkinLook& look : code.items) files.push_back("spriter/guardian/" + std::string(look.file));
+        }
+    }
+    return files;
+}
+
 /// Each talent's own picture, or for a talent that has none the picture of the ability of its name.
 std::vector<std::string> talentPictures() {
     std::vector<std::string> files;
@@ -167,6 +179,7 @@ std::map<std::string, std::vector<std::string>> dynamicPictures() {
          {"images/icons/experience.png", "images/icons/level.png", "images/icons/diamond.png",
           "images/icons/health.png", "images/icons/coin.png", "images/buttons/spawnbutton.png"}},
         {"images/projectiles/", projectilePictures()},
+        {"spriter/guardian/", skinLookPictures()},
         {"images/talents/", talentPictures()},
     };
 }

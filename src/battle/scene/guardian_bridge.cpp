@@ -1,25 +1,19 @@
 #include "battle/scene/guardian_bridge.h"
 
-#include <fmt/format.h>
-
 #include "battle/battle_scene.h"
 #include "content/ui/tiled_map.h"
 #include "engine/core/numbers.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_wheel.h"
+#include "online/account_services.h"
 
 namespace drunvald {
 
-void EmptyBagPicker::chooseConsumable(const std::string& slotKey, std::function<void()> /*onUpdate*/) {
-    scene_.writeLog(fmt::format("The bag holds no consumable for {}", slotKey));
-}
-
-void EmptyBagPicker::showItemPopup(const Item& item, const std::string& slotKey, std::function<void()> /*onUpdate*/) {
-    scene_.writeLog(fmt::format("The bag's popup of item type {} in {} is not there yet", item.typeID, slotKey));
-}
-
 GuardianBridge::GuardianBridge(BattleScene& scene)
-    : scene_(scene), keys_(scene.gameFrame().state.globalData), bag_(scene) {}
+    : scene_(scene),
+      keys_(scene.gameFrame().state.globalData),
+      bag_({.frame = scene.gameFrame(), .requests = scene.services().items, .upload = scene.services().account.upload},
+           scene) {}
 
 GuardianBridge::~GuardianBridge() = default;
 

@@ -6,26 +6,13 @@
 #include "guardian/ui/shared_key_capture.h"
 #include "guardian/ui/wheel_services.h"
 #include "hud/infobar.h"
+#include "items/ui/consumable_picker.h"
 
 namespace drunvald {
 
 class BattleScene;
 class Guardian;
 class GuardianWheel;
-
-/// The bag as the consumable bar sees it until the battle can open the bag's screens: it holds nothing, and a tap on an
-/// empty slot is written to the log.
-class EmptyBagPicker final : public ConsumablePicker {
-public:
-    explicit EmptyBagPicker(BattleScene& scene) : scene_(scene) {}
-
-    bool consumablesAvailable() override { return false; }
-    void chooseConsumable(const std::string& slotKey, std::function<void()> onUpdate) override;
-    void showItemPopup(const Item& item, const std::string& slotKey, std::function<void()> onUpdate) override;
-
-private:
-    BattleScene& scene_;
-};
 
 /// The battle scene as the guardian's casting, its wheel and bar and the info bar see it: the pointer on the map, the
 /// quick-cast setting, the key capture and the bag. It makes the wheel once the guardian stands and lets it go with
@@ -56,7 +43,7 @@ public:
 private:
     BattleScene& scene_;
     SharedKeyCapture keys_;
-    EmptyBagPicker bag_;
+    BagConsumablePicker bag_;
     std::unique_ptr<GuardianWheel> wheel_;
 };
 

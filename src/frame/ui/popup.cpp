@@ -41,7 +41,7 @@ void Popup::show() {
     if (!exists()) return;
     if (shade_) shade_->hide();
     if (!isNotice) {
-        Shade::Params shade{.popup = this};
+        Shade::Params shade{.popup = this, .alpha = shadeAlpha};
         if (closesOnTapOutside) shade.onTap = [this] { hide(); };
         shade_ = parent()->add<Shade>(screen_, std::move(shade));
     }

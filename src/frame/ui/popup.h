@@ -44,6 +44,8 @@ public:
     bool isNotice = false;
     /// Where on the screen `show` puts the popup's origin; the centre when unset.
     std::optional<Vec2> screenPosition;
+    /// Of the shade that `show` lays under the popup.
+    double shadeAlpha = 0.5;
 
     void show();
     void hide();
