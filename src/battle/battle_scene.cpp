@@ -588,6 +588,10 @@ void BattleScene::onGuardianAttacks() {
     if (const std::function<void()> hook = tutorial_.onGuardianAttacks) hook();
 }
 
+void BattleScene::onGearTotalled(const Guardian& guardian) {
+    services_.account.achievements.checkWornGear(guardian.itemStats, guardian.adventureID);
+}
+
 void BattleScene::onGuardianMoved() {
     if (const std::function<void()> hook = tutorial_.onGuardianMoved) hook();
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <iterator>
 
+#include "items/item_keys.h"
+
 namespace drunvald {
 namespace {
 
@@ -122,6 +124,14 @@ void Achievements::checkItemAchievement(const Item* item, const WornGear* guardi
         std::ranges::move(gearAchievements(gear), std::back_inserter(earned));
     }
     reportUnconfirmed(earned);
+}
+
+void Achievements::checkWornGear(const EquipmentTotals& totals, AdventureId adventure) {
+    if (!steamUser()) return;
+    std::vector<std::optional<Item>> slots;
+    for (int slot = 1; slot <= kGearSlotCount; ++slot) slots.push_back(wornItemAt(state_.advbox.slot(adventure), slot));
+    const WornGear gear{.totals = totals, .worn = slots, .itemCount = kGearSlotCount, .adventureID = adventure};
+    checkItemAchievement(nullptr, &gear);
 }
 
 void Achievements::sendMonsterAchs() {

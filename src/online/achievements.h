@@ -49,6 +49,8 @@ public:
     void checkForCompletedAchievements(const StorageBox& adventure);
     /// After an upgrade or a fusion (an item), or after the guardian's gear was added up (a guardian).
     void checkItemAchievement(const Item* item, const WornGear* guardian);
+    /// The gear check of an adventure's guardian, over all its gear slots, after its gear was added up.
+    void checkWornGear(const EquipmentTotals& totals, AdventureId adventure);
     /// The end-of-level check: one id for every marked monster killed since the game started.
     void sendMonsterAchs();
     /// Sends nothing for an empty list or a missing user.

@@ -90,6 +90,20 @@ TEST_F(AchievementsTest, GearNamesFullSetsBeforeThePartAndVoidOnlyInTheActiveAdv
     EXPECT_EQ(last().body, "B ann|4f ADD 4711|ACHIEVEMENT_WEAR_FULL_VOID E");
 }
 
+TEST_F(AchievementsTest, TheGuardiansGearIsReadFromEverySlotOfItsAdventure) {
+    state.advbox.setAdvbox(1);
+    for (int slot = 1; slot < kGearSlotCount; ++slot) {
+        adventure().addToBoxNoSaving(fmt::format("guardianSlot{}", slot), "YT9;YR4;YA1;YO3;YP20;");
+    }
+    const EquipmentTotals totals = calculateTotalItemStats(wornItems(adventure()), 0);
+    achievements.checkWornGear(totals, 1);
+    EXPECT_EQ(sent(), 0U) << "the last slot is empty";
+    adventure().addToBoxNoSaving(fmt::format("guardianSlot{}", kGearSlotCount), "YT9;YR4;YA1;YO3;YP20;");
+    achievements.checkWornGear(totals, 1);
+    ASSERT_EQ(sent(), 1U);
+    EXPECT_EQ(last().body, "B ann|4f ADD 4711|ACHIEVEMENT_WEAR_FULL_VOID E");
+}
+
 TEST_F(AchievementsTest, NothingIsCheckedWithoutASignedInSteamUser) {
     adventure().addToBoxNoSaving("spidercaves1d0", 1);
     state.globalData.monsterAchievements = Ids{"ACHIEVEMENT_TREASURE_DEMON"};

@@ -6,6 +6,7 @@
 #include "encyclopaedia/wiki_popup.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
+#include "online/account_services.h"
 
 namespace drunvald {
 

@@ -1,7 +1,9 @@
 #include "battle/flow/level_flow.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/tower.h"
+#include "encyclopaedia/wiki_popup.h"
 #include "frame/ui/loading_scene.h"
+#include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "town/rules/town_box.h"
@@ -215,6 +217,22 @@ TEST_F(BattleSceneTest, EveryKillOfAMarkedMonsterIsKeptForTheEndOfLevelReport) {
     ASSERT_EQ(fakes.http.requests.size(), before + 1);
     EXPECT_EQ(fakes.http.requests.back().body,
               "B ann|4f ADD 4711|ACHIEVEMENT_TREASURE_DEMON;ACHIEVEMENT_TREASURE_DEMON E");
+}
+
+TEST_F(BattleSceneTest, ThePauseMenuOpensTheEncyclopaediaOverTheBattle) {
+    BattleScene& battle = enter();
+    battle.showPauseMenu();
+    tick(30);
+    ASSERT_NE(battle.sidebar(), nullptr);
+    ASSERT_NE(battle.sidebar()->encyclopaediaButton(), nullptr);
+    click(*battle.sidebar()->encyclopaediaButton());
+    tick();
+    auto* wiki = dynamic_cast<WikiPopup*>(frame.popups.top());
+    ASSERT_NE(wiki, nullptr);
+    EXPECT_NE(wiki->currentMonster(), nullptr) << "the battle's tables give the figure its numbers";
+    EXPECT_TRUE(frame.popups.closeLastPopup());
+    tick();
+    EXPECT_EQ(dynamic_cast<WikiPopup*>(frame.popups.top()), nullptr);
 }
 
 }  // namespace
