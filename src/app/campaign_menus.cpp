@@ -1,5 +1,6 @@
 #include "app/campaign_menus.h"
 
+#include "encyclopaedia/wiki_popup.h"
 #include "online/ui/navigation_overlay.h"
 
 namespace drunvald {
@@ -12,8 +13,8 @@ void CampaignMenus::openSettings(Group& parent) {
     menus_.openSettings(parent);
 }
 
-void CampaignMenus::openEncyclopaedia(Group&) {
-    notYet("the encyclopaedia");
+void CampaignMenus::openEncyclopaedia(Group& parent) {
+    newWikiPopup({.frame = frame_, .multipliers = account_.multipliers}, {.g = &parent});
 }
 
 void CampaignMenus::addNavigationColumn(Group& parent, AdventureId adventure, Statusbar& statusbar) {
@@ -28,8 +29,8 @@ void CampaignMenus::reportUsedItems(const std::string& /*uses*/) {
     menus_.sendUsedConsumables({});
 }
 
-void CampaignMenus::checkAchievements(StorageBox&) {
-    notYet("the achievements");
+void CampaignMenus::checkAchievements(StorageBox& adventure) {
+    account_.achievements.checkForCompletedAchievements(adventure);
 }
 
 void CampaignMenus::showScores(std::string_view, StorageBox&) {
@@ -37,7 +38,7 @@ void CampaignMenus::showScores(std::string_view, StorageBox&) {
 }
 
 void CampaignMenus::sendLevelSuccessMessage(Group& /*group*/, bool fetchAdventures, std::function<void()> onAnswered) {
-    levelResults_.sendLevelSuccessMessage({.fullRefresh = fetchAdventures, .update = std::move(onAnswered)});
+    account_.levelResults.sendLevelSuccessMessage({.fullRefresh = fetchAdventures, .update = std::move(onAnswered)});
 }
 
 void CampaignMenus::itemRequestAllowed(Group& /*group*/, bool quiet, std::function<void()> onAnswered) {

@@ -2,19 +2,18 @@
 
 #include "app/game_menus.h"
 #include "campaign/ui/world_map_menus.h"
-#include "online/level_results.h"
+#include "online/account_services.h"
 
 namespace drunvald {
 
 class BagOpener;
 
-/// What the world map reaches of the rest of the game. The encyclopaedia, the used-items report,
-/// the item journals' resend, the scoreboard and the achievements are still to be written; until then each of them
-/// says in the log that it was asked for.
+/// What the world map reaches of the rest of the game. The scoreboard is still to be written; until then it says in the
+/// log that it was asked for.
 class CampaignMenus final : public WorldMapMenus {
 public:
-    CampaignMenus(Frame& frame, GameMenus& menus, LevelResults& levelResults, BagOpener& bag)
-        : frame_(frame), menus_(menus), levelResults_(levelResults), bag_(bag) {}
+    CampaignMenus(Frame& frame, GameMenus& menus, AccountServices& account, BagOpener& bag)
+        : frame_(frame), menus_(menus), account_(account), bag_(bag) {}
 
     bool offersSettings() const override { return true; }
     void openSettings(Group& parent) override;
@@ -31,7 +30,7 @@ private:
 
     Frame& frame_;
     GameMenus& menus_;
-    LevelResults& levelResults_;
+    AccountServices& account_;
     BagOpener& bag_;
 };
 

@@ -13,7 +13,7 @@ GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
       items(frame.state, itemServer),
       menus(frame, items, account.adventures, std::move(links)),
       bag(frame, items, account.upload),
-      campaign(frame, menus, account.levelResults, bag),
+      campaign(frame, menus, account, bag),
       guardianPopups({.items = {.frame = frame, .requests = items, .upload = account.upload},
                       .talents = {.frame = frame, .requests = requests, .upload = account.upload},
                       .openEncyclopaedia = [this](Group& view) { campaign.openEncyclopaedia(view); }}),

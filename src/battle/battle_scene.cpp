@@ -591,7 +591,9 @@ bool BattleScene::isOnScreen(Vec2 point) const {
 }
 
 void BattleScene::reportAchievement(std::string_view id) {
-    frame.engine.system.log.info("Achievement reached: {}", id);
+    auto& kills = frame.state.globalData.monsterAchievements;
+    if (!kills) kills.emplace();
+    kills->emplace_back(id);
 }
 
 void BattleScene::goToWorldMap(int adventureID) {
@@ -619,7 +621,9 @@ void BattleScene::openBag(int adventureID, std::function<void()> onClose) {
     }
 }
 
-void BattleScene::sendMonsterAchievements() {}
+void BattleScene::sendMonsterAchievements() {
+    services_.account.achievements.sendMonsterAchs();
+}
 
 const ImageSheet* BattleScene::towerSheet(const ElementRow& /*row*/) {
     return nullptr;
@@ -663,6 +667,10 @@ void BattleScene::onGuardianAttacked() {
 
 void BattleScene::onGuardianAttacks() {
     if (const std::function<void()> hook = tutorial_.onGuardianAttacks) hook();
+}
+
+void BattleScene::onGearTotalled(const Guardian& guardian) {
+    services_.account.achievements.checkWornGear(guardian.itemStats, guardian.adventureID);
 }
 
 void BattleScene::onGuardianMoved() {

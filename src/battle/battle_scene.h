@@ -268,6 +268,7 @@ public:
     void onGuardianAttacked() override;
     void onGuardianAttacks() override;
     void onGuardianMoved() override;
+    void onGearTotalled(const Guardian& guardian) override;
     void showError(std::string_view code, AdventureId adventure) override;
 
 protected:

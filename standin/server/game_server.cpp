@@ -135,6 +135,12 @@ CREATE TABLE IF NOT EXISTS conversations (
     state TEXT NOT NULL,
     PRIMARY KEY (account_id, name)
 );
+CREATE TABLE IF NOT EXISTS achievements (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    ach_id TEXT NOT NULL,
+    granted INTEGER NOT NULL,
+    PRIMARY KEY (account_id, ach_id)
+);
 CREATE TABLE IF NOT EXISTS booked_requests (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     digest TEXT NOT NULL,
@@ -146,7 +152,7 @@ constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
 
 /// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
-constexpr std::array kUnservedPaths{"/game/trade/", "/game/achievement/"};
+constexpr std::array kUnservedPaths{"/game/trade/"};
 
 }  // namespace
 
@@ -179,7 +185,8 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/accounts/bugreport/") return bugReport(body);
     if (path == "/game/chat/") return onChatCommand(body);
     if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/" ||
-        path == "/game/level/" || path == "/game/town/" || path == "/accounts/snapshot/") {
+        path == "/game/level/" || path == "/game/town/" || path == "/accounts/snapshot/" ||
+        path == "/game/achievement/") {
         return onSessionCommand(path, body);
     }
     if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
@@ -201,6 +208,7 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (path == "/game/level/") return onLevelCommand(*account, *envelope);
     if (path == "/game/town/") return onTownCommand(*account, *envelope);
     if (path == "/accounts/snapshot/") return characterSnapshot(*envelope);
+    if (path == "/game/achievement/") return onAchievementCommand(*account, *envelope);
     return onItemCommand(*account, *envelope);
 }
 

@@ -128,6 +128,8 @@ private:
     ServerReply increaseRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply scores(const Account& account, std::string_view arguments);
 
+    // The achievements reported for the account's Steam user (achievements.cpp).
+    ServerReply onAchievementCommand(const Account& account, const Envelope& envelope);
     // Another player's character (snapshots.cpp).
     ServerReply characterSnapshot(const Envelope& envelope);
     // Finished levels (level_results.cpp).

@@ -6,6 +6,7 @@
 #include "battle/flow/level_flow.h"
 #include "battle/scene/town_work.h"
 #include "editor/level_editor.h"
+#include "encyclopaedia/wiki_popup.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
 #include "online/account_services.h"
@@ -140,7 +141,7 @@ std::optional<int> HudBridge::currentMonsterLevel() const {
 }
 
 void HudBridge::openEncyclopaedia() {
-    scene_.writeLog("The encyclopaedia is not there yet");
+    newWikiPopup({.frame = scene_.frame, .multipliers = scene_.services().account.multipliers}, {.g = &scene_});
 }
 
 }  // namespace drunvald
