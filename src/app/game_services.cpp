@@ -36,18 +36,18 @@ GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
     account.placement.onRebuilt = [&engine] {
         if (auto* menu = dynamic_cast<GuardianMenuScene*>(engine.scenes.current())) menu->update();
     };
-    defineScenes(engine.scenes, {.frame = frame,
-                                 .requests = requests,
-                                 .menus = menus,
-                                 .campaign = campaign,
-                                 .account = account,
-                                 .items = items,
-                                 .bag = bag,
-                                 .guardianPopups = guardianPopups,
-                                 .lookAtAccount = [this](int userId) {
-                                     snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account);
-                                 },
-                                 .snapshots = snapshots});
+    defineScenes(
+        engine.scenes,
+        {.frame = frame,
+         .requests = requests,
+         .menus = menus,
+         .campaign = campaign,
+         .account = account,
+         .items = items,
+         .bag = bag,
+         .guardianPopups = guardianPopups,
+         .lookAtAccount = [this](int userId) { snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account); },
+         .snapshots = snapshots});
 }
 
 }  // namespace drunvald
