@@ -5,22 +5,10 @@
 #include <stdexcept>
 
 #include "app/application.h"
-#include "app/bag_screens.h"
-#include "app/campaign_menus.h"
-#include "app/game_menus.h"
-#include "app/online_services.h"
-#include "app/scene_catalogue.h"
+#include "app/game_services.h"
 #include "app/settings_file.h"
 #include "engine/backends/backends.h"
 #include "engine/desktop/desktop_window.h"
-#include "guardian/menu/guardian_menu_scene.h"
-#include "guardian/menu/item_screen_popups.h"
-#include "guardian/menu/other_guardian_menus.h"
-#include "online/account_services.h"
-#include "online/character_snapshot.h"
-#include "online/requests.h"
-#include "online/ui/leaderboard_popup.h"
-#include "town/town_records.h"
 
 namespace drunvald {
 namespace {
@@ -57,43 +45,7 @@ int play(const std::string& resourcePath) {
     Engine engine(system, window, window.pixelSize());
     GameState state(system);
     Frame frame(engine, state);
-    Requests requests(state, engine.timers,
-                      [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); });
-    AccountServices account(state, requests, engine.clock);
-    RequestItemServer itemServer(engine, requests, account.levelResults, account.mirror);
-    ItemRequests items(state, itemServer);
-    GameMenus menus(frame, items, account.adventures);
-    BagScreens bag(frame, items, account.upload);
-    CampaignMenus campaign(frame, menus, account.levelResults, bag);
-    ItemScreenPopups guardianPopups(
-        {.items = {.frame = frame, .requests = items, .upload = account.upload},
-         .talents = {.frame = frame, .requests = requests, .upload = account.upload},
-         .openEncyclopaedia = [&campaign](Group& view) { campaign.openEncyclopaedia(view); }});
-    OtherGuardianMenus otherGuardians(frame, guardianPopups);
-    CharacterSnapshot snapshots(state, requests, account.mirror, otherGuardians);
-    const auto lookAtCharacter = [&snapshots](const LeaderboardEntry& row) {
-        if (row.id) snapshots.getCharacterSnapshot(*row.id, SnapshotSummary{row.characterName, row.path, row.level});
-    };
-    // A reply that carries a board shows it over whatever scene is current; a tapped row shows that character.
-    TownRecords townRecords(state.townbox, [&engine, &frame, &state, lookAtCharacter] {
-        if (Scene* scene = engine.scenes.current()) {
-            LeaderboardPopup::displayLeaderboard(frame, *scene, state.advbox.active(),
-                                                 {.show = true, .onEntry = lookAtCharacter});
-        }
-    });
-    account.mirror.screens = &townRecords;
-    // The equipment screen shows the rebuilt boxes at once.
-    account.placement.onRebuilt = [&engine] {
-        if (auto* menu = dynamic_cast<GuardianMenuScene*>(engine.scenes.current())) menu->update();
-    };
-    defineScenes(engine.scenes, {.frame = frame,
-                                 .requests = requests,
-                                 .menus = menus,
-                                 .campaign = campaign,
-                                 .account = account,
-                                 .items = items,
-                                 .bag = bag,
-                                 .guardianPopups = guardianPopups});
+    GameServices services(engine, frame);
 
     Application application(engine, frame);
     application.startUp(settings.serverAddress);

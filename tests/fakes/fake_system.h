@@ -113,6 +113,22 @@ struct FakeDevice final : DeviceSettings {
 /// A whole outside world for one game. The cloud, Steam and the device's settings are absent until a test points
 /// `system` at them.
 struct FakeSystem {
+    /// What a test that plays against a real server puts in place of the fakes: a folder on disk, the network, a
+    /// keyring that outlives one run of the game, a log that keeps its lines. Each one left null stays a fake.
+    struct RealParts {
+        Log* log = nullptr;
+        Folder* documents = nullptr;
+        HttpClient* http = nullptr;
+        CredentialStore* credentials = nullptr;
+    };
+
+    FakeSystem() = default;
+    explicit FakeSystem(RealParts real) : real_(real) {}
+
+private:
+    RealParts real_;
+
+public:
     Log log;
     MemoryFolder resources;
     MemoryFolder documents;
@@ -123,7 +139,13 @@ struct FakeSystem {
     FakeCloud cloud;
     FakeSteam steam;
     FakeDevice device;
-    System system{log, resources, documents, http, audio, credentials, wallClock};
+    System system{real_.log ? *real_.log : log,
+                  resources,
+                  real_.documents ? *real_.documents : documents,
+                  real_.http ? *real_.http : http,
+                  audio,
+                  real_.credentials ? *real_.credentials : credentials,
+                  wallClock};
 };
 
 }  // namespace drunvald

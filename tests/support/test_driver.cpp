@@ -29,13 +29,14 @@ std::vector<const Text*> textsOf(const Engine& engine) {
 
 }  // namespace
 
-TestDriver::TestDriver(Size windowPixels) : assets(DRUNVALD_ASSETS), engine(fakes.system, window, windowPixels) {
+TestDriver::TestDriver(Size windowPixels, FakeSystem::RealParts real)
+    : assets(DRUNVALD_ASSETS), fakes(real), engine(fakes.system, window, windowPixels) {
     fakes.resources.beneath = &assets;
 }
 
 TestDriver::~TestDriver() {
     if (offscreen_) offscreen_->select(1, 1);  // The renderer must free its textures in its own context.
-    for (const std::string& error : fakes.log.errors()) ADD_FAILURE() << error;
+    for (const std::string& error : fakes.system.log.errors()) ADD_FAILURE() << error;
 }
 
 void TestDriver::tick(int frames) {

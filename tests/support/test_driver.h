@@ -20,7 +20,7 @@ class Renderer;
 /// input dispatch, and pictures come from the real renderer. An error left in the log fails the test.
 class TestDriver {
 public:
-    explicit TestDriver(Size windowPixels = {1280, 720});
+    explicit TestDriver(Size windowPixels = {1280, 720}, FakeSystem::RealParts real = {});
     ~TestDriver();
 
     DiskFolder assets;

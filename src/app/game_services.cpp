@@ -1,0 +1,50 @@
+#include "app/game_services.h"
+
+#include "app/scene_catalogue.h"
+#include "guardian/menu/guardian_menu_scene.h"
+#include "online/ui/leaderboard_popup.h"
+
+namespace drunvald {
+
+GameServices::GameServices(Engine& engine, Frame& frame)
+    : requests(frame.state, engine.timers, [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }),
+      account(frame.state, requests, engine.clock),
+      itemServer(engine, requests, account.levelResults, account.mirror),
+      items(frame.state, itemServer),
+      menus(frame, items, account.adventures),
+      bag(frame, items, account.upload),
+      campaign(frame, menus, account.levelResults, bag),
+      guardianPopups({.items = {.frame = frame, .requests = items, .upload = account.upload},
+                      .talents = {.frame = frame, .requests = requests, .upload = account.upload},
+                      .openEncyclopaedia = [this](Group& view) { campaign.openEncyclopaedia(view); }}),
+      otherGuardians(frame, guardianPopups),
+      snapshots(frame.state, requests, account.mirror, otherGuardians),
+      // A reply that carries a board shows it over whatever scene is current; a tapped row shows that character.
+      townRecords(frame.state.townbox, [&engine, &frame, this] {
+          if (Scene* scene = engine.scenes.current()) {
+              LeaderboardPopup::displayLeaderboard(
+                  frame, *scene, frame.state.advbox.active(),
+                  {.show = true, .onEntry = [this](const LeaderboardEntry& row) {
+                       if (row.id) {
+                           snapshots.getCharacterSnapshot(*row.id,
+                                                          SnapshotSummary{row.characterName, row.path, row.level});
+                       }
+                   }});
+          }
+      }) {
+    account.mirror.screens = &townRecords;
+    // The equipment screen shows the rebuilt boxes at once.
+    account.placement.onRebuilt = [&engine] {
+        if (auto* menu = dynamic_cast<GuardianMenuScene*>(engine.scenes.current())) menu->update();
+    };
+    defineScenes(engine.scenes, {.frame = frame,
+                                 .requests = requests,
+                                 .menus = menus,
+                                 .campaign = campaign,
+                                 .account = account,
+                                 .items = items,
+                                 .bag = bag,
+                                 .guardianPopups = guardianPopups});
+}
+
+}  // namespace drunvald

@@ -1,0 +1,101 @@
+#include "tests/app/online_game.h"
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/backends.h"
+
+namespace drunvald {
+namespace {
+
+/// The longest the journey waits for one answer of the server in real time.
+constexpr auto kLongestAnswer = std::chrono::seconds(30);
+
+}  // namespace
+
+void CountedHttp::start(HttpHandle handle, const HttpRequest& request) {
+    open_[handle] = real_->post(owner_, request, [this, handle](const HttpReply& reply) {
+        open_.erase(handle);
+        finished_.push_back({handle, reply});
+    });
+}
+
+void CountedHttp::abort(HttpHandle handle) {
+    if (const auto open = open_.find(handle); open != open_.end()) {
+        real_->cancel(open->second);
+        open_.erase(open);
+    }
+}
+
+std::vector<HttpClient::Finished> CountedHttp::takeFinished() {
+    collect();
+    return std::exchange(finished_, {});
+}
+
+RealOutside::RealOutside(PlayersMachine& machine, const GameSettings& server)
+    : log([&machine](std::string_view line) { machine.logLines.emplace_back(line); }),
+      documents(machine.gameFolder()),
+      http(makeHttpsClient(log, server.trustedCertificate)) {}
+
+OnlineGame::OnlineGame(PlayersMachine& machine, const GameSettings& server)
+    : RealOutside(machine, server),
+      TestDriver({1280, 720}, {.log = &log, .documents = &documents, .http = &http, .credentials = &machine.keyring}),
+      state(fakes.system),
+      frame(engine, state),
+      services(engine, frame),
+      application(engine, frame) {
+    application.startUp(server.serverAddress);
+}
+
+OnlineGame::~OnlineGame() {
+    engine.shutDown();
+}
+
+void OnlineGame::settle() {
+    const auto deadline = std::chrono::steady_clock::now() + kLongestAnswer;
+    while (http.isWaiting()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the server did not answer in time";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http.collect();
+    }
+    tick();
+}
+
+void OnlineGame::play(double milliseconds) {
+    const double end = engine.clock.now() + milliseconds;
+    while (engine.clock.now() < end) {
+        if (http.isWaiting()) {
+            settle();
+        } else {
+            tick();
+        }
+    }
+}
+
+bool OnlineGame::reach(std::string_view scene, double milliseconds) {
+    const double end = engine.clock.now() + milliseconds;
+    while (sceneName() != scene && engine.clock.now() < end) play(100);
+    return sceneName() == scene;
+}
+
+void OnlineGame::fill(TextField& field, std::string_view text) {
+    click(field);
+    type(text);
+    play(100);
+}
+
+void OnlineGame::closeLessons() {
+    for (int guard = 0; guard < 10 && frame.popups.top() && findText("OK"); ++guard) press("OK");
+}
+
+void OnlineGame::press(std::string_view label, double thenWait) {
+    click(label);
+    play(thenWait);
+}
+
+}  // namespace drunvald

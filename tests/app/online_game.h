@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/game_services.h"
+#include "app/settings_file.h"
+#include "frame/ui/text_field.h"
+#include "tests/support/test_driver.h"
+
+namespace drunvald {
+
+/// The game's own HTTPS client, with its open exchanges counted. The journey lets the game's clock stand while one is
+/// under way, so that the request layer's give-up measures the server and not the pace of the test.
+class CountedHttp final : public HttpClient {
+public:
+    explicit CountedHttp(std::unique_ptr<HttpClient> real) : real_(std::move(real)) {}
+
+    bool isWaiting() const { return !open_.empty(); }
+    /// Takes in what has arrived; the game hears of it at its next frame.
+    void collect() { real_->poll(); }
+
+private:
+    void start(HttpHandle handle, const HttpRequest& request) override;
+    void abort(HttpHandle handle) override;
+    std::vector<Finished> takeFinished() override;
+
+    std::unique_ptr<HttpClient> real_;
+    Lifetime owner_;
+    std::map<HttpHandle, HttpHandle> open_;
+    std::vector<Finished> finished_;
+};
+
+/// What the player's machine keeps between two runs of the game: the home folder, the keyring and everything the game
+/// logged.
+struct PlayersMachine {
+    std::string home;
+    CredentialStore keyring;
+    std::vector<std::string> logLines;
+
+    /// Where the game keeps its files under this home.
+    std::string gameFolder() const { return home + "/.local/share/drunvald"; }
+};
+
+/// The parts of the outside that are real, made before the driver that plays on them.
+struct RealOutside {
+    RealOutside(PlayersMachine& machine, const GameSettings& server);
+
+    Log log;
+    DiskFolder documents;
+    CountedHttp http;
+};
+
+/// One run of the whole game as the executable wires it, against a real server, in a window of 1280 x 720 that is
+/// played through the real input dispatch on the test's clock.
+class OnlineGame : public RealOutside, public TestDriver {
+public:
+    OnlineGame(PlayersMachine& machine, const GameSettings& server);
+    ~OnlineGame();
+
+    /// Lets the game run for this much of its time. While an exchange is open the clock waits for the server.
+    void play(double milliseconds);
+    /// Runs frames until the scene of this name is current; false if it does not come within `milliseconds`.
+    bool reach(std::string_view scene, double milliseconds = 20'000);
+    /// Waits until no exchange is open, then gives the game a frame to hear the replies.
+    void settle();
+    /// Answers the lessons that the scene shows with their OK.
+    void closeLessons();
+    /// Clicks the shown text and lets the game answer.
+    void press(std::string_view label, double thenWait = 500);
+
+    std::string_view sceneName() const { return engine.scenes.currentName(); }
+    /// The current scene as the journey expects it; fails the test if it is another.
+    template <class SceneType>
+    SceneType& scene() const {
+        auto* current = dynamic_cast<SceneType*>(engine.scenes.current());
+        if (!current) throw std::runtime_error("the scene '" + std::string(sceneName()) + "' is not the one expected");
+        return *current;
+    }
+    /// Clicks a text field and types into it, as a player does.
+    void fill(TextField& field, std::string_view text);
+
+    GameState state;
+    Frame frame;
+    GameServices services;
+    Application application;
+};
+
+}  // namespace drunvald
