@@ -144,8 +144,6 @@ public:
     int itemCount() const { return itemCount_; }
     bool hasHighLevelRecipes() const { return hasHighLevelRecipes_; }
     const SelectionList& list() const { return list_; }
-    const ItemSelectionParams& params() const { return params_; }
-    StorageBox& advbox() const { return advbox_; }
 
     /// The rows of the last list building, in the list's order.
     const std::vector<Ref<Group>>& rows() const { return rows_; }

@@ -2,6 +2,7 @@
 #include "engine/core/numbers.h"
 #include "guardian/guardian_casting.h"
 #include "guardian/guardian_wheel.h"
+#include "guardian/ui/consumable_bar.h"
 #include "hud/infobar.h"
 #include "hud/pause_sidebar.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
@@ -68,6 +69,20 @@ TEST_F(GuardianWiringTest, ThePauseMenuChangesTheWheelAndBarAndClosingItDropsACa
     EXPECT_FALSE(wheel.wheel()->changeMode());
     EXPECT_FALSE(wheel.bar()->changeMode());
     EXPECT_FALSE(state.globalData.nextKeyPressSetTo.has_value());
+}
+
+TEST_F(GuardianWiringTest, AnEmptyQuickSlotTakesAConsumableFromTheBag) {
+    state.localStorage.bagTab(1).set("bS2", "YD71;YT12;YS1;YR7;YA1;YC5;");
+    BattleScene& battle = enter();
+    ConsumableBar& bar = *battle.guardianWheel()->bar();
+    ASSERT_NE(bar.addButton(1), nullptr);
+    click(*bar.addButton(1));
+    tick();
+    click("Equip");
+    tick();
+    ASSERT_NE(bar.itemIn(1), nullptr);
+    EXPECT_EQ(bar.itemIn(1)->count, 5);
+    EXPECT_TRUE(state.localStorage.bagTab(1)["bS2"].isNull());
 }
 
 TEST_F(GuardianWiringTest, TheSelectedGuardianShowsItsBlowAndPaceOnTheInfoBar) {

@@ -143,6 +143,7 @@ TEST_F(MenuTest, AnotherPlayersGuardianIsOnlyLookedAt) {
 
 TEST_F(MenuTest, TheIdleLoopKeepsPlayingUntilTheMenuIsDestroyed) {
     GuardianMenu& shown = open();
+    const Ref<GuardianMenu> alive(shown);
     EXPECT_EQ(shown.lastAnimation(), "");
     wait(2100);
     const std::string first(shown.lastAnimation());
@@ -150,7 +151,7 @@ TEST_F(MenuTest, TheIdleLoopKeepsPlayingUntilTheMenuIsDestroyed) {
     shown.destroy();
     shown.destroy();
     wait(5000);
-    EXPECT_TRUE(shown.isDestroyed());
+    EXPECT_FALSE(alive) << "the menu is gone, and its idle timer with it";
 }
 
 TEST_F(MenuTest, TheStatListFollowsTheChosenTabAndTheLatestGear) {

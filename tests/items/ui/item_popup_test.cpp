@@ -239,6 +239,7 @@ TEST_F(ItemPopupTest, EachPlaceOffersItsOwnButtons) {
 
 TEST_F(ItemPopupTest, APartOfAStackIsSoldAndTheRestStays) {
     ItemPopup& popup = open(inBag(std::string(kPotions)));
+    const Ref<ItemPopup> popupShown(popup);
     ASSERT_TRUE(popup.countSpinner());
     EXPECT_EQ(popup.selectionvalues.count, 10);
     click(popup.countSpinner()->upButton());
@@ -256,7 +257,7 @@ TEST_F(ItemPopupTest, APartOfAStackIsSoldAndTheRestStays) {
     answer("SOLD1003");
     EXPECT_EQ(read(tab(1)["bS1"].toText()).count, 7);
     EXPECT_EQ(tab(1)["diamonds"].intOr(0), 1003);
-    EXPECT_FALSE(popup.exists());
+    EXPECT_FALSE(static_cast<bool>(popupShown));
     EXPECT_EQ(updates, 2) << "the caller's refresh after the sale, and the closing";
 }
 
@@ -319,6 +320,7 @@ TEST_F(ItemPopupTest, AnUpgradeTakesItsOrbAndClosesWhenTheBagMovedTheItem) {
     ItemPopupParams params = inBag(ring, 1, 5);
     params.update = [this] { Bag(state, 1).tab(1).compact(); };
     ItemPopup& popup = open(std::move(params));
+    const Ref<ItemPopup> popupShown(popup);
     ASSERT_TRUE(popup.upgradeButton()->isEnabled());
     click("Upgrade");
     EXPECT_EQ(itemBodies().back(), "B ann|4f id1000 UPGRADE 7|3 E");
@@ -335,7 +337,7 @@ TEST_F(ItemPopupTest, AnUpgradeTakesItsOrbAndClosesWhenTheBagMovedTheItem) {
         }
     }
     EXPECT_EQ(rings, 1);
-    EXPECT_FALSE(popup.exists()) << "its slot now holds another item";
+    EXPECT_FALSE(static_cast<bool>(popupShown)) << "its slot now holds another item";
     EXPECT_EQ(state.lookupTable["7"].toText(), "YD7;YT9;YR4;YA1;YU6;YI101;YJ1;AR20;YL1;");
 }
 
@@ -407,17 +409,19 @@ TEST_F(ItemPopupTest, AddToBagEmptiesTheGearSlotAndItsSkin) {
 // A stale popup, whose item has left the slot since, must neither lock nor sell into the emptied slot.
 TEST_F(ItemPopupTest, APopupWhoseItemHasGoneWritesNothing) {
     ItemPopup& locking = open(inBag(std::string(kSword)));
+    const Ref<ItemPopup> lockingShown(locking);
     tab(1).set("bS1", {});
     tab(1).set("bS2", kSword);
     click(*locking.padlock());
     EXPECT_FALSE(tab(1)["bS1"].isSet());
-    EXPECT_FALSE(locking.exists());
+    EXPECT_FALSE(static_cast<bool>(lockingShown));
 
     ItemPopup& selling = open(inBag(std::string(kSword), 1, 2));
+    const Ref<ItemPopup> sellingShown(selling);
     tab(1).set("bS2", {});
     click("Sell");
     EXPECT_TRUE(itemBodies().empty());
-    EXPECT_FALSE(selling.exists());
+    EXPECT_FALSE(static_cast<bool>(sellingShown));
 }
 
 TEST_F(ItemPopupTest, EquipSwapsTheItemIntoTheGearSlotAndTellsTheList) {
@@ -427,15 +431,17 @@ TEST_F(ItemPopupTest, EquipSwapsTheItemIntoTheGearSlotAndTellsTheList) {
     params.equipSlot = "guardianSlot13";
     params.equip = [&] { ++equips; };
     ItemPopup& popup = open(std::move(params));
+    const Ref<ItemPopup> popupShown(popup);
     click(*findText(frame.translate("Equip")));
     EXPECT_EQ(read(adventure()["guardianSlot13"].toText()).uid, "41");
     EXPECT_EQ(read(tab(1)["bS1"].toText()).uid, "42");
     EXPECT_EQ(equips, 1);
-    EXPECT_FALSE(popup.exists());
+    EXPECT_FALSE(static_cast<bool>(popupShown));
 }
 
 TEST_F(ItemPopupTest, ChangeOpensTheListBesideThePopupOrSaysThatNothingFits) {
     ItemPopup& popup = open(worn(std::string(kSword)));
+    const Ref<ItemPopup> popupShown(popup);
     const double centre = popup.x;
     click("Change");
     tick();
@@ -448,11 +454,11 @@ TEST_F(ItemPopupTest, ChangeOpensTheListBesideThePopupOrSaysThatNothingFits) {
     tab(1).set("bS3", "YD45;YT11;YS1;YR2;YA1;YU0;DM5;");
     click("Change");
     tick();
-    ASSERT_TRUE(popup.exists()) << "the tap that opened the list closed the popup";
+    ASSERT_TRUE(static_cast<bool>(popupShown)) << "the tap that opened the list closed the popup";
     EXPECT_EQ(popup.x, centre - frame.screen.width() / 4);
     click(*findText(frame.translate("Equip")));
     EXPECT_EQ(read(adventure()["guardianSlot13"].toText()).uid, "45");
-    EXPECT_FALSE(popup.exists()) << "an equip from the list closes the popup";
+    EXPECT_FALSE(static_cast<bool>(popupShown)) << "an equip from the list closes the popup";
 }
 
 TEST_F(ItemPopupTest, SelectAndLinkHandTheirChoiceOnAndClose) {
