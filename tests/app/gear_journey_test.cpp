@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -199,10 +200,38 @@ void winFirstLevel(OnlineGame& game) {
     const FirstLevelPlayer::Play result = player.play(true);
     ASSERT_TRUE(result.won) << player.describe(result);
     game.play(3000);
-    game.press("OK", 2000);
+    // The end of the level's popup, and a level-up or lesson on top of it, each close with their OK.
+    for (int popup = 0; popup < 4 && game.sceneName() != WorldMapScene::kName; ++popup) {
+        if (game.findText("OK")) game.press("OK", 2000);
+        game.play(1000);
+    }
     ASSERT_TRUE(game.reach(WorldMapScene::kName));
     game.play(1500);
     game.closeLessons();
+}
+
+/// A later start on the same machine: the remembered login, the menu and the first slot's map.
+void logInAgain(OnlineGame& game) {
+    game.play(1000);
+    game.click(game.frame.translate("Login"));
+    ASSERT_TRUE(game.reach(MainMenuScene::kName));
+    game.play(2000);
+    game.click(game.scene<MainMenuScene>().playButton());
+    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
+    game.play(1000);
+    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
+    ASSERT_TRUE(game.reach(WorldMapScene::kName));
+    game.play(1500);
+}
+
+/// The UIDs of the account's items, each once; a doubled one fails the test.
+std::set<std::string> uids(const ItemPlaces& places) {
+    std::set<std::string> found;
+    for (const auto& [place, text] : places) {
+        const std::string uid = stringToItem(text)->uid.value_or("");
+        EXPECT_TRUE(found.insert(uid).second) << "the item " << uid << " lies twice, again in " << place;
+    }
+    return found;
 }
 
 class GearJourney : public testing::Test {
@@ -354,20 +383,83 @@ TEST_F(GearJourney, LootIsWornUpgradedMovedAndSoldTalentsAreSpentAndResetAndANew
 
     // A new login on the same machine finds every item where the first run left it.
     OnlineGame again(machine, server.settings());
-    again.play(1000);
-    again.click(again.frame.translate("Login"));
-    ASSERT_TRUE(again.reach(MainMenuScene::kName));
-    again.play(2000);
-    again.click(again.scene<MainMenuScene>().playButton());
-    ASSERT_TRUE(again.reach(AdventureSlotsScene::kName));
-    again.play(1000);
-    again.click(*again.scene<AdventureSlotsScene>().slotButton(1));
-    ASSERT_TRUE(again.reach(WorldMapScene::kName));
-    again.play(1500);
+    ASSERT_NO_FATAL_FAILURE(logInAgain(again));
     EXPECT_EQ(itemPlaces(again.state), left);
     again.closeLessons();
     GuardianMenu& menu = openGuardianMenu(again);
     EXPECT_EQ(mainStats(menu.guardian().stats), shownStats) << "the talents or the gear did not come back";
+}
+
+// The upgrade of the worn weapon reaches the stand-in, but its answer is lost: the popup ends on the time-out and the
+// journal waits. The next sale is refused and sends the journal again, which the stand-in answers as before, booking
+// the upgrade once. A sale whose answer is lost as well is found booked at the next login: nothing lost or doubled.
+TEST_F(GearJourney, LostAnswersOfAnUpgradeAndASaleAgreeWithTheStandInAtTheNextLogin) {
+    ItemPlaces before;
+    std::string soldUid;
+    const int weaponSlot = kGearSlotCount;
+    const std::string weaponKey = wornSlotKey(weaponSlot);
+    {
+        OnlineGame game(machine, server.settings());
+        ASSERT_NO_FATAL_FAILURE(registerAndWin(game));
+        before = itemPlaces(game.state);
+        const Item oldWeapon = *stringToItem(before.at("worn " + weaponKey));
+        GuardianMenu& menu = openGuardianMenu(game);
+
+        ItemPopup& popup = openWorn(game, menu, weaponSlot);
+        ASSERT_TRUE(popup.upgradeButton());
+        game.http.loseNextReplyTo("UPGRADE");
+        game.click(*popup.upgradeButton());
+        game.play(12'000);
+        EXPECT_EQ(game.http.lostReplies(), 1);
+        EXPECT_TRUE(game.findText(game.frame.translate("Connection timeout!")));
+        saveScreenshot(game, "gear_journey_lost_upgrade");
+        game.closeLessons();
+        while (shown<ItemPopup>(game)) closeTop(game);
+        EXPECT_EQ(stringToItem(game.state.advbox.slot(1)[weaponKey].toText())->upgradeLvl, oldWeapon.upgradeLvl)
+            << "the client booked an upgrade that the server did not confirm";
+
+        // The bag's sale is refused while the journal waits, and sends it again.
+        game.click(game.scene<GuardianMenuScene>().navigationOverlay()->bagButton());
+        game.play(1000);
+        BagPopup* bag = shown<BagPopup>(game);
+        ASSERT_TRUE(bag);
+        const auto filled =
+            std::ranges::find_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+        ASSERT_NE(filled, bag->cells().end()) << "the level dropped nothing";
+        soldUid = (*filled)->item->uid.value_or("");
+        BagCell& cell = **filled;
+        game.click(cell);
+        game.play(500);
+        ASSERT_TRUE(shown<ItemPopup>(game));
+        game.press(game.frame.translate("Sell"), 1500);
+        EXPECT_TRUE(game.findText("Previous server request pending.\nPlease try again later!"));
+        saveScreenshot(game, "gear_journey_pending_sale");
+        game.press("OK");
+        EXPECT_EQ(itemPlaces(game.state).size(), before.size()) << "the refused sale took an item";
+        EXPECT_EQ(stringToItem(game.state.advbox.slot(1)[weaponKey].toText())->upgradeLvl.value_or(0),
+                  oldWeapon.upgradeLvl.value_or(0) + 1)
+            << "the journal sent again did not book the upgrade";
+
+        // Now the sale goes, and its answer is lost too.
+        game.http.loseNextReplyTo("SELL");
+        game.press(game.frame.translate("Sell"), 12'000);
+        EXPECT_EQ(game.http.lostReplies(), 2);
+        game.closeLessons();
+        uids(itemPlaces(game.state));
+        EXPECT_LE(itemPlaces(game.state).size(), before.size()) << "a lost answer added an item";
+        while (shown<ItemPopup>(game) || shown<BagPopup>(game)) closeTop(game);
+        game.settle();
+    }
+
+    OnlineGame again(machine, server.settings());
+    ASSERT_NO_FATAL_FAILURE(logInAgain(again));
+    std::set<std::string> expected = uids(before);
+    expected.erase(soldUid);
+    EXPECT_EQ(uids(itemPlaces(again.state)), expected) << "the sold drop is back, or another item went";
+    const Item weapon = *stringToItem(again.state.advbox.slot(1)[weaponKey].toText());
+    const Item oldWeapon = *stringToItem(before.at("worn " + weaponKey));
+    EXPECT_EQ(weapon.uid, oldWeapon.uid);
+    EXPECT_EQ(weapon.upgradeLvl.value_or(0), oldWeapon.upgradeLvl.value_or(0) + 1) << "the upgrade was not booked once";
 }
 
 }  // namespace
