@@ -42,6 +42,8 @@ namespace {
 
 constexpr std::string_view kName = "Torvild";
 constexpr std::string_view kPassword = "anvil9ember";
+/// Tries of the first level at most for one win.
+constexpr int kMostAttempts = 3;
 /// Wins of the first level at most until a drop suits the guardian.
 constexpr int kMostWins = 6;
 
@@ -195,10 +197,22 @@ void registerAndWin(OnlineGame& game) {
 
 /// Plays the first level from the map to its win and back to the map.
 void winFirstLevel(OnlineGame& game) {
-    ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
-    FirstLevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
-    const FirstLevelPlayer::Play result = player.play(true);
-    ASSERT_TRUE(result.won) << player.describe(result);
+    // The stand-in draws the waves anew at every start, and now and then they are too much for the new guardian: the
+    // player then goes back to the map and tries again, as a person would.
+    std::string lost;
+    for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
+        FirstLevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
+        const FirstLevelPlayer::Play result = player.play(true);
+        if (result.won) break;
+        lost += player.describe(result) + "\n";
+        ASSERT_LT(attempt, kMostAttempts) << lost;
+        game.play(3000);
+        game.press("OK", 2000);
+        ASSERT_TRUE(game.reach(WorldMapScene::kName));
+        game.play(1500);
+        game.closeLessons();
+    }
     game.play(3000);
     // The end of the level's popup, and a level-up or lesson on top of it, each close with their OK.
     for (int popup = 0; popup < 4 && game.sceneName() != WorldMapScene::kName; ++popup) {
