@@ -165,6 +165,31 @@ int equipFromTheList(OnlineGame& game, GuardianMenu& menu, int firstSlot = 1) {
     return 0;
 }
 
+/// The end of a won level's bag button, between its OK and its Restart: the bag opens over the battle with the drops
+/// in it, and its OK leads back to the end of the level.
+void lookIntoTheBagOfTheEnd(OnlineGame& game, BattleScene& battle) {
+    game.play(3000);
+    EndLevelPopup* end = battle.endLevelPopup();
+    ASSERT_TRUE(end && end->isVisible);
+    // A notice of what the win unlocked may lie over it.
+    for (int notice = 0; notice < 3 && game.frame.popups.top() && game.findText("OK"); ++notice) game.press("OK");
+    ASSERT_FALSE(game.frame.popups.top()) << "a notice stays over the end of the level";
+    const Text* ok = game.findText("OK");
+    const Text* restart = game.findText(game.frame.translate("Restart"));
+    ASSERT_TRUE(ok && restart);
+    game.click((ok->contentBounds().centre() + restart->contentBounds().centre()) * 0.5);
+    game.play(1000);
+    BagPopup* bag = shown<BagPopup>(game);
+    ASSERT_TRUE(bag) << "the end of the level opened no bag";
+    saveScreenshot(game, "gear_journey_bag_after_win");
+    const auto filled =
+        std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+    EXPECT_GE(filled, end->shownDropCount()) << "the bag lacks a drop that the end of the level shows";
+    game.press("OK", 1500);
+    EXPECT_FALSE(shown<BagPopup>(game));
+    EXPECT_TRUE(end->isVisible) << "the end of the level went with the bag";
+}
+
 void winFirstLevel(OnlineGame& game);
 
 /// From the terms of use to the map after a won first level, whose drops lie in the bag.
@@ -204,7 +229,10 @@ void winFirstLevel(OnlineGame& game) {
         ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
         FirstLevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
         const FirstLevelPlayer::Play result = player.play(true);
-        if (result.won) break;
+        if (result.won) {
+            lookIntoTheBagOfTheEnd(game, player.scene());
+            break;
+        }
         lost += player.describe(result) + "\n";
         ASSERT_LT(attempt, kMostAttempts) << lost;
         game.play(3000);
