@@ -6,12 +6,12 @@
 
 namespace drunvald {
 
-GameServices::GameServices(Engine& engine, Frame& frame)
+GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
     : requests(frame.state, engine.timers, [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }),
       account(frame.state, requests, engine.clock),
       itemServer(engine, requests, account.levelResults, account.mirror),
       items(frame.state, itemServer),
-      menus(frame, items, account.adventures),
+      menus(frame, items, account.adventures, std::move(links)),
       bag(frame, items, account.upload),
       campaign(frame, menus, account.levelResults, bag),
       guardianPopups({.items = {.frame = frame, .requests = items, .upload = account.upload},
@@ -22,14 +22,13 @@ GameServices::GameServices(Engine& engine, Frame& frame)
       // A reply that carries a board shows it over whatever scene is current; a tapped row shows that character.
       townRecords(frame.state.townbox, [&engine, &frame, this] {
           if (Scene* scene = engine.scenes.current()) {
-              LeaderboardPopup::displayLeaderboard(
-                  frame, *scene, frame.state.advbox.active(),
-                  {.show = true, .onEntry = [this](const LeaderboardEntry& row) {
-                       if (row.id) {
-                           snapshots.getCharacterSnapshot(*row.id,
-                                                          SnapshotSummary{row.characterName, row.path, row.level});
-                       }
-                   }});
+              const auto lookAtCharacter = [this](const LeaderboardEntry& row) {
+                  if (row.id) {
+                      snapshots.getCharacterSnapshot(*row.id, SnapshotSummary{row.characterName, row.path, row.level});
+                  }
+              };
+              LeaderboardPopup::displayLeaderboard(frame, *scene, frame.state.advbox.active(),
+                                                   {.show = true, .onEntry = lookAtCharacter});
           }
       }) {
     account.mirror.screens = &townRecords;
@@ -44,7 +43,10 @@ GameServices::GameServices(Engine& engine, Frame& frame)
                                  .account = account,
                                  .items = items,
                                  .bag = bag,
-                                 .guardianPopups = guardianPopups});
+                                 .guardianPopups = guardianPopups,
+                                 .lookAtAccount = [this](int userId) {
+                                     snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account);
+                                 }});
 }
 
 }  // namespace drunvald

@@ -7,6 +7,7 @@
 #include "app/game_menus.h"
 #include "battle/battle_scene.h"
 #include "campaign/ui/world_map_scene.h"
+#include "chat/ui/chat_scene.h"
 #include "frame/ui/loading_scene.h"
 #include "guardian/menu/guardian_menu_scene.h"
 #include "online/account_services.h"
@@ -43,6 +44,16 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
     });
     scenes.define(WorldMapScene::kName, [&frame, &requests, &campaign](Group& parent) -> Scene& {
         return parent.add<WorldMapScene>(frame, requests, campaign);
+    });
+    scenes.define(ChatScene::kName, [services](Group& parent) -> Scene& {
+        return parent.add<ChatScene>(
+            ChatServices{
+                .frame = services.frame,
+                .requests = services.requests,
+                .items = {.frame = services.frame, .requests = services.items, .upload = services.account.upload},
+                .openProfile = services.lookAtAccount,
+                .journals = &services.campaign},
+            &services.bag);
     });
     scenes.define(GuardianMenuScene::kName, [services](Group& parent) -> Scene& {
         return parent.add<GuardianMenuScene>(

@@ -22,6 +22,8 @@ struct SceneServices {
     BagScreens& bag;
     /// What the guardian's equipment screen opens.
     MenuPopups& guardianPopups;
+    /// Shows another player's character, as the chat's sender menu asks.
+    std::function<void(int userId)> lookAtAccount{};
 };
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.

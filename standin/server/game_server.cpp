@@ -138,12 +138,13 @@ constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
 
 /// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
-constexpr std::array kUnservedPaths{"/game/trade/", "/game/chat/", "/game/achievement/"};
+constexpr std::array kUnservedPaths{"/game/trade/", "/game/achievement/"};
 
 }  // namespace
 
 GameServer::GameServer(Services services) : services_(services) {
     services_.db.script(kSchema);
+    createChatTables();
     services_.db.execute("INSERT OR IGNORE INTO counters (name, value) VALUES ('item_uid', ?)",
                          {services_.numbers.firstItemUid - 1});
 }
@@ -168,6 +169,7 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/accounts/pw_reset/") return newPassword(body);
     if (path == "/accounts/logout/") return logout(body);
     if (path == "/accounts/bugreport/") return bugReport(body);
+    if (path == "/game/chat/") return onChatCommand(body);
     if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/" ||
         path == "/game/level/" || path == "/game/town/" || path == "/accounts/snapshot/") {
         return onSessionCommand(path, body);

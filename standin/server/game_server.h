@@ -134,6 +134,20 @@ private:
                                        const std::vector<std::string>& dropUids);
     std::string bookScore(const Account& account, std::int64_t slot, const std::string& levelId, const Value& run);
 
+    // The chat's channels and private lines (chat.cpp).
+    void createChatTables();
+    ServerReply onChatCommand(std::string_view body);
+    ServerReply enterChat(const Account& account, std::string_view type);
+    ServerReply fetchChat(const Account& account, std::int64_t chatId, std::int64_t known);
+    ServerReply postChatMessage(const Account& account, std::int64_t chatId, std::int64_t known,
+                                std::string_view typed);
+    std::string chatLine(std::string_view sender, std::int64_t userId, std::string_view text) const;
+    std::int64_t newestLine(std::int64_t channel);
+    std::vector<std::string> linesAfter(std::int64_t channel, std::int64_t seq);
+    /// The private lines that wait for the account, which then wait no more.
+    std::string takePrivateLines(const Account& account);
+    std::string withItemLinks(const Account& account, std::string_view typed);
+
     Services services_;
 };
 

@@ -62,6 +62,8 @@ struct GlobalData {
     /// The session's credential.
     std::string sconString;
     bool loggedIn = false;
+    /// The server says a private chat message waits to be read.
+    bool pm_msg_waiting = false;
 
     /// The bag slots of the whole account, which its tabs share.
     int tBs = 0;

@@ -133,8 +133,8 @@ TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     EXPECT_GE(result.casts, 1);
 }
 
-// The same guardian on its first try, when the second ranks are still locked: it wins with archers alone, leaving the
-// killing ground to heal whenever it is badly hurt.
+// The same guardian on its first try, when the second ranks are still locked: it wins with archers alone, falling
+// back to where it began to heal whenever it is badly hurt.
 TEST_P(EachPath, WinsItsFirstTryWithArchersAlone) {
     enterFirstLevel(GetParam(), false);
     const Play result = play(true);

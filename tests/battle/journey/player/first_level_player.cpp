@@ -24,9 +24,9 @@ constexpr double kStep = 500;
 /// Archers built before the first upgrade, and at most.
 constexpr std::size_t kFirstArchers = 2;
 constexpr std::size_t kMostArchers = 8;
-/// Shares of its life at which the guardian leaves the killing ground, and comes back.
-constexpr double kRetreatBelow = 0.35;
-constexpr double kReturnAbove = 0.8;
+/// Shares of its life below which the guardian falls back and above which it returns.
+constexpr double kHurt = 0.35;
+constexpr double kHealed = 0.8;
 
 }  // namespace
 
@@ -148,7 +148,7 @@ int FirstLevelPlayer::castReadyAbilities() {
 FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
     Play result;
     const Vec2 ground = killingGround();
-    const Vec2 shelter = scene().guardian() ? scene().guardian()->position() : ground;
+    shelter_ = scene().guardian() ? scene().guardian()->position() : ground;
     std::vector<GridPos> spots = spotsAround(ground);
     std::vector<GridPos> towers;
     for (double time = 0; time < kLongestLevel; time += kStep) {
@@ -165,7 +165,7 @@ FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool
         if (stopWhen && stopWhen()) return result;
         if (act && !scene().isPaused()) {
             buildOrUpgrade(spots, towers, result);
-            holdTheGround(ground, shelter, towers.size());
+            holdTheGround(ground, towers.size());
             result.casts += castReadyAbilities();
         }
         wait_(kStep);
@@ -188,15 +188,16 @@ void FirstLevelPlayer::buildOrUpgrade(const std::vector<GridPos>& spots, std::ve
     }
 }
 
-void FirstLevelPlayer::holdTheGround(Vec2 ground, Vec2 shelter, std::size_t towers) {
+void FirstLevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     const Guardian* guardian = scene().guardian();
     if (!guardian || !guardian->isAlive || towers < 2) return;
-    // A hurt guardian leaves the fight to the towers until it has healed.
-    if (guardian->hp < kRetreatBelow * guardian->maxHp) retreating_ = true;
-    if (guardian->hp >= kReturnAbove * guardian->maxHp) retreating_ = false;
-    const Vec2 goal = retreating_ && !scene().tutorialOngoing() ? shelter : ground;
-    const double away = (onScreen(guardian->position()) - onScreen(goal)).length();
-    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(goal));
+    // Where the guardian began lies off the monsters' way: there it heals, while a point further along the way meets
+    // what got past the archers, which on a first try is too much.
+    if (guardian->hp < kHurt * guardian->maxHp) fallingBack_ = true;
+    if (guardian->hp >= kHealed * guardian->maxHp) fallingBack_ = false;
+    const Vec2 target = fallingBack_ && !scene().tutorialOngoing() ? shelter_ : ground;
+    const double away = (onScreen(guardian->position()) - onScreen(target)).length();
+    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(target));
 }
 
 std::string FirstLevelPlayer::describe(const Play& result) const {

@@ -1,0 +1,173 @@
+// The panel against a server answered by hand: when requests go out and what each outcome does.
+
+#include <gtest/gtest.h>
+
+#include "tests/chat/ui/chat_client.h"
+#include "tests/support/screenshots.h"
+
+namespace drunvald {
+namespace {
+
+std::string line(int index) {
+    return "2024-05-01 12:" + std::to_string(index % 60) + "&&Korrin_" + std::to_string(index % 12) + "&&line " +
+           std::to_string(index) + "&&88";
+}
+
+class ChatPanelTest : public testing::Test {
+protected:
+    ChatPanelTest() {
+        game.enterChat();
+        game.fakes.http.answer("ENTERED17||1||0||2024-05-01 12:01&&System");
+        game.tick(2);
+    }
+
+    std::string lastBody() const { return game.fakes.http.requests.back().body; }
+    size_t sent() const { return game.fakes.http.requests.size(); }
+    ChatPanel& panel() { return game.panel(); }
+    /// Runs to the next poll step.
+    void nextPoll() { game.wait(ChatPanel::kPollMs); }
+
+    ChatClient game{"ann|s1"};
+};
+
+TEST_F(ChatPanelTest, PollsOnlyWhileNotPausedAndNeverTwiceWithinTheGuard) {
+    EXPECT_EQ(lastBody(), "B%%ann|s1%%ENTER%%1%%E");
+    nextPoll();
+    EXPECT_EQ(lastBody(), "B%%ann|s1%%FETCH%%17;;0%%E");
+    game.fakes.http.answer("NOMSG||False");
+    game.tick();
+    const size_t fetches = sent();
+    panel().pollChat();  // straight after a step: the timer's guard is not the poll step's own
+    game.fakes.http.answer("NOMSG||False");
+    game.wait(ChatPanel::kPollGuardMs - 500);
+    EXPECT_EQ(sent(), fetches + 1);
+
+    panel().inputField()->setText("see you;;later");
+    panel().sendButtonPressed();
+    EXPECT_EQ(panel().inputField()->text(), "see you;;later");
+    EXPECT_FALSE(panel().isPaused());
+    panel().inputField()->setText("");
+    panel().sendButtonPressed();
+    EXPECT_FALSE(panel().isPaused());
+    EXPECT_EQ(sent(), fetches + 1);
+}
+
+// A send that the request layer does not take stays queued and in the input line; every outcome of one that went out
+// lets fetching go on.
+TEST_F(ChatPanelTest, AMessageNotTakenStaysQueuedAndEveryOutcomeEndsThePause) {
+    nextPoll();
+    ASSERT_EQ(lastBody(), "B%%ann|s1%%FETCH%%17;;0%%E");
+    // The open fetch already holds a follow-up, so a further quiet request is dropped.
+    game.requests.createRequest(
+        {.key = "other", .path = "/game/ping/", .body = "B ann|s1 none E", .noWaitPopup = true});
+    panel().inputField()->setText("hello");
+    panel().sendButtonPressed();
+    EXPECT_TRUE(panel().isPaused());
+    EXPECT_EQ(panel().pendingMessage(), "B%%ann|s1%%MSG%%17;;0;;hello%%E");
+    EXPECT_EQ(panel().inputField()->text(), "hello");
+
+    game.fakes.http.answer("NOMSG||False");
+    game.tick();
+    game.fakes.http.answer("OK");
+    game.tick();
+    nextPoll();
+    EXPECT_EQ(lastBody(), "B%%ann|s1%%MSG%%17;;0;;hello%%E");
+    EXPECT_FALSE(panel().pendingMessage());
+    EXPECT_EQ(panel().inputField()->text(), "");
+
+    game.fakes.http.answer("MSGNOK");
+    game.tick();
+    EXPECT_FALSE(panel().isPaused());
+    EXPECT_NE(game.findText("Message not accepted by the server."), nullptr);
+
+    // No answer at all: the give-up also ends the pause.
+    panel().inputField()->setText("anyone?");
+    panel().sendButtonPressed();
+    EXPECT_EQ(lastBody(), "B%%ann|s1%%MSG%%17;;0;;anyone?%%E");
+    game.wait(10'500);
+    EXPECT_FALSE(panel().isPaused());
+    nextPoll();
+    EXPECT_EQ(lastBody(), "B%%ann|s1%%FETCH%%17;;0%%E");
+
+    // A failed exchange, and a command's answer, likewise.
+    game.fakes.http.answer("NOMSG||False");
+    game.tick();
+    for (const HttpReply& reply : {HttpReply{.status = HttpReply::kNoAnswer}, HttpReply{.status = 500, .text = "NOK"},
+                                   HttpReply{.status = 200, .text = "CMDOK"}}) {
+        panel().inputField()->setText("/who");
+        panel().sendButtonPressed();
+        ASSERT_TRUE(panel().isPaused());
+        game.fakes.http.answer(reply);
+        game.tick();
+        EXPECT_FALSE(panel().isPaused()) << reply.status;
+    }
+}
+
+TEST_F(ChatPanelTest, TheViewHoldsARingOfLinesAndARefillShowsTheChosenChat) {
+    std::string reply = "MSGOK202||17";
+    for (int index = 1; index <= 202; ++index) reply += "||" + line(index);
+    panel().onReplyForTest(reply);
+    ASSERT_EQ(panel().messageGroups().size(), ChatPanel::kRingSize);
+    EXPECT_EQ(game.shownLines().front().substr(8), "Korrin: line 2");
+    EXPECT_EQ(panel().session().activeChat()->curMsgID, 202);
+
+    panel().chooseTab(2);
+    EXPECT_EQ(lastBody(), "B%%ann|s1%%ENTER%%2%%E");
+    game.fakes.http.answer("ENTERED18||2||3||2024-05-01 12:01&&System||" + line(1) + "||" + line(2) + "||" + line(3));
+    game.tick(2);
+    EXPECT_EQ(panel().messageGroups().size(), 3u);
+    EXPECT_EQ(panel().messageGroups().front()->y, 50);
+    panel().chooseTab(1);
+    EXPECT_EQ(panel().messageGroups().size(), ChatPanel::kRingSize);
+    EXPECT_EQ(lastBody(), "B%%ann|s1%%FETCH%%17;;202%%E");
+    game.fakes.http.answer("NOMSG||True");
+    game.tick();
+    EXPECT_TRUE(game.state.globalData.pm_msg_waiting);
+    saveScreenshot(game, "chat_ring_en");
+}
+
+// Lines come from other players; none of these may crash or draw more than it should.
+TEST_F(ChatPanelTest, HostileLinesAreSkippedOrShownAsText) {
+    std::string reply = "MSGOK9||17";
+    for (const char* hostile :
+         {"", "no fields", "2024-05-01 99:99&&x&&y", "d 1:2&&&&text", "d 1:2&&a_99999999999999999999_-5&&IT<junk>",
+          "d 1:2&&a_1_2_+99999999-&&IT<YT16;YR1;YA1;>", "d 1:2&&a&&IT<", "d 1:2&&a&&../../etc/passwd&&-7",
+          "\xff\xfe\xfd 1:2&&\xff&&\xff"}) {
+        reply += "||" + std::string(hostile);
+    }
+    panel().onReplyForTest(reply);
+    const std::vector<std::string> shown = game.shownLines();
+    ASSERT_EQ(shown.size(), 5u);
+    // The name and its shadow (an index without a colour), then the text.
+    EXPECT_EQ(shown[0].substr(8), "aa: IT<junk>");
+    EXPECT_EQ(shown[2].substr(8), "a: IT<");
+}
+
+TEST_F(ChatPanelTest, TheBattleSizeFollowsTheSettings) {
+    struct Case {
+        double chatSize, chatAlpha, scale, alpha;
+    };
+    for (const Case& c : {Case{50, 50, 0.4, 0.75}, Case{100, 0, 0.6, 0.5}, Case{0, 100, 0.2, 1}}) {
+        game.state.databox.set("chatSize", c.chatSize);
+        game.state.databox.set("chatAlpha", c.chatAlpha);
+        ChatPanel& small = game.scene()->add<ChatPanel>(
+            ChatServices{.frame = game.frame,
+                         .requests = game.requests,
+                         .items = {.frame = game.frame, .requests = game.items, .upload = game.upload}},
+            ChatPanelParams{.view = *game.scene()});
+        small.initialize(0.4, 10'000);
+        EXPECT_DOUBLE_EQ(small.xScale, c.scale);
+        EXPECT_DOUBLE_EQ(small.alpha, c.alpha);
+        small.minimize();
+        EXPECT_FALSE(small.isVisible);
+        small.maximize();
+        EXPECT_TRUE(small.isVisible);
+        small.destroy();
+        small.minimize();
+        EXPECT_TRUE(small.isDestroyed());
+        game.tick();
+    }
+}
+
+}  // namespace
+}  // namespace drunvald
