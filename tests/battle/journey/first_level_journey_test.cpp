@@ -122,7 +122,8 @@ class EachPath : public FirstLevelJourney, public testing::WithParamInterface<co
 
 // A new guardian of each path, as the guardian's creation stores it (its first weapon and, for the Magician, the bolt
 // of its first specialization), wins the first level on a replay with archers and their second rank, holding the
-// ground under them and casting what is ready: the last wave's broodmother lays her eggs under the archers.
+// ground under them, falling back when hurt and casting what is ready: the last wave's broodmother lays her eggs under
+// the archers.
 TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     enterFirstLevel(GetParam());
     const Play result = play(true);
