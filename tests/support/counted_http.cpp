@@ -3,9 +3,12 @@
 namespace drunvald {
 
 void CountedHttp::start(HttpHandle handle, const HttpRequest& request) {
-    open_[handle] = real_->post(owner_, request, [this, handle](const HttpReply& reply) {
+    const bool lose = !lostReplyTo_.empty() && request.body.find(lostReplyTo_) != std::string::npos;
+    if (lose) lostReplyTo_.clear();
+    open_[handle] = real_->post(owner_, request, [this, handle, lose](const HttpReply& reply) {
         open_.erase(handle);
-        finished_.push_back({handle, reply});
+        if (lose) ++lostReplies_;
+        finished_.push_back({handle, lose ? HttpReply{.isError = true} : reply});
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -16,6 +17,11 @@ public:
     explicit CountedHttp(std::unique_ptr<HttpClient> real) : real_(std::move(real)) {}
 
     bool isWaiting() const { return !open_.empty(); }
+    /// The next request whose body holds this text reaches the server, but its answer is lost on the way back: the
+    /// game hears of a failed exchange.
+    void loseNextReplyTo(std::string bodyPart) { lostReplyTo_ = std::move(bodyPart); }
+    /// How many answers were lost so far.
+    int lostReplies() const { return lostReplies_; }
     /// Takes in what has arrived; the game hears of it at its next frame.
     void collect() { real_->poll(); }
 
@@ -28,6 +34,8 @@ private:
     Lifetime owner_;
     std::map<HttpHandle, HttpHandle> open_;
     std::vector<Finished> finished_;
+    std::string lostReplyTo_;
+    int lostReplies_ = 0;
 };
 
 }  // namespace drunvald
