@@ -64,8 +64,8 @@ TEST_F(WaitPopupTest, AScrollWithAQuestionIsNotClosedByTheDeselectKey) {
 
 TEST_F(WaitPopupTest, TheScrollsAnswersAreInThePlayersLanguage) {
     state.databox.set("language", "russian");
-    const Ref<ScrollPopup> question = engine.root.add<ScrollPopup>(
-        frame, {.textTable = {"Heading"}, .onButtonYes = [] {}, .onButtonNO = [] {}});
+    const Ref<ScrollPopup> question =
+        engine.root.add<ScrollPopup>(frame, {.textTable = {"Heading"}, .onButtonYes = [] {}, .onButtonNO = [] {}});
     question->show();
     tick();
     EXPECT_TRUE(findText("Я согласен"));
