@@ -5,10 +5,6 @@
 
 namespace drunvald {
 
-void CampaignMenus::notYet(std::string_view what) const {
-    frame_.engine.system.log.info("The world map asked for {}, which the game does not have yet", what);
-}
-
 void CampaignMenus::openSettings(Group& parent) {
     menus_.openSettings(parent);
 }
@@ -33,8 +29,8 @@ void CampaignMenus::checkAchievements(StorageBox& adventure) {
     account_.achievements.checkForCompletedAchievements(adventure);
 }
 
-void CampaignMenus::showScores(std::string_view, StorageBox&) {
-    notYet("the leaderboard");
+void CampaignMenus::showScores(std::string_view fields, StorageBox& adventure) {
+    account_.levelResults.checkForLeaderBoard(fields, adventure);
 }
 
 void CampaignMenus::sendLevelSuccessMessage(Group& /*group*/, bool fetchAdventures, std::function<void()> onAnswered) {

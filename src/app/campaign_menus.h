@@ -8,8 +8,7 @@ namespace drunvald {
 
 class BagOpener;
 
-/// What the world map reaches of the rest of the game. The scoreboard is still to be written; until then it says in the
-/// log that it was asked for.
+/// What the world map reaches of the rest of the game.
 class CampaignMenus final : public WorldMapMenus {
 public:
     CampaignMenus(Frame& frame, GameMenus& menus, AccountServices& account, BagOpener& bag)
@@ -26,8 +25,6 @@ public:
     void itemRequestAllowed(Group& group, bool quiet, std::function<void()> onAnswered) override;
 
 private:
-    void notYet(std::string_view what) const;
-
     Frame& frame_;
     GameMenus& menus_;
     AccountServices& account_;

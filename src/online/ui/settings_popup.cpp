@@ -89,7 +89,7 @@ SettingsPopup::SettingsPopup(Group& parent, Frame& frame, OutsideLinks links)
                         {!links_.supportAddress.empty(), CommunityPopup::offersAny(frame.engine.window, links_)});
     top = addButtonPair(top, {{{"Credits", "images/buttons/credits.png"}, {"TOS", "images/buttons/terms.png"}}},
                         {[this] { add<CreditsPopup>(frame_).show(); }, [this] { showTerms(); }});
-    view_->setScrollHeight(top + layout_.rowHeight / 2);
+    view_->setScrollHeight(top);
     // It gates the server's informational alerts, which nothing turns on again.
     frame.state.databox.set("showServerMessageOn", nullptr);
     addBars();

@@ -354,5 +354,17 @@ TEST_F(SettingsTest, ThePopupsFitTheirTextsInEveryLanguage) {
     }
 }
 
+TEST_F(SettingsTest, TheListScrollsNoFurtherThanItsLastRow) {
+    SettingsPopup& popup = open();
+    WheelScrollView& view = popup.view();
+    view.scrollToBottom();
+    tick();
+    // The last row holds the credits and the terms; below it only the row's own margin may show.
+    const Bounds last = findText(frame.translate("Credits"))->parent()->contentBounds();
+    const double viewBottom = view.contentBounds().yMax;
+    EXPECT_LE(last.yMax, viewBottom);
+    EXPECT_LT(viewBottom - last.yMax, 0.25 * last.height());
+}
+
 }  // namespace
 }  // namespace drunvald
