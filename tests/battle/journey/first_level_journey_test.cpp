@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iostream>
 
 #include "battle/input/battle_hud.h"
 #include "combat/rows/monster_items.h"
@@ -23,7 +24,7 @@ constexpr double kStep = 500;
 
 /// The first level's start data as the server sends it at difficulty 0: every wave of the level's own recipes, filled
 /// by the game's wave generator, its entries naming monsters by their place among the level's types.
-Value firstLevelStartData(ContentLibrary& library) {
+Value firstLevelStartData(ContentLibrary& library, std::uint64_t waveSeed) {
     const LevelTable level = library.levelAt(1, kFirstLevel);
     std::vector<int> typeConv;
     Value types = Value::array();
@@ -39,7 +40,7 @@ Value firstLevelStartData(ContentLibrary& library) {
         const MonsterItem* monster = findMonsterByID(id);
         return monster ? std::optional<int>(monster->wavedif) : std::nullopt;
     };
-    Random random(kWaveSeed);
+    Random random(waveSeed);
     const std::vector<MainWave> generated = generateWaves(level.types, level.wavegenerator, costs, random);
     // A boss comes from its recipe, not from the level's types, and is named after them.
     for (const MainWave& wave : generated) {
@@ -100,13 +101,13 @@ protected:
     using Play = FirstLevelPlayer::Play;
 
     /// A replay: the second ranks of the towers open with the level's first win, so a new player cannot upgrade here.
-    BattleScene& enterFirstLevel(std::string_view path, bool wonBefore = true) {
+    BattleScene& enterFirstLevel(std::string_view path, bool wonBefore = true, std::uint64_t waveSeed = kWaveSeed) {
         const GuardianPath guardianPath = *parseGuardianPath(path);
         storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath}, firstWeapon(guardianPath));
         if (wonBefore) state.advbox.slot(1).set("spidercaves1d0", 1);
         ContentLibrary library(engine.system.resources);
         Value params = levelSceneParams(kFirstLevel, 1, 1, 0);
-        params.set("level_table", firstLevelStartData(library));
+        params.set("level_table", firstLevelStartData(library, waveSeed));
         BattleScene& battle = enterWith(std::move(params));
         wait(1500);  // the battle takes touches a second after it began
         return battle;
@@ -222,6 +223,35 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
         saveScreenshot(*this, "first_level_exit_corner_" + language);
         engine.scenes.gotoScene("level_select");
         tick(3);
+    }
+}
+
+// How often a new guardian of each path wins the first level over many rolls of its waves, on its first try (the
+// second ranks locked) and on a replay, playing simply: it never falls back to heal. A measurement for tuning the
+// level, run when DRUNVALD_WAVE_SEEDS gives the number of rolls; it fails below the share that a tutorial must reach.
+TEST_P(EachPath, WinRateOverManyRollsOfTheWaves) {
+    const char* rolls = std::getenv("DRUNVALD_WAVE_SEEDS");
+    if (!rolls) GTEST_SKIP() << "DRUNVALD_WAVE_SEEDS gives no number of rolls";
+    constexpr double kTutorialWinRate = 0.9;
+    const int count = std::atoi(rolls);
+    for (const bool wonBefore : {false, true}) {
+        int wins = 0;
+        std::vector<std::uint64_t> lost;
+        for (int seed = 1; seed <= count; ++seed) {
+            enterFirstLevel(GetParam(), wonBefore, static_cast<std::uint64_t>(seed));
+            const Play result = play(true);
+            if (result.won) {
+                ++wins;
+            } else {
+                lost.push_back(static_cast<std::uint64_t>(seed));
+                if (std::getenv("DRUNVALD_WAVE_SEEDS_VERBOSE")) std::cout << seed << ": " << describe(result) << "\n";
+            }
+            engine.scenes.gotoScene("level_select");
+            tick(3);
+        }
+        std::cout << GetParam() << (wonBefore ? " replay" : " first try") << ": won " << wins << " of " << count
+                  << ", lost with rolls " << testing::PrintToString(lost) << "\n";
+        EXPECT_GE(wins, kTutorialWinRate * count);
     }
 }
 

@@ -133,8 +133,8 @@ int FirstLevelPlayer::castReadyAbilities() {
         const Ability* ability = wheel->wheel()->abilityInSlot(slot);
         if (!ability || wheel->wheel()->isCooldownVisible(slot) || !wheel->isButtonEnabled(*ability)) continue;
         driver_.pressKey(scene().frame.state.databox["key_ability" + std::to_string(slot)].stringOr(""));
-        if (guardian->itemOnCursor()) {
-            std::vector<Monster*> near = monsters();
+        // The last monster may have fallen between the look and the key.
+        if (std::vector<Monster*> near = monsters(); guardian->itemOnCursor() && !near.empty()) {
             std::ranges::sort(near, {}, [&](const Monster* monster) {
                 return (monster->position() - guardian->position()).length();
             });
@@ -147,6 +147,8 @@ int FirstLevelPlayer::castReadyAbilities() {
 
 FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
     Play result;
+    upgradesLocked_ = false;
+    fallingBack_ = false;
     const Vec2 ground = killingGround();
     shelter_ = scene().guardian() ? scene().guardian()->position() : ground;
     std::vector<GridPos> spots = spotsAround(ground);
@@ -192,8 +194,8 @@ void FirstLevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     const Guardian* guardian = scene().guardian();
     if (!guardian || !guardian->isAlive || towers < 2) return;
     // Where the guardian began lies off the monsters' way: there it heals, while a point further along the way meets
-    // what got past the archers, which on a first try is too much.
-    if (guardian->hp < kHurt * guardian->maxHp) fallingBack_ = true;
+    // what got past the archers.
+    if (fallsBackWhenHurt && guardian->hp < kHurt * guardian->maxHp) fallingBack_ = true;
     if (guardian->hp >= kHealed * guardian->maxHp) fallingBack_ = false;
     const Vec2 target = fallingBack_ && !scene().tutorialOngoing() ? shelter_ : ground;
     const double away = (onScreen(guardian->position()) - onScreen(target)).length();
