@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <iostream>
 
 #include "battle/input/battle_hud.h"
 #include "combat/rows/monster_items.h"
@@ -72,10 +71,11 @@ Value firstLevelStartData(ContentLibrary& library, std::uint64_t waveSeed) {
                           {"diff", 0}});
 }
 
-constexpr double kFirstWeaponDamage = 4;
+/// As the server gives it.
+constexpr double kFirstWeaponDamage = 14;
 
-/// The weapon that a new guardian is given with its path: copper, of the one kind only that path wields, with a
-/// little weapon damage.
+/// The weapon that a new guardian is given with its path: copper, of the one kind only that path wields, with the
+/// server's weapon damage.
 std::string firstWeapon(GuardianPath path) {
     std::optional<int> typeId;
     for (int id = 1; const ItemTypeRow* row = findItemType(id); ++id) {
@@ -123,8 +123,7 @@ class EachPath : public FirstLevelJourney, public testing::WithParamInterface<co
 
 // A new guardian of each path, as the guardian's creation stores it (its first weapon and, for the Magician, the bolt
 // of its first specialization), wins the first level on a replay with archers and their second rank, holding the
-// ground under them, falling back when hurt and casting what is ready: the last wave's broodmother lays her eggs under
-// the archers.
+// ground under them and casting what is ready: the last wave's broodmother lays her eggs under the archers.
 TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     enterFirstLevel(GetParam());
     const Play result = play(true);
@@ -135,8 +134,8 @@ TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     EXPECT_GE(result.casts, 1);
 }
 
-// The same guardian on its first try, when the second ranks are still locked: it wins with archers alone, falling
-// back to where it began to heal whenever it is badly hurt.
+// The same guardian on its first try, when the second ranks are still locked: it wins with archers alone, never
+// falling back to heal.
 TEST_P(EachPath, WinsItsFirstTryWithArchersAlone) {
     enterFirstLevel(GetParam(), false);
     const Play result = play(true);
@@ -226,33 +225,15 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
     }
 }
 
-// How often a new guardian of each path wins the first level over many rolls of its waves, on its first try (the
-// second ranks locked) and on a replay, playing simply: it never falls back to heal. A measurement for tuning the
-// level, run when DRUNVALD_WAVE_SEEDS gives the number of rolls; it fails below the share that a tutorial must reach.
-TEST_P(EachPath, WinRateOverManyRollsOfTheWaves) {
-    const char* rolls = std::getenv("DRUNVALD_WAVE_SEEDS");
-    if (!rolls) GTEST_SKIP() << "DRUNVALD_WAVE_SEEDS gives no number of rolls";
-    constexpr double kTutorialWinRate = 0.9;
-    const int count = std::atoi(rolls);
-    for (const bool wonBefore : {false, true}) {
-        int wins = 0;
-        std::vector<std::uint64_t> lost;
-        for (int seed = 1; seed <= count; ++seed) {
-            enterFirstLevel(GetParam(), wonBefore, static_cast<std::uint64_t>(seed));
-            const Play result = play(true);
-            if (result.won) {
-                ++wins;
-            } else {
-                lost.push_back(static_cast<std::uint64_t>(seed));
-                if (std::getenv("DRUNVALD_WAVE_SEEDS_VERBOSE")) std::cout << seed << ": " << describe(result) << "\n";
-            }
-            engine.scenes.gotoScene("level_select");
-            tick(3);
-        }
-        std::cout << GetParam() << (wonBefore ? " replay" : " first try") << ": won " << wins << " of " << count
-                  << ", lost with rolls " << testing::PrintToString(lost) << "\n";
-        EXPECT_GE(wins, kTutorialWinRate * count);
-    }
+// One roll of the waves, named by DRUNVALD_WAVE_SEED, played simply by a new guardian of each path: it never falls back
+// to heal. A fresh process for each roll keeps the lessons of one play from being skipped in the next;
+// scripts/first_level_win_rate counts the wins over many rolls, on a first try or, with DRUNVALD_WAVE_REPLAY, a replay.
+TEST_P(EachPath, WinsTheRollOfTheWavesNamedByTheTuner) {
+    const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
+    if (!seed) GTEST_SKIP() << "DRUNVALD_WAVE_SEED names no roll of the waves";
+    enterFirstLevel(GetParam(), std::getenv("DRUNVALD_WAVE_REPLAY") != nullptr, std::stoull(seed));
+    const Play result = play(true);
+    EXPECT_TRUE(result.won) << describe(result);
 }
 
 TEST_F(FirstLevelJourney, DoingNothingLosesTheFirstLevel) {
