@@ -20,7 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kLongestStart = std::chrono::seconds(20);
+/// Its first start makes a key and a certificate, which a busy machine under the sanitizers takes its time over.
+constexpr auto kLongestStart = std::chrono::seconds(120);
 
 std::string readFile(const fs::path& path) {
     std::ifstream file(path);
