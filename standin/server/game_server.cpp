@@ -138,13 +138,14 @@ constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
 
 /// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
-constexpr std::array kUnservedPaths{"/game/trade/", "/game/achievement/"};
+constexpr std::array kUnservedPaths{"/game/achievement/"};
 
 }  // namespace
 
 GameServer::GameServer(Services services) : services_(services) {
     services_.db.script(kSchema);
     createChatTables();
+    createTradeTables();
     services_.db.execute("INSERT OR IGNORE INTO counters (name, value) VALUES ('item_uid', ?)",
                          {services_.numbers.firstItemUid - 1});
 }
@@ -171,7 +172,7 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/accounts/bugreport/") return bugReport(body);
     if (path == "/game/chat/") return onChatCommand(body);
     if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/" ||
-        path == "/game/level/" || path == "/game/town/" || path == "/accounts/snapshot/") {
+        path == "/game/level/" || path == "/game/town/" || path == "/accounts/snapshot/" || path == "/game/trade/") {
         return onSessionCommand(path, body);
     }
     if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
@@ -187,13 +188,18 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (!envelope) return {ServerReply::kBadRequest, std::string(kMalformed)};
     const auto account = checkSession(envelope->credential);
     if (!account) return {ServerReply::kOk, std::string(kRelog)};
+    return withTradeEvent(*account, onAccountCommand(*account, path, *envelope));
+}
+
+ServerReply GameServer::onAccountCommand(const Account& account, std::string_view path, const Envelope& envelope) {
     if (path == "/game/ping/") return {ServerReply::kOk, "OK"};
-    if (path == "/accounts/adventure/") return onAdventureCommand(*account, envelope->command, envelope->arguments);
-    if (path == "/game/talents/") return onTalentCommand(*account, *envelope);
-    if (path == "/game/level/") return onLevelCommand(*account, *envelope);
-    if (path == "/game/town/") return onTownCommand(*account, *envelope);
-    if (path == "/accounts/snapshot/") return characterSnapshot(*envelope);
-    return onItemCommand(*account, *envelope);
+    if (path == "/accounts/adventure/") return onAdventureCommand(account, envelope.command, envelope.arguments);
+    if (path == "/game/talents/") return onTalentCommand(account, envelope);
+    if (path == "/game/level/") return onLevelCommand(account, envelope);
+    if (path == "/game/town/") return onTownCommand(account, envelope);
+    if (path == "/game/trade/") return onTradeCommand(account, envelope);
+    if (path == "/accounts/snapshot/") return characterSnapshot(envelope);
+    return onItemCommand(account, envelope);
 }
 
 std::optional<Account> GameServer::checkSession(std::string_view text, bool allowResetOnly) {
