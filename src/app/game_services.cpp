@@ -30,8 +30,14 @@ GameServices::GameServices(Engine& engine, Frame& frame)
               LeaderboardPopup::displayLeaderboard(frame, *scene, frame.state.advbox.active(),
                                                    {.show = true, .onEntry = lookAtCharacter});
           }
-      }) {
+      }),
+      trade({.frame = frame,
+             .requests = requests,
+             .items = items,
+             .upload = account.upload,
+             .fetchPlacement = [this] { account.placement.fetchLookupTable(); }}) {
     account.mirror.screens = &townRecords;
+    requests.tradeEvents = [this](Group& view, const PushedEvent& event) { trade.onPushedEvent(view, event); };
     // The equipment screen shows the rebuilt boxes at once.
     account.placement.onRebuilt = [&engine] {
         if (auto* menu = dynamic_cast<GuardianMenuScene*>(engine.scenes.current())) menu->update();
@@ -44,9 +50,11 @@ GameServices::GameServices(Engine& engine, Frame& frame)
                                  .items = items,
                                  .bag = bag,
                                  .guardianPopups = guardianPopups,
-                                 .lookAtAccount = [this](int userId) {
-                                     snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account);
-                                 }});
+                                 .lookAtAccount =
+                                     [this](int userId) {
+                                         snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account);
+                                     },
+                                 .requestTrade = [this](const std::string& name) { trade.sendTradeReq(name); }});
 }
 
 }  // namespace drunvald

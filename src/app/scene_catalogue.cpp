@@ -52,6 +52,7 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
                 .requests = services.requests,
                 .items = {.frame = services.frame, .requests = services.items, .upload = services.account.upload},
                 .openProfile = services.lookAtAccount,
+                .requestTrade = services.requestTrade,
                 .journals = &services.campaign},
             &services.bag);
     });

@@ -24,6 +24,8 @@ struct SceneServices {
     MenuPopups& guardianPopups;
     /// Shows another player's character, as the chat's sender menu asks.
     std::function<void(int userId)> lookAtAccount{};
+    /// Asks another account for a trade, as the chat's sender menu does.
+    std::function<void(const std::string& accountName)> requestTrade{};
 };
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.

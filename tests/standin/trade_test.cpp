@@ -7,7 +7,7 @@ namespace drunvald::standin {
 namespace {
 
 constexpr std::string_view kSword = "YD817;YT1;YS1;YR3;YA2;YV10;YU2;ST4;HP12;";
-constexpr std::string_view kPotions = "YD500;YT11;YS1;YR1;YA1;YV2;YC10;";
+constexpr std::string_view kPotions = "YD500;YT12;YS1;YR7;YA1;YC10;";
 
 struct TradeServerTest : ServerTest {
     TradeServerTest() {
@@ -80,7 +80,7 @@ TEST_F(TradeServerTest, BothLocksMoveBothOffersOnceAndTheTotalsStay) {
     EXPECT_EQ(trade(ann, R"(SEND_TLT {"trade":["","817"],"d":30})"), "OK");
     EXPECT_EQ(ping(bob), R"($$UPD$${"d":30,"trade":["",")" + std::string(kSword) + R"("]}$$False$$False$$OK)");
     EXPECT_EQ(trade(bob, R"(SEND_TLT {"trade":["500#4"],"d":5})"), "OK");
-    EXPECT_EQ(trade(ann, "A_TRD bob"), R"($$UPD$${"d":5,"trade":["YD500;YT11;YS1;YR1;YA1;YV2;YU0;YC4;"]}$$False$$False$$OK)");
+    EXPECT_EQ(trade(ann, "A_TRD bob"), R"($$UPD$${"d":5,"trade":["YD500;YT12;YS1;YR7;YA1;YV1;YU0;YC4;"]}$$False$$False$$OK)");
     EXPECT_EQ(ping(bob), "$$UPD$${\"d\":30,\"trade\":[\"\",\"" + std::string(kSword) + "\"]}$$False$$True$$OK");
     EXPECT_EQ(items("ann"), std::vector<std::string>{std::string(kSword)});
 
