@@ -22,7 +22,7 @@ TradeRequestPopup::TradeRequestPopup(Group& parent, Frame& frame, Params params)
     const Size background{width, kHeightShare * frame.screen.width()};
     add<Image>("images/background/townBG_down.png", background);
     add<Text>({.text = frame.translate("Trade request by:") + "\n" + params_.user,
-               .position = {-kTextWidthShare * background.width / 2, -background.height / 4},
+               .position = {0, -background.height / 4},
                .font = kDescriptionFont,
                .fontSize = kTextShare * background.height,
                .color = kFontColor,

@@ -87,9 +87,9 @@ void TradeWindow::addDiamonds() {
     const double x = partnerScrollview_->x;
     add<Rect>(Vec2{x, y}, field, kFieldPaper);
     partnerDiamonds_ = &add<Text>({.text = "0",
-                                   .position = {x + field.width / 2 - 0.1 * field.height, y},
+                                   .position = {x + field.width / 2 - 0.3 * field.height, y},
                                    .font = kDescriptionFont,
-                                   .fontSize = 0.7 * field.height,
+                                   .fontSize = 0.8 * field.height,
                                    .color = kBlack,
                                    .align = TextAlign::Right});
     icon(x);

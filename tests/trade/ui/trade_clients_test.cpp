@@ -61,7 +61,8 @@ struct TradeClient {
     void offerDiamonds(const std::string& typed) {
         window().diamondsField().setText(typed);
         window().onDiamondsTyped();
-        game.tick(3);
+        // The upload holds the scene's one request until it is answered.
+        game.wait(300);
     }
 
     ChatClient game;
@@ -73,10 +74,22 @@ struct TradeClient {
                         .fetchPlacement = [this] { account.placement.fetchLookupTable(); }}};
 };
 
-class TradeClientsTest : public standin::ServerTest, public testing::WithParamInterface<std::string> {
+class TradeClientsBase : public standin::ServerTest {
 protected:
+    virtual std::string language() const { return "english"; }
     ChatClient::Server server() {
         return [this](const HttpRequest& request) {
+            // The command word of every trade body, in the order they went out, and who sent it.
+            if (request.url.ends_with("/game/trade/")) {
+                const std::string& body = request.body;
+                const size_t name = body.find(' ') + 1;
+                const size_t command = body.find(' ', name) + 1;
+                sent.push_back(body.substr(name, body.find('|', name) - name) + " " +
+                               body.substr(command, body.find(' ', command) - command));
+            }
+            if (request.url.ends_with("/game/items/") && request.body.find("GET_LT") != std::string::npos) {
+                ++placementFetches;
+            }
             const standin::ServerReply reply = post(request.url, request.body);
             return HttpReply{.status = reply.status, .text = reply.text};
         };
@@ -91,17 +104,39 @@ protected:
         db.execute("UPDATE accounts SET diamonds = 100");
         db.execute("INSERT INTO items (uid, account_id, text) VALUES ('817', 1, ?), ('500', 2, ?)",
                    {std::string(kSword), std::string(kPotions)});
-        ann.start(GetParam());
-        bob.start(GetParam());
+        ann.start(language());
+        bob.start(language());
     }
-    std::string shot(std::string_view name) const { return std::string(name) + "_" + GetParam().substr(0, 2); }
+    /// Ann asks, bob accepts, both windows open.
+    void openTrade() {
+        ann.trade.sendTradeReq("bob");
+        waitBoth(kPingWait);
+        ASSERT_NE(bob.trade.requestPopup(), nullptr);
+        bob.game.click(bob.game.frame.translate("Accept"));
+        waitBoth(kPingWait);
+        ASSERT_NE(bob.trade.window(), nullptr);
+        ASSERT_NE(ann.trade.window(), nullptr);
+    }
+    long long count(const std::string& who, const std::string& command) const {
+        return std::ranges::count(sent, who + " " + command);
+    }
 
     double start = clock.now = 1714567800;
     std::string annCredential = account("ann");
     std::string bobCredential = account("bob");
+    std::vector<std::string> sent;
+    int placementFetches = 0;
     TradeClient ann{annCredential, server()};
     TradeClient bob{bobCredential, server()};
 };
+
+class TradeClientsTest : public TradeClientsBase, public testing::WithParamInterface<std::string> {
+protected:
+    std::string language() const override { return GetParam(); }
+    std::string shot(std::string_view name) const { return std::string(name) + "_" + GetParam().substr(0, 2); }
+};
+
+using TradeFaultsTest = TradeClientsBase;
 
 TEST_P(TradeClientsTest, ItemsAndDiamondsChangeHandsAndTheTotalsStay) {
     ASSERT_EQ(ann.diamonds(), 100);
@@ -158,6 +193,85 @@ TEST_P(TradeClientsTest, ItemsAndDiamondsChangeHandsAndTheTotalsStay) {
         EXPECT_TRUE(ann.bag()[TradeBox::offerKey(slot)].isNull());
         EXPECT_TRUE(bob.bag()[TradeBox::partnerKey(slot)].isNull());
     }
+}
+
+TEST_F(TradeFaultsTest, TheDeselectKeyCancelsTheTradeAndThePartnerGetsNothing) {
+    openTrade();
+    // The wait closed by itself when bob accepted, without withdrawing a request that was answered.
+    EXPECT_EQ(ann.trade.waitPopup(), nullptr);
+    EXPECT_EQ(count("ann", "CANCEL_REQ"), 0);
+    ann.offer(1);
+    ann.offerDiamonds("10");
+    ASSERT_TRUE(ann.items().empty());
+
+    while (ann.game.frame.popups.top()) ann.game.frame.popups.closeLastPopup();
+    ann.game.tick(3);
+    EXPECT_EQ(ann.trade.window(), nullptr);
+    EXPECT_EQ(count("ann", "X_TRD"), 1);
+    EXPECT_EQ(ann.items(), (std::map<int, int>{{1, 1}}));
+    EXPECT_TRUE(ann.bag()["trade_inputDiamonds"].isNull());
+    for (int slot = 1; slot <= kTradeOfferSlots; ++slot) EXPECT_TRUE(ann.bag()[TradeBox::offerKey(slot)].isNull());
+
+    // Bob's side is told, returns his offer and sends no cancel of its own.
+    bob.offerDiamonds("7");
+    waitBoth(2 * kPingWait);
+    EXPECT_EQ(bob.trade.window(), nullptr);
+    EXPECT_NE(bob.game.findText("Trade cancelled!"), nullptr);
+    EXPECT_EQ(count("bob", "X_TRD"), 0);
+    EXPECT_EQ(db.queryOne("SELECT diamonds FROM accounts WHERE name = 'ann'")->integer(0), 100);
+    EXPECT_EQ(db.queryOne("SELECT diamonds FROM accounts WHERE name = 'bob'")->integer(0), 100);
+}
+
+TEST_F(TradeFaultsTest, ADeclineWithABlockSendsOneDeclineAndRefusesTheNextRequestAtOnce) {
+    ann.trade.sendTradeReq("bob");
+    waitBoth(kPingWait);
+    ASSERT_NE(bob.trade.requestPopup(), nullptr);
+    bob.game.click(bob.game.frame.translate("Decline"));
+    bob.game.tick(3);
+    EXPECT_EQ(count("bob", "DEC_REQ"), 1);
+    bob.game.click(bob.game.frame.translate("OK"));
+    waitBoth(kPingWait);
+    EXPECT_EQ(bob.trade.requestPopup(), nullptr);
+    EXPECT_EQ(count("bob", "DEC_REQ"), 1);
+    EXPECT_EQ(ann.trade.waitPopup(), nullptr);
+    EXPECT_NE(ann.game.findText("Trade request denied!"), nullptr);
+    EXPECT_EQ(count("ann", "CANCEL_REQ"), 0);
+
+    ann.game.click(ann.game.frame.translate("OK"));
+    ann.trade.sendTradeReq("bob");
+    waitBoth(2 * kPingWait);
+    EXPECT_EQ(bob.trade.requestPopup(), nullptr);
+    EXPECT_EQ(count("bob", "DEC_REQ"), 2);
+}
+
+TEST_F(TradeFaultsTest, AChangeAfterTheLockUnlocksAndLateNewsChangeNothing) {
+    openTrade();
+    ann.offerDiamonds("20");
+    ann.game.click(ann.game.frame.translate("Accept"));
+    waitBoth(kPingWait);
+    ASSERT_TRUE(ann.window().user_lock);
+    ann.offerDiamonds("-4.5");
+    EXPECT_EQ(ann.window().diamondsField().text(), "0");
+    waitBoth(kPingWait);
+    EXPECT_FALSE(ann.window().user_lock);
+    // Bob's lock now moves nothing, since ann's side is open again.
+    bob.game.click(bob.game.frame.translate("Accept"));
+    waitBoth(2 * kPingWait);
+    EXPECT_NE(ann.trade.window(), nullptr);
+    EXPECT_TRUE(ann.window().trade_partner_lock);
+
+    bob.game.click(bob.game.frame.translate("Cancel"));
+    waitBoth(2 * kPingWait);
+    ASSERT_EQ(ann.trade.window(), nullptr);
+    Group& view = *dynamic_cast<Group*>(ann.game.engine.scenes.current());
+    ann.trade.onPushedEvent(view, {"UPD", {R"({"trade":["YD1;YT1;YS1;YR1;YA1;"],"d":9})", "True", "True"}});
+    EXPECT_TRUE(ann.bag()[TradeBox::partnerKey(1)].isNull());
+    // A finished trade's placement is fetched even with the window gone.
+    const int fetches = placementFetches;
+    ann.trade.onPushedEvent(view, {"SUC", {}});
+    ann.game.tick(3);
+    EXPECT_EQ(placementFetches, fetches + 1);
+    EXPECT_EQ(ann.game.findText("Trade successful!"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TradeClientsTest, testing::Values("english", "russian"));
