@@ -87,7 +87,7 @@ void TradeWindow::addDiamonds() {
     const double x = partnerScrollview_->x;
     add<Rect>(Vec2{x, y}, field, kFieldPaper);
     partnerDiamonds_ = &add<Text>({.text = "0",
-                                   .position = {x + field.width / 2 - 0.3 * field.height, y},
+                                   .position = {x + field.width / 2 - 0.5 * field.height, y},
                                    .font = kDescriptionFont,
                                    .fontSize = 0.8 * field.height,
                                    .color = kBlack,
