@@ -20,41 +20,40 @@ GameServices::GameServices(Engine& engine, Frame& frame)
       otherGuardians(frame, guardianPopups),
       snapshots(frame.state, requests, account.mirror, otherGuardians),
       // A reply that carries a board shows it over whatever scene is current; a tapped row shows that character.
-      townRecords(frame.state.townbox, [&engine, &frame, this] {
-          if (Scene* scene = engine.scenes.current()) {
-              const auto lookAtCharacter = [this](const LeaderboardEntry& row) {
-                  if (row.id) {
-                      snapshots.getCharacterSnapshot(*row.id, SnapshotSummary{row.characterName, row.path, row.level});
-                  }
-              };
-              LeaderboardPopup::displayLeaderboard(frame, *scene, frame.state.advbox.active(),
-                                                   {.show = true, .onEntry = lookAtCharacter});
-          }
-      }),
-      trade({.frame = frame,
-             .requests = requests,
-             .items = items,
-             .upload = account.upload,
-             .fetchPlacement = [this] { account.placement.fetchLookupTable(); }}) {
+      townRecords(frame.state.townbox,
+                  [&engine, &frame, this] {
+                      if (Scene* scene = engine.scenes.current()) {
+                          const auto lookAtCharacter = [this](const LeaderboardEntry& row) {
+                              if (row.id) {
+                                  snapshots.getCharacterSnapshot(
+                                      *row.id, SnapshotSummary{row.characterName, row.path, row.level});
+                              }
+                          };
+                          LeaderboardPopup::displayLeaderboard(frame, *scene, frame.state.advbox.active(),
+                                                               {.show = true, .onEntry = lookAtCharacter});
+                      }
+                  }),
+      trade({.frame = frame, .requests = requests, .items = items, .upload = account.upload, .fetchPlacement = [this] {
+                 account.placement.fetchLookupTable();
+             }}) {
     account.mirror.screens = &townRecords;
     requests.tradeEvents = [this](Group& view, const PushedEvent& event) { trade.onPushedEvent(view, event); };
     // The equipment screen shows the rebuilt boxes at once.
     account.placement.onRebuilt = [&engine] {
         if (auto* menu = dynamic_cast<GuardianMenuScene*>(engine.scenes.current())) menu->update();
     };
-    defineScenes(engine.scenes, {.frame = frame,
-                                 .requests = requests,
-                                 .menus = menus,
-                                 .campaign = campaign,
-                                 .account = account,
-                                 .items = items,
-                                 .bag = bag,
-                                 .guardianPopups = guardianPopups,
-                                 .lookAtAccount =
-                                     [this](int userId) {
-                                         snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account);
-                                     },
-                                 .requestTrade = [this](const std::string& name) { trade.sendTradeReq(name); }});
+    defineScenes(
+        engine.scenes,
+        {.frame = frame,
+         .requests = requests,
+         .menus = menus,
+         .campaign = campaign,
+         .account = account,
+         .items = items,
+         .bag = bag,
+         .guardianPopups = guardianPopups,
+         .lookAtAccount = [this](int userId) { snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account); },
+         .requestTrade = [this](const std::string& name) { trade.sendTradeReq(name); }});
 }
 
 }  // namespace drunvald

@@ -101,7 +101,8 @@ ServerReply GameServer::onTradeCommand(const Account& account, const Envelope& e
     const std::string& argument = envelope.arguments;
     if (command == "REQ") return requestTrade(account, argument);
     if (command == "CANCEL_REQ") return cancelTradeRequest(account);
-    if (command == "ACC_REQ" || command == "DEC_REQ") return answerTradeRequest(account, argument, command == "ACC_REQ");
+    if (command == "ACC_REQ" || command == "DEC_REQ")
+        return answerTradeRequest(account, argument, command == "ACC_REQ");
     if (command == "SEND_TLT") return storeTradeOffer(account, argument);
     if (command == "A_TRD") return lockTradeOffer(account, argument);
     if (command == "X_TRD") return cancelTrade(account, argument);
@@ -116,9 +117,10 @@ std::optional<Account> GameServer::accountNamed(std::string_view name) {
 
 bool GameServer::isTrading(std::int64_t accountId) {
     return services_.db
-        .queryOne("SELECT 1 FROM trade_offers WHERE account_id = ? UNION "
-                  "SELECT 1 FROM trade_requests WHERE from_id = ? OR to_id = ?",
-                  {accountId, accountId, accountId})
+        .queryOne(
+            "SELECT 1 FROM trade_offers WHERE account_id = ? UNION "
+            "SELECT 1 FROM trade_requests WHERE from_id = ? OR to_id = ?",
+            {accountId, accountId, accountId})
         .has_value();
 }
 

@@ -80,7 +80,8 @@ TEST_F(TradeServerTest, BothLocksMoveBothOffersOnceAndTheTotalsStay) {
     EXPECT_EQ(trade(ann, R"(SEND_TLT {"trade":["","817"],"d":30})"), "OK");
     EXPECT_EQ(ping(bob), R"($$UPD$${"d":30,"trade":["",")" + std::string(kSword) + R"("]}$$False$$False$$OK)");
     EXPECT_EQ(trade(bob, R"(SEND_TLT {"trade":["500#4"],"d":5})"), "OK");
-    EXPECT_EQ(trade(ann, "A_TRD bob"), R"($$UPD$${"d":5,"trade":["YD500;YT12;YS1;YR7;YA1;YV1;YU0;YC4;"]}$$False$$False$$OK)");
+    EXPECT_EQ(trade(ann, "A_TRD bob"),
+              R"($$UPD$${"d":5,"trade":["YD500;YT12;YS1;YR7;YA1;YV1;YU0;YC4;"]}$$False$$False$$OK)");
     EXPECT_EQ(ping(bob), "$$UPD$${\"d\":30,\"trade\":[\"\",\"" + std::string(kSword) + "\"]}$$False$$True$$OK");
     EXPECT_EQ(items("ann"), std::vector<std::string>{std::string(kSword)});
 
@@ -105,10 +106,10 @@ TEST_F(TradeServerTest, BothLocksMoveBothOffersOnceAndTheTotalsStay) {
 TEST_F(TradeServerTest, ACancelledChangedOrBrokenTradeMovesNothing) {
     openTrade();
     // Offers the account cannot make are refused whole.
-    for (const std::string offer : {R"({"trade":["500"],"d":0})", R"({"trade":["817#2"],"d":0})",
-                                    R"({"trade":[],"d":101})", R"({"trade":[],"d":-1})", R"({"trade":[],"d":2.5})",
-                                    R"({"trade":["0"],"d":0})", R"({"trade":["../x"],"d":0})", "not json",
-                                    R"({"trade":["","","","","","","","","","","","",""],"d":0})"}) {
+    for (const std::string offer :
+         {R"({"trade":["500"],"d":0})", R"({"trade":["817#2"],"d":0})", R"({"trade":[],"d":101})",
+          R"({"trade":[],"d":-1})", R"({"trade":[],"d":2.5})", R"({"trade":["0"],"d":0})",
+          R"({"trade":["../x"],"d":0})", "not json", R"({"trade":["","","","","","","","","","","","",""],"d":0})"}) {
         EXPECT_EQ(answer(ann, "SEND_TLT " + offer), "NOK") << offer;
     }
     EXPECT_EQ(answer(ann, R"(SEND_TLT {"trade":["817"],"d":10})"), "OK");

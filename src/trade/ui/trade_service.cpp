@@ -109,24 +109,26 @@ void TradeService::openRequestPopup(Group& view, const std::string& user) {
         parts_.frame,
         TradeRequestPopup::Params{
             .user = user,
-            .accept = [self](const std::string& name) {
-                if (self) self->send({.word = "ACC_REQ", .argument = name, .key = "acceptTrade", .force = true});
-            },
-            .decline = [self](const std::string& name) {
-                if (self) self->send({.word = "DEC_REQ", .argument = name, .key = "declineTrade"});
-            },
+            .accept =
+                [self](const std::string& name) {
+                    if (self) self->send({.word = "ACC_REQ", .argument = name, .key = "acceptTrade", .force = true});
+                },
+            .decline =
+                [self](const std::string& name) {
+                    if (self) self->send({.word = "DEC_REQ", .argument = name, .key = "declineTrade"});
+                },
             .askBlock =
                 [self, on](const std::string& question, std::function<void()> onOk, std::function<void()> onEnd) {
                     if (!self || !on) return onEnd();
-                    on->add<AlertPopup>(self->parts_.frame,
-                                        {.alertText = question,
-                                         .onButtonYes = [onOk, onEnd] { onOk(), onEnd(); },
-                                         .onButtonNO = onEnd})
+                    on->add<AlertPopup>(self->parts_.frame, {.alertText = question,
+                                                             .onButtonYes = [onOk, onEnd] { onOk(), onEnd(); },
+                                                             .onButtonNO = onEnd})
                         .show();
                 },
-            .block = [self](const std::string& name) {
-                if (self) self->parts_.requests.blockedTraders.insert(name);
-            }});
+            .block =
+                [self](const std::string& name) {
+                    if (self) self->parts_.requests.blockedTraders.insert(name);
+                }});
     std::erase_if(requestPopups_, [](const Ref<TradeRequestPopup>& open) { return !open; });
     requestPopups_.emplace_back(popup);
     popup.show();
@@ -135,14 +137,14 @@ void TradeService::openRequestPopup(Group& view, const std::string& user) {
 void TradeService::showWaitPopup(Group& view) {
     closeWaitPopup();
     const Ref<TradeService> self(*this);
-    auto& popup = view.add<WaitPopup>(parts_.frame, WaitPopup::Params{
-                                                        .alertText = parts_.frame.translate(
-                                                            "Waiting for response to trade ..."),
-                                                        .onButtonCancel =
-                                                            [self] {
-                                                                if (self) self->cancelTradeRequest();
-                                                            },
-                                                    });
+    auto& popup =
+        view.add<WaitPopup>(parts_.frame, WaitPopup::Params{
+                                              .alertText = parts_.frame.translate("Waiting for response to trade ..."),
+                                              .onButtonCancel =
+                                                  [self] {
+                                                      if (self) self->cancelTradeRequest();
+                                                  },
+                                          });
     tradeWaitPopup_ = popup;
     popup.show();
 }
@@ -155,21 +157,26 @@ void TradeService::closeWaitPopup() {
 void TradeService::openWindow(Group& view, const std::string& partner) {
     closeWaitPopup();
     if (tradepopup_ && tradepopup_->isAlive()) tradepopup_->hideWindow();
+    if (auto* bag = dynamic_cast<BagPopup*>(parts_.frame.popups.top())) bag->exitBagPopup();
     const Ref<TradeService> self(*this);
     auto& window = view.add<TradeWindow>(
         TradeWindowServices{
             .frame = parts_.frame,
             .items = parts_.items,
             .upload = parts_.upload,
-            .accept = [self](const std::string& name, std::function<void()> onOk) {
-                if (self) self->send({.word = "A_TRD", .argument = name, .key = "acceptTrade", .onOk = std::move(onOk)});
-            },
-            .cancel = [self](const std::string& name) {
-                if (self) self->send({.word = "X_TRD", .argument = name, .key = "cancelTrade"});
-            },
-            .closed = [self] {
-                if (self) self->parts_.requests.pingServerWithDelay(kIdlePingMs);
-            }},
+            .accept =
+                [self](const std::string& name, std::function<void()> onOk) {
+                    if (self)
+                        self->send({.word = "A_TRD", .argument = name, .key = "acceptTrade", .onOk = std::move(onOk)});
+                },
+            .cancel =
+                [self](const std::string& name) {
+                    if (self) self->send({.word = "X_TRD", .argument = name, .key = "cancelTrade"});
+                },
+            .closed =
+                [self] {
+                    if (self) self->parts_.requests.pingServerWithDelay(kIdlePingMs);
+                }},
         partner);
     tradepopup_ = window;
     parts_.requests.pingServerWithDelay(kTradingPingMs);

@@ -50,7 +50,8 @@ ScrollView& TradeWindow::addSlotView(double x) {
     const Size view{kSideShare * size_.width, kSideShare * kViewAspect * size_.width};
     const Vec2 centre{x, -0.05 * size_.height};
     add<Rect>(centre, view, kSlotGround);
-    auto& scroll = add<ScrollView>(ScrollView::Params{.position = centre, .size = view, .horizontalScrollDisabled = true});
+    auto& scroll =
+        add<ScrollView>(ScrollView::Params{.position = centre, .size = view, .horizontalScrollDisabled = true});
     return scroll;
 }
 
@@ -77,12 +78,11 @@ void TradeWindow::addDiamonds() {
     const auto icon = [&](double x) {
         add<Image>("images/icons/diamond.png", square(field.height), Vec2{x + field.width / 2 + field.height, y});
     };
-    diamondsField_ = &add<TextField>(services_.frame, TextField::Params{.position = {ownScrollview_->x, y},
-                                                                        .size = field,
-                                                                        .inputType = InputType::Number,
-                                                                        .onInput = [this](InputPhase) {
-                                                                            onDiamondsTyped();
-                                                                        }});
+    diamondsField_ =
+        &add<TextField>(services_.frame, TextField::Params{.position = {ownScrollview_->x, y},
+                                                           .size = field,
+                                                           .inputType = InputType::Number,
+                                                           .onInput = [this](InputPhase) { onDiamondsTyped(); }});
     icon(ownScrollview_->x);
     const double x = partnerScrollview_->x;
     add<Rect>(Vec2{x, y}, field, kFieldPaper);
@@ -135,17 +135,16 @@ void TradeWindow::onItemSelected(const SlotPick& pick, bool own) {
 void TradeWindow::openItem(const std::string& key, bool mayTakeBack) {
     const std::optional<Item> item = stringToItem(box_.box()[key].toText());
     if (!item || !parent()) return;
-    auto& popup = parent()->add<ItemPopup>(ItemPopupServices{.frame = services_.frame,
-                                                             .requests = services_.items,
-                                                             .upload = services_.upload},
-                                           ItemPopupParams{.g = *parent(),
-                                                           .item = *item,
-                                                           .update = [this] { update(); },
-                                                           .slot = key,
-                                                           .slotbox = &box_.box(),
-                                                           .removable = mayTakeBack,
-                                                           .noOperation = true,
-                                                           .updateLT = false});
+    auto& popup = parent()->add<ItemPopup>(
+        ItemPopupServices{.frame = services_.frame, .requests = services_.items, .upload = services_.upload},
+        ItemPopupParams{.g = *parent(),
+                        .item = *item,
+                        .update = [this] { update(); },
+                        .slot = key,
+                        .slotbox = &box_.box(),
+                        .removable = mayTakeBack,
+                        .noOperation = true,
+                        .updateLT = false});
     itempopup_ = popup;
     popup.show();
 }
@@ -200,6 +199,15 @@ void TradeWindow::cancelTrade(bool fromServer) {
     services_.upload.updateTradeTable(false);
     if (!fromServer) services_.cancel(partner_);
     hideWindow();
+}
+
+void TradeWindow::onRemoved() {
+    if (alive_) {
+        alive_ = false;
+        box_.returnOfferToBag();
+        if (services_.closed) services_.closed();
+    }
+    Popup::onRemoved();
 }
 
 void TradeWindow::hideWindow() {

@@ -58,6 +58,10 @@ public:
     ItemPopup* itemPopup() const { return itempopup_.get(); }
     BagPopup* bagPopup() const { return bagpopup_.get(); }
 
+protected:
+    /// A window that goes with its scene still puts the own offer back into the bag.
+    void onRemoved() override;
+
 private:
     ScrollView& addSlotView(double x);
     void addButtons();

@@ -274,6 +274,16 @@ TEST_F(TradeFaultsTest, AChangeAfterTheLockUnlocksAndLateNewsChangeNothing) {
     EXPECT_EQ(ann.game.findText("Trade successful!"), nullptr);
 }
 
+TEST_F(TradeFaultsTest, AWindowThatGoesWithItsSceneLeavesNoOfferBehind) {
+    openTrade();
+    ann.offer(1);
+    ASSERT_TRUE(ann.items().empty());
+    ann.game.engine.scenes.gotoScene("level_select");
+    ann.game.tick(3);
+    EXPECT_EQ(ann.trade.window(), nullptr);
+    EXPECT_EQ(ann.items(), (std::map<int, int>{{1, 1}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TradeClientsTest, testing::Values("english", "russian"));
 
 }  // namespace
