@@ -157,6 +157,8 @@ private:
     ServerReply onTradeCommand(const Account& account, const Envelope& envelope);
     std::optional<Account> accountNamed(std::string_view name);
     bool isTrading(std::int64_t accountId);
+    /// A new session starts with no trade: the game that traded is gone, so its partners are told and nothing moves.
+    void endTrades(std::int64_t accountId);
     ServerReply requestTrade(const Account& account, std::string_view partnerName);
     ServerReply cancelTradeRequest(const Account& account);
     ServerReply answerTradeRequest(const Account& account, std::string_view requesterName, bool accept);

@@ -124,6 +124,20 @@ bool GameServer::isTrading(std::int64_t accountId) {
         .has_value();
 }
 
+void GameServer::endTrades(std::int64_t accountId) {
+    for (const SqlRow& row :
+         services_.db.query("DELETE FROM trade_requests WHERE from_id = ? OR to_id = ? RETURNING from_id, to_id",
+                            {accountId, accountId})) {
+        const bool asked = row.integer(0) == accountId;
+        pushTradeEvent(asked ? row.integer(1) : row.integer(0), {asked ? "XREQ" : "REQ_DENIED"});
+    }
+    const auto partner =
+        services_.db.queryOne("DELETE FROM trade_offers WHERE account_id = ? RETURNING partner_id", {accountId});
+    if (!partner) return;
+    services_.db.execute("DELETE FROM trade_offers WHERE account_id = ?", {partner->integer(0)});
+    pushTradeEvent(partner->integer(0), {"X"});
+}
+
 ServerReply GameServer::requestTrade(const Account& account, std::string_view partnerName) {
     const auto partner = accountNamed(partnerName);
     if (!partner || partner->id == account.id) return ok("NOK");

@@ -134,5 +134,23 @@ TEST_F(TradeServerTest, ACancelledChangedOrBrokenTradeMovesNothing) {
     EXPECT_EQ(diamonds("bob"), 100);
 }
 
+TEST_F(TradeServerTest, ALoginEndsTheTradesOfTheGameThatWasCutOff) {
+    openTrade();
+    EXPECT_EQ(answer(ann, R"(SEND_TLT {"trade":["817"],"d":10})"), "OK");
+    EXPECT_EQ(answer(bob, "A_TRD ann"), "OK");
+    ann = logIn("ann", "secret1");
+    EXPECT_TRUE(db.queryOne("SELECT 1 FROM trade_events WHERE account_id = 2 AND event = '$$X'"));
+    EXPECT_EQ(answer(bob, "X_TRD ann"), "NOK");
+    EXPECT_EQ(items("ann"), std::vector<std::string>{std::string(kSword)});
+
+    // A request that waits is withdrawn for the one asked, and refused for the one who asked.
+    const std::string cara = account("cara");
+    EXPECT_EQ(trade(cara, "REQ bob"), "PENDING");
+    EXPECT_EQ(answer(ann, "REQ cara"), "BUSY");
+    bob = logIn("bob", "secret1");
+    EXPECT_TRUE(db.queryOne("SELECT 1 FROM trade_events WHERE account_id = 3 AND event = '$$REQ_DENIED'"));
+    EXPECT_EQ(answer(ann, "REQ cara"), "PENDING");
+}
+
 }  // namespace
 }  // namespace drunvald::standin
