@@ -19,7 +19,8 @@ constexpr double kPingWait = 2500;
 
 /// One player's game: the chat scene to trade from, the account's syncs and the trade.
 struct TradeClient {
-    TradeClient(const std::string& credential, ChatClient::Server server) : game(credential, std::move(server)) {
+    TradeClient(const std::string& credential, ChatClient::Server server)
+        : game(credential, std::move(server), [this](const std::string& name) { trade.sendTradeReq(name); }) {
         game.requests.tradeEvents = [this](Group& view, const PushedEvent& event) { trade.onPushedEvent(view, event); };
     }
 
@@ -143,7 +144,19 @@ TEST_P(TradeClientsTest, ItemsAndDiamondsChangeHandsAndTheTotalsStay) {
     ASSERT_EQ(ann.items(), (std::map<int, int>{{1, 1}}));
     ASSERT_EQ(bob.items(), (std::map<int, int>{{12, 10}}));
 
-    ann.trade.sendTradeReq("bob");
+    // Ann asks from the chat's sender menu on bob's line.
+    waitBoth(500);
+    bob.game.say("Hej");
+    waitBoth(2 * ChatPanel::kPollMs);
+    ASSERT_EQ(ann.game.shownLines().size(), 1u);
+    const Text* name = nullptr;
+    for (const DisplayObject& child : *ann.game.panel().messageGroups().front()) {
+        if (const auto* text = dynamic_cast<const Text*>(&child); text && text->text() == "bob: ") name = text;
+    }
+    ASSERT_NE(name, nullptr);
+    ann.game.click(*name);
+    ann.game.tick(2);
+    ann.game.click(ann.game.frame.translate("Trade"));
     waitBoth(kPingWait);
     ASSERT_NE(ann.trade.waitPopup(), nullptr);
     TradeRequestPopup* request = bob.trade.requestPopup();
