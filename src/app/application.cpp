@@ -101,8 +101,9 @@ void Application::seedRandom() {
 }
 
 void Application::setSceneVariables() {
-    state_.globalData.editorMode = false;
-    state_.globalData.testMode = false;
+    // Build switches for the level designers; a player's build has both off.
+    state_.globalData.editorMode = DRUNVALD_EDITOR_MODE;
+    state_.globalData.testMode = DRUNVALD_TEST_MODE;
     state_.globalData.logfile = false;
 }
 

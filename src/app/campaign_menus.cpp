@@ -1,19 +1,16 @@
 #include "app/campaign_menus.h"
 
+#include "encyclopaedia/wiki_popup.h"
 #include "online/ui/navigation_overlay.h"
 
 namespace drunvald {
-
-void CampaignMenus::notYet(std::string_view what) const {
-    frame_.engine.system.log.info("The world map asked for {}, which the game does not have yet", what);
-}
 
 void CampaignMenus::openSettings(Group& parent) {
     menus_.openSettings(parent);
 }
 
-void CampaignMenus::openEncyclopaedia(Group&) {
-    notYet("the encyclopaedia");
+void CampaignMenus::openEncyclopaedia(Group& parent) {
+    newWikiPopup({.frame = frame_, .multipliers = account_.multipliers}, {.g = &parent});
 }
 
 void CampaignMenus::addNavigationColumn(Group& parent, AdventureId adventure, Statusbar& statusbar) {
@@ -28,16 +25,16 @@ void CampaignMenus::reportUsedItems(const std::string& /*uses*/) {
     menus_.sendUsedConsumables({});
 }
 
-void CampaignMenus::checkAchievements(StorageBox&) {
-    notYet("the achievements");
+void CampaignMenus::checkAchievements(StorageBox& adventure) {
+    account_.achievements.checkForCompletedAchievements(adventure);
 }
 
-void CampaignMenus::showScores(std::string_view, StorageBox&) {
-    notYet("the leaderboard");
+void CampaignMenus::showScores(std::string_view fields, StorageBox& adventure) {
+    account_.levelResults.checkForLeaderBoard(fields, adventure);
 }
 
 void CampaignMenus::sendLevelSuccessMessage(Group& /*group*/, bool fetchAdventures, std::function<void()> onAnswered) {
-    levelResults_.sendLevelSuccessMessage({.fullRefresh = fetchAdventures, .update = std::move(onAnswered)});
+    account_.levelResults.sendLevelSuccessMessage({.fullRefresh = fetchAdventures, .update = std::move(onAnswered)});
 }
 
 void CampaignMenus::itemRequestAllowed(Group& /*group*/, bool quiet, std::function<void()> onAnswered) {

@@ -2,19 +2,17 @@
 
 #include "app/game_menus.h"
 #include "campaign/ui/world_map_menus.h"
-#include "online/level_results.h"
+#include "online/account_services.h"
 
 namespace drunvald {
 
 class BagOpener;
 
-/// What the world map reaches of the rest of the game. The encyclopaedia, the used-items report,
-/// the item journals' resend, the scoreboard and the achievements are still to be written; until then each of them
-/// says in the log that it was asked for.
+/// What the world map reaches of the rest of the game.
 class CampaignMenus final : public WorldMapMenus {
 public:
-    CampaignMenus(Frame& frame, GameMenus& menus, LevelResults& levelResults, BagOpener& bag)
-        : frame_(frame), menus_(menus), levelResults_(levelResults), bag_(bag) {}
+    CampaignMenus(Frame& frame, GameMenus& menus, AccountServices& account, BagOpener& bag)
+        : frame_(frame), menus_(menus), account_(account), bag_(bag) {}
 
     bool offersSettings() const override { return true; }
     void openSettings(Group& parent) override;
@@ -27,11 +25,9 @@ public:
     void itemRequestAllowed(Group& group, bool quiet, std::function<void()> onAnswered) override;
 
 private:
-    void notYet(std::string_view what) const;
-
     Frame& frame_;
     GameMenus& menus_;
-    LevelResults& levelResults_;
+    AccountServices& account_;
     BagOpener& bag_;
 };
 

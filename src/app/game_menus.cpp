@@ -7,7 +7,7 @@
 namespace drunvald {
 
 void GameMenus::openSettings(Group& parent) {
-    parent.add<SettingsPopup>(frame_).show();
+    parent.add<SettingsPopup>(frame_, links_).show();
 }
 
 void GameMenus::openLanguages(Group& parent) {

@@ -4,20 +4,21 @@
 #include "online/adventure_sync.h"
 #include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
+#include "online/ui/outside_links.h"
 
 namespace drunvald {
 
 /// The popups that the login and the menu open, and what the menu brings into step with the server.
 class GameMenus final : public LoginMenus, public MenuServices {
 public:
-    GameMenus(Frame& frame, ItemRequests& items, AdventureSync& adventures)
-        : frame_(frame), items_(items), adventures_(adventures) {}
+    GameMenus(Frame& frame, ItemRequests& items, AdventureSync& adventures, OutsideLinks links = {})
+        : frame_(frame), items_(items), adventures_(adventures), links_(std::move(links)) {}
 
     bool offersSettings() const override { return true; }
     void openSettings(Group& parent) override;
     void openLanguages(Group& parent) override;
-    /// A desktop build is not sold through a store that the game could open.
-    std::string storePage() const override { return {}; }
+    std::string storePage() const override { return links_.storePage; }
+    const OutsideLinks& links() const { return links_; }
 
     bool isItemConverterValid() const override;
     bool sendUsedConsumables(std::function<void()> onConfirmed) override;
@@ -31,6 +32,7 @@ private:
     Frame& frame_;
     ItemRequests& items_;
     AdventureSync& adventures_;
+    OutsideLinks links_;
 };
 
 }  // namespace drunvald

@@ -6,14 +6,14 @@
 
 namespace drunvald {
 
-GameServices::GameServices(Engine& engine, Frame& frame)
+GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
     : requests(frame.state, engine.timers, [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }),
       account(frame.state, requests, engine.clock),
       itemServer(engine, requests, account.levelResults, account.mirror),
       items(frame.state, itemServer),
-      menus(frame, items, account.adventures),
+      menus(frame, items, account.adventures, std::move(links)),
       bag(frame, items, account.upload),
-      campaign(frame, menus, account.levelResults, bag),
+      campaign(frame, menus, account, bag),
       guardianPopups({.items = {.frame = frame, .requests = items, .upload = account.upload},
                       .talents = {.frame = frame, .requests = requests, .upload = account.upload},
                       .openEncyclopaedia = [this](Group& view) { campaign.openEncyclopaedia(view); }}),
@@ -53,6 +53,7 @@ GameServices::GameServices(Engine& engine, Frame& frame)
          .bag = bag,
          .guardianPopups = guardianPopups,
          .lookAtAccount = [this](int userId) { snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account); },
+         .snapshots = snapshots,
          .requestTrade = [this](const std::string& name) { trade.sendTradeReq(name); }});
 }
 

@@ -19,7 +19,8 @@ namespace drunvald {
 /// each start of it.
 class GameServices {
 public:
-    GameServices(Engine& engine, Frame& frame);
+    /// `links` are the installation's outside addresses, which the settings file names.
+    GameServices(Engine& engine, Frame& frame, OutsideLinks links = {});
 
     Requests requests;
     AccountServices account;

@@ -45,7 +45,7 @@ int play(const std::string& resourcePath) {
     Engine engine(system, window, window.pixelSize());
     GameState state(system);
     Frame frame(engine, state);
-    GameServices services(engine, frame);
+    GameServices services(engine, frame, settings.links);
 
     Application application(engine, frame);
     application.startUp(settings.serverAddress);

@@ -11,6 +11,7 @@
 #include "frame/ui/loading_scene.h"
 #include "guardian/menu/guardian_menu_scene.h"
 #include "online/account_services.h"
+#include "online/character_snapshot.h"
 #include "online/requests.h"
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/guardian_creation_scene.h"
@@ -53,7 +54,8 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
                 .items = {.frame = services.frame, .requests = services.items, .upload = services.account.upload},
                 .openProfile = services.lookAtAccount,
                 .requestTrade = services.requestTrade,
-                .journals = &services.campaign},
+                .journals = &services.campaign,
+                .links = services.menus.links()},
             &services.bag);
     });
     scenes.define(GuardianMenuScene::kName, [services](Group& parent) -> Scene& {
@@ -74,7 +76,11 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
                               },
                           .openSettings = [&campaign = services.campaign](Group& view) { campaign.openSettings(view); },
                           .frameClock = steadyMilliseconds,
-                          .bag = &services.bag}});
+                          .bag = &services.bag,
+                          .lookAtAccount =
+                              [&snapshots = services.snapshots](double accountId) {
+                                  snapshots.getCharacterSnapshot(accountId, {}, SnapshotKind::Account);
+                              }}});
     });
 }
 

@@ -11,6 +11,7 @@ struct AccountServices;
 class WorldMapMenus;
 class Requests;
 class MenuPopups;
+class CharacterSnapshot;
 
 struct SceneServices {
     Frame& frame;
@@ -24,6 +25,8 @@ struct SceneServices {
     MenuPopups& guardianPopups;
     /// Shows another player's character, as the chat's sender menu asks.
     std::function<void(int userId)> lookAtAccount{};
+    /// Another player's character, read-only.
+    CharacterSnapshot& snapshots;
     /// Asks another account for a trade, as the chat's sender menu does.
     std::function<void(const std::string& accountName)> requestTrade{};
 };

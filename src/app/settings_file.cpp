@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,20 @@ std::string certificatePath(std::string_view value, const std::string& folder) {
     return (std::filesystem::path(folder) / path).string();
 }
 
+/// "community_discord" and "community_discord_fallback" name the two links of a service; null for any other name.
+std::string* communityLink(OutsideLinks& links, std::string_view name) {
+    constexpr std::string_view kPrefix = "community_";
+    constexpr std::string_view kFallback = "_fallback";
+    if (!name.starts_with(kPrefix)) return nullptr;
+    name.remove_prefix(kPrefix.size());
+    const bool isFallback = name.ends_with(kFallback);
+    if (isFallback) name.remove_suffix(kFallback.size());
+    const auto* found = std::ranges::find(kCommunityServices, name);
+    if (found == kCommunityServices.end()) return nullptr;
+    CommunityLink& link = links.community[static_cast<size_t>(found - kCommunityServices.begin())];
+    return isFallback ? &link.fallbackLink : &link.link;
+}
+
 }  // namespace
 
 GameSettings parseSettings(std::string_view text, Log& log, const std::string& folder) {
@@ -52,6 +67,12 @@ GameSettings parseSettings(std::string_view text, Log& log, const std::string& f
             settings.serverAddress = serverAddress(value, log);
         } else if (name == "trusted_certificate") {
             settings.trustedCertificate = value.empty() ? std::string() : certificatePath(value, folder);
+        } else if (name == "support_address") {
+            settings.links.supportAddress = value;
+        } else if (name == "store_page") {
+            settings.links.storePage = value;
+        } else if (std::string* link = communityLink(settings.links, name)) {
+            *link = value;
         } else {
             log.error("Line {} of the settings names nothing that the game knows: {}", lineNumber, name);
         }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "online/ui/outside_links.h"
 
 namespace drunvald {
 
@@ -15,6 +16,8 @@ struct GameSettings {
     std::string serverAddress;
     /// A PEM file trusted besides the system's authorities, or empty.
     std::string trustedCertificate;
+    /// The support address, the store page and the community pages; none unless the file names them.
+    OutsideLinks links;
 };
 
 /// Reads "name = value" lines; "#" begins a comment line. A line it cannot use is logged and skipped. A relative

@@ -15,6 +15,7 @@
 #include "battle/scene/guardian_bridge.h"
 #include "battle/scene/hud_bridge.h"
 #include "battle/scene/input_bridge.h"
+#include "battle/scene/town_work.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/board.h"
 #include "campaign/ui/level_requests.h"
@@ -22,8 +23,13 @@
 #include "combat/world/monster.h"
 #include "content/table.h"
 #include "content/ui/tiled_map.h"
+#include "editor/level_editor.h"
+#include "editor/palette.h"
+#include "editor/timeline_controls.h"
+#include "editor/wave_controls.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/native_alert.h"
+#include "frame/ui/button.h"
 #include "frame/ui/click_indicator.h"
 #include "frame/ui/description_popup.h"
 #include "guardian/guardian.h"
@@ -37,6 +43,7 @@
 #include "story/town_npcs.h"
 #include "talents/guardian_experience.h"
 #include "town/rules/town_box.h"
+#include "town/ui/building_panel.h"
 
 namespace drunvald {
 namespace {
@@ -112,21 +119,29 @@ void BattleScene::create() {
     makeMap();
     makeField();
     inputBridge_ = std::make_unique<InputBridge>(*this);
+    makeLevelEditor();
     input_ = std::make_unique<BattleInput>(
-        BattleInput::Services{
-            .frame = frame, .controls = *inputBridge_, .zoom = *zoom_, .map = *map_, .clickIndicator = clickIndicator_},
+        BattleInput::Services{.frame = frame,
+                              .controls = *inputBridge_,
+                              .zoom = *zoom_,
+                              .map = *map_,
+                              .clickIndicator = clickIndicator_,
+                              .editor = levelEditor_.get()},
         BattleInput::Params{.view = *this, .gameGroup = *gameGroup_, .blockSize = blockSize_});
     playMusic();
     makeEndLevelPopup();
     hudBridge_ = std::make_unique<HudBridge>(*this);
+    if (isTown()) townWork_ = std::make_unique<TownWork>(*this, services_.account);
     guardianBridge_ = std::make_unique<GuardianBridge>(*this);
     makeSidebar();
     makeBoard();
+    levelEditor_->offerEveryBlock();
     scores_ = {.metalScraps = static_cast<double>(level_.money), .remainingLives = level_.lifes};
     makeFlow();
     makeStatusbar();
     makeInfobar();
     makeHud();
+    makeEditorControls();
     sidebar_->toFront();
     frameRate_ = std::make_unique<FrameRateMonitor>([this](std::string_view title, std::string_view text) {
         if (DescriptionPopup* notice = hud_ ? hud_->notificationText() : nullptr) {
@@ -355,15 +370,77 @@ void BattleScene::makeSidebar() {
                                                       }});
 }
 
-void BattleScene::makeUpgradeOverlay() {
+void BattleScene::makeUpgradeOverlay(double navigationWidth) {
+    if (townWork_) makeBuildingPanel();
+    if (settings_.editor_mode) {
+        palette_ = add<Palette>(frame, *levelEditor_, *board_, navigationWidth);
+        levelEditor_->paletteWidth = Palette::kWidth + navigationWidth;
+        timelineControls_ = map_->physicsGroup.add<TimelineControlsView>(
+            frame, TimelineControlsView::Params{.board = *board_,
+                                                .waveCount = [this] { return static_cast<int>(level_.waves.size()); },
+                                                .palette = palette_.get()});
+    }
     upgradeOverlay_ =
         map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
                                                                         .board = *board_,
                                                                         .scene = *hudBridge_,
                                                                         .guardian = hudBridge_->guardian(),
-                                                                        .infobar = infobar_.get()},
+                                                                        .infobar = infobar_.get(),
+                                                                        .buildings = buildingPanel_.get(),
+                                                                        .timeline = timelineControls_.get()},
                                                UpgradeOverlay::Params{.sceneGroup = this});
     selectionRelay_->attach(*upgradeOverlay_, *upgradeOverlay_);
+}
+
+/// In every battle: outside the editor it only hears where touches begin.
+void BattleScene::makeLevelEditor() {
+    levelEditor_ = std::make_unique<LevelEditor>(
+        LevelEditor::Services{.frame = frame,
+                              .library = library_,
+                              .board = [this] { return board_.get(); },
+                              .writeLog = [this](std::string_view line) { writeLog(line); },
+                              .showWave = [this](int wave) { showWave(wave); },
+                              .waveCount = [this] { return static_cast<int>(level_.waves.size()); }},
+        LevelEditor::Params{.levelId = entry_.levelId});
+}
+
+/// The wave counters of the editor, beneath the pause button that editor mode moves to the left. The town has no
+/// waves to step, and its zoom buttons stand there.
+void BattleScene::makeEditorControls() {
+    Button* pause = hud_->pauseButton();
+    if (!settings_.editor_mode || !pause || isTown()) return;
+    waveControls_ = add<WaveControls>(frame, *levelEditor_,
+                                      WaveControls::Params{.buttonSize = BattleHud::kPauseSize * frame.screen.height(),
+                                                           .pauseButton = pause->position()});
+}
+
+void BattleScene::makeBuildingPanel() {
+    buildingPanel_ =
+        add<BuildingPanelView>(BuildingPanelServices{.frame = frame,
+                                                     .town = townWork_->requests(),
+                                                     .production = townWork_->production(),
+                                                     .mirror = services_.account.mirror,
+                                                     .items = services_.items,
+                                                     .upload = services_.account.upload},
+                               BuildingPanelParams{.view = *this,
+                                                   .host = [this] { return static_cast<TownHost*>(townWork_.get()); },
+                                                   .refresh =
+                                                       [this] {
+                                                           if (upgradeOverlay_) upgradeOverlay_->update();
+                                                       },
+                                                   .deselect =
+                                                       [this] {
+                                                           if (board_) board_->deselectElement({}, {}, true);
+                                                       },
+                                                   .afterShade =
+                                                       [this] {
+                                                           if (navigation_) navigation_->toFront();
+                                                       },
+                                                   .statusbar = statusbar_,
+                                                   .adventureID = entry_.adventureID});
+    townWork_->onProgress = [this](GridPos) {
+        if (buildingPanel_) buildingPanel_->updateProgressBar();
+    };
 }
 
 void BattleScene::showPauseMenu() {
@@ -494,6 +571,10 @@ void BattleScene::makeTouchable(BoardElement& element) {
     if (input_) input_->makeTouchable(element);
 }
 
+void BattleScene::buildingPerformAction(BoardElement& building) {
+    if (townWork_) townWork_->buildingPerformAction(building);
+}
+
 void BattleScene::updateBuilding(const Value& record) {
     TownBox(frame.state.townbox).updateBuilding(record, true);
 }
@@ -510,7 +591,9 @@ bool BattleScene::isOnScreen(Vec2 point) const {
 }
 
 void BattleScene::reportAchievement(std::string_view id) {
-    frame.engine.system.log.info("Achievement reached: {}", id);
+    auto& kills = frame.state.globalData.monsterAchievements;
+    if (!kills) kills.emplace();
+    kills->emplace_back(id);
 }
 
 void BattleScene::goToWorldMap(int adventureID) {
@@ -538,7 +621,9 @@ void BattleScene::openBag(int adventureID, std::function<void()> onClose) {
     }
 }
 
-void BattleScene::sendMonsterAchievements() {}
+void BattleScene::sendMonsterAchievements() {
+    services_.account.achievements.sendMonsterAchs();
+}
 
 const ImageSheet* BattleScene::towerSheet(const ElementRow& /*row*/) {
     return nullptr;
@@ -584,6 +669,10 @@ void BattleScene::onGuardianAttacks() {
     if (const std::function<void()> hook = tutorial_.onGuardianAttacks) hook();
 }
 
+void BattleScene::onGearTotalled(const Guardian& guardian) {
+    services_.account.achievements.checkWornGear(guardian.itemStats, guardian.adventureID);
+}
+
 void BattleScene::onGuardianMoved() {
     if (const std::function<void()> hook = tutorial_.onGuardianMoved) hook();
 }
@@ -601,14 +690,17 @@ void BattleScene::writeLog(std::string_view line) {
 
 void BattleScene::willShow() {
     if (!isPlayable_) return;
+    double navigationWidth = 0;
     if (isTown()) {
-        newNavigationOverlay(frame, {.g = *this,
-                                     .adventureID = entry_.adventureID,
-                                     .statusbar = statusbar_,
-                                     .parentScene = std::string(kName),
-                                     .bag = services_.parts.bag});
+        NavigationOverlay& column = newNavigationOverlay(frame, {.g = *this,
+                                                                 .adventureID = entry_.adventureID,
+                                                                 .statusbar = statusbar_,
+                                                                 .parentScene = std::string(kName),
+                                                                 .bag = services_.parts.bag});
+        navigation_ = column;
+        navigationWidth = column.columnWidth();
     }
-    makeUpgradeOverlay();
+    makeUpgradeOverlay(navigationWidth);
     adjustZoom();
 }
 
@@ -982,6 +1074,7 @@ void BattleScene::tearDown() {
     tutorial_ = {};
     flow_.reset();
     input_.reset();
+    levelEditor_.reset();
     board_.reset();
     field_->cleanup();
     if (progressRing_) progressRing_->remove();

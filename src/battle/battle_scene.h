@@ -45,12 +45,18 @@ class InputBridge;
 class PauseSidebar;
 class SelectionRelay;
 class UpgradeOverlay;
+class BuildingPanelView;
+class TownWork;
 class BagOpener;
 class ItemRequests;
+class LevelEditor;
 class LevelFlow;
 class LevelRequests;
+class Palette;
 class Statusbar;
 class TiledMap;
+class TimelineControlsView;
+class WaveControls;
 struct AccountServices;
 
 /// Why the battle stands still. Each reason holds the pause until the same reason lets go, and the battle moves again
@@ -123,6 +129,8 @@ public:
         std::function<double()> frameClock;
         /// For the town's navigation column.
         BagOpener* bag = nullptr;
+        /// Opens the character of a game account, for the hall of ancestors.
+        std::function<void(double accountId)> lookAtAccount;
     };
 
     struct Services {
@@ -188,6 +196,10 @@ public:
     LevelFlow* flow() const { return flow_.get(); }
     BattleInput* input() const { return input_.get(); }
     BattleHud* hud() const { return hud_.get(); }
+    /// Made in every battle; it edits only with the editor's build switch on.
+    LevelEditor* levelEditor() const { return levelEditor_.get(); }
+    /// The editor's palette, in editor mode once the battle is shown.
+    Palette* palette() const { return palette_.get(); }
     EndLevelPopup* endLevelPopup() const { return endLevelPopup_.get(); }
     const WaveCursor& currentWave() const;
     TutorialHooks& tutorialHooks() { return tutorial_; }
@@ -207,6 +219,10 @@ public:
     void showInfobar(bool visible);
     PauseSidebar* sidebar() const { return sidebar_.get(); }
     UpgradeOverlay* upgradeOverlay() const { return upgradeOverlay_.get(); }
+    /// The town's requests and production; null outside the town.
+    TownWork* townWork() const { return townWork_.get(); }
+    AccountServices& account() const { return services_.account; }
+    const Parts& parts() const { return services_.parts; }
     Infobar* infobar() const { return infobar_.get(); }
 
     // The wave ring and counter, and the camera, for the level's course.
@@ -226,6 +242,7 @@ public:
     void skipFpsChecks(int frames) override { skipFpsChecks_ = frames; }
     void onTowerBought() override;
     void updateBuilding(const Value& record) override;
+    void buildingPerformAction(BoardElement& building) override;
     void makeTouchable(BoardElement& element) override;
 
     // The battlefield's host.
@@ -251,6 +268,7 @@ public:
     void onGuardianAttacked() override;
     void onGuardianAttacks() override;
     void onGuardianMoved() override;
+    void onGearTotalled(const Guardian& guardian) override;
     void showError(std::string_view code, AdventureId adventure) override;
 
 protected:
@@ -280,7 +298,12 @@ private:
     void makeInfobar();
     void makeHud();
     void makeSidebar();
-    void makeUpgradeOverlay();
+    /// The editor's palette keeps clear of the town's navigation column.
+    void makeUpgradeOverlay(double navigationWidth);
+    void makeLevelEditor();
+    void makeEditorControls();
+    /// The town's building panel, handed to the element overlay.
+    void makeBuildingPanel();
     void startTownIntroduction();
     void introduceTown();
     void introduceMarket();
@@ -343,11 +366,20 @@ private:
     std::unique_ptr<InputBridge> inputBridge_;
     std::unique_ptr<BattleZoom> zoom_;
     std::unique_ptr<BattleInput> input_;
+    std::unique_ptr<LevelEditor> levelEditor_;
+    Ref<TimelineControlsView> timelineControls_;
+    Ref<Palette> palette_;
+    Ref<WaveControls> waveControls_;
     Ref<BattleHud> hud_;
     std::unique_ptr<HudBridge> hudBridge_;
+    /// Kept after the scene hides, so that an answer on its way still finds the town's requests.
+    std::unique_ptr<TownWork> townWork_;
     /// The guardian's casting scene, its wheel and bar, and its face on the info bar.
     std::unique_ptr<GuardianBridge> guardianBridge_;
     Ref<UpgradeOverlay> upgradeOverlay_;
+    Ref<BuildingPanelView> buildingPanel_;
+    /// The town's navigation column, which stays above the building panel's shade.
+    Ref<Group> navigation_;
     Ref<Infobar> infobar_;
     Ref<PauseSidebar> sidebar_;
     Statusbar* statusbar_ = nullptr;

@@ -394,6 +394,7 @@ void Guardian::calculateItemStats(int /*slotCount*/) {
     itemStats = calculateTotalItemStats(worn, static_cast<int>(talentLevel(box.returnData(), "Weapon Mastery")));
     itemCount = static_cast<int>(worn.size());
     if (!spriterUseStandardItems) dressFigure(*this, rememberedParts, figureLook(), box, worn);
+    if (!otherPlayerStats) host.onGearTotalled(*this);
 }
 
 void Guardian::updateStats(bool fullHeal, bool recalculateItems, int slotCount, bool auraOnly) {

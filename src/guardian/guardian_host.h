@@ -39,6 +39,8 @@ public:
     virtual void onGuardianAttacked() {}
     virtual void onGuardianAttacks() {}
     virtual void onGuardianMoved() {}
+    /// After the guardian's gear has been added up anew; never for another player's character.
+    virtual void onGearTotalled(const Guardian& /*guardian*/) {}
 
     /// "Error " and the code, with the way back to the world map of this adventure.
     virtual void showError(std::string_view code, AdventureId adventure) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/achievements.h"
 #include "online/item_placement.h"
 #include "online/level_results.h"
 
@@ -44,7 +45,8 @@ struct AccountServices {
           placement(state, requests, clock, multipliers, upload),
           mirror(placement, upload, state.system.log),
           adventures(state, requests, mirror),
-          levelResults(state, requests, adventures, mirror) {}
+          levelResults(state, requests, adventures, mirror),
+          achievements(state, requests) {}
 
     ServerMultipliers multipliers;
     ArrangementUpload upload;
@@ -52,6 +54,7 @@ struct AccountServices {
     OnlineAccountMirror mirror;
     AdventureSync adventures;
     LevelResults levelResults;
+    Achievements achievements;
 };
 
 }  // namespace drunvald

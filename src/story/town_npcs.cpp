@@ -1,6 +1,7 @@
 #include "story/town_npcs.h"
 
 #include <algorithm>
+#include <array>
 
 #include "frame/state/storage_box.h"
 
@@ -67,6 +68,31 @@ const TownNpc* startingConversation(std::string_view key) {
     if (key == "elder_trabarg") return &elderTrabarg();
     if (key == "disenchanter_ifarihm") return &disenchanterIfarihm();
     return nullptr;
+}
+
+std::span<const TownNpc* const> townNpcs() {
+    static const std::array<const TownNpc*, 2> all{&elderTrabarg(), &disenchanterIfarihm()};
+    return all;
+}
+
+std::vector<ShownPortrait> shownPortraits(std::span<const TownNpc* const> npcs, const StorageBox& npcTable,
+                                          const StorageBox& adventure) {
+    std::vector<ShownPortrait> shown;
+    for (const TownNpc* npc : npcs) {
+        for (auto state = npc->states.rbegin(); state != npc->states.rend(); ++state) {
+            if (!state->image.empty() && state->req.holds(npcTable, adventure)) shown.push_back({npc, state->image});
+        }
+    }
+    return shown;
+}
+
+std::vector<const TownNpc::Topic*> availableTopics(const TownNpc& npc, const StorageBox& npcTable,
+                                                   const StorageBox& adventure) {
+    std::vector<const TownNpc::Topic*> topics;
+    for (const TownNpc::Topic& topic : npc.conversations) {
+        if (topic.req.holds(npcTable, adventure)) topics.push_back(&topic);
+    }
+    return topics;
 }
 
 const TownNpc* npcToIntroduce(const StorageBox& npcTable, const StorageBox& adventure) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "story/conversation.h"
 
 namespace drunvald {
@@ -40,6 +42,21 @@ const TownNpc& disenchanterIfarihm();
 
 /// A townsman by the key of their introduction ("elder_trabarg", "disenchanter_ifarihm"); null for another key.
 const TownNpc* startingConversation(std::string_view key);
+
+/// Everyone who lives in the town, in the order of the NPC list.
+std::span<const TownNpc* const> townNpcs();
+
+/// One portrait of the NPC list: the NPC and the picture of a state that holds now.
+struct ShownPortrait {
+    const TownNpc* npc = nullptr;
+    std::string_view image;
+};
+/// For each NPC in turn, its states from the last to the first whose condition holds now and that have a picture.
+std::vector<ShownPortrait> shownPortraits(std::span<const TownNpc* const> npcs, const StorageBox& npcTable,
+                                          const StorageBox& adventure);
+/// The NPC's topics whose condition holds now, in their order.
+std::vector<const TownNpc::Topic*> availableTopics(const TownNpc& npc, const StorageBox& npcTable,
+                                                   const StorageBox& adventure);
 
 /// Who greets the player on entering the town; null when all introductions are done or still to be earned.
 const TownNpc* npcToIntroduce(const StorageBox& npcTable, const StorageBox& adventure);

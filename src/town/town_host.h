@@ -34,6 +34,8 @@ public:
     virtual void showDiamonds(double diamonds) = 0;
     /// The element overlay shows the building afresh, if it is showing it.
     virtual void buildingChanged(GridPos cell) = 0;
+    /// The shown progress of the building's work has moved; the panel's bar follows, if it shows that building.
+    virtual void progressChanged(GridPos /*cell*/) {}
     /// The market tutorial's step: 0 when it is not running.
     virtual int marketTutorialStep() const { return 0; }
     virtual void setMarketTutorialStep(int /*step*/) {}

@@ -143,20 +143,23 @@ void TownRequests::sendProductionResult(const TownBuilding& building, TownHost* 
         fmt::format("{}|{}|{}", result.toText(), numberText(state_.lookupTable["updateID"].numberOr(0)), name);
 
     const Ref<TownHost> shown(host);
-    if (columns.disenchant || !columns.recipeSpecifications.empty()) {
-        TownSteps steps{.crafted = [this, building, shown](const Value& items) { onCrafted(building, items, shown); }};
+    const auto forget = [this, name] { town_.box().set(TownBox::key(name, kResultSuffix), Value()); };
+    // The trading post's claim hands over the claimed items themselves, into its outputs.
+    if (columns.disenchant || columns.tradingInput || !columns.recipeSpecifications.empty()) {
+        TownSteps steps{.crafted = [this, building, shown](const Value& items) { onCrafted(building, items, shown); },
+                        .refused = forget};
         sendTownRequest("CraftItems", command, std::move(steps), false, true);
     } else if (columns.sellItems) {
-        TownSteps steps{.sold = [this, name, cell = building.cell, shown](double diamonds) {
-            setDiamonds(diamonds);
-            town_.box().set(TownBox::key(name, kResultSuffix), Value());
-            if (!shown) return;
-            shown->showDiamonds(diamonds);
-            shown->buildingChanged(cell);
-        }};
+        TownSteps steps{.sold =
+                            [this, forget, cell = building.cell, shown](double diamonds) {
+                                setDiamonds(diamonds);
+                                forget();
+                                if (!shown) return;
+                                shown->showDiamonds(diamonds);
+                                shown->buildingChanged(cell);
+                            },
+                        .refused = forget};
         sendTownRequest("marketSellItems", command, std::move(steps), false, true);
-    } else {
-        sendTownRequest("", command, {}, false, true);
     }
 }
 
@@ -232,14 +235,18 @@ void TownRequests::townReplyListener(const HttpReply& reply, const TownSteps& st
         steps.learned();
         confirmedItemChange();
     } else if (text.starts_with("CRAFT_NO_MATS")) {
+        if (steps.refused) steps.refused();
         refuse("Crafting failed due to insufficient materials! Server and client are async.");
     } else if (text.starts_with("CRAFT_NOK")) {
+        if (steps.refused) steps.refused();
         refuse("Crafting failed serverside!");
     } else if (text.starts_with("UPGRADE NOK")) {
         refuse("Building upgrade failed!");
     } else if (text == "LT_NOK_SELL" || text == "LT_NOK_UPGRADE") {
+        if (steps.refused) steps.refused();
         if (goToMenu_) goToMenu_();
     } else if (text == "LT_NOK_DIS" || text == "DIA_NOK_DIS") {
+        if (steps.refused) steps.refused();
         refuse("Out of sync error!\n\nGo to Menu to resolve the issue.", true);
     } else if (text == "NOT_UPGRADEABLE") {
         refuse("Item not upgradeable!");

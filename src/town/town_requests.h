@@ -18,6 +18,8 @@ struct TownSteps {
     std::function<void(double diamonds)> sold;
     std::function<void(const Value& items)> crafted;
     std::function<void()> learned;
+    /// The server has refused the request for good: sending it again would only be refused again.
+    std::function<void()> refused;
 };
 
 /// Every change of a town building that the server must know: building, raising, learning a recipe, destroying, and
@@ -47,7 +49,8 @@ public:
     void learnRecipe(const TownBuilding& building, std::string_view uid, std::function<void()> update);
     /// The building goes, with everything the box holds for it, once the server has said "DESTROYED".
     void destroyBuilding(const TownBuilding& building, TownHost* host);
-    /// Sends the building's settled result, if it has one.
+    /// Sends the building's settled result, if it has one. It stays in the box until the server has answered it,
+    /// whether it agreed or refused, so that a lost answer can be asked for again.
     void sendProductionResult(const TownBuilding& building, TownHost* host);
 
     /// The one listener of every town request.

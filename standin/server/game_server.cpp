@@ -121,11 +121,25 @@ CREATE TABLE IF NOT EXISTS scores (
     best INTEGER NOT NULL,
     PRIMARY KEY (account_id, level_id)
 );
+CREATE TABLE IF NOT EXISTS supporters (
+    wall TEXT NOT NULL CHECK (wall IN ('legends', 'heroes', 'defenders')),
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    text TEXT NOT NULL,
+    account_id INTEGER REFERENCES accounts(id) ON DELETE SET NULL,
+    PRIMARY KEY (wall, position)
+);
 CREATE TABLE IF NOT EXISTS conversations (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     name TEXT NOT NULL,
     state TEXT NOT NULL,
     PRIMARY KEY (account_id, name)
+);
+CREATE TABLE IF NOT EXISTS achievements (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    ach_id TEXT NOT NULL,
+    granted INTEGER NOT NULL,
+    PRIMARY KEY (account_id, ach_id)
 );
 CREATE TABLE IF NOT EXISTS booked_requests (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
@@ -136,9 +150,6 @@ CREATE TABLE IF NOT EXISTS booked_requests (
 
 constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
-
-/// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
-constexpr std::array kUnservedPaths{"/game/achievement/"};
 
 }  // namespace
 
@@ -172,13 +183,9 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/accounts/bugreport/") return bugReport(body);
     if (path == "/game/chat/") return onChatCommand(body);
     if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/" ||
-        path == "/game/level/" || path == "/game/town/" || path == "/accounts/snapshot/" || path == "/game/trade/") {
+        path == "/game/level/" || path == "/game/town/" || path == "/accounts/snapshot/" ||
+        path == "/game/achievement/" || path == "/game/trade/") {
         return onSessionCommand(path, body);
-    }
-    if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
-        const auto envelope = parseEnvelope(body);
-        if (envelope && !checkSession(envelope->credential)) return {ServerReply::kOk, std::string(kRelog)};
-        return {ServerReply::kNotServed, "NOT_SERVED"};
     }
     return {ServerReply::kNotFound, "UNKNOWN_PATH"};
 }
@@ -199,6 +206,7 @@ ServerReply GameServer::onAccountCommand(const Account& account, std::string_vie
     if (path == "/game/town/") return onTownCommand(account, envelope);
     if (path == "/game/trade/") return onTradeCommand(account, envelope);
     if (path == "/accounts/snapshot/") return characterSnapshot(envelope);
+    if (path == "/game/achievement/") return onAchievementCommand(account, envelope);
     return onItemCommand(account, envelope);
 }
 

@@ -104,6 +104,8 @@ private:
     ServerReply sellItems(const Account& account, std::string_view entries);
     ServerReply disenchantItems(const Account& account, std::string_view work);
     ServerReply craftItems(const Account& account, GridPos cell, std::string_view work);
+    ServerReply claimItems(const Account& account, std::string_view work);
+    Value supporterWalls();
     /// Takes "<uid>#<count>;" entries out of the account's items; nothing, and no change, unless all are there.
     /// Without `apply` it only looks.
     std::optional<std::vector<Item>> takeItems(const Account& account, std::string_view entries, bool apply = true);
@@ -127,6 +129,8 @@ private:
     ServerReply increaseRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply scores(const Account& account, std::string_view arguments);
 
+    // The achievements reported for the account's Steam user (achievements.cpp).
+    ServerReply onAchievementCommand(const Account& account, const Envelope& envelope);
     // Another player's character (snapshots.cpp).
     ServerReply characterSnapshot(const Envelope& envelope);
     // Finished levels (level_results.cpp).

@@ -52,6 +52,23 @@ ServerReply GameServer::onItemCommand(const Account& account, const Envelope& en
     return {ServerReply::kNotServed, "NOT_SERVED"};
 }
 
+/// The hall of ancestors: each wall's supporters in order, as name, text and, for one with a game account, its id.
+Value GameServer::supporterWalls() {
+    Value walls = Value::object({{"updateID", 0}});
+    for (std::string_view wall : {"legends", "heroes", "defenders"}) {
+        Value list = Value::array();
+        for (const SqlRow& row :
+             services_.db.query("SELECT name, text, account_id FROM supporters WHERE wall = ? ORDER BY position",
+                                {std::string(wall)})) {
+            Value entry = Value::array({row.text(0), row.text(1)});
+            if (!row.isNull(2)) entry.push(row.integer(2));
+            list.push(std::move(entry));
+        }
+        walls.set(wall, std::move(list));
+    }
+    return walls;
+}
+
 ServerReply GameServer::placementTable(const Account& account) {
     const auto owner = services_.db.queryOne(
         "SELECT diamonds, bag_space, update_id, arrangement, steam_id FROM accounts WHERE id = ?", {account.id});
@@ -81,8 +98,8 @@ ServerReply GameServer::placementTable(const Account& account) {
         {"mLE", numbers.mLE},
         {"mDE", numbers.mDE},
         {"cosmetics", ""},
-        // The hall of ancestors has no supporters yet; the game reads this member as JSON inside a text.
-        {"supporters", toJson(Value::object({{"updateID", 0}}))},
+        // The game reads this member as JSON inside a text.
+        {"supporters", toJson(supporterWalls())},
         {"npc_t", Value::object()},
         {"list", std::move(items)},
         {"LTA", std::move(*arrangement)},

@@ -90,6 +90,22 @@ void addBaseRecipes(Value& recipes, const ElementRow& row, std::optional<int> ti
     }
 }
 
+/// Cuts the game's "INST#<price>;" entry off the work. Whether there was one; nothing for a malformed entry.
+std::optional<bool> instantPrefix(std::string_view& work) {
+    if (!work.starts_with(kInstantEntry)) return false;
+    const size_t end = work.find(';');
+    if (end == std::string_view::npos) return std::nullopt;
+    work.remove_prefix(end + 1);
+    return true;
+}
+
+/// The game names its price for instant work; the server charges its own, twice the items' value.
+std::int64_t instantPrice(const std::vector<Item>& items) {
+    double value = 0;
+    for (const Item& item : items) value += getTotalItemValue(item);
+    return static_cast<std::int64_t>(roundHalfUp(2 * value));
+}
+
 }  // namespace
 
 ServerReply GameServer::onTownCommand(const Account& account, const Envelope& envelope) {
@@ -101,9 +117,7 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
 
     // A result of finished work stays with the game until its answer comes, and may come again after a lost answer:
     // the same text gets the same answer, booked once.
-    const bool isTradingPost =
-        !envelope.requestId && command.starts_with("id") && command.find('|') != std::string::npos;
-    if (command != "SELL" && command != "DIS" && command != "CRAFT" && !isTradingPost) {
+    if (command != "SELL" && command != "DIS" && command != "CRAFT" && command != "CLAIM") {
         return {ServerReply::kBadRequest, "UNKNOWN_COMMAND"};
     }
     Database& db = services_.db;
@@ -113,9 +127,6 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
             db.queryOne("SELECT reply FROM town_replies WHERE account_id = ? AND digest = ?", {account.id, request})) {
         return ok(booked->text(0));
     }
-    // The trading post claims leftover drops that the game keeps itself; there is nothing to book.
-    if (isTradingPost) return ok("OK");
-
     // "<entries or product>|<updateID>|<building name>"
     const size_t nameBar = envelope.arguments.rfind('|');
     const size_t versionBar = nameBar == std::string::npos ? nameBar : envelope.arguments.rfind('|', nameBar - 1);
@@ -132,6 +143,8 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
         reply = building && building->integer(0) == kMarketId ? sellItems(account, work) : ok("LT_NOK_SELL");
     } else if (command == "DIS") {
         reply = building ? disenchantItems(account, work) : ok("LT_NOK_DIS");
+    } else if (command == "CLAIM") {
+        reply = building && building->integer(0) == kTradingPostId ? claimItems(account, work) : ok("LT_NOK_DIS");
     } else {
         reply = building && cell ? craftItems(account, *cell, work) : ok("CRAFT_NOK");
     }
@@ -307,18 +320,11 @@ ServerReply GameServer::sellItems(const Account& account, std::string_view entri
 }
 
 ServerReply GameServer::disenchantItems(const Account& account, std::string_view work) {
-    // The game names its price for an instant disenchanting; the server charges its own, twice the items' value.
-    const bool isInstant = work.starts_with(kInstantEntry);
-    if (isInstant) {
-        const size_t end = work.find(';');
-        if (end == std::string_view::npos) return ok("LT_NOK_DIS");
-        work.remove_prefix(end + 1);
-    }
+    const auto instant = instantPrefix(work);
+    if (!instant) return ok("LT_NOK_DIS");
     const auto items = takeItems(account, work, false);
     if (!items) return ok("LT_NOK_DIS");
-    double value = 0;
-    for (const Item& item : *items) value += getTotalItemValue(item);
-    const auto price = isInstant ? static_cast<std::int64_t>(roundHalfUp(2 * value)) : 0;
+    const std::int64_t price = *instant ? instantPrice(*items) : 0;
     const auto owner = services_.db.queryOne("SELECT diamonds FROM accounts WHERE id = ?", {account.id});
     if (owner->integer(0) < price) return ok("DIA_NOK_DIS");
     takeItems(account, work);
@@ -346,6 +352,26 @@ ServerReply GameServer::disenchantItems(const Account& account, std::string_view
     services_.db.execute("UPDATE accounts SET diamonds = diamonds - ?, update_id = update_id + 1 WHERE id = ?",
                          {price, account.id});
     return ok("CRAFTED" + toJson(made));
+}
+
+ServerReply GameServer::claimItems(const Account& account, std::string_view work) {
+    // The claimed items are the account's already: the claim hands them over, for the instant price if one is named.
+    const auto instant = instantPrefix(work);
+    if (!instant) return ok("LT_NOK_DIS");
+    const auto items = takeItems(account, work, false);
+    if (!items) return ok("LT_NOK_DIS");
+    const std::int64_t price = *instant ? instantPrice(*items) : 0;
+    const auto owner = services_.db.queryOne("SELECT diamonds FROM accounts WHERE id = ?", {account.id});
+    if (owner->integer(0) < price) return ok("DIA_NOK_DIS");
+
+    Value handed = Value::array();
+    for (const Item& item : *items) {
+        const auto row = services_.db.queryOne("SELECT text FROM items WHERE uid = ?", {*item.uid});
+        handed.push(row->text(0));
+    }
+    services_.db.execute("UPDATE accounts SET diamonds = diamonds - ?, update_id = update_id + 1 WHERE id = ?",
+                         {price, account.id});
+    return ok("CRAFTED" + toJson(handed));
 }
 
 ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::string_view work) {

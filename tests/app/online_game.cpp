@@ -15,25 +15,6 @@ constexpr auto kLongestAnswer = std::chrono::seconds(30);
 
 }  // namespace
 
-void CountedHttp::start(HttpHandle handle, const HttpRequest& request) {
-    open_[handle] = real_->post(owner_, request, [this, handle](const HttpReply& reply) {
-        open_.erase(handle);
-        finished_.push_back({handle, reply});
-    });
-}
-
-void CountedHttp::abort(HttpHandle handle) {
-    if (const auto open = open_.find(handle); open != open_.end()) {
-        real_->cancel(open->second);
-        open_.erase(open);
-    }
-}
-
-std::vector<HttpClient::Finished> CountedHttp::takeFinished() {
-    collect();
-    return std::exchange(finished_, {});
-}
-
 RealOutside::RealOutside(PlayersMachine& machine, const GameSettings& server)
     : log([&machine](std::string_view line) { machine.logLines.emplace_back(line); }),
       documents(machine.gameFolder()),

@@ -9,30 +9,10 @@
 #include "app/game_services.h"
 #include "app/settings_file.h"
 #include "frame/ui/text_field.h"
+#include "tests/support/counted_http.h"
 #include "tests/support/test_driver.h"
 
 namespace drunvald {
-
-/// The game's own HTTPS client, with its open exchanges counted. The journey lets the game's clock stand while one is
-/// under way, so that the request layer's give-up measures the server and not the pace of the test.
-class CountedHttp final : public HttpClient {
-public:
-    explicit CountedHttp(std::unique_ptr<HttpClient> real) : real_(std::move(real)) {}
-
-    bool isWaiting() const { return !open_.empty(); }
-    /// Takes in what has arrived; the game hears of it at its next frame.
-    void collect() { real_->poll(); }
-
-private:
-    void start(HttpHandle handle, const HttpRequest& request) override;
-    void abort(HttpHandle handle) override;
-    std::vector<Finished> takeFinished() override;
-
-    std::unique_ptr<HttpClient> real_;
-    Lifetime owner_;
-    std::map<HttpHandle, HttpHandle> open_;
-    std::vector<Finished> finished_;
-};
 
 /// What the player's machine keeps between two runs of the game: the home folder, the keyring and everything the game
 /// logged.

@@ -159,6 +159,7 @@ void firstStart(PlayersMachine& machine, const GameSettings& server, Journey& wo
     EXPECT_FALSE(won.bag.empty()) << "no drop reached the bag";
     EXPECT_EQ(end->shownDropCount(), static_cast<int>(won.bag.size()));
     EXPECT_NE(end->experienceText().text(), "?");
+    game.closeLessons();  // the notice of what the win unlocked, when it lies over the end of the level
     game.press("OK", 2000);
     ASSERT_TRUE(game.reach(WorldMapScene::kName));
     game.play(1500);

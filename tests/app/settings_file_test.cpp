@@ -29,6 +29,29 @@ TEST(SettingsFile, ReadsNamesAndValuesAndSkipsWhatItCannotUse) {
     EXPECT_TRUE(log.takeErrors().empty());
 }
 
+TEST(SettingsFile, NamesTheOutsideLinksOnlyWhenTheFileGivesThem) {
+    Log log;
+    EXPECT_EQ(parseSettings("server_address = https://a.test\n", log).links.supportAddress, "");
+    const GameSettings settings = parseSettings(
+        "support_address = help@drunvald.test\n"
+        "store_page = https://store.test/drunvald\n"
+        "community_reddit = https://r.test/drunvald\n"
+        "community_instagram_fallback = https://i.test/drunvald\n"
+        "community_myspace = https://m.test\n"
+        "community__fallback = https://x.test\n",
+        log);
+    EXPECT_EQ(settings.links.supportAddress, "help@drunvald.test");
+    EXPECT_EQ(settings.links.storePage, "https://store.test/drunvald");
+    EXPECT_EQ(settings.links.community[1].link, "https://r.test/drunvald");
+    EXPECT_EQ(settings.links.community[4].link, "");
+    EXPECT_EQ(settings.links.community[4].fallbackLink, "https://i.test/drunvald");
+    for (const std::size_t untouched : {0, 2, 3}) {
+        EXPECT_EQ(settings.links.community[untouched].link, "") << untouched;
+        EXPECT_EQ(settings.links.community[untouched].fallbackLink, "") << untouched;
+    }
+    EXPECT_EQ(log.takeErrors().size(), 2) << "unknown services are reported";
+}
+
 TEST(SettingsFile, RefusesAServerThatIsNotHttps) {
     Log log;
     for (const char* line : {"server_address = http://127.0.0.1:8080/", "server_address = 127.0.0.1",

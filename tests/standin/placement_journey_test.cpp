@@ -1,5 +1,6 @@
 // The game's own account services against the stand-in over loopback HTTPS.
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "online/account_services.h"
 #include "standin/server/https_listener.h"
 #include "tests/standin/server_fixture.h"
+#include "tests/support/counted_http.h"
 
 namespace drunvald::standin {
 namespace {
@@ -30,13 +32,14 @@ struct QuietScreen final : RequestScreen {
 /// One game on its own device: its own files, the real HTTPS client.
 struct Device {
     Device(const std::string& address, const std::string& certificate, const std::string& credential)
-        : http(makeHttpsClient(fake.log, certificate)), system{fake.log,   fake.resources,   fake.documents, *http,
+        : http(makeHttpsClient(fake.log, certificate)), system{fake.log,   fake.resources,   fake.documents, http,
                                                                fake.audio, fake.credentials, fake.wallClock} {
         state.globalData.httpAddress = address;
         state.globalData.sconString = credential;
     }
 
-    /// Runs frames until the wait popup is gone and nothing is left to send.
+    /// Runs frames until the wait popup is gone and nothing is left to send. The clock stands while an exchange is
+    /// under way, so that the request layer's give-up measures the server and not the pace of the test.
     void settle() {
         constexpr int kMostFrames = 20'000;
         const auto isBusy = [&] {
@@ -44,16 +47,25 @@ struct Device {
                    requests.isUnderWay("sendLTA");
         };
         for (int frame = 0; frame < kMostFrames && (frame == 0 || isBusy()); ++frame) {
+            waitForTheServer();
             system.poll();
             clock.advance();
             timers.fireDue();
-            usleep(200);
         }
         ASSERT_FALSE(isBusy());
     }
 
+    void waitForTheServer() {
+        constexpr auto kLongestAnswer = std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + kLongestAnswer;
+        while (http.isWaiting() && std::chrono::steady_clock::now() < deadline) {
+            usleep(200);
+            http.collect();
+        }
+    }
+
     FakeSystem fake;
-    std::unique_ptr<HttpClient> http;
+    CountedHttp http;
     System system;
     GameState state{system};
     Clock clock;

@@ -29,5 +29,25 @@ TEST_F(ServerTest, AnotherPlayersGuardianIsShownWithWhatItWears) {
     EXPECT_EQ(text("/accounts/snapshot/", fmt::format("B bob|wrong LB_SNAP {} E", bobId)), "RELOG");
 }
 
+TEST_F(ServerTest, TheHallsSupportersComeWithThePlacementTableAndTheirAccountsOpen) {
+    const std::string ann = account("ann");
+    const std::string bob = account("bob");
+    adventure(bob, "SELECT 1");
+    adventure(bob, "GPATH Magician;Ulf;male");
+    const std::int64_t bobId = db.queryOne("SELECT id FROM accounts WHERE name = 'bob'")->integer(0);
+    db.execute(
+        "INSERT INTO supporters VALUES ('heroes', 2, 'Cara', 'for the wolves', NULL), "
+        "('heroes', 1, 'Dag', 'held the pass', NULL), ('legends', 1, 'Bob', 'first of all', ?)",
+        {bobId});
+
+    const Value table = ServerTest::table(text("/game/items/", "B " + ann + " id17 GET_LT -1|-1 E"));
+    const auto walls = parseJson(table["supporters"].toText());
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(toJson((*walls)["legends"]), fmt::format(R"([["Bob","first of all",{}]])", bobId));
+    EXPECT_EQ(toJson((*walls)["heroes"]), R"([["Dag","held the pass"],["Cara","for the wolves"]])");
+    EXPECT_EQ((*walls)["defenders"].items().size(), 0U);
+    EXPECT_TRUE(text("/accounts/snapshot/", fmt::format("B {} ACC_SNAP {} E", ann, bobId)).starts_with("C_SNAP{"));
+}
+
 }  // namespace
 }  // namespace drunvald::standin

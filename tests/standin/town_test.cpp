@@ -165,8 +165,27 @@ TEST_F(TownServerTest, ARecipeIsLearnedOnceFromTheBag) {
     EXPECT_EQ(version(), 1);
 }
 
-TEST_F(TownServerTest, TheTradingPostsMessageIsAnswered) {
-    EXPECT_EQ(town("id1700000400|0|block_1_1"), "OK");
+TEST_F(TownServerTest, TheTradingPostHandsOverTheAccountsOwnItemsAndChargesOnlyAnInstantClaim) {
+    town("id1 BUILD 1504|2|2");
+    const std::string axe = give("100800", craftNewItem(5, 1, 3, 1));
+    const auto price = static_cast<std::int64_t>(roundHalfUp(2 * getTotalItemValue(*stringToItem(axe))));
+    db.execute("UPDATE accounts SET diamonds = ?", {price - 1});
+    const std::int64_t before = version();
+
+    EXPECT_EQ(town("id1700000400 CLAIM INST#1;100800#1;|0|block_2_2"), "DIA_NOK_DIS");
+    EXPECT_EQ(town("id1700000401 CLAIM 100999#1;|0|block_2_2"), "LT_NOK_DIS") << "not the account's";
+    EXPECT_EQ(town("id1700000402 CLAIM 100800#1;|0|block_1_1"), "LT_NOK_DIS") << "no trading post there";
+    EXPECT_EQ(version(), before);
+
+    // A claim that waited out its time is free; an instant one pays the server's price. Neither makes an item.
+    EXPECT_EQ(town("id1700000403 CLAIM 100800#1;|0|block_2_2"), "CRAFTED[\"" + axe + "\"]");
+    EXPECT_EQ(diamonds(), price - 1);
+    db.execute("UPDATE accounts SET diamonds = ?", {price + 5});
+    EXPECT_EQ(town("id1700000404 CLAIM INST#1;100800#1;|0|block_2_2"), "CRAFTED[\"" + axe + "\"]");
+    EXPECT_EQ(diamonds(), 5);
+    EXPECT_EQ(item("100800"), axe);
+    EXPECT_EQ(db.queryOne("SELECT COUNT(*) FROM items")->integer(0), 1);
+    EXPECT_EQ(version(), before + 2);
 }
 
 }  // namespace

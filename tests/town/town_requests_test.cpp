@@ -177,17 +177,19 @@ TEST_F(TownTest, RefusalsAlertOrLeaveForTheMenu) {
         std::string reply;
         std::optional<std::string> alert;
         int menuVisits;
+        /// A result that the server has refused for good is not kept for sending again.
+        bool keepsResult;
     };
     const std::vector<Case> cases = {
-        {"CRAFT_NO_MATS", "Crafting failed due to insufficient materials! Server and client are async.", 0},
-        {"CRAFT_NOK", "Crafting failed serverside!", 0},
-        {"UPGRADE NOK: poor", "Building upgrade failed!", 0},
-        {"NOT_UPGRADEABLE", "Item not upgradeable!", 0},
-        {"LT_NOK_SELL", std::nullopt, 1},
-        {"LT_NOK_UPGRADE", std::nullopt, 1},
-        {"LT_NOK_SELL!", std::nullopt, 0},
-        {"LT_NOK_DIS", "Out of sync error!\n\nGo to Menu to resolve the issue.", 1},
-        {"DIA_NOK_DIS", "Out of sync error!\n\nGo to Menu to resolve the issue.", 1},
+        {"CRAFT_NO_MATS", "Crafting failed due to insufficient materials! Server and client are async.", 0, false},
+        {"CRAFT_NOK", "Crafting failed serverside!", 0, false},
+        {"UPGRADE NOK: poor", "Building upgrade failed!", 0, true},
+        {"NOT_UPGRADEABLE", "Item not upgradeable!", 0, true},
+        {"LT_NOK_SELL", std::nullopt, 1, false},
+        {"LT_NOK_UPGRADE", std::nullopt, 1, false},
+        {"LT_NOK_SELL!", std::nullopt, 0, true},
+        {"LT_NOK_DIS", "Out of sync error!\n\nGo to Menu to resolve the issue.", 1, false},
+        {"DIA_NOK_DIS", "Out of sync error!\n\nGo to Menu to resolve the issue.", 1, false},
     };
     for (const Case& c : cases) {
         screen->shown.clear();
@@ -200,17 +202,20 @@ TEST_F(TownTest, RefusalsAlertOrLeaveForTheMenu) {
         EXPECT_EQ(screen->shown, c.alert ? Lines{*c.alert} : Lines{}) << c.reply;
         if (screen->lastOk) screen->lastOk();
         EXPECT_EQ(menuVisits, c.menuVisits) << c.reply;
-        EXPECT_EQ(town("block_4_7_sCon_string"), "id1 SELL 1#1;") << c.reply;
+        EXPECT_EQ(town("block_4_7_sCon_string").isNull(), !c.keepsResult) << c.reply;
     }
 }
 
-TEST_F(TownTest, TradingPostResultIsTheRequestIdAlone) {
+TEST_F(TownTest, TradingPostClaimHandsTheClaimedItemsIntoItsOutputs) {
     state.lookupTable.set("updateID", 4);
-    state.townbox.set("block_4_7_sCon_string", "id1699999990");
+    state.townbox.set("block_4_7_sCon_string", "id1699999990 CLAIM INST#30;100234#1;");
     town_.sendProductionResult(building(1504), &host);
-    EXPECT_EQ(last().body, "B ann|4f id1699999990|4|block_4_7 E");
-    answer("OK");
-    EXPECT_EQ(town("block_4_7_sCon_string"), "id1699999990");
+    EXPECT_EQ(last().body, "B ann|4f id1699999990 CLAIM INST#30;100234#1;|4|block_4_7 E");
+    Item claimed = craftNewItem(5, 1, 2, 1);
+    claimed.uid = "100234";
+    answer(fmt::format(R"(CRAFTED["{}"])", itemToString(claimed)));
+    EXPECT_EQ(town("block_4_7_outputInv1"), itemToString(claimed));
+    EXPECT_TRUE(town("block_4_7_sCon_string").isNull());
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 #include <fmt/format.h>
 
 #include "battle/battle_scene.h"
+#include "battle/flow/level_flow.h"
+#include "battle/scene/town_work.h"
+#include "editor/level_editor.h"
+#include "encyclopaedia/wiki_popup.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
+#include "online/account_services.h"
+#include "town/ui/hall_of_ancestors.h"
 
 namespace drunvald {
 
@@ -69,19 +75,53 @@ bool HudBridge::editorMode() const {
 }
 
 int HudBridge::currentWaveIndex() const {
+    if (const LevelEditor* editor = scene_.levelEditor(); editor && editorMode()) return editor->wave();
     return scene_.currentWave().index;
 }
 
-bool HudBridge::openNpcList(std::function<void()> /*onClose*/) {
-    return false;
+bool HudBridge::openNpcList(std::function<void()> onClose) {
+    if (!scene_.isTown()) return false;
+    Frame& frame = scene_.frame;
+    const AdventureId adventure = scene_.adventureID().value_or(frame.state.advbox.getActiveID());
+    NpcList::openNpcList(
+        scene_,
+        {.frame = frame,
+         .npcTable = frame.state.npcTable,
+         .adventure = frame.state.advbox.slot(adventure),
+         .conversations = *this,
+         .sendNpcStates = [&account = scene_.account()] { account.levelResults.checkNpcTableUpdate(); }},
+        std::move(onClose))
+        .show();
+    return true;
 }
 
-bool HudBridge::openHallOfAncestors(ElementId /*hall*/, std::function<void()> /*onClose*/) {
-    return false;
+bool HudBridge::openHallOfAncestors(ElementId /*hall*/, std::function<void()> onClose) {
+    if (!scene_.isTown()) return false;
+    HallOfAncestors::openHallOfAncestors(
+        scene_,
+        {.frame = scene_.frame,
+         .supporterTable = scene_.frame.state.supporterTable,
+         .openAccount =
+             [look = scene_.parts().lookAtAccount](double accountId, HallOfAncestors&) {
+                 if (look) look(accountId);
+             }},
+        std::move(onClose))
+        .show();
+    return true;
+}
+
+bool HudBridge::startNewConversation(const TownNpc& npc, const TownNpc::Topic& topic,
+                                     std::function<void()> onComplete) {
+    LevelFlow* flow = scene_.flow();
+    if (!flow) return false;
+    return flow->startNewConversation({.conversation = topic.conversation,
+                                       .commonTexts = npc.commonTexts,
+                                       .name = std::string(npc.name),
+                                       .onComplete = std::move(onComplete)}) != nullptr;
 }
 
 void HudBridge::buildBuilding(const ElementRow& row) {
-    scene_.writeLog(fmt::format("The town's builders are not here to put up {}", row.id));
+    if (TownWork* town = scene_.townWork()) town->buildBuilding(row);
 }
 
 bool HudBridge::isMarketFree() const {
@@ -101,7 +141,7 @@ std::optional<int> HudBridge::currentMonsterLevel() const {
 }
 
 void HudBridge::openEncyclopaedia() {
-    scene_.writeLog("The encyclopaedia is not there yet");
+    newWikiPopup({.frame = scene_.frame, .multipliers = scene_.services().account.multipliers}, {.g = &scene_});
 }
 
 }  // namespace drunvald

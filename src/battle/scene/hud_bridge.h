@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "hud/overlay_services.h"
+#include "town/ui/npc_list.h"
 
 namespace drunvald {
 
@@ -10,7 +11,7 @@ class BattleScene;
 
 /// The battle scene as the element overlay, the info bar and the pause menu see it, with the guardian as the overlay
 /// pours its rage and refills its ammunition.
-class HudBridge final : public OverlayScene, public PauseState, public SidebarHost {
+class HudBridge final : public OverlayScene, public PauseState, public SidebarHost, public NpcConversations {
 public:
     explicit HudBridge(BattleScene& scene);
     ~HudBridge() override;
@@ -22,9 +23,12 @@ public:
     bool isTown() const override;
     bool editorMode() const override;
     int currentWaveIndex() const override;
-    /// The town's people and halls are the town's screens; the battle scene shows none of them.
+    /// The town's people and its hall of ancestors, over the scene's view; a battle shows neither.
     bool openNpcList(std::function<void()> onClose) override;
     bool openHallOfAncestors(ElementId hall, std::function<void()> onClose) override;
+    /// The NPC list's topics are played by the level's course.
+    bool startNewConversation(const TownNpc& npc, const TownNpc::Topic& topic,
+                              std::function<void()> onComplete) override;
     void buildBuilding(const ElementRow& row) override;
     bool isMarketFree() const override;
 

@@ -12,6 +12,7 @@ inline constexpr ElementId kDarknessId = 2;
 inline constexpr ElementId kTownSpotId = 501;
 inline constexpr ElementId kNpcHallId = 1500;
 inline constexpr ElementId kMarketId = 1503;
+inline constexpr ElementId kTradingPostId = 1504;
 inline constexpr ElementId kAlchemistId = 1505;
 inline constexpr ElementId kMageGuildId = 1506;
 

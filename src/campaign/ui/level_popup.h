@@ -82,7 +82,12 @@ private:
     void buildWindow();
     void addTitle(Group& window);
     void addDescription(Group& window);
-    Group& addStrip(Group& window, std::string_view headingKey, Vec2 position, double tilt);
+    /// A heading over a scroll with a sideways view; `content` is the view's, to be filled.
+    struct Strip {
+        Group& holder;
+        Group& content;
+    };
+    Strip addStrip(Group& window, std::string_view headingKey, Vec2 position, double tilt);
     void addTowers(Group& strip);
     void addCornerButtons(Group& window);
     void addSpeedSwitch(Group& window);

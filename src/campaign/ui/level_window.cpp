@@ -59,11 +59,12 @@ void LevelPopup::buildWindow() {
     window.add<Image>("images/background/townBG_down.png", screen);
     addTitle(window);
     addDescription(window);
-    Group& towers = addStrip(window, "Available Towers:", {-0.2 * screen.width, -0.15 * screen.height}, kTowerTilt);
-    addTowers(towers);
-    Group& enemies = addStrip(window, "Expected Enemies:", {-0.2 * screen.width, 0.15 * screen.height}, kEnemyTilt);
-    enemiesStrip_ = *enemies.parent()->parent();
-    enemiesView_ = enemies;
+    addTowers(addStrip(window, "Available Towers:", {-0.2 * screen.width, -0.15 * screen.height}, kTowerTilt).content);
+    const Strip enemies =
+        addStrip(window, "Expected Enemies:", {-0.2 * screen.width, 0.15 * screen.height}, kEnemyTilt);
+    // The scoreboard takes the whole panel's place, its heading and scroll included.
+    enemiesStrip_ = enemies.holder;
+    enemiesView_ = enemies.content;
     scoreboard_ =
         window.add<Image>("images/background/scoreboard.png", Size{0.28 * screen.height, 0.25 * screen.height},
                           Vec2{-0.2 * screen.width, 0.15 * screen.height});
@@ -148,7 +149,7 @@ void LevelPopup::addDescription(Group& window) {
                               {room.width / 2, below + kStartGap * room.height}, [this] { startSelectedLevel(); });
 }
 
-Group& LevelPopup::addStrip(Group& window, std::string_view headingKey, Vec2 position, double tilt) {
+LevelPopup::Strip LevelPopup::addStrip(Group& window, std::string_view headingKey, Vec2 position, double tilt) {
     const Size screen = frame_.screen.size();
     const Size strip{kStrip.width * screen.width, kStrip.height * screen.height};
     Group& holder = window.add<Group>();
@@ -163,7 +164,7 @@ Group& LevelPopup::addStrip(Group& window, std::string_view headingKey, Vec2 pos
     holder.add<Image>("images/background/scroll_vertical.png", strip);
     auto& view = holder.add<WheelScrollView>(ScrollView::Params{
         .size = {kStripView.width * strip.width, kStripView.height * strip.height}, .verticalScrollDisabled = true});
-    return view.content();
+    return {.holder = holder, .content = view.content()};
 }
 
 void LevelPopup::addTowers(Group& strip) {

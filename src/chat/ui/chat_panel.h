@@ -14,6 +14,7 @@
 #include "frame/ui/text_field.h"
 #include "items/ui/item_popup.h"
 #include "online/requests.h"
+#include "online/ui/outside_links.h"
 
 namespace drunvald {
 
@@ -28,6 +29,8 @@ struct ChatServices {
     std::function<void(const std::string& accountName)> requestTrade{};
     /// Sends the journals that wait for the server again, from the sync button.
     JournalResender* journals = nullptr;
+    /// The installation's community pages; the scene's community button leads to the first that the device opens.
+    OutsideLinks links{};
 };
 
 struct ChatPanelParams {

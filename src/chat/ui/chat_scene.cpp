@@ -1,5 +1,7 @@
 #include "chat/ui/chat_scene.h"
 
+#include <algorithm>
+
 #include "frame/ui/standard_buttons.h"
 #include "online/ui/info_popups.h"
 
@@ -35,23 +37,29 @@ void ChatScene::create() {
 }
 
 void ChatScene::addCommunityButton(const Button& back) {
+    Window& window = frame.engine.window;
+    const auto& links = services_.links.community;
+    const auto offered = std::ranges::find_if(
+        links, [&window](const CommunityLink& link) { return CommunityPopup::canOpen(window, link); });
+    // No button that would lead nowhere.
+    if (offered == links.end()) return;
+    const CommunityLink link = *offered;
+    const CommunityPopup::Service& community = CommunityPopup::services()[offered - links.begin()];
     const Size backSize = back.contentBounds().size();
     const Size size{kCommunityWidth * backSize.width, kCommunityHeight * backSize.height};
     const double viewRight = panel_->x + panel_->messageView()->x + panel_->messageView()->width() / 2;
-    const CommunityPopup::Service& community = CommunityPopup::services().front();
-    Button& button = add<Button>(
-        frame, {.position = {viewRight - kCommunityShift * backSize.width, back.y},
-                .size = size,
-                .defaultFile = "images/buttons/play2.png",
-                .overFile = "images/buttons/play2-over.png",
-                .label = std::string(community.label),
-                .labelColor = kCommunityLabel,
-                .fontSize = kCommunityFont * size.height,
-                .labelOffset = {0.1 * size.width, 0},
-                .onRelease = [this, &community] {
-                    Window& window = frame.engine.window;
-                    window.openUrl(window.canOpenUrl(community.link) ? community.link : community.fallbackLink);
-                }});
+    Button& button =
+        add<Button>(frame, {.position = {viewRight - kCommunityShift * backSize.width, back.y},
+                            .size = size,
+                            .defaultFile = "images/buttons/play2.png",
+                            .overFile = "images/buttons/play2-over.png",
+                            .label = std::string(community.label),
+                            .labelColor = kCommunityLabel,
+                            .fontSize = kCommunityFont * size.height,
+                            .labelOffset = {0.1 * size.width, 0},
+                            .onRelease = [&window, link] {
+                                window.openUrl(window.canOpenUrl(link.link) ? link.link : link.fallbackLink);
+                            }});
     Image& icon = button.add<Image>(std::string(community.icon), square(size.height / 2),
                                     Vec2{size.height / 2 - size.width / 2, 0});
     button.addSensitivityElement(icon);

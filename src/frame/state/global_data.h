@@ -87,6 +87,9 @@ struct GlobalData {
     /// Set by the screens that want to hear of these; each is called only while it is set.
     std::function<void(bool shown)> onOverlayStatusChanged;
     std::function<void(const std::string& userId)> onSteamUserInfoUpdated;
+    /// One achievement id for every kill of a marked monster since the game started; made at the first such kill and
+    /// never emptied, so an id stands in it once a kill.
+    std::optional<std::vector<std::string>> monsterAchievements;
 
     bool editorMode = false;
     bool testMode = false;

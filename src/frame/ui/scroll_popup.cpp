@@ -28,11 +28,11 @@ ScrollPopup::ScrollPopup(Group& parent, Frame& frame, Params params)
 
     const double buttonY = viewY + viewSize.height / 2 + 0.6 * kButtonShare.height * size_.height;
     if (!params.onButtonYes) {
-        addAnswer(frame, "I Agree", {0, buttonY}, std::move(params.onButtonOK));
+        addAnswer(frame, frame.translate("I Agree"), {0, buttonY}, std::move(params.onButtonOK));
         return;
     }
     const double offset = 0.15 * size_.width;
-    Button& yes = addAnswer(frame, "I Agree", {-offset, buttonY}, std::move(params.onButtonYes));
+    Button& yes = addAnswer(frame, frame.translate("I Agree"), {-offset, buttonY}, std::move(params.onButtonYes));
     yes.addLabelDependency(
         addAnswer(frame, frame.translate("Cancel"), {offset, buttonY}, std::move(params.onButtonNO)));
 }

@@ -1,5 +1,7 @@
 #include "frame/ui/shade.h"
 
+#include <cmath>
+
 namespace drunvald {
 namespace {
 
@@ -35,9 +37,14 @@ void Shade::hide() {
     transitionTo({.time = kFadeTime, .alpha = 0, .onComplete = [this] { remove(); }});
 }
 
+// Measured in the layer's own units, so that a shade in a zoomed or moved layer (such as a map) still covers the
+// whole screen.
 void Shade::coverScreen(const Screen& screen, double sizeFactor) {
-    setPosition(parent()->contentToLocal(screen.centre()));
-    setSize(screen.size() * sizeFactor);
+    const Group& layer = *parent();
+    const Vec2 topLeft = layer.contentToLocal({0, 0});
+    const Vec2 bottomRight = layer.contentToLocal({screen.width(), screen.height()});
+    setPosition(layer.contentToLocal(screen.centre()));
+    setSize(Size{std::abs(bottomRight.x - topLeft.x), std::abs(bottomRight.y - topLeft.y)} * sizeFactor);
 }
 
 void Shade::endGesture(Vec2 position) {

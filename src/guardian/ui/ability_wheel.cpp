@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/numbers.h"
+#include "frame/state/key_captions.h"
 
 namespace drunvald {
 namespace {
@@ -194,7 +195,7 @@ void AbilityWheel::update() {
     const std::optional<std::string> waiting = keys_.capturing();
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         Button& label = *keyLabels_[index(slot)];
-        label.setLabel(frame_.state.databox[keyName(slot)].stringOr(""));
+        label.setLabel(keyCaption(frame_.state.texts, frame_.state.databox[keyName(slot)].stringOr("")));
         label.setToggle(waiting == keyName(slot));
         Button& lock = *lockButtons_[index(slot)];
         if (showKeys) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/numbers.h"
+#include "frame/state/key_captions.h"
 #include "items/item_icon.h"
 #include "items/item_string.h"
 
@@ -264,7 +265,7 @@ void ConsumableBar::flipShortcutPanel() {
 }
 
 void ConsumableBar::refreshLabel(Button& button, std::string_view bindingKey, std::string_view caption) {
-    const std::string bound = frame_.state.databox[bindingKey].stringOr("");
+    const std::string bound = keyCaption(frame_.state.texts, frame_.state.databox[bindingKey].stringOr(""));
     button.setLabel(caption.empty() ? bound : std::string(caption) + "\n" + bound);
     button.setToggle(services_.keys.capturing() == bindingKey);
 }

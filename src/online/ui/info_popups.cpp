@@ -39,14 +39,20 @@ Size addInfoFrame(Popup& popup, Frame& frame, std::string_view heading, Button::
     return size;
 }
 
-const std::array<CreditsPopup::Section, 3>& CreditsPopup::sections() {
-    static const std::array<Section, 3> kSections{{
-        {"Creators", {"Mara Holt", "Tobias Renn"}},
-        {"Music By", {"Ilse Varga"}},
-        {"Graphics By",
-         {"Mara Holt: the interface", "Tobias Renn: the maps and the town", "Ilse Varga: the monsters",
-          "Jonas Brey: the towers", "Pia Lund: the items", "Edda Kross: the guardians",
-          "Fonts: Vollkorn, Linux Libertine, Liberation Mono"}},
+const std::array<CreditsPopup::Section, 5>& CreditsPopup::sections() {
+    static const std::array<Section, 5> kSections{{
+        {"Creators", {"CreditsTeam"}, true},
+        {"Music By", {"CreditsTeam"}, true},
+        {"Graphics By", {"CreditsTeam"}, true},
+        // What the game links, as its build files name it, and the fonts behind the game's font names; each licence
+        // by its standard identifier, which reads the same in every language.
+        {"CreditsLibraries",
+         {"SDL2, SDL2_image: Zlib", "libepoxy: MIT", "FreeType: FTL", "HarfBuzz: MIT", "utfcpp: BSL-1.0",
+          "OpenAL Soft: LGPL-2.0-or-later", "libsndfile: LGPL-2.1-or-later", "libcurl: curl",
+          "libsecret: LGPL-2.1-or-later", "JSON for Modern C++: MIT", "pugixml: MIT", "{fmt}: MIT"}},
+        {"CreditsFonts",
+         {"Vollkorn: OFL-1.1", "Linux Biolinum: GPL-2.0-or-later WITH Font-exception-2.0 OR OFL-1.1",
+          "Liberation Sans, Liberation Mono: GPL-2.0-only WITH Font-exception-2.0"}},
     }};
     return kSections;
 }
@@ -60,9 +66,10 @@ CreditsPopup::CreditsPopup(Group& parent, Frame& frame) : Popup(parent, frame.sc
     const double textSize = kTextShare * size.width;
     auto& view = add<WheelScrollView>(
         ScrollView::Params{.size = {size.width, size.height - 2 * bar}, .horizontalScrollDisabled = true});
+    view_ = &view;
     double top = 0.5 * textSize;
-    const auto line = [&](std::string_view text, double fontSize) {
-        auto& shown = view.content().add<Text>({.text = std::string(text),
+    const auto line = [&](std::string text, double fontSize) {
+        auto& shown = view.content().add<Text>({.text = text,
                                                 .position = {size.width / 2, top},
                                                 .font = kButtonFont,
                                                 .fontSize = fontSize,
@@ -74,32 +81,46 @@ CreditsPopup::CreditsPopup(Group& parent, Frame& frame) : Popup(parent, frame.sc
     };
     for (const Section& section : sections()) {
         top += 0.3 * textSize;
-        line(section.heading, textSize);
-        for (std::string_view name : section.names) line(name, 0.7 * textSize);
+        line(frame.translate(section.heading), textSize);
+        for (std::string_view name : section.names) {
+            line(section.namesAreKeys ? frame.translate(name) : std::string(name), 0.7 * textSize);
+        }
     }
+    view.setScrollHeight(top + textSize);
 }
 
-const std::array<CommunityPopup::Service, 5>& CommunityPopup::services() {
-    static const std::array<Service, 5> kServices{{
-        {"Discord", "images/buttons/discord.png", "discord://invite/drunvald", "https://discord.gg/drunvald"},
-        {"Reddit", "images/buttons/reddit.png", "reddit://r/drunvald", "https://m.reddit.com/r/drunvald"},
-        {"Facebook", "images/buttons/facebook.png", "fb://page/drunvald", "https://m.facebook.com/drunvald"},
-        {"Twitter", "images/buttons/twitter.png", "twitter://user?screen_name=drunvald",
-         "https://mobile.twitter.com/drunvald"},
-        {"Instagram", "images/buttons/instagram.png", "instagram://user?username=drunvald",
-         "https://m.instagram.com/drunvald"},
+const std::array<CommunityPopup::Service, kCommunityServices.size()>& CommunityPopup::services() {
+    static const std::array<Service, kCommunityServices.size()> kServices{{
+        {"Discord", "images/buttons/discord.png"},
+        {"Reddit", "images/buttons/reddit.png"},
+        {"Facebook", "images/buttons/facebook.png"},
+        {"Twitter", "images/buttons/twitter.png"},
+        {"Instagram", "images/buttons/instagram.png"},
     }};
     return kServices;
 }
 
-CommunityPopup::CommunityPopup(Group& parent, Frame& frame) : Popup(parent, frame.screen, frame.popups), frame_(frame) {
+bool CommunityPopup::canOpen(Window& window, const CommunityLink& link) {
+    return window.canOpenUrl(link.link) || window.canOpenUrl(link.fallbackLink);
+}
+
+bool CommunityPopup::offersAny(Window& window, const OutsideLinks& links) {
+    return std::ranges::any_of(links.community, [&window](const CommunityLink& link) { return canOpen(window, link); });
+}
+
+CommunityPopup::CommunityPopup(Group& parent, Frame& frame, const OutsideLinks& links)
+    : Popup(parent, frame.screen, frame.popups), frame_(frame) {
     const Size size = addInfoFrame(*this, frame, "Community", [this] { hide(); });
+    std::vector<std::size_t> offered;
+    for (std::size_t index = 0; index < services().size(); ++index) {
+        if (canOpen(frame.engine.window, links.community[index])) offered.push_back(index);
+    }
     const Size button{0.5 * size.width, 0.09 * size.width};
     const double step = 1.3 * button.height;
-    const double first = -step * (static_cast<double>(services().size()) - 1) / 2;
-    for (size_t index = 0; index < services().size(); ++index) {
-        const Service& service = services()[index];
-        auto& shown = add<Button>(frame, {.position = {0, first + step * static_cast<double>(index)},
+    const double first = -step * (static_cast<double>(offered.size()) - 1) / 2;
+    for (std::size_t row = 0; row < offered.size(); ++row) {
+        const Service& service = services()[offered[row]];
+        auto& shown = add<Button>(frame, {.position = {0, first + step * static_cast<double>(row)},
                                           .size = button,
                                           .defaultFile = "images/buttons/play2.png",
                                           .overFile = "images/buttons/play2-over.png",
@@ -107,16 +128,16 @@ CommunityPopup::CommunityPopup(Group& parent, Frame& frame) : Popup(parent, fram
                                           .fontSize = 0.8 * kTextShare * size.width,
                                           .labelOffset = {0.1 * button.width, 0},
                                           .writableSpace = 0.65,
-                                          .onRelease = [this, &service] { open(service); }});
+                                          .onRelease = [this, link = links.community[offered[row]]] { open(link); }});
         auto& icon = shown.add<Image>(std::string(service.icon), square(0.8 * button.height),
                                       Vec2{0.5 * button.height - button.width / 2, 0});
         shown.addSensitivityElement(icon);
     }
 }
 
-void CommunityPopup::open(const Service& service) {
+void CommunityPopup::open(const CommunityLink& link) {
     Window& window = frame_.engine.window;
-    window.openUrl(window.canOpenUrl(service.link) ? service.link : service.fallbackLink);
+    window.openUrl(window.canOpenUrl(link.link) ? link.link : link.fallbackLink);
     frame_.state.sounds.play("tap");
 }
 

@@ -156,6 +156,11 @@ bool LoginScene::takeAccountReply(const std::string& text) {
 }
 
 void LoginScene::askForNewVersion(std::function<void()> onCancel) {
+    // Without a download to lead to, the prompt only tells and plays on.
+    if (!frame.engine.window.canOpenUrl(menus_.storePage())) {
+        showAlert({.alertText = frame.translate("NewVersionElsewhere"), .onButtonOK = std::move(onCancel)});
+        return;
+    }
     showAlert({.alertText = frame.translate("NewVersion"),
                .onButtonYes = [this] { frame.engine.window.openUrl(menus_.storePage()); },
                .onButtonNO = std::move(onCancel)});

@@ -45,8 +45,8 @@ SettingsPopup::Layout SettingsPopup::layoutFor(const Frame& frame) {
             .rowHeight = kRowShare * screen.height * scale};
 }
 
-SettingsPopup::SettingsPopup(Group& parent, Frame& frame)
-    : Popup(parent, frame.screen, frame.popups), frame_(frame), layout_(layoutFor(frame)) {
+SettingsPopup::SettingsPopup(Group& parent, Frame& frame, OutsideLinks links)
+    : Popup(parent, frame.screen, frame.popups), frame_(frame), links_(std::move(links)), layout_(layoutFor(frame)) {
     add<Image>("images/background/townBG_down.png", layout_.view);
     view_ = &add<WheelScrollView>(ScrollView::Params{.size = layout_.view, .horizontalScrollDisabled = true});
     const bool isAndroid = frame.state.system.platform == Platform::Android;
@@ -85,10 +85,11 @@ SettingsPopup::SettingsPopup(Group& parent, Frame& frame)
     top = addSlider(top, {"JoystickYPos", "joystickYpos", touch, 0});
     top = addButtonPair(top,
                         {{{"SettingsSupport", "images/buttons/support.png"}, {"Community", "images/buttons/home.png"}}},
-                        {[this] { showSupport(); }, [this] { add<CommunityPopup>(frame_).show(); }});
+                        {[this] { showSupport(); }, [this] { add<CommunityPopup>(frame_, links_).show(); }},
+                        {!links_.supportAddress.empty(), CommunityPopup::offersAny(frame.engine.window, links_)});
     top = addButtonPair(top, {{{"Credits", "images/buttons/credits.png"}, {"TOS", "images/buttons/terms.png"}}},
                         {[this] { add<CreditsPopup>(frame_).show(); }, [this] { showTerms(); }});
-    view_->setScrollHeight(top + layout_.rowHeight / 2);
+    view_->setScrollHeight(top);
     // It gates the server's informational alerts, which nothing turns on again.
     frame.state.databox.set("showServerMessageOn", nullptr);
     addBars();
@@ -186,14 +187,15 @@ Button& SettingsPopup::addWideButton(Vec2 position, std::string_view labelKey, s
 
 double SettingsPopup::addButtonPair(double top,
                                     std::array<std::pair<std::string_view, std::string_view>, 2> labelsAndIcons,
-                                    std::array<Button::Callback, 2> actions) {
+                                    std::array<Button::Callback, 2> actions, std::array<bool, 2> enabled) {
     const double y = top + layout_.rowHeight / 2;
     const double offset = 0.25 * layout_.view.width;
     for (int side = 0; side < 2; ++side) {
         const auto& [label, icon] = labelsAndIcons[side];
         if (label.empty()) continue;
-        addWideButton({layout_.view.width / 2 + (side == 0 ? -offset : offset), y}, label, icon,
-                      std::move(actions[side]));
+        Button& button = addWideButton({layout_.view.width / 2 + (side == 0 ? -offset : offset), y}, label, icon,
+                                       std::move(actions[side]));
+        button.setEnabled(enabled[side]);
     }
     return top + layout_.rowHeight;
 }
@@ -339,8 +341,8 @@ void SettingsPopup::followWindowMode() {
 }
 
 void SettingsPopup::showSupport() {
-    auto& alert = add<AlertPopup>(
-        frame_, {.alertText = frame_.translate("SettingsSupportText", {.val = std::string(kSupportAddress)})});
+    auto& alert =
+        add<AlertPopup>(frame_, {.alertText = frame_.translate("SettingsSupportText", {.val = links_.supportAddress})});
     alert.show();
 }
 

@@ -3,18 +3,17 @@
 #include "engine/stage/slider.h"
 #include "frame/ui/dropdown.h"
 #include "frame/ui/wheel_scroll_view.h"
+#include "online/ui/outside_links.h"
 
 namespace drunvald {
 
 /// The one screen of the game's options, a list that scrolls between a title bar and a bottom bar. Every option is
 /// stored in the settings the moment its control changes; the window mode, music, sound, the volumes and the two touch
 /// durations take effect at once, the others where the game reads them. It also leads to the languages, the support
-/// address, the community, the credits and the terms of use.
+/// address, the community, the credits and the terms of use; the support and community buttons stay disabled while
+/// the installation names no place for them.
 class SettingsPopup final : public Popup {
 public:
-    /// Where players write for help.
-    static constexpr std::string_view kSupportAddress = "support@drunvald.example";
-
     /// A button that writes one value into one key of the settings. An option is a pair at the same place: the one
     /// shown is the one whose press changes it, and its face shows the option as it is now.
     struct ToggleButton {
@@ -23,7 +22,7 @@ public:
         bool databoxValue = false;
     };
 
-    SettingsPopup(Group& parent, Frame& frame);
+    SettingsPopup(Group& parent, Frame& frame, OutsideLinks links = {});
 
     const std::vector<ToggleButton>& buttons() const { return buttons_; }
     Dropdown* resolutionDropdown() const { return resolutionDropdown_; }
@@ -58,7 +57,7 @@ private:
     double addCheckBox(double top, std::string_view labelKey, std::string key);
     double addAutocastDropdown(double top);
     double addButtonPair(double top, std::array<std::pair<std::string_view, std::string_view>, 2> labelsAndIcons,
-                         std::array<Button::Callback, 2> actions);
+                         std::array<Button::Callback, 2> actions, std::array<bool, 2> enabled = {true, true});
     Button& addWideButton(Vec2 position, std::string_view labelKey, std::string_view icon, Button::Callback onRelease);
     void addToggle(Button& button, std::string key, bool value);
 
@@ -71,6 +70,7 @@ private:
     void showTerms();
 
     Frame& frame_;
+    OutsideLinks links_;
     Layout layout_;
     WheelScrollView* view_ = nullptr;
     std::vector<ToggleButton> buttons_;

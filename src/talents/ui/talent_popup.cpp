@@ -425,8 +425,7 @@ void TalentPopup::pressReset() {
         case ResetCheck::Send: break;
     }
     Frame& frame = services_.frame;
-    waitPopup_ =
-        params_.g->add<WaitPopup>(frame, {.alertText = frame.translate("Connecting_to_server_please_wait") + "!"});
+    waitPopup_ = params_.g->add<WaitPopup>(frame, {.alertText = frame.translate("Connecting_to_server_please_wait")});
     waitPopup_->show();
     pendingReset_ = services_.requests.envelope("RESET " + numberText(cost));
     services_.requests.sendRaw(*this, kTalentsPath, *pendingReset_,

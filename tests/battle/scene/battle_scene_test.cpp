@@ -1,7 +1,9 @@
 #include "battle/flow/level_flow.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/tower.h"
+#include "encyclopaedia/wiki_popup.h"
 #include "frame/ui/loading_scene.h"
+#include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "town/rules/town_box.h"
@@ -199,6 +201,38 @@ TEST_F(BattleSceneTest, SavingTheTownRewritesEveryRecordSoNoneSurvivesAGap) {
         if (record->cell == market.cell) ++atMarket;
     }
     EXPECT_EQ(atMarket, 1);
+}
+
+TEST_F(BattleSceneTest, EveryKillOfAMarkedMonsterIsKeptForTheEndOfLevelReport) {
+    state.globalData.steamworks = &fakes.steam;
+    BattleScene& battle = enter();
+    Monster& demon = *Monster::make(battle.field().layers.units, battle.field(),
+                                    {.item = findMonsterByID(2000), .fixedCoordinates = true});
+    demon.killed(nullptr);
+    battle.reportAchievement("ACHIEVEMENT_TREASURE_DEMON");
+    ASSERT_TRUE(state.globalData.monsterAchievements);
+    EXPECT_EQ(state.globalData.monsterAchievements->size(), 2U);
+    const size_t before = fakes.http.requests.size();
+    battle.sendMonsterAchievements();
+    ASSERT_EQ(fakes.http.requests.size(), before + 1);
+    EXPECT_EQ(fakes.http.requests.back().body,
+              "B ann|4f ADD 4711|ACHIEVEMENT_TREASURE_DEMON;ACHIEVEMENT_TREASURE_DEMON E");
+}
+
+TEST_F(BattleSceneTest, ThePauseMenuOpensTheEncyclopaediaOverTheBattle) {
+    BattleScene& battle = enter();
+    battle.showPauseMenu();
+    tick(30);
+    ASSERT_NE(battle.sidebar(), nullptr);
+    ASSERT_NE(battle.sidebar()->encyclopaediaButton(), nullptr);
+    click(*battle.sidebar()->encyclopaediaButton());
+    tick();
+    auto* wiki = dynamic_cast<WikiPopup*>(frame.popups.top());
+    ASSERT_NE(wiki, nullptr);
+    EXPECT_NE(wiki->currentMonster(), nullptr) << "the battle's tables give the figure its numbers";
+    EXPECT_TRUE(frame.popups.closeLastPopup());
+    tick();
+    EXPECT_EQ(dynamic_cast<WikiPopup*>(frame.popups.top()), nullptr);
 }
 
 }  // namespace

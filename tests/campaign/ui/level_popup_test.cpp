@@ -42,6 +42,7 @@ TEST_F(LevelPopupTest, AllLevelsOpenPreselectsTheLastThatFitsTheGuardian) {
         EXPECT_EQ(levels.selectedLevel(), c.selected) << c.guardianLevel;
         EXPECT_EQ(levels.startButton()->isVisible, c.selected.has_value());
         EXPECT_EQ(levels.scoreboardPicture()->isVisible, c.selected.has_value());
+        EXPECT_FALSE(shows("Expected Enemies:")) << "the scoreboard stands in the enemies panel's place";
         ASSERT_EQ(levels.levelButtons().size(), 4U);
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_TRUE(levels.levelButtons()[i]->isVisible);
@@ -125,6 +126,7 @@ TEST_F(LevelPopupTest, LevelsOpenOneAfterAnotherAndTheBossAfterTheLast) {
     EXPECT_EQ(shown(), (std::vector<bool>{true, true, false, false, false, false}));
     EXPECT_TRUE(levels.checkMarks()[0]->isVisible);
     EXPECT_FALSE(levels.checkMarks()[1]->isVisible);
+    EXPECT_TRUE(shows("Expected Enemies:"));
 
     // Any stored counter counts here, even 0 at the highest difficulty.
     for (const char* level : {"spidercaves2", "spidercaves3", "spidercaves4"}) winLevel(level, 7);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/state/game_state.h"
+#include "frame/state/key_captions.h"
 #include "frame/state/string_operations.h"
 #include "tests/fakes/fake_system.h"
 
@@ -73,6 +74,35 @@ TEST(TextsTest, FallsBackToEnglishAndFillsPlaceholders) {
     EXPECT_EQ(state.texts.translate("hail", {.val = 3}), "Zoë\nher 3");
     EXPECT_EQ(state.texts.getReqLevelText("passBossd2"), "pass Boss\nPower Level: 2");
     EXPECT_EQ(state.texts.getReqLevelText("caves1d0"), "caves 1");
+}
+
+TEST(TextsTest, KeyNamesReadAsThePlayerKnowsThemInEachLanguage) {
+    const DiskFolder content(DRUNVALD_CONTENT);
+    FakeSystem fake;
+    fake.resources.beneath = &content;
+    GameState state(fake.system);
+    struct Case {
+        std::string_view key, english, russian;
+    };
+    for (const Case& row : {Case{"left", "Left", "Влево"},
+                            {"space", "Space", "Пробел"},
+                            {"escape", "Esc", "Esc"},
+                            {"leftShift", "Left Shift", "Левый Shift"},
+                            {"deleteBack", "Backspace", "Backspace"},
+                            {"q", "Q", "Q"},
+                            {"7", "7", "7"},
+                            {"/", "/", "/"},
+                            {"f10", "F10", "F10"},
+                            {"numPad4", "Num 4", "Num 4"},
+                            {"buttonX", "buttonX", "buttonX"},
+                            {"", "", ""}}) {
+        state.databox.set("language", "english");
+        EXPECT_EQ(keyCaption(state.texts, row.key), row.english) << row.key;
+        state.databox.set("language", "russian");
+        EXPECT_EQ(keyCaption(state.texts, row.key), row.russian) << row.key;
+    }
+    state.databox.set("language", "german");
+    EXPECT_EQ(keyCaption(state.texts, "down"), "Runter");
 }
 
 TEST(StringOperationsTest, SurvivesHostileText) {

@@ -82,6 +82,28 @@ TEST_F(ScreenTest, AShadeBlocksWhatIsBehindAndReportsAGestureOnce) {
     EXPECT_EQ(notes, (Notes{"shade", "popup"}));
 }
 
+TEST_F(ScreenTest, AShadeCoversTheScreenWhateverItsLayerIsScaledOrMovedBy) {
+    struct Case {
+        double scale;
+        Vec2 offset;
+    };
+    // A map layer zoomed far out, one zoomed in and moved, and a plain one.
+    for (const Case& layer : {Case{0.25, {-300, -200}}, Case{3, {500, 100}}, Case{1, {}}}) {
+        auto& group = root.add<Group>();
+        group.setScale(layer.scale);
+        group.setPosition(layer.offset);
+        const Shade& shade = group.add<Shade>(screen, {});
+        const Bounds covered = shade.contentBounds();
+        EXPECT_LE(covered.xMin, 0) << layer.scale;
+        EXPECT_LE(covered.yMin, 0) << layer.scale;
+        EXPECT_GE(covered.xMax, screen.width()) << layer.scale;
+        EXPECT_GE(covered.yMax, screen.height()) << layer.scale;
+        // Twice the screen, as the shade is asked for, and no more: it must not grow with the zoom.
+        EXPECT_NEAR(covered.width(), 2 * screen.width(), 1e-6) << layer.scale;
+        group.remove();
+    }
+}
+
 TEST_F(ScreenTest, TheWheelStopsAtTheEndsAndLeavesShortContentAlone) {
     auto& view = root.add<WheelScrollView>({.position = {100, 100}, .size = square(200), .scrollHeight = 260});
     const auto turn = [&](double notches) {

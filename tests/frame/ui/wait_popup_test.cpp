@@ -62,5 +62,16 @@ TEST_F(WaitPopupTest, AScrollWithAQuestionIsNotClosedByTheDeselectKey) {
     EXPECT_FALSE(notice);
 }
 
+TEST_F(WaitPopupTest, TheScrollsAnswersAreInThePlayersLanguage) {
+    state.databox.set("language", "russian");
+    const Ref<ScrollPopup> question =
+        engine.root.add<ScrollPopup>(frame, {.textTable = {"Heading"}, .onButtonYes = [] {}, .onButtonNO = [] {}});
+    question->show();
+    tick();
+    EXPECT_TRUE(findText("Я согласен"));
+    EXPECT_TRUE(findText("Отмена"));
+    EXPECT_FALSE(findText("I Agree"));
+}
+
 }  // namespace
 }  // namespace drunvald

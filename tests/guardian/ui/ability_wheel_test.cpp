@@ -192,7 +192,7 @@ TEST_F(AbilityWheelTest, ChangeModeShowsTheKeyLabelsThatStartCaptures) {
     state.databox.set("show_shortcut_settings", true);
     wheel.setChangeMode(true);
     tick();
-    EXPECT_EQ(wheel.keyLabel(1).label()->text(), "space");
+    EXPECT_EQ(wheel.keyLabel(1).label()->text(), "Space");
     EXPECT_TRUE(wheel.keyLabel(8).isShown());
     EXPECT_TRUE(wheel.placeholder(8).isShown());
     click(wheel.keyLabel(3));

@@ -161,9 +161,9 @@ TEST_F(ConsumableBarTest, ChangeModeOpensTheItemPopupAndShowsTheKeys) {
     EXPECT_TRUE(state.databox["show_shortcut_settings"].boolOr(false));
     EXPECT_EQ(wheelRefreshes, 1);
     EXPECT_TRUE(bar.keyLabel(1).isShown());
-    EXPECT_EQ(bar.keyLabel(1).label()->text(), "q");
+    EXPECT_EQ(bar.keyLabel(1).label()->text(), "Q");
     EXPECT_TRUE(bar.panelLabel("key_next_wave")->isShown());
-    EXPECT_EQ(bar.panelLabel("key_next_wave")->label()->text(), "Call next wave:\nz");
+    EXPECT_EQ(bar.panelLabel("key_next_wave")->label()->text(), "Call next wave:\nZ");
 
     click(*bar.panelLabel("key_refill_bombs"));
     EXPECT_EQ(keys.waiting, "key_refill_bombs");

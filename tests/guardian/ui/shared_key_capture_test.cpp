@@ -42,13 +42,13 @@ TEST_F(SharedKeyCaptureTest, ACapturedKeyShowsOnTheLabelThatAskedForIt) {
     EXPECT_EQ(state.globalData.nextKeyPressSetTo, "key_ability2");
     EXPECT_TRUE(wheel.keyLabel(2).isToggled());
     keyPressed("x");
-    EXPECT_EQ(wheel.keyLabel(2).label()->text(), "x");
+    EXPECT_EQ(wheel.keyLabel(2).label()->text(), "X");
     EXPECT_FALSE(wheel.keyLabel(2).isToggled());
 
     click(bar.keyLabel(4));
     EXPECT_EQ(state.globalData.nextKeyPressSetTo, "key_item4");
     keyPressed("v");
-    EXPECT_EQ(bar.keyLabel(4).label()->text(), "v");
+    EXPECT_EQ(bar.keyLabel(4).label()->text(), "V");
 }
 
 TEST_F(SharedKeyCaptureTest, ThePanelsSwitchHidesTheWheelsLabelsToo) {
@@ -64,7 +64,7 @@ TEST_F(SharedKeyCaptureTest, ARemovedWheelIsNoLongerRefreshed) {
     tick();
     click(bar.keyLabel(1));
     keyPressed("k");  // would reach the removed wheel's labels if its hook were still live
-    EXPECT_EQ(bar.keyLabel(1).label()->text(), "k");
+    EXPECT_EQ(bar.keyLabel(1).label()->text(), "K");
 }
 
 }  // namespace

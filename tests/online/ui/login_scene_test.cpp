@@ -14,7 +14,8 @@ struct FakeMenus final : LoginMenus {
     void openSettings(Group&) override { ++settingsOpened; }
     bool offersSettings() const override { return true; }
     void openLanguages(Group&) override {}
-    std::string storePage() const override { return "https://store.example/drunvald"; }
+    std::string storePage() const override { return store; }
+    std::string store = "https://store.example/drunvald";
 };
 
 class LoginTest : public FrameTest {
@@ -276,6 +277,19 @@ TEST_F(LoginTest, ANewVersionPromptOpensTheStoreOrPlaysOn) {
     login.onRegisterLogin(false);
     answer("EXTNEWVERSIONs2|Astrid|5");
     answerAlert(frame.translate("Cancel"));
+    EXPECT_EQ(state.globalData.sconString, "Astrid|s2|5");
+    EXPECT_EQ(engine.scenes.currentName(), "menu");
+}
+
+TEST_F(LoginTest, WithoutAStorePageTheNewVersionPromptOnlyTellsAndPlaysOn) {
+    menus.store.clear();
+    LoginScene& login = readyToLogIn("Astrid", "secret1");
+    login.onRegisterLogin(false);
+    answer("EXTNEWVERSIONs2|Astrid|5");
+    ASSERT_TRUE(shows(frame.translate("NewVersionElsewhere")));
+    EXPECT_FALSE(shows(frame.translate("Cancel"))) << "one answer, since there is nothing to choose";
+    answerAlert();
+    EXPECT_TRUE(window.openedUrls.empty());
     EXPECT_EQ(state.globalData.sconString, "Astrid|s2|5");
     EXPECT_EQ(engine.scenes.currentName(), "menu");
 }

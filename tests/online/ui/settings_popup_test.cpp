@@ -3,7 +3,9 @@
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/game_scene.h"
 #include "online/ui/info_popups.h"
+#include "online/ui/language_popup.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -16,8 +18,8 @@ protected:
         tick();
     }
 
-    SettingsPopup& open() {
-        auto& popup = engine.scenes.current()->add<SettingsPopup>(frame);
+    SettingsPopup& open(OutsideLinks links = {}) {
+        auto& popup = engine.scenes.current()->add<SettingsPopup>(frame, std::move(links));
         popup.show();
         tick();
         return popup;
@@ -115,6 +117,9 @@ TEST_F(SettingsTest, MusicOffStopsEverySoundAndMusicOnStartsTheMenuMusic) {
     click(*shownButton(popup, "isSoundOn"));
     EXPECT_FALSE(state.sounds.isSoundOn);
     EXPECT_EQ(state.databox["isSoundOn"], Value(false));
+    fakes.audio.played.clear();
+    state.sounds.play("tap");
+    EXPECT_TRUE(fakes.audio.played.empty()) << "an effect plays with the sound switched off";
 }
 
 TEST_F(SettingsTest, SteppedSlidersStoreOnlyMultiplesOfFiveAndVolumesEveryStep) {
@@ -137,6 +142,11 @@ TEST_F(SettingsTest, SteppedSlidersStoreOnlyMultiplesOfFiveAndVolumesEveryStep) 
     drag(*popup.slider("Music"), 97);
     EXPECT_EQ(state.databox["musicValue"], Value(0.97));
     EXPECT_EQ(fakes.documents.writeCount - saves, 3);
+    // The volumes apply at once: the music's two channels and every effect channel.
+    drag(*popup.slider("Sound"), 40);
+    EXPECT_DOUBLE_EQ(fakes.audio.channels[1].volume, 0.97);
+    EXPECT_DOUBLE_EQ(fakes.audio.channels[2].volume, 0.97);
+    EXPECT_DOUBLE_EQ(fakes.audio.channels[Audio::kChannelCount].volume, 0.4);
 }
 
 TEST_F(SettingsTest, SlidersStartAtTheStoredValueOrTheirOwnStart) {
@@ -223,37 +233,137 @@ TEST_F(SettingsTest, TheDeselectKeyClosesLikeClose) {
     EXPECT_EQ(frame.popups.top(), nullptr);
 }
 
-TEST_F(SettingsTest, TheSupportNoticeNamesTheAddress) {
-    SettingsPopup& popup = open();
+/// A setting of the installation, as its settings file would name it.
+OutsideLinks linksWith(std::string support, std::vector<std::pair<std::size_t, CommunityLink>> community) {
+    OutsideLinks links{.supportAddress = std::move(support)};
+    for (auto& [index, link] : community) links.community[index] = std::move(link);
+    return links;
+}
+
+TEST_F(SettingsTest, TheSupportNoticeNamesTheInstallationsAddressAndIsDisabledWithoutOne) {
+    SettingsPopup& unnamed = open();
+    auto* support = findText(frame.translate("SettingsSupport"));
+    press(unnamed, *support);
+    EXPECT_EQ(frame.popups.top(), &unnamed) << "an empty address opens nothing";
+    unnamed.hide();
+    tick();
+
+    SettingsPopup& popup = open(linksWith("help@drunvald.test", {}));
     press(popup, *findText(frame.translate("SettingsSupport")));
     const auto* notice = dynamic_cast<AlertPopup*>(frame.popups.top());
     ASSERT_NE(notice, nullptr);
-    EXPECT_NE(notice->text().text().find(SettingsPopup::kSupportAddress), std::string::npos);
+    EXPECT_NE(notice->text().text().find("help@drunvald.test"), std::string::npos);
     EXPECT_EQ(notice->text().text().find("XXvalXX"), std::string::npos);
 }
 
-TEST_F(SettingsTest, ACommunityLinkFallsBackToTheSiteWhenTheDeviceCannotOpenIt) {
-    const auto& discord = CommunityPopup::services()[0];
-    const auto& reddit = CommunityPopup::services()[1];
-    window.unopenable.insert(std::string(discord.link));
-    SettingsPopup& popup = open();
+TEST_F(SettingsTest, TheCommunityOffersOnlyTheServicesWhosePageTheDeviceCanOpen) {
+    // Only links for apps that this device lacks: the button would lead nowhere, so it takes no press.
+    window.unopenable.insert("instagram://user?username=x");
+    window.unopenable.insert("twitter://user?screen_name=x");
+    SettingsPopup& bare = open(linksWith("", {{4, {.link = "instagram://user?username=x"}}}));
+    press(bare, *findText(frame.translate("Community")));
+    EXPECT_EQ(frame.popups.top(), &bare);
+    bare.hide();
+    tick();
+
+    window.unopenable.insert("discord://invite/x");
+    SettingsPopup& popup = open(linksWith("", {{0, {.link = "discord://invite/x", .fallbackLink = "https://d.test/x"}},
+                                               {1, {.link = "https://r.test/x"}},
+                                               {2, {.fallbackLink = "https://f.test/x"}},
+                                               {3, {.link = "twitter://user?screen_name=x"}}}));
     press(popup, *findText(frame.translate("Community")));
+    ASSERT_TRUE(dynamic_cast<CommunityPopup*>(frame.popups.top()));
+    EXPECT_EQ(findText("Twitter"), nullptr) << "the device opens neither of its links";
+    EXPECT_EQ(findText("Instagram"), nullptr) << "no link at all";
     click("Discord");
     click("Reddit");
+    click("Facebook");
     EXPECT_EQ(window.openedUrls,
-              (std::vector<std::string>{std::string(discord.fallbackLink), std::string(reddit.link)}));
+              (std::vector<std::string>{"https://d.test/x", "https://r.test/x", "https://f.test/x"}));
 }
 
-TEST_F(SettingsTest, TheCreditsShowEverySection) {
+TEST_F(SettingsTest, TheCreditsNameTheTeamTheLibrariesAndTheFonts) {
     SettingsPopup& popup = open();
     press(popup, *findText(frame.translate("Credits")));
     for (const auto& section : CreditsPopup::sections()) {
-        EXPECT_NE(findText(section.heading), nullptr) << section.heading;
-        for (std::string_view name : section.names) EXPECT_NE(findText(name), nullptr) << name;
+        EXPECT_NE(findText(frame.translate(section.heading)), nullptr) << section.heading;
+        for (std::string_view name : section.names) {
+            const std::string shown = section.namesAreKeys ? frame.translate(name) : std::string(name);
+            EXPECT_NE(findText(shown), nullptr) << shown;
+            if (!section.namesAreKeys) {
+                EXPECT_NE(name.find(": "), std::string_view::npos) << name << " names no licence";
+            }
+        }
     }
+    EXPECT_NE(findText(frame.translate("CreditsTeam")), nullptr);
     click(frame.translate("Close"));
     wait(300);
     EXPECT_TRUE(dynamic_cast<SettingsPopup*>(frame.popups.top()));
+}
+
+/// Every text that the popup shows lies within its parchment's width.
+void expectTextsWithin(const Popup& popup, const Group& group, std::string_view where) {
+    const Bounds frame = popup.contentBounds();
+    for (const DisplayObject& child : group) {
+        if (!child.isVisible) continue;
+        if (const auto* text = dynamic_cast<const Text*>(&child); text && !text->text().empty()) {
+            const Bounds bounds = text->contentBounds();
+            EXPECT_GE(bounds.xMin, frame.xMin - 1) << where << ": " << text->text();
+            EXPECT_LE(bounds.xMax, frame.xMax + 1) << where << ": " << text->text();
+        } else if (const auto* inner = dynamic_cast<const Group*>(&child)) {
+            expectTextsWithin(popup, *inner, where);
+        }
+    }
+}
+
+TEST_F(SettingsTest, ThePopupsFitTheirTextsInEveryLanguage) {
+    const OutsideLinks links = linksWith("help@drunvald.test", {{0, {.link = "https://d.test/x"}},
+                                                                {1, {.link = "https://r.test/x"}},
+                                                                {2, {.link = "https://f.test/x"}},
+                                                                {3, {.link = "https://t.test/x"}},
+                                                                {4, {.link = "https://i.test/x"}}});
+    for (const std::string language : {"english", "german", "russian"}) {
+        state.databox.set("language", language);
+        SettingsPopup& popup = open(links);
+        expectTextsWithin(popup, popup, language);
+        saveScreenshot(*this, "settings_top_" + language);
+        popup.view().scrollToPosition({0, popup.view().height() - popup.view().scrollHeight()});
+        tick();
+        saveScreenshot(*this, "settings_bottom_" + language);
+
+        const auto showInfo = [&](std::string_view button, std::string_view name) {
+            press(popup, *findText(frame.translate(button)));
+            auto* shown = dynamic_cast<Popup*>(frame.popups.top());
+            ASSERT_TRUE(shown && shown != &popup) << name;
+            expectTextsWithin(*shown, *shown, name);
+            saveScreenshot(*this, std::string(name) + "_" + language);
+            if (auto* credits = dynamic_cast<CreditsPopup*>(shown)) {
+                credits->view().scrollToPosition({0, credits->view().height() - credits->view().scrollHeight()});
+                tick();
+                expectTextsWithin(*shown, *shown, name);
+                saveScreenshot(*this, std::string(name) + "_end_" + language);
+            }
+            shown->hide();
+            wait(300);
+        };
+        showInfo("Credits", "credits");
+        showInfo("Community", "community");
+        showInfo("Language", "language");
+        popup.hide();
+        tick();
+    }
+}
+
+TEST_F(SettingsTest, TheListScrollsNoFurtherThanItsLastRow) {
+    SettingsPopup& popup = open();
+    WheelScrollView& view = popup.view();
+    view.scrollToBottom();
+    tick();
+    // The last row holds the credits and the terms; below it only the row's own margin may show.
+    const Bounds last = findText(frame.translate("Credits"))->parent()->contentBounds();
+    const double viewBottom = view.contentBounds().yMax;
+    EXPECT_LE(last.yMax, viewBottom);
+    EXPECT_LT(viewBottom - last.yMax, 0.25 * last.height());
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST_F(TalentResetTest, APaidResetZeroesTheTreeAndRaisesTheCost) {
     click(*popup.resetButton());
     ASSERT_EQ(resets().size(), 1U);
     EXPECT_EQ(resets().back().body, "B " + std::string(kCredential) + " RESET 5 E");
-    EXPECT_TRUE(shows(translated("Connecting_to_server_please_wait") + "!"));
+    EXPECT_TRUE(shows("Connecting to the server, please wait...")) << "the text already ends in its dots";
     popup.pressReset();
     tick();
     EXPECT_TRUE(shows(translated("Waiting for server response!")));

@@ -1,0 +1,114 @@
+#include "town/ui/building_panel_rules.h"
+
+#include <cmath>
+
+#include "engine/core/numbers.h"
+#include "fmt/format.h"
+#include "frame/state/game_state.h"
+#include "items/bag.h"
+#include "items/item_string.h"
+#include "town/rules/town_box.h"
+
+namespace drunvald {
+namespace {
+
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kDisenchanterMinRarity = 2;
+constexpr int kDisenchanterTopRank = 5;
+constexpr int kDisenchanterTopRarity = 8;
+/// Past the output's own slots and its overflow, a few more are looked at for strays.
+constexpr int kOutputSlack = 10;
+
+std::optional<Item> itemIn(const StorageBox& box, const std::string& key) {
+    const Value& stored = box[key];
+    if (!stored.isString() || stored.toText().empty()) return std::nullopt;
+    return stringToItem(stored.toText());
+}
+
+Bag bagOf(GameState& state) {
+    return Bag(state, state.globalData.bagTabCount);
+}
+
+/// Offers the item to the later tabs' stacks, then to the first tab, which locks materials as the setting says.
+bool returnToBag(GameState& state, const Item& item) {
+    return bagOf(state).addIncoming(item);
+}
+
+}  // namespace
+
+BuildingKind buildingKind(const ElementRow& row) {
+    const BuildingColumns columns = row.building.value_or(BuildingColumns{});
+    if (columns.tradingInput) return BuildingKind::Trading;
+    if (columns.disenchant) return BuildingKind::Disenchanting;
+    if (columns.sellItems) return BuildingKind::Selling;
+    if (!columns.fusion.empty()) return BuildingKind::Fusion;
+    return BuildingKind::Crafting;
+}
+
+bool worksOnQueue(BuildingKind kind) {
+    return kind == BuildingKind::Disenchanting || kind == BuildingKind::Selling || kind == BuildingKind::Trading;
+}
+
+std::string remainingTimeText(double seconds) {
+    const int left = std::isfinite(seconds) ? static_cast<int>(std::floor(std::max(0.0, seconds))) : 0;
+    const int hours = left / kSecondsPerHour;
+    const int minutes = (left - hours * kSecondsPerHour) / kSecondsPerMinute;
+    const int rest = left % kSecondsPerMinute;
+    if (hours > 0) return fmt::format("{}:{:02}:{:02}", hours, minutes, rest);
+    return fmt::format("{}:{:02}", minutes, rest);
+}
+
+std::string_view upgradeLabelKey(int rank) {
+    return rank == kBuildingMaxRank ? "Upgrade Level" : "Upgrade Rank";
+}
+
+InputSlotLimits inputSlotLimits(const TownBuilding& building) {
+    const bool disenchanter = building.row && buildingKind(*building.row) == BuildingKind::Disenchanting;
+    InputSlotLimits limits{.minRarity = 1, .maxRarity = building.rank + 1, .maxTier = building.lvl};
+    if (disenchanter) {
+        limits.minRarity = kDisenchanterMinRarity;
+        if (building.rank >= kDisenchanterTopRank) limits.maxRarity = kDisenchanterTopRarity;
+    }
+    return limits;
+}
+
+int moveOutputsToBag(GameState& state, const TownBuilding& building) {
+    const std::optional<OutputSlots> output = getBuildingOutputInvSize(building);
+    if (!output || output->noSlots) return 0;
+    StorageBox& town = state.townbox;
+    const std::string name = building.name();
+    SlotRange range(town, TownBox::key(name, "_outputInv"), output->count, TownBox::key(name, "_outputInvOverfilled"));
+    int kept = 0;
+    for (int k = 1; k <= range.size() + kOutputSlack; ++k) {
+        const std::string key = TownBox::key(name, "_outputInv", k);
+        const std::optional<Item> item = itemIn(town, key);
+        if (!item) continue;
+        if (returnToBag(state, *item)) {
+            town.addToBoxNoSaving(key, Value());
+        } else {
+            ++kept;
+        }
+    }
+    range.compact();
+    return kept;
+}
+
+int clearFusionSlots(GameState& state, const TownBuilding& building) {
+    StorageBox& town = state.townbox;
+    int kept = 0;
+    for (int k = 1; k <= kItemsForFusion; ++k) {
+        const std::string key = TownBox::key(building.name(), "_fusionInv", k);
+        const std::optional<Item> item = itemIn(town, key);
+        if (!item) continue;
+        if (returnToBag(state, *item)) {
+            town.addToBoxNoSaving(key, Value());
+        } else {
+            ++kept;
+        }
+    }
+    town.saveBox();
+    return kept;
+}
+
+}  // namespace drunvald

@@ -1,0 +1,508 @@
+// The whole game against the stand-in over HTTPS, from a won first level to the equipment screen: the loot is equipped
+// from the selection list, upgraded, moved and sold through the item popup and the bag, talents are bought and reset,
+// the next battle's guardian fights with what the screen showed, and a new login finds every item where it was left.
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "battle/battle_scene.h"
+#include "campaign/ui/level_popup.h"
+#include "campaign/ui/world_map_scene.h"
+#include "guardian/guardian.h"
+#include "guardian/menu/guardian_menu.h"
+#include "guardian/menu/guardian_menu_scene.h"
+#include "items/bag.h"
+#include "items/equipment_totals.h"
+#include "items/item_keys.h"
+#include "items/item_string.h"
+#include "items/ui/bag_popup.h"
+#include "items/ui/item_popup.h"
+#include "items/ui/item_selection_popup.h"
+#include "online/ui/adventure_slots_scene.h"
+#include "online/ui/end_level_popup.h"
+#include "online/ui/guardian_creation_scene.h"
+#include "online/ui/login_scene.h"
+#include "online/ui/main_menu_scene.h"
+#include "online/ui/navigation_overlay.h"
+#include "talents/ui/talent_popup.h"
+#include "tests/app/online_game.h"
+#include "tests/app/standin_process.h"
+#include "tests/battle/journey/player/first_level_player.h"
+#include "tests/support/screenshots.h"
+
+namespace drunvald {
+namespace {
+
+constexpr std::string_view kName = "Torvild";
+constexpr std::string_view kPassword = "anvil9ember";
+/// Tries of the first level at most for one win.
+constexpr int kMostAttempts = 3;
+/// Wins of the first level at most until a drop suits the guardian.
+constexpr int kMostWins = 6;
+
+/// The first shown object of this type, from the bottom of the tree to the top; the topmost when `topmost`.
+template <class Shown>
+Shown* findShown(const Group& group, bool topmost = true) {
+    Shown* found = nullptr;
+    for (const DisplayObject& child : group) {
+        if (!child.isVisible) continue;
+        if (auto* match = dynamic_cast<Shown*>(const_cast<DisplayObject*>(&child))) {
+            found = match;
+            if (!topmost) return found;
+        }
+        if (child.isGroup()) {
+            if (Shown* inner = findShown<Shown>(static_cast<const Group&>(child), topmost)) found = inner;
+        }
+    }
+    return found;
+}
+
+template <class Shown>
+Shown* shown(OnlineGame& game) {
+    return findShown<Shown>(game.engine.tree());
+}
+
+/// The stats that plain gear moves, to compare the figure with itself and with the battle's guardian.
+std::vector<double> mainStats(const GuardianStats& stats) {
+    return {stats.Strength,    stats.Intelligence, stats.maxHp,     stats.armour,
+            stats.blockchance, stats.parry,        stats.dodge,     stats.fire_res,
+            stats.frost_res,   stats.poison_res,   stats.minDamage, stats.maxDamage,
+            stats.Attackspeed, stats.maxMana,      stats.manaRegen, stats.thorns};
+}
+
+/// Every item string of the account, by where it lies: the worn slots of the guardian and the bag's tabs.
+using ItemPlaces = std::map<std::string, std::string>;
+
+ItemPlaces itemPlaces(GameState& state) {
+    ItemPlaces places;
+    StorageBox& adventure = state.advbox.slot(1);
+    for (int slot = 1; slot <= kGearSlotCount; ++slot) {
+        const std::string key = wornSlotKey(slot);
+        if (const auto text = adventure[key].asString(); text && !text->empty()) places["worn " + key] = *text;
+    }
+    const int tabs = state.globalData.bagTabCount;
+    const Bag bag(state, tabs);
+    for (int tab = 1; tab <= tabs; ++tab) {
+        const SlotRange range = bag.tab(tab);
+        for (int slot = 1; slot <= range.size(); ++slot) {
+            if (const auto item = range.itemAt(slot)) {
+                places["tab " + std::to_string(tab) + " slot " + std::to_string(slot)] = itemToString(*item);
+            }
+        }
+    }
+    return places;
+}
+
+/// A folder of its own for the test, empty at the start and gone at the end.
+struct FreshFolder {
+    explicit FreshFolder(std::string where) : path(std::move(where)) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~FreshFolder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+/// Opens the first checkpoint's popup on the map and starts its first level.
+void startFirstLevel(OnlineGame& game) {
+    WorldMapScene& map = game.scene<WorldMapScene>();
+    game.click(*map.flag(1));
+    game.play(1000);
+    game.closeLessons();
+    LevelPopup& popup = *map.levelPopup();
+    game.click(*popup.levelButtons().front());
+    game.play(500);
+    game.click(*popup.startButton());
+    ASSERT_TRUE(game.reach(BattleScene::kName));
+    game.play(3000);
+}
+
+/// The navigation column's guardian button, from the map.
+GuardianMenu& openGuardianMenu(OnlineGame& game) {
+    NavigationOverlay* column = shown<NavigationOverlay>(game);
+    if (!column) throw std::runtime_error("the map shows no navigation column");
+    game.click(column->guardianButton());
+    if (!game.reach(GuardianMenuScene::kName)) throw std::runtime_error("the equipment screen did not open");
+    game.play(1000);
+    game.closeLessons();
+    return *game.scene<GuardianMenuScene>().menu();
+}
+
+/// Opens the selection list of each gear slot in turn, an empty one by a tap and a worn one through its item popup's
+/// Change, until one lists a bag item; then taps the topmost row's Equip. The slot that took it; 0 when none did.
+int equipFromTheList(OnlineGame& game, GuardianMenu& menu, int firstSlot = 1) {
+    for (int slot = firstSlot; slot <= GuardianMenu::kSlotCount; ++slot) {
+        const std::optional<std::string> before = menu.slot(slot).item ? menu.slot(slot).item->uid : std::nullopt;
+        game.click(*menu.slot(slot).button);
+        game.play(500);
+        if (before) {
+            if (!shown<ItemPopup>(game)) continue;
+            game.press(game.frame.translate("Change"));
+        }
+        ItemSelectionPopup* list = shown<ItemSelectionPopup>(game);
+        if (!list || list->itemCount() == 0) {
+            while (shown<ItemPopup>(game)) game.pressKey("escape");
+            game.play(500);
+            continue;
+        }
+        saveScreenshot(game, "gear_journey_selection");
+        game.click(game.frame.translate("Equip"));
+        game.play(1500);
+        game.closeLessons();
+        while (shown<ItemPopup>(game) || shown<ItemSelectionPopup>(game)) {
+            game.pressKey("escape");
+            game.play(500);
+        }
+        if (menu.slot(slot).item && menu.slot(slot).item->uid != before) return slot;
+    }
+    return 0;
+}
+
+/// The end of a won level's bag button, between its OK and its Restart: the bag opens over the battle with the drops
+/// in it, and its OK leads back to the end of the level.
+void lookIntoTheBagOfTheEnd(OnlineGame& game, BattleScene& battle) {
+    game.play(3000);
+    EndLevelPopup* end = battle.endLevelPopup();
+    ASSERT_TRUE(end && end->isVisible);
+    // A notice of what the win unlocked may lie over it.
+    for (int notice = 0; notice < 3 && game.frame.popups.top() && game.findText("OK"); ++notice) game.press("OK");
+    ASSERT_FALSE(game.frame.popups.top()) << "a notice stays over the end of the level";
+    const Text* ok = game.findText("OK");
+    const Text* restart = game.findText(game.frame.translate("Restart"));
+    ASSERT_TRUE(ok && restart);
+    game.click((ok->contentBounds().centre() + restart->contentBounds().centre()) * 0.5);
+    game.play(1000);
+    BagPopup* bag = shown<BagPopup>(game);
+    ASSERT_TRUE(bag) << "the end of the level opened no bag";
+    saveScreenshot(game, "gear_journey_bag_after_win");
+    const auto filled =
+        std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+    EXPECT_GE(filled, end->shownDropCount()) << "the bag lacks a drop that the end of the level shows";
+    game.press("OK", 1500);
+    EXPECT_FALSE(shown<BagPopup>(game));
+    EXPECT_TRUE(end->isVisible) << "the end of the level went with the bag";
+}
+
+void winFirstLevel(OnlineGame& game);
+
+/// From the terms of use to the map after a won first level, whose drops lie in the bag.
+void registerAndWin(OnlineGame& game) {
+    game.play(1000);
+    game.press("I Agree");
+    LoginScene& login = game.scene<LoginScene>();
+    game.fill(login.userNameField(), kName);
+    game.fill(login.passwordField(), kPassword);
+    game.fill(login.confirmPasswordField(), kPassword);
+    game.click(game.frame.translate("Register"));
+    game.play(500);
+    game.press("OK", 1000);
+    game.press("OK", 2000);
+    game.click(game.scene<MainMenuScene>().playButton());
+    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
+    game.play(1000);
+    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
+    ASSERT_TRUE(game.reach(GuardianCreationScene::kName));
+    game.play(1000);
+    GuardianCreationScene& creation = game.scene<GuardianCreationScene>();
+    game.click(creation.pathButton(GuardianPath::Fighter));
+    game.fill(creation.nameField(), "Hallbera");
+    game.press("Start");
+    ASSERT_TRUE(game.reach(WorldMapScene::kName));
+    game.play(1500);
+    game.press("OK");
+    winFirstLevel(game);
+}
+
+/// Plays the first level from the map to its win and back to the map.
+void winFirstLevel(OnlineGame& game) {
+    // The stand-in draws the waves anew at every start, and now and then they are too much for the new guardian: the
+    // player then goes back to the map and tries again, as a person would.
+    std::string lost;
+    for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
+        FirstLevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
+        const FirstLevelPlayer::Play result = player.play(true);
+        if (result.won) {
+            lookIntoTheBagOfTheEnd(game, player.scene());
+            break;
+        }
+        lost += player.describe(result) + "\n";
+        ASSERT_LT(attempt, kMostAttempts) << lost;
+        game.play(3000);
+        game.press("OK", 2000);
+        ASSERT_TRUE(game.reach(WorldMapScene::kName));
+        game.play(1500);
+        game.closeLessons();
+    }
+    game.play(3000);
+    // The end of the level's popup, and a level-up or lesson on top of it, each close with their OK.
+    for (int popup = 0; popup < 4 && game.sceneName() != WorldMapScene::kName; ++popup) {
+        if (game.findText("OK")) game.press("OK", 2000);
+        game.play(1000);
+    }
+    ASSERT_TRUE(game.reach(WorldMapScene::kName));
+    game.play(1500);
+    game.closeLessons();
+}
+
+/// A later start on the same machine: the remembered login, the menu and the first slot's map.
+void logInAgain(OnlineGame& game) {
+    game.play(1000);
+    game.click(game.frame.translate("Login"));
+    ASSERT_TRUE(game.reach(MainMenuScene::kName));
+    game.play(2000);
+    game.click(game.scene<MainMenuScene>().playButton());
+    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
+    game.play(1000);
+    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
+    ASSERT_TRUE(game.reach(WorldMapScene::kName));
+    game.play(1500);
+}
+
+/// The UIDs of the account's items, each once; a doubled one fails the test.
+std::set<std::string> uids(const ItemPlaces& places) {
+    std::set<std::string> found;
+    for (const auto& [place, text] : places) {
+        const std::string uid = stringToItem(text)->uid.value_or("");
+        EXPECT_TRUE(found.insert(uid).second) << "the item " << uid << " lies twice, again in " << place;
+    }
+    return found;
+}
+
+class GearJourney : public testing::Test {
+protected:
+    FreshFolder root{testing::TempDir() + "drunvald_gear_" + std::to_string(getpid())};
+    PlayersMachine machine{.home = root.path + "/home"};
+    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin"};
+};
+
+/// Closes whatever popup is on top, as the deselect key does.
+void closeTop(OnlineGame& game) {
+    game.pressKey("escape");
+    game.play(800);
+}
+
+/// Opens the worn item's popup from its slot.
+ItemPopup& openWorn(OnlineGame& game, GuardianMenu& menu, int slot) {
+    game.click(*menu.slot(slot).button);
+    game.play(500);
+    ItemPopup* popup = shown<ItemPopup>(game);
+    if (!popup) throw std::runtime_error("the slot opened no item popup");
+    return *popup;
+}
+
+double diamonds(OnlineGame& game) {
+    return game.state.localStorage.bagTab(1)["diamonds"].numberOr(0);
+}
+
+/// Buys one level of the talent on the talent popup and closes it with its OK, which sends the allocation.
+void buyTalent(OnlineGame& game, GuardianMenu& menu, std::string_view talent) {
+    game.click(menu.talentsButton());
+    game.play(800);
+    TalentPopup* popup = shown<TalentPopup>(game);
+    ASSERT_TRUE(popup);
+    game.click(popup->icon(talent));
+    game.click(popup->upgradeButton());
+    game.play(300);
+    EXPECT_EQ(popup->levelText(talent).text(), "1");
+    saveScreenshot(game, "gear_journey_talents");
+    game.press("OK", 1500);
+}
+
+TEST_F(GearJourney, LootIsWornUpgradedMovedAndSoldTalentsAreSpentAndResetAndANewLoginAgrees) {
+    ItemPlaces left;
+    std::vector<double> shownStats;
+    {
+        OnlineGame game(machine, server.settings());
+        ASSERT_NO_FATAL_FAILURE(registerAndWin(game));
+        // The drops are the server's roll, and not every piece suits a Fighter: the level is won again until one does.
+        ItemPlaces looted = itemPlaces(game.state);
+        GuardianMenu* shownMenu = &openGuardianMenu(game);
+        saveScreenshot(game, "gear_journey_menu");
+        int worn = equipFromTheList(game, *shownMenu);
+        for (int win = 1; worn == 0 && win < kMostWins; ++win) {
+            game.click(shownMenu->backButton());
+            ASSERT_TRUE(game.reach(WorldMapScene::kName));
+            game.play(1500);
+            ASSERT_NO_FATAL_FAILURE(winFirstLevel(game));
+            looted = itemPlaces(game.state);
+            shownMenu = &openGuardianMenu(game);
+            worn = equipFromTheList(game, *shownMenu);
+        }
+        GuardianMenu& menu = *shownMenu;
+
+        // Equip: the list's row goes into the slot and out of the bag.
+        ASSERT_NE(worn, 0) << "no slot took a drop: " << testing::PrintToString(looted);
+        const Item wornItem = *menu.slot(worn).item;
+        const std::string wornKey = "worn " + wornSlotKey(worn);
+        const ItemPlaces equipped = itemPlaces(game.state);
+        EXPECT_EQ(equipped.size(), looted.size()) << "an item was lost or doubled";
+        EXPECT_EQ(equipped.at(wornKey), itemToString(wornItem));
+
+        // Upgrade: one level up for diamonds; the slot holds the server's new string.
+        const double diamondsBefore = diamonds(game);
+        ItemPopup& popup = openWorn(game, menu, worn);
+        saveScreenshot(game, "gear_journey_item_popup");
+        ASSERT_TRUE(popup.upgradeButton());
+        game.click(*popup.upgradeButton());
+        game.play(1500);
+        game.closeLessons();
+        const Item upgraded = *stringToItem(game.state.advbox.slot(1)[wornSlotKey(worn)].toText());
+        EXPECT_EQ(upgraded.uid, wornItem.uid);
+        EXPECT_EQ(upgraded.upgradeLvl.value_or(0), wornItem.upgradeLvl.value_or(0) + 1);
+        EXPECT_LT(diamonds(game), diamondsBefore);
+        if (shown<ItemPopup>(game)) closeTop(game);
+
+        // Move: to the bag and back through the list, the same item in the same slot.
+        openWorn(game, menu, worn);
+        game.press(game.frame.translate("AddToBag"), 1500);
+        EXPECT_FALSE(menu.slot(worn).item) << "the slot still shows the item moved to the bag";
+        EXPECT_FALSE(itemPlaces(game.state).contains(wornKey));
+        EXPECT_EQ(itemPlaces(game.state).size(), looted.size()) << "an item was lost or doubled";
+        EXPECT_EQ(equipFromTheList(game, menu), worn);
+        EXPECT_EQ(menu.slot(worn).item->uid, wornItem.uid);
+
+        // Talents: a level bought moves the figure's stats; the reset takes it back; a second one stays.
+        const std::vector<double> untrained = mainStats(menu.guardian().stats);
+        ASSERT_NO_FATAL_FAILURE(buyTalent(game, menu, "Constitution"));
+        EXPECT_NE(mainStats(menu.guardian().stats), untrained) << "the talent changed none of the figure's stats";
+        game.click(menu.talentsButton());
+        game.play(800);
+        TalentPopup* talents = shown<TalentPopup>(game);
+        ASSERT_TRUE(talents && talents->resetButton());
+        game.click(*talents->resetButton());
+        game.play(1500);
+        EXPECT_EQ(talents->levelText("Constitution").text(), "0");
+        game.press("OK", 1500);
+        EXPECT_EQ(mainStats(menu.guardian().stats), untrained) << "the reset left the talent on the figure";
+        ASSERT_NO_FATAL_FAILURE(buyTalent(game, menu, "Constitution"));
+        shownStats = mainStats(menu.guardian().stats);
+        saveScreenshot(game, "gear_journey_menu_after");
+
+        // The next battle's guardian fights with what the screen showed.
+        game.click(menu.backButton());
+        ASSERT_TRUE(game.reach(WorldMapScene::kName));
+        game.play(1500);
+        game.closeLessons();
+        // Sell: what is left of the loot, from the bag of the map's navigation column.
+        const ItemPlaces beforeSale = itemPlaces(game.state);
+        game.click(shown<NavigationOverlay>(game)->bagButton());
+        game.play(1000);
+        BagPopup* bag = shown<BagPopup>(game);
+        ASSERT_TRUE(bag);
+        saveScreenshot(game, "gear_journey_bag");
+        const auto filled =
+            std::ranges::find_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+        ASSERT_NE(filled, bag->cells().end()) << "the bag is empty after equipping";
+        const std::string soldUid = (*filled)->item->uid.value_or("");
+        const double beforeSelling = diamonds(game);
+        game.click(**filled);
+        game.play(500);
+        ASSERT_TRUE(shown<ItemPopup>(game));
+        game.press(game.frame.translate("Sell"), 1500);
+        game.closeLessons();
+        EXPECT_GT(diamonds(game), beforeSelling);
+        const ItemPlaces sold = itemPlaces(game.state);
+        EXPECT_EQ(sold.size(), beforeSale.size() - 1);
+        for (const auto& [place, text] : sold) EXPECT_NE(stringToItem(text)->uid, soldUid) << place;
+        if (shown<ItemPopup>(game)) closeTop(game);
+        if (shown<BagPopup>(game)) closeTop(game);
+
+        game.settle();
+        left = itemPlaces(game.state);
+        ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
+        const Guardian* fighter = game.scene<BattleScene>().guardian();
+        ASSERT_TRUE(fighter);
+        EXPECT_EQ(mainStats(fighter->stats), shownStats);
+    }
+
+    // A new login on the same machine finds every item where the first run left it.
+    OnlineGame again(machine, server.settings());
+    ASSERT_NO_FATAL_FAILURE(logInAgain(again));
+    EXPECT_EQ(itemPlaces(again.state), left);
+    again.closeLessons();
+    GuardianMenu& menu = openGuardianMenu(again);
+    EXPECT_EQ(mainStats(menu.guardian().stats), shownStats) << "the talents or the gear did not come back";
+}
+
+// The upgrade of the worn weapon reaches the stand-in, but its answer is lost: the popup ends on the time-out and the
+// journal waits. The next sale is refused and sends the journal again, which the stand-in answers as before, booking
+// the upgrade once. A sale whose answer is lost as well is found booked at the next login: nothing lost or doubled.
+TEST_F(GearJourney, LostAnswersOfAnUpgradeAndASaleAgreeWithTheStandInAtTheNextLogin) {
+    ItemPlaces before;
+    std::string soldUid;
+    const int weaponSlot = kGearSlotCount;
+    const std::string weaponKey = wornSlotKey(weaponSlot);
+    {
+        OnlineGame game(machine, server.settings());
+        ASSERT_NO_FATAL_FAILURE(registerAndWin(game));
+        before = itemPlaces(game.state);
+        const Item oldWeapon = *stringToItem(before.at("worn " + weaponKey));
+        GuardianMenu& menu = openGuardianMenu(game);
+
+        ItemPopup& popup = openWorn(game, menu, weaponSlot);
+        ASSERT_TRUE(popup.upgradeButton());
+        game.http.loseNextReplyTo("UPGRADE");
+        game.click(*popup.upgradeButton());
+        game.play(12'000);
+        EXPECT_EQ(game.http.lostReplies(), 1);
+        EXPECT_TRUE(game.findText(game.frame.translate("Connection timeout!")));
+        saveScreenshot(game, "gear_journey_lost_upgrade");
+        game.closeLessons();
+        while (shown<ItemPopup>(game)) closeTop(game);
+        EXPECT_EQ(stringToItem(game.state.advbox.slot(1)[weaponKey].toText())->upgradeLvl, oldWeapon.upgradeLvl)
+            << "the client booked an upgrade that the server did not confirm";
+
+        // The bag's sale is refused while the journal waits, and sends it again.
+        game.click(game.scene<GuardianMenuScene>().navigationOverlay()->bagButton());
+        game.play(1000);
+        BagPopup* bag = shown<BagPopup>(game);
+        ASSERT_TRUE(bag);
+        const auto filled =
+            std::ranges::find_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+        ASSERT_NE(filled, bag->cells().end()) << "the level dropped nothing";
+        soldUid = (*filled)->item->uid.value_or("");
+        BagCell& cell = **filled;
+        game.click(cell);
+        game.play(500);
+        ASSERT_TRUE(shown<ItemPopup>(game));
+        game.press(game.frame.translate("Sell"), 1500);
+        EXPECT_TRUE(game.findText("Previous server request pending.\nPlease try again later!"));
+        saveScreenshot(game, "gear_journey_pending_sale");
+        game.press("OK");
+        EXPECT_EQ(itemPlaces(game.state).size(), before.size()) << "the refused sale took an item";
+        EXPECT_EQ(stringToItem(game.state.advbox.slot(1)[weaponKey].toText())->upgradeLvl.value_or(0),
+                  oldWeapon.upgradeLvl.value_or(0) + 1)
+            << "the journal sent again did not book the upgrade";
+
+        // Now the sale goes, and its answer is lost too.
+        game.http.loseNextReplyTo("SELL");
+        game.press(game.frame.translate("Sell"), 12'000);
+        EXPECT_EQ(game.http.lostReplies(), 2);
+        game.closeLessons();
+        uids(itemPlaces(game.state));
+        EXPECT_LE(itemPlaces(game.state).size(), before.size()) << "a lost answer added an item";
+        while (shown<ItemPopup>(game) || shown<BagPopup>(game)) closeTop(game);
+        game.settle();
+    }
+
+    OnlineGame again(machine, server.settings());
+    ASSERT_NO_FATAL_FAILURE(logInAgain(again));
+    std::set<std::string> expected = uids(before);
+    expected.erase(soldUid);
+    EXPECT_EQ(uids(itemPlaces(again.state)), expected) << "the sold drop is back, or another item went";
+    const Item weapon = *stringToItem(again.state.advbox.slot(1)[weaponKey].toText());
+    const Item oldWeapon = *stringToItem(before.at("worn " + weaponKey));
+    EXPECT_EQ(weapon.uid, oldWeapon.uid);
+    EXPECT_EQ(weapon.upgradeLvl.value_or(0), oldWeapon.upgradeLvl.value_or(0) + 1) << "the upgrade was not booked once";
+}
+
+}  // namespace
+}  // namespace drunvald

@@ -1,0 +1,251 @@
+// A day in the town on the fake clock: every kind of building works, the game is started again halfway through, and
+// afterwards the game and the stand-in agree on every item and diamond.
+
+#include <map>
+
+#include "engine/core/numbers.h"
+#include "items/item_prices.h"
+#include "items/item_string.h"
+#include "online/account_services.h"
+#include "tests/standin/server_fixture.h"
+#include "town/town_production.h"
+#include "town/town_records.h"
+
+namespace drunvald::standin {
+namespace {
+
+constexpr GridPos kDisenchanterCell{2, 2};
+constexpr GridPos kMarketCell{3, 2};
+constexpr GridPos kSmithCell{4, 2};
+constexpr GridPos kAlchemistCell{5, 2};
+constexpr GridPos kTradingPostCell{6, 2};
+
+struct QuietHost final : TownHost {
+    std::optional<GridPos> spot;
+    std::optional<GridPos> selectedSpot() const override { return spot; }
+    void placeBuilding(ElementId, std::string_view) override {}
+    void giveSpotBack(GridPos) override {}
+    void buildingRaised(const BuildingRaise&) override {}
+    void showDiamonds(double) override {}
+    void buildingChanged(GridPos) override {}
+};
+
+/// One run of the game: its boxes live only as long as it does, as the town box does between runs.
+struct GameRun {
+    GameRun(GameServer& server, FakeWallClock& serverClock, const std::string& credential) {
+        game.wallClock.now = serverClock.now;
+        game.http.server = [&server](const HttpRequest& request) {
+            const ServerReply reply = server.handle(request.url, request.body);
+            return HttpReply{.status = reply.status, .text = reply.text};
+        };
+        state.globalData.sconString = credential;
+        account.mirror.screens = &records;
+        account.adventures.fetchAdvTable();
+        settle();
+    }
+
+    void settle() {
+        for (int frame = 0; frame < 50; ++frame) {
+            game.system.poll();
+            clock.advance();
+            timers.fireDue();
+        }
+    }
+    TownBuilding building(GridPos cell) {
+        const auto slot = TownBox(state.townbox).findRecord(cell);
+        const auto record = readBuildingRecord(state.townbox[fmt::format("building{}", slot.value_or(0))].toText());
+        return {.cell = cell, .row = record ? findItemByID(record->id) : nullptr};
+    }
+    void tickAll() {
+        for (GridPos cell : {kDisenchanterCell, kMarketCell, kSmithCell, kAlchemistCell, kTradingPostCell}) {
+            work.buildingPerformAction(building(cell), &host);
+            settle();
+        }
+    }
+    /// Moves the bag's item with this UID into a building's slot, as the panel does.
+    void moveFromBag(const std::string& uid, const std::string& key, int count = 1) {
+        moveFromBag(uid, state.townbox, key, count);
+    }
+    void moveFromBag(const std::string& uid, StorageBox& to, const std::string& key, int count = 1) {
+        StorageBox& bag = state.localStorage.bagTab(1);
+        for (int slot = 1; slot <= bag["bagSpace"].intOr(0); ++slot) {
+            std::optional<Item> item = stringToItem(bag[fmt::format("bS{}", slot)].toText());
+            if (!item || item->uid != uid) continue;
+            Item moved = *item;
+            moved.count = item->count ? std::optional(count) : std::nullopt;
+            to.set(key, itemToString(moved));
+            const int left = item->count.value_or(1) - count;
+            item->count = left;
+            bag.set(fmt::format("bS{}", slot), left > 0 ? Value(itemToString(*item)) : Value());
+            return;
+        }
+        ADD_FAILURE() << "no " << uid << " in the bag";
+    }
+    double diamonds() { return state.localStorage.bagTab(1)["diamonds"].numberOr(-1); }
+
+    /// Every item that the game holds, by UID, with its count.
+    std::map<std::string, int> items() {
+        std::map<std::string, int> held;
+        const auto note = [&](const Value& text) {
+            const std::optional<Item> item = text.isString() ? stringToItem(text.toText()) : std::nullopt;
+            if (item && item->uid) held[*item->uid] += item->count.value_or(1);
+        };
+        for (const auto& [key, value] : state.localStorage.bagTab(1).returnData().members()) {
+            if (key.starts_with("bS")) note(value);
+        }
+        for (const auto& [key, value] : state.townbox.returnData().members()) {
+            if (key.find("Inv") != std::string::npos) note(value);
+        }
+        for (const auto& [key, value] : state.advbox.slot(1).returnData().members()) {
+            if (key.starts_with("guardianSlot")) note(value);
+        }
+        return held;
+    }
+
+    FakeSystem game;
+    GameState state{game.system};
+    Clock clock;
+    Timers timers{clock};
+    AlertingScreen screen;
+    Requests requests{state, timers, [this] { return &screen; }};
+    AccountServices account{state, requests, clock};
+    TownRecords records{state.townbox, {}};
+    TownRequests town{state, requests, account.mirror, {}, [] {}};
+    TownProduction work{{.state = state, .requests = requests, .town = town, .mirror = account.mirror, .base = {}}};
+    QuietHost host;
+};
+
+struct TownJourney : ServerTest {
+    TownJourney() {
+        ann = account("ann");
+        adventure(ann, "SELECT 1");
+        adventure(ann, "GPATH Fighter;Ann;female");
+        db.execute("UPDATE accounts SET diamonds = 5000 WHERE name = 'ann'");
+    }
+    void give(const std::string& uid, Item item, std::optional<int> count = {}) {
+        item.uid = uid;
+        item.count = count;
+        db.execute("INSERT INTO items (uid, account_id, text) SELECT ?, id, ? FROM accounts WHERE name = 'ann'",
+                   {uid, itemToString(item)});
+    }
+    std::optional<std::string> item(const std::string& uid) {
+        const auto row = db.queryOne("SELECT text FROM items WHERE uid = ?", {uid});
+        return row ? std::optional(row->text(0)) : std::nullopt;
+    }
+    std::map<std::string, int> items() {
+        std::map<std::string, int> held;
+        for (const SqlRow& row : db.query("SELECT text FROM items WHERE account_id = (SELECT id FROM accounts "
+                                          "WHERE name = 'ann')")) {
+            const std::optional<Item> item = stringToItem(row.text(0));
+            held[*item->uid] += item->count.value_or(1);
+        }
+        return held;
+    }
+    double diamonds() { return db.queryOne("SELECT diamonds FROM accounts WHERE name = 'ann'")->number(0); }
+    void build(ElementId id, GridPos cell) {
+        ASSERT_TRUE(text("/game/town/", fmt::format("B {} id1 BUILD {}|{}|{} E", ann, id, cell.i, cell.j))
+                        .starts_with("BUILT"));
+    }
+    void passes(double seconds, GameRun& run) {
+        clock.now += seconds;
+        run.game.wallClock.now = clock.now;
+    }
+
+    std::string ann;
+};
+
+TEST_F(TownJourney, WorkStartedBeforeARestartSettlesOnceAndBothSidesAgree) {
+    for (const auto& [id, cell] :
+         {std::pair{1508, kDisenchanterCell}, std::pair{kMarketId, kMarketCell}, std::pair{1501, kSmithCell},
+          std::pair{kAlchemistId, kAlchemistCell}, std::pair{kTradingPostId, kTradingPostCell}}) {
+        build(id, cell);
+    }
+    give("100501", craftNewItem(5, 1, 2, 1));      // to disenchant
+    give("100502", craftNewItem(5, 2, 3, 1));      // to disenchant at once
+    give("100503", craftNewItem(5, 3, 2, 1));      // to sell
+    give("100504", craftNewItem(14, 2, 7, 1), 9);  // bars for the smith
+    give("100505", craftNewItem(14, 1, 2, 1), 7);  // crystals to fuse
+    give("100506", craftNewItem(5, 1, 4, 1));      // to claim at the trading post
+    const auto valueOf = [&](const std::string& uid) { return getTotalItemValue(*stringToItem(*item(uid))); };
+    const double claimValue = valueOf("100506");
+    const double saleValue = valueOf("100503");
+    ASSERT_GT(claimValue, 0);
+
+    const double started = clock.now;
+    {
+        GameRun first(server, clock, ann);
+        ASSERT_EQ(first.screen.alerts, std::vector<std::string>{});
+        ASSERT_EQ(first.items(), items());
+        first.moveFromBag("100501", "block_2_2_inputInv1");
+        ASSERT_TRUE(first.work.startDisenchanting(first.building(kDisenchanterCell), &first.host));
+        first.moveFromBag("100503", "block_3_2_inputInv1");
+        ASSERT_TRUE(first.work.startDisenchanting(first.building(kMarketCell), &first.host));
+        const CraftOrder sword{.product = craftNewItem(5, 1, 2, 1),
+                               .materials = {{.kind = craftNewItem(14, 2, 7, 1), .count = 3}}};
+        ASSERT_TRUE(first.work.startCraft(first.building(kSmithCell), sword, &first.host));
+        for (int k = 1; k <= 5; ++k) first.moveFromBag("100505", fmt::format("block_5_2_fusionInv{}", k));
+        ASSERT_TRUE(first.work.startFusion(first.building(kAlchemistCell), &first.host));
+        // The trading post is filled from the drops that the battles left over.
+        first.moveFromBag("100506", first.state.databox, "saveDrops1");
+        first.settle();
+        ASSERT_EQ(first.screen.alerts, std::vector<std::string>{});
+
+        passes(300, first);
+        first.tickAll();
+        EXPECT_EQ(first.state.townbox["block_6_2_inputInv1"].toText(), *item("100506"));
+        EXPECT_EQ(first.work.instantPrice(first.building(kTradingPostCell)), roundHalfUp(2 * claimValue));
+        EXPECT_TRUE(first.work.instantDisenchanting(first.building(kTradingPostCell), &first.host));
+        first.settle();
+        EXPECT_EQ(first.state.townbox["block_6_2_outputInv1"].toText(), *item("100506"));
+        EXPECT_EQ(first.items(), items()) << "nothing else is due yet";
+        EXPECT_EQ(first.diamonds(), diamonds());
+    }
+
+    // The game starts again: the town comes back from the server with its work and its clocks.
+    GameRun second(server, clock, ann);
+    ASSERT_EQ(second.screen.alerts, std::vector<std::string>{});
+    const std::optional<Item> processing = stringToItem(second.state.townbox["block_2_2_processingInv1"].toText());
+    ASSERT_TRUE(processing);
+    EXPECT_EQ(processing->uid, "100501");
+    EXPECT_EQ(second.state.townbox["block_2_2_processingStartTime"].toNumber(), started);
+    EXPECT_EQ(second.items(), items());
+
+    // The instant disenchanting and the claim settle at once, paying the server's own price.
+    second.moveFromBag("100502", "block_2_2_inputInv1");
+    second.settle();
+    // The item in processing is settled with the queue, and paid for with it.
+    EXPECT_EQ(second.work.instantPrice(second.building(kDisenchanterCell)),
+              roundHalfUp(2 * (valueOf("100501") + valueOf("100502"))));
+    EXPECT_TRUE(second.work.instantDisenchanting(second.building(kDisenchanterCell), &second.host));
+    second.settle();
+    EXPECT_EQ(second.diamonds(), diamonds());
+    EXPECT_EQ(second.items(), items());
+
+    // A day later everything else is due, and each result is answered once.
+    const double beforeTheDay = diamonds();
+    passes(86400, second);
+    second.tickAll();
+    second.tickAll();
+    EXPECT_EQ(second.screen.alerts, std::vector<std::string>{});
+    for (GridPos cell : {kDisenchanterCell, kMarketCell, kSmithCell, kAlchemistCell, kTradingPostCell}) {
+        const std::string name = buildingName(cell);
+        EXPECT_TRUE(second.state.townbox[name + "_sCon_string"].isNull()) << name;
+        EXPECT_TRUE(second.state.townbox[name + "_processingInv1"].isNull()) << name;
+    }
+    EXPECT_FALSE(items().contains("100501"));
+    EXPECT_FALSE(items().contains("100503"));
+    EXPECT_EQ(items().at("100504"), 6);
+    EXPECT_EQ(items().at("100505"), 2);
+    EXPECT_EQ(second.items(), items());
+    EXPECT_EQ(second.diamonds(), diamonds());
+    EXPECT_EQ(diamonds(), beforeTheDay + saleValue);
+
+    // A third run finds the same, and nothing more to settle.
+    GameRun third(server, clock, ann);
+    third.tickAll();
+    EXPECT_EQ(third.items(), items());
+    EXPECT_EQ(third.diamonds(), diamonds());
+}
+
+}  // namespace
+}  // namespace drunvald::standin

@@ -1,0 +1,143 @@
+#include "town/ui/building_panel_rules.h"
+
+#include "items/item_string.h"
+#include "tests/town/town_fixture.h"
+
+namespace drunvald {
+namespace {
+
+constexpr ElementId kWeaponsmith = 1501;
+constexpr ElementId kMarket = 1503;
+constexpr ElementId kTradingPost = 1504;
+constexpr ElementId kAlchemist = 1505;
+constexpr ElementId kDisenchanter = 1508;
+/// More slots than the first tab's overflow reaches past, even after a few failed tries have lengthened it.
+constexpr int kBeyondOverflowReach = 1200;
+
+/// Items of one kind are told apart by their UIDs, and an item without one is worth nothing.
+std::string nextUid() {
+    static int serial = 0;
+    return "u" + std::to_string(++serial);
+}
+
+Item sword(int rarity = 2) {
+    Item item = craftNewItem(5, 1, rarity, 1);
+    item.uid = nextUid();
+    return item;
+}
+
+/// Stacks of one material share their UID.
+Item crystals(int count) {
+    Item item = craftNewItem(14, 1, 2, 1);
+    item.uid = "crystals";
+    item.count = count;
+    return item;
+}
+
+struct PanelRulesTest : TownTest {
+    PanelRulesTest() {
+        state.localStorage.bagTab(1).set("bagSpace", 20);
+        state.globalData.bagTabCount = 1;
+    }
+    void put(std::string_view suffix, int slot, const Item& item) {
+        state.townbox.set(fmt::format("block_4_7{}{}", suffix, slot), itemToString(item));
+    }
+    bool holds(std::string_view suffix, int slot) {
+        return town(fmt::format("block_4_7{}{}", suffix, slot)).isString();
+    }
+    std::optional<Item> bagSlot(int tab, int slot) {
+        const Value& text = state.localStorage.bagTab(tab)[fmt::format("bS{}", slot)];
+        return text.isString() ? stringToItem(text.toText()) : std::nullopt;
+    }
+    /// Leaves the first tab with one base slot and no room in its overflow either.
+    void fillFirstTab() {
+        StorageBox& tab = state.localStorage.bagTab(1);
+        tab.set("bagSpace", 1);
+        const std::string filler = itemToString(sword());
+        for (int slot = 1; slot <= kBeyondOverflowReach; ++slot)
+            tab.addToBoxNoSaving(fmt::format("bS{}", slot), filler);
+    }
+};
+
+TEST(BuildingPanelRules, RemainingTimeIsNeverNegative) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {3725, "1:02:05"}, {65, "1:05"}, {59.7, "0:59"},  {3600, "1:00:00"},
+        {0, "0:00"},       {-1, "0:00"}, {-3725, "0:00"}, {std::nan(""), "0:00"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(remainingTimeText(seconds), text) << seconds;
+}
+
+TEST(BuildingPanelRules, KindsAndUpgradeLabels) {
+    EXPECT_EQ(buildingKind(*findItemByID(kWeaponsmith)), BuildingKind::Crafting);
+    EXPECT_EQ(buildingKind(*findItemByID(kMarket)), BuildingKind::Selling);
+    EXPECT_EQ(buildingKind(*findItemByID(kTradingPost)), BuildingKind::Trading);
+    EXPECT_EQ(buildingKind(*findItemByID(kAlchemist)), BuildingKind::Fusion);
+    EXPECT_EQ(buildingKind(*findItemByID(kDisenchanter)), BuildingKind::Disenchanting);
+    EXPECT_EQ(upgradeLabelKey(5), "Upgrade Level");
+    EXPECT_EQ(upgradeLabelKey(4), "Upgrade Rank");
+}
+
+TEST_F(PanelRulesTest, InputLimitsFollowRankLevelAndDisenchanting) {
+    struct Case {
+        ElementId id;
+        int rank, lvl, minRarity, maxRarity, maxTier;
+    };
+    for (const Case& c : {Case{kDisenchanter, 2, 1, 2, 3, 1}, Case{kDisenchanter, 5, 3, 2, 8, 3},
+                          Case{kMarket, 1, 1, 1, 2, 1}, Case{kMarket, 5, 4, 1, 6, 4}}) {
+        const InputSlotLimits limits = inputSlotLimits(building(c.id, c.rank, c.lvl));
+        EXPECT_EQ(limits.minRarity, c.minRarity) << c.id << " rank " << c.rank;
+        EXPECT_EQ(limits.maxRarity, c.maxRarity) << c.id << " rank " << c.rank;
+        EXPECT_EQ(limits.maxTier, c.maxTier) << c.id << " rank " << c.rank;
+    }
+}
+
+TEST_F(PanelRulesTest, ProductsGoIntoTheBagAndTheOutputCloses) {
+    const TownBuilding smith = building(kWeaponsmith);
+    put("_outputInv", 1, sword());
+    put("_outputInv", 3, crystals(4));
+    EXPECT_EQ(moveOutputsToBag(state, smith), 0);
+    for (int slot : {1, 2, 3}) EXPECT_FALSE(holds("_outputInv", slot)) << slot;
+    ASSERT_TRUE(bagSlot(1, 1) && bagSlot(1, 2));
+    EXPECT_EQ(bagSlot(1, 2)->count, 4);
+    EXPECT_EQ(bagSlot(1, 2)->locked, 1) << "the lock setting marks the materials that come out of a building";
+}
+
+TEST_F(PanelRulesTest, StackingProductsJoinALaterTabFirst) {
+    state.globalData.bagTabCount = 2;
+    state.localStorage.bagTab(2).set("bagSpace", 20);
+    state.localStorage.bagTab(2).set("bS5", itemToString(crystals(3)));
+    put("_outputInv", 1, crystals(4));
+    put("_outputInv", 2, sword());
+    EXPECT_EQ(moveOutputsToBag(state, building(kWeaponsmith)), 0);
+    EXPECT_EQ(bagSlot(2, 5)->count, 7);
+    EXPECT_FALSE(bagSlot(1, 2));
+    ASSERT_TRUE(bagSlot(1, 1));
+    EXPECT_TRUE(isSameKind(*bagSlot(1, 1), sword()));
+}
+
+TEST_F(PanelRulesTest, AFullBagKeepsTheProductsWhereTheyAre) {
+    fillFirstTab();
+    const Item product = sword(3);
+    put("_outputInv", 2, product);
+    EXPECT_EQ(moveOutputsToBag(state, building(kWeaponsmith)), 1);
+    ASSERT_TRUE(holds("_outputInv", 2)) << "kept in its slot, not lost";
+    EXPECT_EQ(stringToItem(town("block_4_7_outputInv2").toText())->uid, product.uid);
+}
+
+TEST_F(PanelRulesTest, ClearingTheFusionRowKeepsWhatFindsNoRoom) {
+    const TownBuilding alchemist = building(kAlchemist);
+    for (int slot = 1; slot <= 3; ++slot) put("_fusionInv", slot, crystals(1));
+    EXPECT_EQ(clearFusionSlots(state, alchemist), 0);
+    for (int slot = 1; slot <= 3; ++slot) EXPECT_FALSE(holds("_fusionInv", slot)) << slot;
+    EXPECT_EQ(bagSlot(1, 1)->count, 3);
+
+    fillFirstTab();
+    put("_fusionInv", 1, sword());
+    put("_fusionInv", 2, sword());
+    EXPECT_EQ(clearFusionSlots(state, alchemist), 2);
+    EXPECT_TRUE(holds("_fusionInv", 1));
+    EXPECT_TRUE(holds("_fusionInv", 2));
+}
+
+}  // namespace
+}  // namespace drunvald

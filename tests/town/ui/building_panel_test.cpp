@@ -1,0 +1,439 @@
+#include "town/ui/building_panel.h"
+
+#include "engine/core/numbers.h"
+#include "engine/stage/scroll_view.h"
+#include "engine/stage/text.h"
+#include "frame/ui/alert_popup.h"
+#include "frame/ui/button.h"
+#include "frame/ui/shade.h"
+#include "items/item_prices.h"
+#include "items/item_requests.h"
+#include "items/item_string.h"
+#include "items/ui/bag_popup.h"
+#include "items/ui/item_popup.h"
+#include "online/account_services.h"
+#include "online/requests.h"
+#include "tests/hud/overlay_fixture.h"
+#include "tests/support/screenshots.h"
+#include "town/rules/town_box.h"
+
+namespace drunvald {
+namespace {
+
+constexpr ElementId kWeaponsmith = 1501;
+constexpr ElementId kMarket = 1503;
+constexpr ElementId kTradingPost = 1504;
+constexpr ElementId kAlchemist = 1505;
+constexpr ElementId kDisenchanter = 1508;
+
+struct NotedScreen final : RequestScreen {
+    std::vector<std::string> alerts;
+    void showWaitPopup() override {}
+    void hideWaitPopup() override {}
+    void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
+    void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
+    void goToLogin() override {}
+    void onPushedEvent(const PushedEvent&) override {}
+};
+
+struct SilentItemServer final : ItemServer {
+    void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
+    void resendLevelResult() override {}
+    void reloadPlacement() override {}
+    void goToMainMenu() override {}
+    void alert(std::string_view) override {}
+    long long runningMilliseconds() const override { return 5; }
+};
+
+std::string nextUid() {
+    static int serial = 0;
+    return "p" + std::to_string(++serial);
+}
+
+Item sword(int rarity = 2, int tier = 1) {
+    Item item = craftNewItem(5, 1, rarity, tier);
+    item.uid = nextUid();
+    return item;
+}
+
+Item crystals(int count, int rarity = 2) {
+    Item item = craftNewItem(14, 1, rarity, 1);
+    item.uid = "crystals" + std::to_string(rarity);
+    item.count = count;
+    return item;
+}
+
+/// The town scene as the panel's requests and production see it: it refreshes the overlay and the progress bar.
+struct PanelHost final : TownHost {
+    std::function<void()> refresh, progress;
+    std::optional<GridPos> selectedSpot() const override { return std::nullopt; }
+    void placeBuilding(ElementId, std::string_view) override {}
+    void giveSpotBack(GridPos) override {}
+    void buildingRaised(const BuildingRaise&) override {}
+    void showDiamonds(double) override {}
+    void buildingChanged(GridPos) override { refresh(); }
+    void progressChanged(GridPos) override { progress(); }
+};
+
+/// A row of town spots with real buildings on them, the town's work and its real panel over the real renderer.
+class BuildingPanelTest : public OverlayTest {
+protected:
+    BuildingPanelTest() {
+        scene.town = true;
+        state.globalData.sconString = "ann|4f";
+        state.lookupTable.set("updateID", 3);
+        state.localStorage.bagTab(1).set("bagSpace", 20);
+        setDiamonds(500);
+    }
+    ~BuildingPanelTest() override {
+        if (panel_) panel_->remove();
+    }
+
+    void makeTown(const std::vector<std::pair<GridPos, ElementId>>& ids) {
+        plan = sketch({"tttttt"});
+        for (const auto& [cell, id] : ids) plan.rows[cell.j - 1][cell.i - 1].base.id = id;
+        grid = std::make_unique<Grid>(plan, kBlock);
+        board = std::make_unique<Board>(Board::Services{field, *grid, boardHost, owner, relay, counters, serial},
+                                        Board::Params{.plan = &plan, .physicsGroup = &map, .town = true});
+        const auto refresh = [this] {
+            if (overlay) overlay->update();
+        };
+        panel_ = engine.root.add<BuildingPanelView>(
+            BuildingPanelServices{.frame = frame,
+                                  .town = townRequests,
+                                  .production = production,
+                                  .mirror = account.mirror,
+                                  .items = items,
+                                  .upload = account.upload},
+            BuildingPanelParams{.view = engine.root,
+                                .host = [this] { return static_cast<TownHost*>(&townHost); },
+                                .refresh = refresh,
+                                .deselect = [this] { board->deselectElement({}, {}, true); }});
+        townHost.refresh = refresh;
+        townHost.progress = [this] { panel_->updateProgressBar(); };
+        overlay = &map.add<UpgradeOverlay>(
+            UpgradeOverlay::Services{
+                .frame = frame, .board = *board, .scene = scene, .guardian = guardian, .buildings = panel_.get()},
+            UpgradeOverlay::Params{.sceneGroup = &engine.root});
+        relay.attach(*overlay, *overlay);
+    }
+    BuildingPanelView& view() { return *panel_; }
+    /// One tick of every building's work, as the town scene runs it.
+    void tickTown() {
+        for (const Ref<BoardElement>& element : board->blocks()) {
+            const ElementRow* row = element ? findItemByID(element->id) : nullptr;
+            if (!row || !row->building) continue;
+            production.buildingPerformAction({.cell = element->cell, .row = row, .rank = 1, .lvl = 1}, &townHost);
+        }
+    }
+    /// What the server's build reply gives a new building.
+    void learnBaseRecipes(int i, ElementId id) {
+        TownBox(state.townbox)
+            .learnRecipesByID(findItemByID(id)->building->recipeSpecifications, fmt::format("block_{}_1", i),
+                              std::nullopt);
+    }
+    void put(std::string_view suffix, int slot, const Item& item, int i = 1) {
+        state.townbox.set(fmt::format("block_{}_1{}{}", i, suffix, slot), itemToString(item));
+    }
+    const Value& town(std::string_view suffix, int i = 1) {
+        return state.townbox[fmt::format("block_{}_1{}", i, suffix)];
+    }
+    void setDiamonds(double value) { state.localStorage.bagTab(1).set("diamonds", value); }
+    double diamonds() { return state.localStorage.bagTab(1)["diamonds"].numberOr(-1); }
+    const AlertPopup* alert() const { return dynamic_cast<const AlertPopup*>(frame.popups.top()); }
+    std::string shot(std::string_view what, std::string_view language) const {
+        return "building_panel_" + std::string(what) + "_" + std::string(language.substr(0, 2));
+    }
+
+    NotedScreen screen;
+    Requests requests{state, engine.timers, [this] { return &screen; }};
+    AccountServices account{state, requests, engine.clock};
+    SilentItemServer itemServer;
+    ItemRequests items{state, itemServer};
+    TownRequests townRequests{state, requests, account.mirror, {}, [] {}};
+    TownProduction production{{.state = state, .requests = requests, .town = townRequests, .mirror = account.mirror}};
+    PanelHost townHost;
+    Ref<BuildingPanelView> panel_;
+};
+
+TEST_F(BuildingPanelTest, SelectingABuildingFillsItsPanelAndATapOutsideClosesIt) {
+    makeTown({{{1, 1}, kWeaponsmith}, {{2, 1}, kMarket}});
+    select(1, 1);
+    tick();
+    EXPECT_TRUE(view().isVisible);
+    EXPECT_EQ(view().title().text(), frame.translate("name_1501"));
+    EXPECT_EQ(view().rankLine().text(), "Lvl. 1, Rank 1");
+    EXPECT_TRUE(view().recipeColumn().isVisible);
+    EXPECT_FALSE(view().inputColumn().isVisible);
+    EXPECT_TRUE(view().outputColumn().isVisible);
+    EXPECT_TRUE(view().intoBagButton().isVisible);
+    EXPECT_EQ(view().leftButton().label()->text(), frame.translate("LearnBP"));
+    EXPECT_TRUE(overlay->isButton({}, frame.screen.centre())) << "touches on the panel stay off the map";
+    wait(500);
+    ASSERT_NE(view().shade(), nullptr);
+    EXPECT_TRUE(view().shade()->isVisible);
+    EXPECT_DOUBLE_EQ(view().shade()->alpha, 0.5);
+    EXPECT_GT(view().shade()->contentBounds().width(), frame.screen.width());
+
+    click(Vec2{20, 20});
+    tick(2);
+    EXPECT_EQ(board->currentElement(), nullptr);
+    EXPECT_FALSE(view().isVisible);
+
+    select(2, 1);
+    tick();
+    EXPECT_TRUE(view().inputColumn().isVisible);
+    EXPECT_FALSE(view().recipeColumn().isVisible);
+    EXPECT_TRUE(view().outputColumn().isVisible) << "the market's empty column with its into-bag button";
+    EXPECT_TRUE(view().outputSlots().empty());
+    EXPECT_FALSE(view().leftButton().isVisible);
+
+    ASSERT_FALSE(view().inputSlots().empty());
+    click(*view().inputSlots().front());
+    tick(3);
+    EXPECT_NE(dynamic_cast<const BagPopup*>(frame.popups.top()), nullptr) << "an empty input slot opens the bag";
+}
+
+TEST_F(BuildingPanelTest, AnItemInASlotOpensItsPopupWhichCannotRemoveATradingOffer) {
+    makeTown({{{1, 1}, kTradingPost}, {{2, 1}, kWeaponsmith}});
+    state.databox.set("refreshTradingInputs", false);
+    put("_inputInv", 1, sword(3));
+    put("_outputInv", 1, sword(2), 2);
+    select(1, 1);
+    tick();
+    click(*view().inputSlots().front());
+    tick(3);
+    const auto* popup = dynamic_cast<const ItemPopup*>(frame.popups.top());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->params().removable, false);
+    EXPECT_EQ(popup->params().slot, "block_1_1_inputInv1");
+}
+
+TEST_F(BuildingPanelTest, InstantDisenchantPaysExactlyThePriceAndOnlyWhenSomethingIsSettled) {
+    makeTown({{{1, 1}, kDisenchanter}});
+    state.npcTable.set("d_wizard1", 2);
+    const Item first = sword(2), second = sword(3);
+    put("_inputInv", 1, first);
+    put("_inputInv", 2, second);
+    const double price = 2 * (getTotalItemValue(first) + getTotalItemValue(second));
+    ASSERT_GT(price, 0);
+    select(1, 1);
+    tick();
+    ASSERT_TRUE(view().leftButton().isVisible);
+    EXPECT_EQ(view().leftButton().label()->text(), frame.translate("Disenchant") + "\n ");
+
+    setDiamonds(price - 1);
+    view().instantDisenchanting();
+    EXPECT_EQ(diamonds(), price - 1);
+    EXPECT_TRUE(town("_inputInv1").isString()) << "nothing moves without the diamonds";
+
+    setDiamonds(price);
+    view().instantDisenchanting();
+    EXPECT_EQ(diamonds(), 0);
+    const std::string result = town("_sCon_string").stringOr("");
+    EXPECT_TRUE(result.find(fmt::format("INST#{};", numberText(price))) != std::string::npos) << result;
+
+    // An empty queue costs nothing and sends nothing.
+    state.townbox.set("block_1_1_sCon_string", Value());
+    setDiamonds(400);
+    view().instantDisenchanting();
+    EXPECT_EQ(diamonds(), 400);
+}
+
+TEST_F(BuildingPanelTest, TheTradingPostsClaimNeverTakesDiamondsWithoutAnItemToHandOver) {
+    makeTown({{{1, 1}, kTradingPost}});
+    state.databox.set("refreshTradingInputs", false);
+    select(1, 1);
+    tick();
+    ASSERT_TRUE(view().leftButton().isVisible);
+    EXPECT_EQ(view().leftButton().label()->text(), frame.translate("Claim") + "\n ");
+    view().instantDisenchanting();
+    EXPECT_EQ(diamonds(), 500) << "nothing offered, nothing paid";
+    EXPECT_TRUE(town("_sCon_string").isNull());
+
+    const Item offered = sword(3);
+    put("_inputInv", 1, offered);
+    view().instantDisenchanting();
+    const double price = 2 * getTotalItemValue(offered);
+    EXPECT_EQ(diamonds(), 500 - price);
+    EXPECT_FALSE(town("_inputInv1").isString());
+    EXPECT_FALSE(town("_sCon_string").isNull()) << "the claimed item is reported, to be handed over";
+}
+
+TEST_F(BuildingPanelTest, IntoTheBagKeepsWhatAFullBagCannotTake) {
+    makeTown({{{1, 1}, kWeaponsmith}});
+    StorageBox& tab = state.localStorage.bagTab(1);
+    tab.set("bagSpace", 1);
+    const std::string filler = itemToString(sword());
+    for (int slot = 1; slot <= 1200; ++slot) tab.addToBoxNoSaving(fmt::format("bS{}", slot), filler);
+    tab.set("bS1", itemToString(crystals(5)));
+    const Item product = sword(4);
+    put("_outputInv", 1, product);
+    select(1, 1);
+    tick();
+    put("_outputInv", 2, crystals(2));
+    click(view().intoBagButton());
+    tick(3);
+    ASSERT_TRUE(town("_outputInv1").isString());
+    EXPECT_EQ(stringToItem(town("_outputInv1").toText())->uid, product.uid);
+    EXPECT_TRUE(town("_outputInv2").isNull()) << "the crystals joined the bag's stack";
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->text().text(), frame.translate("popBagFullKept"));
+}
+
+TEST_F(BuildingPanelTest, ChoosingARecipeShowsItsProductsAndMaterialsWithBagCounts) {
+    makeTown({{{1, 1}, kWeaponsmith}});
+    learnBaseRecipes(1, kWeaponsmith);
+    select(1, 1);
+    tick();
+    ASSERT_FALSE(view().recipeSlots().empty()) << "a new smithy knows its base recipes";
+    click(*view().recipeSlots().front());
+    tick();
+    EXPECT_TRUE(view().recipeName().isVisible);
+    EXPECT_EQ(view().selectText().text(), frame.translate("Select Item"));
+    EXPECT_GT(view().producibleCount(), 0);
+    EXPECT_GT(view().materialCount(), 0);
+    EXPECT_EQ(town("_selectedRecipe").intOr(0), 1);
+    EXPECT_EQ(town("_selectedSubRecipe").intOr(0), 1);
+    EXPECT_NE(findText("0/3"), nullptr) << "an empty bag shows what is missing";
+    EXPECT_NE(findText("0/12"), nullptr);
+}
+
+TEST_F(BuildingPanelTest, CreateTakesTheMaterialsOnlyWhenTheBagHoldsThemAll) {
+    makeTown({{{1, 1}, kWeaponsmith}});
+    learnBaseRecipes(1, kWeaponsmith);
+    state.townbox.set("block_1_1_selectedRecipe", 1);
+    StorageBox& tab = state.localStorage.bagTab(1);
+    tab.set("bS1", itemToString(crystals(3)));
+    select(1, 1);
+    tick();
+    ASSERT_GT(view().materialCount(), 1);
+    view().create();
+    EXPECT_EQ(screen.alerts, std::vector<std::string>{frame.translate("Not enough materials!")});
+    EXPECT_EQ(stringToItem(tab["bS1"].toText())->count, 3) << "nothing is taken when a material is missing";
+    EXPECT_TRUE(town("_itemTobeProduced1").isNull());
+
+    Item bars = *getItemByTypeAndSubType("Material", 2, 7);
+    bars.uid = "bars";
+    bars.count = 12;
+    tab.set("bS2", itemToString(bars));
+    view().create();
+    EXPECT_TRUE(town("_itemTobeProduced1").isString());
+    EXPECT_TRUE(town("_processingStartTime").isNumber());
+    EXPECT_TRUE(tab["bS1"].isNull() && tab["bS2"].isNull()) << "the materials went into the building";
+    tickTown();
+    tick();
+    EXPECT_TRUE(view().progressBar().isVisible);
+    EXPECT_EQ(view().producibleCount(), 0) << "the recipe view steps aside while the building works";
+}
+
+TEST_F(BuildingPanelTest, UpgradeAsksTheServerOnlyWhenTheDiamondsSuffice) {
+    makeTown({{{1, 1}, kWeaponsmith}});
+    select(1, 1);
+    tick();
+    setDiamonds(29);
+    const size_t before = fakes.http.requests.size();
+    view().upgrade();
+    EXPECT_EQ(fakes.http.requests.size(), before);
+    setDiamonds(30);
+    view().upgrade();
+    ASSERT_EQ(fakes.http.requests.size(), before + 1);
+    EXPECT_NE(fakes.http.requests.back().body.find("UPGRADE"), std::string::npos);
+}
+
+TEST_F(BuildingPanelTest, ARemainingTimeThatHasRunOutWhileItsResultWaitsReadsZero) {
+    makeTown({{{1, 1}, kDisenchanter}});
+    put("_processingInv", 1, sword(2));
+    const double now = fakes.wallClock.now;
+    state.townbox.set("block_1_1_processingStartTime", now - 100000);
+    state.townbox.set("block_1_1_sCon_string", "DIS#waiting");
+    select(1, 1);
+    tickTown();
+    tick();
+    ASSERT_TRUE(view().progressBar().isVisible);
+    EXPECT_EQ(view().progressText().text(), "0:00");
+    EXPECT_TRUE(view().massProductionSwitch().isVisible);
+    EXPECT_EQ(view().inProcessCount(), 1);
+}
+
+TEST_F(BuildingPanelTest, MassProductionTogglesAndIsStored) {
+    makeTown({{{1, 1}, kAlchemist}});
+    select(1, 1);
+    tick();
+    EXPECT_TRUE(view().fusionGroup().isVisible);
+    ASSERT_TRUE(view().massProductionSwitch().isVisible);
+    view().toggleMassProduction();
+    EXPECT_EQ(town("_processingInfinite").intOr(-1), 1);
+    EXPECT_TRUE(view().massProductionSwitch().isToggled());
+    view().toggleMassProduction();
+    EXPECT_EQ(town("_processingInfinite").intOr(-1), 0);
+}
+
+TEST_F(BuildingPanelTest, ClearingTheFusionRowReturnsEveryItem) {
+    makeTown({{{1, 1}, kAlchemist}});
+    for (int slot = 1; slot <= 5; ++slot) put("_fusionInv", slot, crystals(1));
+    select(1, 1);
+    tick();
+    view().clearFusionMaterials();
+    for (int slot = 1; slot <= 5; ++slot) EXPECT_TRUE(town(fmt::format("_fusionInv{}", slot)).isNull()) << slot;
+    EXPECT_EQ(stringToItem(state.localStorage.bagTab(1)["bS1"].toText())->count, 5);
+}
+
+/// Each kind of building as the player sees it, in English and Russian.
+class BuildingPanelPictures : public BuildingPanelTest, public testing::WithParamInterface<std::string_view> {
+protected:
+    BuildingPanelPictures() { state.databox.set("language", GetParam()); }
+};
+
+TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
+    makeTown({{{1, 1}, kWeaponsmith},
+              {{2, 1}, kDisenchanter},
+              {{3, 1}, kTradingPost},
+              {{4, 1}, kAlchemist},
+              {{5, 1}, kMarket},
+              {{6, 1}, kWeaponsmith}});
+    state.npcTable.set("d_wizard1", 2);
+    state.databox.set("refreshTradingInputs", false);
+    state.localStorage.bagTab(1).set("bS1", itemToString(crystals(3)));
+    put("_outputInv", 1, sword(3), 1);
+    put("_inputInv", 1, sword(2), 2);
+    put("_inputInv", 2, sword(4), 2);
+    put("_outputInv", 1, crystals(4, 3), 2);
+    put("_inputInv", 1, sword(5), 3);
+    put("_inputInv", 2, sword(3), 3);
+    put("_fusionInv", 1, crystals(1, 2), 4);
+    put("_fusionInv", 2, crystals(1, 2), 4);
+    put("_inputInv", 1, sword(2), 5);
+
+    const auto picture = [&](int i, std::string_view what) {
+        select(i, 1);
+        tick(3);
+        saveScreenshot(*this, shot(what, GetParam()));
+        EXPECT_TRUE(view().isVisible) << what;
+        for (const std::string& text : shownTexts()) EXPECT_EQ(text.find('_'), std::string::npos) << text;
+        board->deselectElement({}, {}, true);
+        tick(2);
+    };
+    learnBaseRecipes(1, kWeaponsmith);
+    learnBaseRecipes(4, kAlchemist);
+    learnBaseRecipes(6, kWeaponsmith);
+    state.townbox.set("block_1_1_selectedRecipe", 1);
+    state.townbox.set("block_1_1_selectedSubRecipe", 1);
+    picture(1, "recipes");
+    picture(2, "disenchanter");
+    picture(3, "trading_post");
+    picture(4, "fusion");
+    picture(5, "market");
+
+    put("_processingInv", 1, crystals(2), 6);
+    put("_itemTobeProduced", 1, sword(3), 6);
+    state.townbox.set("block_6_1_processingStartTime", fakes.wallClock.now - 200);
+    tickTown();
+    picture(6, "in_progress");
+    EXPECT_NE(view().progressText().text(), "0:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BuildingPanelPictures, testing::Values("english", "russian"));
+
+}  // namespace
+}  // namespace drunvald
