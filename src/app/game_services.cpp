@@ -20,18 +20,24 @@ GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
       otherGuardians(frame, guardianPopups),
       snapshots(frame.state, requests, account.mirror, otherGuardians),
       // A reply that carries a board shows it over whatever scene is current; a tapped row shows that character.
-      townRecords(frame.state.townbox, [&engine, &frame, this] {
-          if (Scene* scene = engine.scenes.current()) {
-              const auto lookAtCharacter = [this](const LeaderboardEntry& row) {
-                  if (row.id) {
-                      snapshots.getCharacterSnapshot(*row.id, SnapshotSummary{row.characterName, row.path, row.level});
-                  }
-              };
-              LeaderboardPopup::displayLeaderboard(frame, *scene, frame.state.advbox.active(),
-                                                   {.show = true, .onEntry = lookAtCharacter});
-          }
-      }) {
+      townRecords(frame.state.townbox,
+                  [&engine, &frame, this] {
+                      if (Scene* scene = engine.scenes.current()) {
+                          const auto lookAtCharacter = [this](const LeaderboardEntry& row) {
+                              if (row.id) {
+                                  snapshots.getCharacterSnapshot(
+                                      *row.id, SnapshotSummary{row.characterName, row.path, row.level});
+                              }
+                          };
+                          LeaderboardPopup::displayLeaderboard(frame, *scene, frame.state.advbox.active(),
+                                                               {.show = true, .onEntry = lookAtCharacter});
+                      }
+                  }),
+      trade({.frame = frame, .requests = requests, .items = items, .upload = account.upload, .fetchPlacement = [this] {
+                 account.placement.fetchLookupTable();
+             }}) {
     account.mirror.screens = &townRecords;
+    requests.tradeEvents = [this](Group& view, const PushedEvent& event) { trade.onPushedEvent(view, event); };
     // The equipment screen shows the rebuilt boxes at once.
     account.placement.onRebuilt = [&engine] {
         if (auto* menu = dynamic_cast<GuardianMenuScene*>(engine.scenes.current())) menu->update();
@@ -47,7 +53,8 @@ GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
          .bag = bag,
          .guardianPopups = guardianPopups,
          .lookAtAccount = [this](int userId) { snapshots.getCharacterSnapshot(userId, {}, SnapshotKind::Account); },
-         .snapshots = snapshots});
+         .snapshots = snapshots,
+         .requestTrade = [this](const std::string& name) { trade.sendTradeReq(name); }});
 }
 
 }  // namespace drunvald

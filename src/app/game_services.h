@@ -10,6 +10,7 @@
 #include "online/character_snapshot.h"
 #include "online/requests.h"
 #include "town/town_records.h"
+#include "trade/ui/trade_service.h"
 
 namespace drunvald {
 
@@ -32,6 +33,7 @@ public:
     OtherGuardianMenus otherGuardians;
     CharacterSnapshot snapshots;
     TownRecords townRecords;
+    TradeService trade;
 };
 
 }  // namespace drunvald

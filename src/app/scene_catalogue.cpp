@@ -53,6 +53,7 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
                 .requests = services.requests,
                 .items = {.frame = services.frame, .requests = services.items, .upload = services.account.upload},
                 .openProfile = services.lookAtAccount,
+                .requestTrade = services.requestTrade,
                 .journals = &services.campaign,
                 .links = services.menus.links()},
             &services.bag);

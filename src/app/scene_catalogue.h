@@ -27,6 +27,8 @@ struct SceneServices {
     std::function<void(int userId)> lookAtAccount{};
     /// Another player's character, read-only.
     CharacterSnapshot& snapshots;
+    /// Asks another account for a trade, as the chat's sender menu does.
+    std::function<void(const std::string& accountName)> requestTrade{};
 };
 
 /// Names every scene of the game. Scenes are made anew on each visit, with these services.

@@ -10,6 +10,8 @@
 
 namespace drunvald {
 
+class Group;
+
 struct ServerRequest {
     std::string key;
     std::string path;
@@ -38,6 +40,8 @@ public:
 
     /// Players whose trade requests are declined at once.
     std::set<std::string> blockedTraders;
+    /// Where a scene hands the trade's pushed news, with its view; without it the scene only logs them.
+    std::function<void(Group& view, const PushedEvent& event)> tradeEvents;
 
     /// Puts the credential and the frame around a command.
     std::string envelope(std::string_view command) const;

@@ -151,14 +151,12 @@ CREATE TABLE IF NOT EXISTS booked_requests (
 constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
 
-/// Paths of the game server whose commands this stand-in does not answer yet. Their sessions are still checked.
-constexpr std::array kUnservedPaths{"/game/trade/"};
-
 }  // namespace
 
 GameServer::GameServer(Services services) : services_(services) {
     services_.db.script(kSchema);
     createChatTables();
+    createTradeTables();
     services_.db.execute("INSERT OR IGNORE INTO counters (name, value) VALUES ('item_uid', ?)",
                          {services_.numbers.firstItemUid - 1});
 }
@@ -186,13 +184,8 @@ ServerReply GameServer::dispatch(std::string_view path, std::string_view body) {
     if (path == "/game/chat/") return onChatCommand(body);
     if (path == "/accounts/adventure/" || path == "/game/items/" || path == "/game/ping/" || path == "/game/talents/" ||
         path == "/game/level/" || path == "/game/town/" || path == "/accounts/snapshot/" ||
-        path == "/game/achievement/") {
+        path == "/game/achievement/" || path == "/game/trade/") {
         return onSessionCommand(path, body);
-    }
-    if (std::ranges::find(kUnservedPaths, path) != kUnservedPaths.end()) {
-        const auto envelope = parseEnvelope(body);
-        if (envelope && !checkSession(envelope->credential)) return {ServerReply::kOk, std::string(kRelog)};
-        return {ServerReply::kNotServed, "NOT_SERVED"};
     }
     return {ServerReply::kNotFound, "UNKNOWN_PATH"};
 }
@@ -202,14 +195,19 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (!envelope) return {ServerReply::kBadRequest, std::string(kMalformed)};
     const auto account = checkSession(envelope->credential);
     if (!account) return {ServerReply::kOk, std::string(kRelog)};
+    return withTradeEvent(*account, onAccountCommand(*account, path, *envelope));
+}
+
+ServerReply GameServer::onAccountCommand(const Account& account, std::string_view path, const Envelope& envelope) {
     if (path == "/game/ping/") return {ServerReply::kOk, "OK"};
-    if (path == "/accounts/adventure/") return onAdventureCommand(*account, envelope->command, envelope->arguments);
-    if (path == "/game/talents/") return onTalentCommand(*account, *envelope);
-    if (path == "/game/level/") return onLevelCommand(*account, *envelope);
-    if (path == "/game/town/") return onTownCommand(*account, *envelope);
-    if (path == "/accounts/snapshot/") return characterSnapshot(*envelope);
-    if (path == "/game/achievement/") return onAchievementCommand(*account, *envelope);
-    return onItemCommand(*account, *envelope);
+    if (path == "/accounts/adventure/") return onAdventureCommand(account, envelope.command, envelope.arguments);
+    if (path == "/game/talents/") return onTalentCommand(account, envelope);
+    if (path == "/game/level/") return onLevelCommand(account, envelope);
+    if (path == "/game/town/") return onTownCommand(account, envelope);
+    if (path == "/game/trade/") return onTradeCommand(account, envelope);
+    if (path == "/accounts/snapshot/") return characterSnapshot(envelope);
+    if (path == "/game/achievement/") return onAchievementCommand(account, envelope);
+    return onItemCommand(account, envelope);
 }
 
 std::optional<Account> GameServer::checkSession(std::string_view text, bool allowResetOnly) {

@@ -67,6 +67,7 @@ public:
 private:
     ServerReply dispatch(std::string_view path, std::string_view body);
     ServerReply onSessionCommand(std::string_view path, std::string_view body);
+    ServerReply onAccountCommand(const Account& account, std::string_view path, const Envelope& envelope);
     std::optional<Account> checkSession(std::string_view credential, bool allowResetOnly = false);
     std::int64_t now() const;
 
@@ -156,6 +157,33 @@ private:
     /// The private lines that wait for the account, which then wait no more.
     std::string takePrivateLines(const Account& account);
     std::string withItemLinks(const Account& account, std::string_view typed);
+
+    // Trades between two players (trade.cpp).
+    void createTradeTables();
+    /// Puts the oldest trade event that waits for the account in front of the reply.
+    ServerReply withTradeEvent(const Account& account, ServerReply reply);
+    void pushTradeEvent(std::int64_t accountId, const std::vector<std::string>& pieces);
+    ServerReply onTradeCommand(const Account& account, const Envelope& envelope);
+    std::optional<Account> accountNamed(std::string_view name);
+    bool isTrading(std::int64_t accountId);
+    /// A new session starts with no trade: the game that traded is gone, so its partners are told and nothing moves.
+    void endTrades(std::int64_t accountId);
+    ServerReply requestTrade(const Account& account, std::string_view partnerName);
+    ServerReply cancelTradeRequest(const Account& account);
+    ServerReply answerTradeRequest(const Account& account, std::string_view requesterName, bool accept);
+    /// The account's partner in an open trade, if that is the one named.
+    std::optional<Account> tradePartner(const Account& account, std::string_view partnerName);
+    /// The offer's items as entries of `takeItems`, once all are the account's and the diamonds within its balance.
+    std::optional<std::string> offerEntries(const Account& account, const std::vector<std::string>& slots,
+                                            std::int64_t diamonds);
+    std::string offerForPartner(const Account& side);
+    /// Tells the partner the side's offer and both locks.
+    void reportOffer(const Account& side, const Account& partner);
+    ServerReply storeTradeOffer(const Account& account, std::string_view json);
+    ServerReply lockTradeOffer(const Account& account, std::string_view partnerName);
+    /// Moves both offers at once; false, with nothing moved and both locks undone, when one no longer holds.
+    bool exchangeOffers(const Account& first, const Account& second);
+    ServerReply cancelTrade(const Account& account, std::string_view partnerName);
 
     Services services_;
 };

@@ -29,6 +29,7 @@ void OnlineScene::goToLogin() {
 }
 
 void OnlineScene::onPushedEvent(const PushedEvent& event) {
+    if (requests.tradeEvents) return requests.tradeEvents(*this, event);
     frame.engine.system.log.info("The scene {} has no trade window for the news {}", name(), event.word);
 }
 

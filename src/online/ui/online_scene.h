@@ -20,7 +20,7 @@ public:
     void alert(const std::string& text, std::function<void()> onOk) override;
     void confirm(const std::string& text, std::function<void()> onOk) override;
     void goToLogin() override;
-    /// The trade's news. A scene without a trade window has nobody to tell, so it only logs them.
+    /// The trade's news go to the request layer's `tradeEvents`; without that the scene only logs them.
     void onPushedEvent(const PushedEvent& event) override;
 
 protected:

@@ -23,18 +23,19 @@ class ChatClient : public TestDriver {
 public:
     using Server = std::function<HttpReply(const HttpRequest&)>;
 
-    ChatClient(const std::string& credential, Server server = {}) {
+    ChatClient(const std::string& credential, Server server = {},
+               std::function<void(const std::string&)> requestTrade = {}) {
         fakes.http.server = std::move(server);
         state.globalData.sconString = credential;
         state.globalData.loggedIn = true;
         state.databox.set("username", credential.substr(0, credential.find('|')));
-        engine.scenes.define(ChatScene::kName, [this](Group& parent) -> Scene& {
-            return parent.add<ChatScene>(
-                ChatServices{.frame = frame,
-                             .requests = requests,
-                             .items = {.frame = frame, .requests = items, .upload = upload},
-                             .openProfile = [this](int userId) { profiles.push_back(userId); }},
-                nullptr);
+        engine.scenes.define(ChatScene::kName, [this, requestTrade](Group& parent) -> Scene& {
+            return parent.add<ChatScene>(ChatServices{.frame = frame,
+                                                      .requests = requests,
+                                                      .items = {.frame = frame, .requests = items, .upload = upload},
+                                                      .openProfile = [this](int userId) { profiles.push_back(userId); },
+                                                      .requestTrade = requestTrade},
+                                         nullptr);
         });
         engine.scenes.define("level_select", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
     }
