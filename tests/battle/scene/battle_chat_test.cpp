@@ -5,6 +5,7 @@
 
 #include "battle/input/battle_input.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -93,6 +94,24 @@ TEST_F(BattleChatTest, TheHideKeyTheSelectionAndTheEndOfTheBattleReachTheChat) {
     const size_t fetches = chatRequests("FETCH");
     wait(3 * BattleScene::kChatPollMs);
     EXPECT_EQ(chatRequests("FETCH"), fetches) << "a battle that has ended polls no more";
+}
+
+/// The battle with its chat, with a few lines in it, in English and in German, to be looked at.
+TEST_F(BattleChatTest, PictureOfABattleWithItsChat) {
+    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    state.databox.set("showIngameChat", true);
+    for (const char* language : {"english", "german"}) {
+        state.databox.set("language", language);
+        state.texts.initializeLanguage();
+        enter();
+        fakes.http.answer(
+            "ENTERED17||1||2||2024-05-01 12:01&&System||2024-05-01 12:02&&Korrin&&anyone for the caves?&&88"
+            "||2024-05-01 12:03&&Maelis&&on my way&&90");
+        wait(3000);
+        saveScreenshot(*this, std::string("battle_chat_") + language);
+        engine.scenes.gotoScene("level_select");
+        tick(3);
+    }
 }
 
 }  // namespace
