@@ -1,6 +1,7 @@
 #include "app/game_services.h"
 
 #include "app/scene_catalogue.h"
+#include "guardian/guardian.h"
 #include "guardian/menu/guardian_menu_scene.h"
 #include "online/ui/leaderboard_popup.h"
 
@@ -12,11 +13,21 @@ GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
       itemServer(engine, requests, account.levelResults, account.mirror),
       items(frame.state, itemServer),
       menus(frame, items, account.adventures, std::move(links)),
-      bag(frame, items, account.upload),
+      bag({.frame = frame,
+           .items = items,
+           .upload = account.upload,
+           .checkItemAchievement = account.achievements.itemCheck()}),
       campaign(frame, menus, account, bag),
-      guardianPopups({.items = {.frame = frame, .requests = items, .upload = account.upload},
+      guardianPopups({.items = {.frame = frame,
+                                .requests = items,
+                                .upload = account.upload,
+                                .checkItemAchievement = account.achievements.itemCheck()},
                       .talents = {.frame = frame, .requests = requests, .upload = account.upload},
-                      .openEncyclopaedia = [this](Group& view) { campaign.openEncyclopaedia(view); }}),
+                      .openEncyclopaedia = [this](Group& view) { campaign.openEncyclopaedia(view); },
+                      .checkWornGear =
+                          [&achievements = account.achievements](const Guardian& guardian) {
+                              achievements.checkWornGear(guardian.itemStats, guardian.adventureID);
+                          }}),
       otherGuardians(frame, guardianPopups),
       snapshots(frame.state, requests, account.mirror, otherGuardians),
       // A reply that carries a board shows it over whatever scene is current; a tapped row shows that character.

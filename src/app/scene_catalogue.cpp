@@ -46,25 +46,23 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
     scenes.define(WorldMapScene::kName, [&frame, &requests, &campaign](Group& parent) -> Scene& {
         return parent.add<WorldMapScene>(frame, requests, campaign);
     });
-    scenes.define(ChatScene::kName, [services](Group& parent) -> Scene& {
-        return parent.add<ChatScene>(
-            ChatServices{
-                .frame = services.frame,
-                .requests = services.requests,
-                .items = {.frame = services.frame, .requests = services.items, .upload = services.account.upload},
-                .openProfile = services.lookAtAccount,
-                .requestTrade = services.requestTrade,
-                .journals = &services.campaign,
-                .links = services.menus.links()},
-            &services.bag);
-    });
+    const ChatServices chat{
+        .frame = services.frame,
+        .requests = services.requests,
+        .items = {.frame = services.frame, .requests = services.items, .upload = services.account.upload},
+        .openProfile = services.lookAtAccount,
+        .requestTrade = services.requestTrade,
+        .journals = &services.campaign,
+        .links = services.menus.links()};
+    scenes.define(ChatScene::kName,
+                  [chat, &bag = services.bag](Group& parent) -> Scene& { return parent.add<ChatScene>(chat, &bag); });
     scenes.define(GuardianMenuScene::kName, [services](Group& parent) -> Scene& {
         return parent.add<GuardianMenuScene>(
             services.frame, services.requests,
             GuardianMenuScene::Services{
                 .popups = services.guardianPopups, .journals = services.campaign, .bag = &services.bag});
     });
-    scenes.define(BattleScene::kName, [services](Group& parent) -> Scene& {
+    scenes.define(BattleScene::kName, [services, chat](Group& parent) -> Scene& {
         return parent.add<BattleScene>(
             services.frame, services.requests,
             BattleScene::Services{
@@ -80,7 +78,8 @@ void defineScenes(Scenes& scenes, const SceneServices& services) {
                           .lookAtAccount =
                               [&snapshots = services.snapshots](double accountId) {
                                   snapshots.getCharacterSnapshot(accountId, {}, SnapshotKind::Account);
-                              }}});
+                              },
+                          .chat = chat}});
     });
 }
 

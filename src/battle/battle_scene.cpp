@@ -142,6 +142,7 @@ void BattleScene::create() {
     makeInfobar();
     makeHud();
     makeEditorControls();
+    makeChat();
     sidebar_->toFront();
     frameRate_ = std::make_unique<FrameRateMonitor>([this](std::string_view title, std::string_view text) {
         if (DescriptionPopup* notice = hud_ ? hud_->notificationText() : nullptr) {
@@ -441,6 +442,16 @@ void BattleScene::makeBuildingPanel() {
     townWork_->onProgress = [this](GridPos) {
         if (buildingPanel_) buildingPanel_->updateProgressBar();
     };
+}
+
+void BattleScene::makeChat() {
+    if (!services_.parts.chat || !frame.state.databox["showIngameChat"].boolOr(false)) return;
+    chat_ = add<ChatPanel>(*services_.parts.chat, ChatPanelParams{.view = *this, .adventureID = entry_.adventureID});
+    chat_->initialize(kChatScale, kChatPollMs);
+}
+
+bool BattleScene::activateChatInput() {
+    return chat_ && chat_->activateChatInput();
 }
 
 void BattleScene::showPauseMenu() {
@@ -1058,6 +1069,7 @@ void BattleScene::didHide() {
 void BattleScene::tearDown() {
     isAlive_ = false;
     playTime_.cancelAll();
+    if (chat_) chat_->destroy();
     if (!isPlayable_) return;
     Transitions& transitions = frame.engine.transitions;
     for (std::string_view tag : kMovingTags) transitions.cancel(tag);

@@ -14,6 +14,7 @@
 #include "battle/scene/frame_rate_monitor.h"
 #include "board/grid/board_plan.h"
 #include "board/stage/board_services.h"
+#include "chat/ui/chat_panel.h"
 #include "combat/sprites/sprite_catalogue.h"
 #include "combat/world/battlefield.h"
 #include "content/content_library.h"
@@ -119,6 +120,9 @@ public:
     /// What moves in a battle, and stands still with it.
     static constexpr std::array<std::string_view, 3> kMovingTags{"moveMonster", "moveGuardian", "moveProjectile"};
     static constexpr std::string_view kUpgradeTag = "upgradeElement";
+    /// The in-game chat: a small panel that asks for news less often than the chat screen.
+    static constexpr double kChatScale = 0.4;
+    static constexpr double kChatPollMs = 10000;
 
     /// What other subsystems do for the battle, handed in by the application. Each may be unset in a test.
     struct Parts {
@@ -131,6 +135,8 @@ public:
         BagOpener* bag = nullptr;
         /// Opens the character of a game account, for the hall of ancestors.
         std::function<void(double accountId)> lookAtAccount;
+        /// The chat that the battle shows small and faded when the player wants it; no chat without it.
+        std::optional<ChatServices> chat;
     };
 
     struct Services {
@@ -162,6 +168,7 @@ public:
     void entitiesReInsert();
     void setIsPaused(bool paused, PauseCall call = {});
     bool gotoPreviousScene() override;
+    bool activateChatInput() override;
     /// Asks whether to leave for the world map; the level goes on meanwhile.
     void askToLeave();
 
@@ -198,6 +205,8 @@ public:
     BattleHud* hud() const { return hud_.get(); }
     /// Made in every battle; it edits only with the editor's build switch on.
     LevelEditor* levelEditor() const { return levelEditor_.get(); }
+    /// Null unless the settings ask for the chat in battle.
+    ChatPanel* chat() const { return chat_.get(); }
     /// The editor's palette, in editor mode once the battle is shown.
     Palette* palette() const { return palette_.get(); }
     EndLevelPopup* endLevelPopup() const { return endLevelPopup_.get(); }
@@ -302,6 +311,7 @@ private:
     void makeUpgradeOverlay(double navigationWidth);
     void makeLevelEditor();
     void makeEditorControls();
+    void makeChat();
     /// The town's building panel, handed to the element overlay.
     void makeBuildingPanel();
     void startTownIntroduction();
@@ -385,6 +395,7 @@ private:
     Statusbar* statusbar_ = nullptr;
     Ref<CountdownRing> progressRing_;
     Ref<EndLevelPopup> endLevelPopup_;
+    Ref<ChatPanel> chat_;
 
     // The frame loop and the pause.
     bool isAlive_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     void checkForCompletedAchievements(const StorageBox& adventure);
     /// After an upgrade or a fusion (an item), or after the guardian's gear was added up (a guardian).
     void checkItemAchievement(const Item* item, const WornGear* guardian);
+    /// The item check of an upgraded or fused item, as the item popup and the town take it.
+    std::function<void(const Item&)> itemCheck() {
+        return [this](const Item& item) { checkItemAchievement(&item, nullptr); };
+    }
     /// The gear check of an adventure's guardian, over all its gear slots, after its gear was added up.
     void checkWornGear(const EquipmentTotals& totals, AdventureId adventure);
     /// The end-of-level check: one id for every marked monster killed since the game started.

@@ -25,7 +25,7 @@ protected:
     AccountServices account{state, requests, engine.clock};
     RequestItemServer itemServer{engine, requests, account.levelResults, account.mirror};
     ItemRequests items{state, itemServer};
-    BagScreens bag{frame, items, account.upload};
+    BagScreens bag{{.frame = frame, .items = items, .upload = account.upload}};
 };
 
 TEST_F(BagScreensTest, TheColumnsButtonOpensTheBagOnTheGivenAdventure) {

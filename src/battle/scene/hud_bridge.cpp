@@ -124,6 +124,10 @@ void HudBridge::buildBuilding(const ElementRow& row) {
     if (TownWork* town = scene_.townWork()) town->buildBuilding(row);
 }
 
+void HudBridge::setChatVisible(bool visible) {
+    if (ChatPanel* chat = scene_.chat()) chat->setPanelVisible(visible);
+}
+
 bool HudBridge::isMarketFree() const {
     return scene_.isTown() && scene_.showMarketTutorial();
 }

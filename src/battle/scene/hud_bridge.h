@@ -31,6 +31,8 @@ public:
                               std::function<void()> onComplete) override;
     void buildBuilding(const ElementRow& row) override;
     bool isMarketFree() const override;
+    /// The chat makes room for a selected element's overlay.
+    void setChatVisible(bool visible) override;
 
     // The pause, for the info bar
     bool isPaused() const override;

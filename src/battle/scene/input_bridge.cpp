@@ -83,6 +83,16 @@ void InputBridge::showPauseMenu() {
     scene_.showPauseMenu();
 }
 
+void InputBridge::toggleIngameChat() {
+    ChatPanel* chat = scene_.chat();
+    if (!chat) return;
+    if (chat->isMinimized()) {
+        chat->maximize();
+    } else {
+        chat->minimize();
+    }
+}
+
 void InputBridge::showInfobar(bool visible) {
     scene_.showInfobar(visible);
 }

@@ -26,7 +26,7 @@ public:
     void monsterSpeedChanged(double factor) override;
     void showInfobar(bool visible) override;
     void openSettings() override;
-    void toggleIngameChat() override {}
+    void toggleIngameChat() override;
     void onGuardianMoved() override;
     void leaveToWorldMap() override;
 

@@ -24,7 +24,8 @@ TownWork::TownWork(BattleScene& scene, AccountServices& account)
                    .requests = scene.requests,
                    .town = requests_,
                    .mirror = account.mirror,
-                   .base = processingBase(scene.frame.state.globalData)}) {}
+                   .base = processingBase(scene.frame.state.globalData),
+                   .checkItemAchievement = account.achievements.itemCheck()}) {}
 
 TownBuilding TownWork::buildingOf(const BoardElement& element) {
     return {.cell = element.cell, .row = element.item, .rank = element.rank, .lvl = element.lvl};

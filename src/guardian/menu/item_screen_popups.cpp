@@ -71,4 +71,8 @@ void ItemScreenPopups::openEncyclopaedia(Group& view) {
     if (services_.openEncyclopaedia) services_.openEncyclopaedia(view);
 }
 
+void ItemScreenPopups::gearTotalled(const Guardian& guardian) {
+    if (services_.checkWornGear) services_.checkWornGear(guardian);
+}
+
 }  // namespace drunvald

@@ -15,6 +15,8 @@ public:
         TalentPopupServices talents;
         /// Without one, the encyclopaedia button does nothing.
         std::function<void(Group& view)> openEncyclopaedia;
+        /// The achievements of the worn gear, after each recomputation; may be empty.
+        std::function<void(const Guardian& guardian)> checkWornGear;
     };
 
     explicit ItemScreenPopups(Services services) : services_(std::move(services)) {}
@@ -25,6 +27,7 @@ public:
     void openTalents(const MenuPopupContext& context) override;
     void openSkills(const MenuPopupContext& context) override;
     void openEncyclopaedia(Group& view) override;
+    void gearTotalled(const Guardian& guardian) override;
 
 private:
     Services services_;

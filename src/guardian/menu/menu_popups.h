@@ -61,6 +61,8 @@ public:
     virtual void openTalents(const MenuPopupContext& context) = 0;
     virtual void openSkills(const MenuPopupContext& context) = 0;
     virtual void openEncyclopaedia(Group& view) = 0;
+    /// The figure's gear has been added up again, as after every change of what it wears.
+    virtual void gearTotalled(const Guardian& /*guardian*/) {}
 };
 
 }  // namespace drunvald

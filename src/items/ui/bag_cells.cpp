@@ -163,7 +163,10 @@ bool BagPopup::onCellTouch(BagCell& cell, const TouchEvent& touch) {
 void BagPopup::openItemPopup(BagCell& cell) {
     const Ref<BagPopup> self(*this);
     ItemPopup& popup =
-        newItemPopup({.frame = services_.frame, .requests = services_.items, .upload = services_.upload},
+        newItemPopup({.frame = services_.frame,
+                      .requests = services_.items,
+                      .upload = services_.upload,
+                      .checkItemAchievement = services_.checkItemAchievement},
                      {.g = *this,
                       .item = *cell.item,
                       .adventureID = params_.adventureID,

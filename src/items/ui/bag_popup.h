@@ -28,6 +28,8 @@ struct BagPopupServices {
     ItemRequests& items;
     /// Tells the server where the items lie after every update.
     ArrangementUpload& upload;
+    /// Told of every upgrade confirmed in the bag's item popups; may be empty.
+    std::function<void(const Item&)> checkItemAchievement{};
 };
 
 struct BagPopupParams {

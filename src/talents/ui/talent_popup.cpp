@@ -36,6 +36,28 @@ constexpr double kNameTextShare = 1.3;
 
 constexpr std::string_view kTalentsPath = "/game/talents/";
 
+double readDiamonds(GameState& state) {
+    return state.localStorage.bagTab(knownBagTabs(state.globalData).front().number)["diamonds"].numberOr(0);
+}
+
+void storeDiamonds(GameState& state, double balance) {
+    state.localStorage.bagTab(knownBagTabs(state.globalData).front().number).set("diamonds", balance);
+}
+
+/// The server has taken the diamonds for a reset whose popup is gone: the adventure is reset all the same, so that
+/// the box agrees with the server.
+void applyResetToBox(GameState& state, AdventureId adventureID, GuardianPath path, const HttpReply& reply,
+                     double cost) {
+    StorageBox& box = state.advbox.slot(adventureID);
+    const ResetOutcome outcome = readResetReply(reply, readDiamonds(state), cost, state.texts);
+    if (!outcome.newBalance) return;
+    storeDiamonds(state, *outcome.newBalance);
+    TalentSheet sheet({.path = path}, box);
+    sheet.reset();
+    box.set("talentResets", box["talentResets"].intOr(0) + 1);
+    sheet.save(box);
+}
+
 Color colourOf(LevelColour colour) {
     switch (colour) {
         case LevelColour::Standard: return kFontColor;
@@ -132,14 +154,11 @@ StorageBox& TalentPopup::adventure() const {
 }
 
 double TalentPopup::diamonds() const {
-    const GameState& state = services_.frame.state;
-    return services_.frame.state.localStorage.bagTab(knownBagTabs(state.globalData).front().number)["diamonds"]
-        .numberOr(0);
+    return readDiamonds(services_.frame.state);
 }
 
 void TalentPopup::setDiamonds(double balance) {
-    GameState& state = services_.frame.state;
-    state.localStorage.bagTab(knownBagTabs(state.globalData).front().number).set("diamonds", balance);
+    storeDiamonds(services_.frame.state, balance);
 }
 
 void TalentPopup::addBackground() {
@@ -428,8 +447,13 @@ void TalentPopup::pressReset() {
     waitPopup_ = params_.g->add<WaitPopup>(frame, {.alertText = frame.translate("Connecting_to_server_please_wait")});
     waitPopup_->show();
     pendingReset_ = services_.requests.envelope("RESET " + numberText(cost));
-    services_.requests.sendRaw(*this, kTalentsPath, *pendingReset_,
-                               [this](const HttpReply& reply) { onResetReply(reply); });
+    // The reply is awaited beyond the popup's life: the player may close it first.
+    services_.requests.sendRaw(services_.requests, kTalentsPath, *pendingReset_,
+                               [self = Ref<TalentPopup>(this), &state = frame.state, adventureID = params_.adventureID,
+                                path = sheet_.path(), cost](const HttpReply& reply) {
+                                   if (TalentPopup* popup = self.get()) return popup->onResetReply(reply);
+                                   applyResetToBox(state, adventureID, path, reply, cost);
+                               });
 }
 
 void TalentPopup::onResetReply(const HttpReply& reply) {

@@ -58,6 +58,26 @@ TEST_F(MenuTest, AnUpdateRebuildsOnlyChangedSlotsAndAsksAgainForEmptyOnes) {
     EXPECT_EQ(shown.slot(6).itemString, gear(6, 2));
 }
 
+TEST_F(MenuTest, EveryRecomputationOfTheOwnGearReachesTheGearCheck) {
+    wear(5, gear(5, 2));
+    GuardianMenu& shown = open();
+    ASSERT_FALSE(popups.totalledFor.empty()) << "the figure's first totals";
+    EXPECT_EQ(popups.totalledFor.back(), 1);
+    const size_t first = popups.totalledFor.size();
+    wear(6, gear(6, 2));
+    shown.update();
+    EXPECT_GT(popups.totalledFor.size(), first) << "a change of gear is checked again";
+
+    popups.totalledFor.clear();
+    StorageBox& other = adventure(kSnapshotAdventure);
+    other.set("guardianPath", "Magician");
+    other.set("guardianLevel", 30);
+    other.set("guardianSlot4", gear(4, 2));
+    state.advbox.setAdvbox(kSnapshotAdventure);
+    open({.adventureID = kSnapshotAdventure, .otherPlayerStats = true});
+    EXPECT_TRUE(popups.totalledFor.empty()) << "another player's gear earns the player nothing";
+}
+
 TEST_F(MenuTest, TheTalentsMarkShowsWhilePointsAreLeft) {
     adventure().set("usedTalentPoints", 6);
     GuardianMenu& shown = open();

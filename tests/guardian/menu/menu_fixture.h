@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "guardian/guardian.h"
 #include "guardian/menu/guardian_menu.h"
 #include "items/catalogue.h"
 #include "items/item_string.h"
@@ -33,6 +34,7 @@ struct FakeMenuPopups final : MenuPopups {
         lastUpdate = context.update;
     }
     void openEncyclopaedia(Group&) override { ++encyclopaedia; }
+    void gearTotalled(const Guardian& guardian) override { totalledFor.push_back(guardian.adventureID); }
 
     std::function<bool(const CandidateProbe&)> bagOffers;
     std::vector<CandidateProbe> probes;
@@ -41,6 +43,8 @@ struct FakeMenuPopups final : MenuPopups {
     std::vector<bool> changeable, upgradeAvailable;
     std::vector<std::string> selections;
     int talents = 0, skills = 0, encyclopaedia = 0;
+    /// The adventure of each figure whose gear was added up.
+    std::vector<AdventureId> totalledFor;
     std::function<void()> lastUpdate;
 };
 

@@ -278,6 +278,32 @@ TEST_F(TalentResetTest, RepliesThatDoNotAgreeAreShown) {
     EXPECT_EQ(again.levelText("Speedy Builder").text(), "0");
 }
 
+TEST_F(TalentResetTest, AResetAnsweredAfterThePopupHasGoneStillResetsTheAdventure) {
+    box().set("Speedy Builder", 1);
+    Ref<TalentPopup> popup = open();
+    click(*popup->resetButton());
+    ASSERT_EQ(resets().size(), 1U);
+    popup->exitTalentPopup();
+    wait(2000);
+    ASSERT_EQ(popup.get(), nullptr) << "the popup is to be gone before the reply comes";
+
+    answer("RESET MN7;");
+    EXPECT_EQ(bag()["diamonds"], Value(7));
+    EXPECT_EQ(box()["Speedy Builder"], Value(0));
+    EXPECT_EQ(box()["talentResets"], Value(1));
+    EXPECT_EQ(box()["usedTalentPoints"], Value(0));
+
+    // A refusal that comes late changes nothing.
+    box().set("Speedy Builder", 1);
+    Ref<TalentPopup> again = open();
+    click(*again->resetButton());
+    again->exitTalentPopup();
+    wait(2000);
+    answer("RESET");
+    EXPECT_EQ(bag()["diamonds"], Value(7));
+    EXPECT_EQ(box()["Speedy Builder"], Value(1));
+}
+
 /// The screens to be looked at, in English and in Russian.
 class TalentScreenshotTest : public TalentPopupTest, public testing::WithParamInterface<const char*> {};
 

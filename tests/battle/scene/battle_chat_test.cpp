@@ -1,0 +1,118 @@
+// The chat inside a battle: built only when the settings ask for it, small and faded, polling slowly, and steered
+// by the battle's keys and its selection overlay.
+
+#include <algorithm>
+
+#include "battle/input/battle_input.h"
+#include "tests/battle/scene/battle_scene_fixture.h"
+#include "tests/support/screenshots.h"
+
+namespace drunvald {
+namespace {
+
+class BattleChatTest : public BattleSceneTest {
+protected:
+    BattleChatTest() {
+        state.globalData.loggedIn = true;
+        engine.scenes.define(BattleScene::kName, [this](Group& parent) -> Scene& {
+            return parent.add<BattleScene>(
+                frame, requests,
+                BattleScene::Services{
+                    .account = account,
+                    .items = items,
+                    .parts = {
+                        .chat = ChatServices{.frame = frame,
+                                             .requests = requests,
+                                             .items = {.frame = frame, .requests = items, .upload = account.upload}}}});
+        });
+    }
+
+    size_t chatRequests(std::string_view command) const {
+        const std::string marker = "%%" + std::string(command) + "%%";
+        return std::ranges::count_if(fakes.http.requests, [&marker](const HttpRequest& request) {
+            return request.body.find(marker) != std::string::npos;
+        });
+    }
+};
+
+TEST_F(BattleChatTest, TheSettingDecidesWhetherTheBattleShowsTheChat) {
+    state.databox.set("showIngameChat", false);
+    BattleScene& without = enter();
+    EXPECT_EQ(without.chat(), nullptr);
+    EXPECT_EQ(chatRequests("ENTER"), 0u);
+    EXPECT_FALSE(without.activateChatInput());
+}
+
+TEST_F(BattleChatTest, TheBattleChatIsSmallFadedAndPollsEveryTenSeconds) {
+    state.databox.set("showIngameChat", true);
+    state.databox.set("chatSize", 100);
+    BattleScene& battle = enter();
+    ChatPanel* chat = battle.chat();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_DOUBLE_EQ(chat->xScale, 0.6);
+    EXPECT_DOUBLE_EQ(chat->alpha, 0.75);
+    EXPECT_TRUE(chat->isVisible);
+    EXPECT_EQ(chatRequests("ENTER"), 1u);
+    fakes.http.answer("ENTERED17||1||0||2024-05-01 12:01&&System");
+    tick(2);
+
+    wait(ChatPanel::kPollMs + 500);
+    EXPECT_EQ(chatRequests("FETCH"), 0u) << "the chat screen's pace is not the battle's";
+    wait(BattleScene::kChatPollMs - ChatPanel::kPollMs);
+    EXPECT_EQ(chatRequests("FETCH"), 1u);
+    EXPECT_TRUE(battle.activateChatInput());
+}
+
+TEST_F(BattleChatTest, TheHideKeyTheSelectionAndTheEndOfTheBattleReachTheChat) {
+    state.databox.set("showIngameChat", true);
+    BattleScene& battle = enter();
+    Ref<ChatPanel> chat = battle.chat();
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(battle.guardian());
+    wait(BattleInput::kLateDelay + 100);  // the battle takes keys a moment after it starts
+    pressKey("c");
+    EXPECT_TRUE(chat->isMinimized());
+    EXPECT_FALSE(chat->isVisible);
+    pressKey("c");
+    EXPECT_FALSE(chat->isMinimized());
+    EXPECT_TRUE(chat->isVisible);
+
+    // An element's overlay takes the chat's place while the element is selected.
+    Board& board = *battle.board();
+    const auto spot = std::ranges::find_if(
+        board.blocks(), [](const Ref<BoardElement>& element) { return element && element->id == kBuildingSpotId; });
+    ASSERT_NE(spot, board.blocks().end());
+    board.selectElement(**spot);
+    tick();
+    EXPECT_FALSE(chat->isVisible);
+    board.deselectElement();
+    tick();
+    EXPECT_TRUE(chat->isVisible);
+
+    engine.scenes.gotoScene("level_select");
+    tick(2);
+    const size_t fetches = chatRequests("FETCH");
+    wait(3 * BattleScene::kChatPollMs);
+    EXPECT_EQ(chatRequests("FETCH"), fetches) << "a battle that has ended polls no more";
+}
+
+/// The battle with its chat, with a few lines in it, in English and in German, to be looked at.
+TEST_F(BattleChatTest, PictureOfABattleWithItsChat) {
+    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    state.databox.set("showIngameChat", true);
+    for (const char* language : {"english", "german"}) {
+        state.databox.set("language", language);
+        state.texts.initializeLanguage();
+        enter();
+        fakes.http.answer(
+            "ENTERED17||1||2||2024-05-01 12:01&&System||2024-05-01 12:02&&Korrin&&anyone for the caves?&&88"
+            "||2024-05-01 12:03&&Maelis&&on my way&&90");
+        wait(3000);
+        saveScreenshot(*this, std::string("battle_chat_") + language);
+        engine.scenes.gotoScene("level_select");
+        tick(3);
+    }
+}
+
+}  // namespace
+}  // namespace drunvald
