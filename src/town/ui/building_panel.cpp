@@ -12,6 +12,7 @@
 #include "fmt/format.h"
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/button.h"
+#include "frame/ui/description_popup.h"
 #include "frame/ui/frame.h"
 #include "frame/ui/shade.h"
 #include "items/bag.h"
@@ -281,7 +282,21 @@ void BuildingPanelView::buildingSelected(const BuildingSelection& selection) {
     }
     fillUpgrade();
     // Only a first fill comes to the front: a refresh under an open popup leaves the popup above.
-    if (!shade_) makeShade();
+    if (shade_) return;
+    makeShade();
+    showLesson();
+}
+
+void BuildingPanelView::showLesson() {
+    const std::optional<BuildingLesson> lesson = takeBuildingLesson(services_.frame.state.databox, row_->id);
+    if (!lesson) return;
+    Frame& frame = services_.frame;
+    params_.view
+        .add<DescriptionPopup>(frame, DescriptionPopup::Params{.imagefile = std::string(lesson->image),
+                                                               .imagefile2 = std::string(lesson->image2),
+                                                               .noFinger = lesson->noFinger,
+                                                               .alertText = frame.translate(lesson->text)})
+        .show();
 }
 
 void BuildingPanelView::hide() {

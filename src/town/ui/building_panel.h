@@ -129,6 +129,8 @@ private:
     void setInfiniteCheckboxVisible(Vec2 position);
     void placeSwitchBesideBar();
     void makeShade();
+    /// A building's first lesson, over the panel and its shade.
+    void showLesson();
 
     void createSubselectionItems(const Item& recipe);
     void createMaterialsList(const Item& recipe);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/grid/element_ids.h"
 #include "engine/core/numbers.h"
 #include "fmt/format.h"
 #include "frame/state/game_state.h"
@@ -109,6 +110,35 @@ int clearFusionSlots(GameState& state, const TownBuilding& building) {
     }
     town.saveBox();
     return kept;
+}
+
+std::optional<BuildingLesson> takeBuildingLesson(StorageBox& settings, ElementId id) {
+    // The market's lesson follows its free first building, which leaves the flag; the fusion lessons come with the
+    // first visit and are remembered as seen.
+    if (id == kMarketId) {
+        if (!settings["showMarketTutorial2"].isSet()) return std::nullopt;
+        settings.set("showMarketTutorial2", nullptr);
+        return BuildingLesson{.text = "Tutorial_market3", .image = "images/icons/item_slot_empty.png"};
+    }
+    const auto firstVisit = [&settings](std::string_view seenKey,
+                                        BuildingLesson lesson) -> std::optional<BuildingLesson> {
+        if (settings[seenKey].isSet()) return std::nullopt;
+        settings.set(seenKey, true);
+        return lesson;
+    };
+    if (id == kAlchemistId) {
+        return firstVisit("tut_alchemist_shown", {.text = "Tutorial_alchemist",
+                                                  .image = "images/icons/alch_fusion_tutorial_1.png",
+                                                  .image2 = "images/icons/alch_fusion_tutorial_2.png",
+                                                  .noFinger = true});
+    }
+    if (id == kMageGuildId) {
+        return firstVisit("tut_mag_guild_shown", {.text = "Tutorial_magician_guild",
+                                                  .image = "images/icons/mg_fusion_tutorial_1.png",
+                                                  .image2 = "images/icons/mg_fusion_tutorial_2.png",
+                                                  .noFinger = true});
+    }
+    return std::nullopt;
 }
 
 }  // namespace drunvald

@@ -43,4 +43,18 @@ int moveOutputsToBag(GameState& state, const TownBuilding& building);
 /// number of slots still filled.
 int clearFusionSlots(GameState& state, const TownBuilding& building);
 
+/// A lesson that a building's panel shows the first time it is opened.
+struct BuildingLesson {
+    std::string_view text;
+    std::string_view image;
+    /// Below the first picture; empty for none.
+    std::string_view image2;
+    bool noFinger = false;
+};
+
+/// The lesson due when the panel of building `id` opens, if any. It is taken: the settings box records it at once, so
+/// that it is never due again (the market's lesson is due only once its free building has set its flag, which this
+/// removes).
+std::optional<BuildingLesson> takeBuildingLesson(StorageBox& settings, ElementId id);
+
 }  // namespace drunvald

@@ -1,10 +1,12 @@
 #include "town/ui/building_panel.h"
 
 #include "engine/core/numbers.h"
+#include "engine/stage/image.h"
 #include "engine/stage/scroll_view.h"
 #include "engine/stage/text.h"
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/button.h"
+#include "frame/ui/description_popup.h"
 #include "frame/ui/shade.h"
 #include "items/item_prices.h"
 #include "items/item_requests.h"
@@ -24,6 +26,7 @@ constexpr ElementId kWeaponsmith = 1501;
 constexpr ElementId kMarket = 1503;
 constexpr ElementId kTradingPost = 1504;
 constexpr ElementId kAlchemist = 1505;
+constexpr ElementId kMageGuild = 1506;
 constexpr ElementId kDisenchanter = 1508;
 
 struct NotedScreen final : RequestScreen {
@@ -141,6 +144,18 @@ protected:
     void setDiamonds(double value) { state.localStorage.bagTab(1).set("diamonds", value); }
     double diamonds() { return state.localStorage.bagTab(1)["diamonds"].numberOr(-1); }
     const AlertPopup* alert() const { return dynamic_cast<const AlertPopup*>(frame.popups.top()); }
+    std::vector<DescriptionPopup*> lessons() {
+        std::vector<DescriptionPopup*> found;
+        for (DisplayObject& child : engine.root) {
+            if (auto* popup = dynamic_cast<DescriptionPopup*>(&child)) found.push_back(popup);
+        }
+        return found;
+    }
+    /// Answers every open lesson with its OK.
+    void closeLessons() {
+        for (DescriptionPopup* popup : lessons()) popup->dismiss();
+        tick(30);
+    }
     std::string shot(std::string_view what, std::string_view language) const {
         return "building_panel_" + std::string(what) + "_" + std::string(language.substr(0, 2));
     }
@@ -379,6 +394,90 @@ TEST_F(BuildingPanelTest, ClearingTheFusionRowReturnsEveryItem) {
     EXPECT_EQ(stringToItem(state.localStorage.bagTab(1)["bS1"].toText())->count, 5);
 }
 
+TEST_F(BuildingPanelTest, EachLessonIsShownOnceWithItsPicturesAndSettlesItsSettingsKey) {
+    struct Case {
+        int spot;
+        std::string_view key;
+        /// What the settings box holds before and after the first visit; null is no key.
+        Value before, after;
+        std::string_view text;
+        std::vector<std::string> pictures;
+        bool finger;
+    };
+    const std::vector<Case> cases{
+        {1, "showMarketTutorial2", true, nullptr, "Tutorial_market3", {"images/icons/item_slot_empty.png"}, true},
+        {2,
+         "tut_alchemist_shown",
+         nullptr,
+         true,
+         "Tutorial_alchemist",
+         {"images/icons/alch_fusion_tutorial_1.png", "images/icons/alch_fusion_tutorial_2.png"},
+         false},
+        {3,
+         "tut_mag_guild_shown",
+         nullptr,
+         true,
+         "Tutorial_magician_guild",
+         {"images/icons/mg_fusion_tutorial_1.png", "images/icons/mg_fusion_tutorial_2.png"},
+         false},
+    };
+    makeTown({{{1, 1}, kMarket}, {{2, 1}, kAlchemist}, {{3, 1}, kMageGuild}, {{4, 1}, kWeaponsmith}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        state.databox.set(c.key, c.before);
+        select(c.spot, 1);
+        tick(3);
+        const std::vector<DescriptionPopup*> shown = lessons();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front()->text().text(), frame.translate(c.text));
+        EXPECT_NE(shown.front()->text().text(), c.text) << "a translated lesson";
+        std::vector<std::string> pictures;
+        for (const DisplayObject& child : *shown.front()) {
+            const auto* image = dynamic_cast<const Image*>(&child);
+            if (image && image->file() && image->file()->path.starts_with("images/icons/")) {
+                pictures.push_back(image->file()->path);
+            }
+        }
+        std::vector<std::string> expected = c.pictures;
+        if (c.finger) expected.push_back("images/icons/click.png");
+        EXPECT_EQ(pictures, expected);
+        EXPECT_EQ(state.databox[c.key], c.after);
+        EXPECT_TRUE(shown.front()->isVisible);
+        EXPECT_TRUE(view().isVisible) << "the panel stays open beneath its lesson";
+
+        // Another building, then this one again: the lesson does not come back, nor does a refill bring it.
+        board->deselectElement({}, {}, true);
+        tick(2);
+        select(4, 1);
+        tick(2);
+        board->deselectElement({}, {}, true);
+        tick(2);
+        select(c.spot, 1);
+        tick(2);
+        overlay->update();
+        tick(2);
+        EXPECT_EQ(lessons().size(), 1u);
+        closeLessons();
+        board->deselectElement({}, {}, true);
+        tick(2);
+    }
+}
+
+TEST_F(BuildingPanelTest, NoLessonWithoutItsCondition) {
+    makeTown({{{1, 1}, kMarket}, {{2, 1}, kAlchemist}, {{3, 1}, kMageGuild}, {{4, 1}, kWeaponsmith}});
+    state.databox.set("tut_alchemist_shown", true);
+    state.databox.set("tut_mag_guild_shown", true);
+    for (int i = 1; i <= 4; ++i) {
+        select(i, 1);
+        tick(2);
+        EXPECT_TRUE(view().isVisible) << i;
+        EXPECT_TRUE(lessons().empty()) << i << ": the market without its flag, seen lessons and other buildings";
+        board->deselectElement({}, {}, true);
+        tick(2);
+    }
+    EXPECT_TRUE(state.databox["showMarketTutorial2"].isNull());
+}
+
 /// Each kind of building as the player sees it, in English and Russian.
 class BuildingPanelPictures : public BuildingPanelTest, public testing::WithParamInterface<std::string_view> {
 protected:
@@ -392,6 +491,7 @@ TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
               {{4, 1}, kAlchemist},
               {{5, 1}, kMarket},
               {{6, 1}, kWeaponsmith}});
+    state.databox.set("tut_alchemist_shown", true);  // the panel itself, without its first lesson over it
     state.npcTable.set("d_wizard1", 2);
     state.databox.set("refreshTradingInputs", false);
     state.localStorage.bagTab(1).set("bS1", itemToString(crystals(3)));
@@ -431,6 +531,23 @@ TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
     tickTown();
     picture(6, "in_progress");
     EXPECT_NE(view().progressText().text(), "0:00");
+}
+
+TEST_P(BuildingPanelPictures, EachFirstLesson) {
+    makeTown({{{1, 1}, kMarket}, {{2, 1}, kAlchemist}, {{3, 1}, kMageGuild}});
+    state.databox.set("showMarketTutorial2", true);
+    for (const auto& [i, what] : std::vector<std::pair<int, std::string_view>>{
+             {1, "lesson_market"}, {2, "lesson_alchemist"}, {3, "lesson_mage_guild"}}) {
+        select(i, 1);
+        tick(3);
+        wait(500);
+        saveScreenshot(*this, shot(what, GetParam()));
+        ASSERT_EQ(lessons().size(), 1u) << what;
+        for (const std::string& text : shownTexts()) EXPECT_EQ(text.find('_'), std::string::npos) << text;
+        closeLessons();
+        board->deselectElement({}, {}, true);
+        tick(2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BuildingPanelPictures, testing::Values("english", "russian"));
