@@ -540,6 +540,7 @@ void BattleScene::adjustZoom() {
 
 void BattleScene::monsterSpeedChanged(double factor) {
     field_->pace.monsterSpeed = factor;
+    if (flow_) flow_->spawning.setMonsterSpeed(factor);
     updateMonstersFlag_ = true;
 }
 
