@@ -1039,7 +1039,7 @@ void BattleScene::freeze(bool paused) {
 
 void BattleScene::onApplicationEvent(ApplicationEvent event) {
     if (event == ApplicationEvent::Suspend && hud_) {
-        hud_->externalPause(false);
+        hud_->pauseWithMenu();
     } else if (event == ApplicationEvent::Resume) {
         adjustZoom();
     }

@@ -96,6 +96,21 @@ TEST_F(BattleSceneTest, ADoubledMonsterSpeedHalvesTheCountdownsSetAfterIt) {
     EXPECT_EQ(battle.currentWave().totalDelay, 20);
 }
 
+TEST_F(BattleSceneTest, GoingToTheBackgroundPausesWithTheMenuOpenAndTheMusicHeld) {
+    BattleScene& battle = enter();
+    wait(1000);
+    ASSERT_FALSE(fakes.audio.isPaused);
+    engine.window.applicationEvents(ApplicationEvent::Suspend);
+    EXPECT_TRUE(battle.isPaused());
+    EXPECT_TRUE(fakes.audio.isPaused) << "the music plays on in the background";
+    ASSERT_NE(battle.sidebar(), nullptr);
+    EXPECT_TRUE(battle.sidebar()->isShown());
+
+    engine.window.applicationEvents(ApplicationEvent::Resume);
+    wait(1000);
+    EXPECT_TRUE(battle.isPaused()) << "coming back is no resume";
+}
+
 TEST_F(BattleSceneTest, LeavingAtAnyMomentLeavesNoTimerOrTransition) {
     engine.scenes.gotoScene("level_select");
     tick(3);
