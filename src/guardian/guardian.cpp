@@ -374,13 +374,6 @@ bool Guardian::spendEnergy(double cost) {
     return false;
 }
 
-bool Guardian::spendResources(const Ability& ability) {
-    if (ability.ammo && *ability.ammo <= 0) return false;
-    if (ability.mana) return spendMana(*ability.mana * stats.manaMultiplier);
-    if (ability.energy) return spendEnergy(*ability.energy * stats.energyMultiplier);
-    return true;
-}
-
 void Guardian::addRage(double amount) {
     fighting.addRage(amount);
 }
