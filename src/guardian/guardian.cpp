@@ -359,7 +359,7 @@ bool Guardian::spendMana(double cost) {
         return true;
     }
     playSound(gender_sounds.no_mana);
-    displayEventText("Not enough Mana!", 18, true);
+    displayEventText(frame.translate("Not enough Mana!"), 18, true);
     return false;
 }
 
@@ -370,7 +370,7 @@ bool Guardian::spendEnergy(double cost) {
         return true;
     }
     playSound(gender_sounds.no_energy);
-    displayEventText("Not enough Energy!", 18, true);
+    displayEventText(frame.translate("Not enough Energy!"), 18, true);
     return false;
 }
 

@@ -95,7 +95,8 @@ public:
     virtual void enemyKilled(CombatUnit& victim) = 0;
 
     // Look and voice
-    virtual void displayEventText(std::string_view text, double size, bool red) = 0;
+    /// The text by its key in the translations.
+    virtual void displayEventText(std::string_view key, double size, bool red) = 0;
     /// Heard only while the guardian is on screen.
     virtual void playSound(std::string_view key) = 0;
     virtual void playVoice(CastVoice voice) = 0;
