@@ -1,8 +1,8 @@
 #include "app/game_services.h"
 
 #include "app/scene_catalogue.h"
-#include "guardian/menu/guardian_menu_scene.h"
 #include "online/ui/leaderboard_popup.h"
+#include "online/ui/online_scene.h"
 
 namespace drunvald {
 
@@ -32,9 +32,8 @@ GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
           }
       }) {
     account.mirror.screens = &townRecords;
-    // The equipment screen shows the rebuilt boxes at once.
     account.placement.onRebuilt = [&engine] {
-        if (auto* menu = dynamic_cast<GuardianMenuScene*>(engine.scenes.current())) menu->update();
+        if (auto* screen = dynamic_cast<PlacementScreen*>(engine.scenes.current())) screen->update();
     };
     defineScenes(
         engine.scenes,
