@@ -7,6 +7,7 @@
 #include "board/stage/tower.h"
 #include "engine/core/numbers.h"
 #include "tests/hud/overlay_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -292,6 +293,7 @@ TEST_F(OverlayTest, TheLocksAndSideButtonsSpeakThePlayersLanguage) {
     select(3, 2);
     EXPECT_EQ(overlay->rageButton().label()->text(), "Wut\nübertragen");
     EXPECT_EQ(overlay->ammunitionButton().label()->text(), "Munition\nauffüllen\n(75 Energie)");
+    saveScreenshot(*this, "tower_ring_side_buttons_de");
 
     select(1, 1);
     click(*choice(kSupport).button);

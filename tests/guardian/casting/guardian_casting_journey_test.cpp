@@ -86,6 +86,23 @@ TEST_F(GuardianCastingJourney, TheRefusalsOverTheGuardiansHeadSpeakThePlayersLan
     EXPECT_NE(findText("Nicht genug Energie!"), nullptr);
 }
 
+TEST_F(GuardianCastingJourney, AnAbilityPaysManaBeforeEnergyAndNothingWithoutAmmunition) {
+    guardian->mana = 50;
+    guardian->energy = 50;
+    Ability both;
+    both.mana = 10;
+    both.energy = 10;
+    EXPECT_TRUE(casting->spendResources(both));
+    EXPECT_EQ(guardian->mana, 50 - 10 * guardian->stats.manaMultiplier);
+    EXPECT_EQ(guardian->energy, 50);
+    Ability empty;
+    empty.ammo = 0;
+    empty.mana = 1;
+    EXPECT_FALSE(casting->spendResources(empty));
+    EXPECT_EQ(guardian->mana, 50 - 10 * guardian->stats.manaMultiplier);
+    EXPECT_TRUE(casting->spendResources(Ability{}));
+}
+
 TEST_F(GuardianCastingJourney, AnOrbSavesTheGuardianFromOneDeathOnly) {
     Guardian& g = *guardian;
     Item orb = *stringToItem("YT12;YS3;YR7;YA1;HP400;YC2;");
