@@ -2,8 +2,8 @@
 
 #include "app/scene_catalogue.h"
 #include "guardian/guardian.h"
-#include "guardian/menu/guardian_menu_scene.h"
 #include "online/ui/leaderboard_popup.h"
+#include "online/ui/online_scene.h"
 
 namespace drunvald {
 
@@ -49,9 +49,9 @@ GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
              }}) {
     account.mirror.screens = &townRecords;
     requests.tradeEvents = [this](Group& view, const PushedEvent& event) { trade.onPushedEvent(view, event); };
-    // The equipment screen shows the rebuilt boxes at once.
+    // The scene that shows the placement shows the rebuilt boxes at once.
     account.placement.onRebuilt = [&engine] {
-        if (auto* menu = dynamic_cast<GuardianMenuScene*>(engine.scenes.current())) menu->update();
+        if (auto* screen = dynamic_cast<PlacementScreen*>(engine.scenes.current())) screen->update();
     };
     defineScenes(
         engine.scenes,

@@ -551,6 +551,7 @@ void BattleScene::adjustZoom() {
 
 void BattleScene::monsterSpeedChanged(double factor) {
     field_->pace.monsterSpeed = factor;
+    if (flow_) flow_->spawning.setMonsterSpeed(factor);
     updateMonstersFlag_ = true;
 }
 
@@ -1049,7 +1050,7 @@ void BattleScene::freeze(bool paused) {
 
 void BattleScene::onApplicationEvent(ApplicationEvent event) {
     if (event == ApplicationEvent::Suspend && hud_) {
-        hud_->externalPause(false);
+        hud_->pauseWithMenu();
     } else if (event == ApplicationEvent::Resume) {
         adjustZoom();
     }

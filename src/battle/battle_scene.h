@@ -109,7 +109,8 @@ class BattleScene final : public OnlineScene,
                           public BoardHost,
                           public BattleHost,
                           public EndLevelHost,
-                          public GuardianHost {
+                          public GuardianHost,
+                          public PlacementScreen {
 public:
     static constexpr const char* kName = "game";
     static constexpr double kDefaultSpawnTick = 250;
@@ -155,7 +156,7 @@ public:
     /// Ends the running countdown early with a bonus in metal; the wave icon, the spawn buttons and the key call it.
     void nextWave() override;
     bool externalPause() override;
-    void update();
+    void update() override;
     void saveTown() override;
     void tutorialChangeState(bool ongoing);
     void calcFPS(double frameTime);

@@ -359,7 +359,7 @@ bool Guardian::spendMana(double cost) {
         return true;
     }
     playSound(gender_sounds.no_mana);
-    displayEventText("Not enough Mana!", 18, true);
+    displayEventText(frame.translate("Not enough Mana!"), 18, true);
     return false;
 }
 
@@ -370,15 +370,8 @@ bool Guardian::spendEnergy(double cost) {
         return true;
     }
     playSound(gender_sounds.no_energy);
-    displayEventText("Not enough Energy!", 18, true);
+    displayEventText(frame.translate("Not enough Energy!"), 18, true);
     return false;
-}
-
-bool Guardian::spendResources(const Ability& ability) {
-    if (ability.ammo && *ability.ammo <= 0) return false;
-    if (ability.mana) return spendMana(*ability.mana * stats.manaMultiplier);
-    if (ability.energy) return spendEnergy(*ability.energy * stats.energyMultiplier);
-    return true;
 }
 
 void Guardian::addRage(double amount) {

@@ -258,7 +258,6 @@ public:
     // Resources
     bool spendMana(double cost);
     bool spendEnergy(double cost);
-    bool spendResources(const Ability& ability);
     void addRage(double amount);
 
     // Stats and abilities

@@ -84,7 +84,7 @@ void GuardianCaster::enemyKilled(CombatUnit& victim) {
 }
 
 void GuardianCaster::displayEventText(std::string_view text, double size, bool red) {
-    guardian_.displayEventText(text, size, red);
+    guardian_.displayEventText(guardian_.frame.translate(text), size, red);
 }
 
 void GuardianCaster::playSound(std::string_view key) {

@@ -247,7 +247,6 @@ void GuardianCasting::autocastStep() {
         if (nearest && !useAbility(ability, nearest->position(), true)) {
             autocastPause_ = kAutocastPauseMs / field_.actionInterval;
             autocastPausing_ = true;
-            return;
         }
     }
 }

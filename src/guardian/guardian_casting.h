@@ -95,7 +95,8 @@ public:
     virtual void enemyKilled(CombatUnit& victim) = 0;
 
     // Look and voice
-    virtual void displayEventText(std::string_view text, double size, bool red) = 0;
+    /// The text by its key in the translations.
+    virtual void displayEventText(std::string_view key, double size, bool red) = 0;
     /// Heard only while the guardian is on screen.
     virtual void playSound(std::string_view key) = 0;
     virtual void playVoice(CastVoice voice) = 0;
@@ -172,6 +173,9 @@ public:
 
     /// `keep` holds whatever the services live in, for as long as the casting lives.
     explicit GuardianCasting(Services services, std::shared_ptr<void> keep = {});
+
+    /// Pays a cast: its mana when it has a cost in mana, else its energy; nothing is cast without ammunition.
+    bool spendResources(const Ability& ability);
     GuardianCasting(const GuardianCasting&) = delete;
 
     void setButtons(AbilityButtons* buttons) { buttons_ = buttons; }
@@ -254,7 +258,6 @@ private:
 
     // The frame
     bool castTargeted(Ability& ability, Vec2 point);
-    bool spendResources(const Ability& ability);
     void startCooldown(Ability& ability);
     void castPose(const Ability& ability, Vec2 point);
     void afterThrow();

@@ -112,7 +112,7 @@ Button& UpgradeOverlay::makeSideButton(std::string label, double fontSize, Butto
 
 void UpgradeOverlay::makeSideControls() {
     targetingButton_ = &makeSideButton(frame_.translate("Targeting"), kTargetingFont, [this] { changeTargeting(); });
-    rageButton_ = &makeSideButton("Transfer\nRage", kRageFont, [this] { transferRage(); });
+    rageButton_ = &makeSideButton(frame_.translate("Transfer_Rage"), kRageFont, [this] { transferRage(); });
     ammoButton_ = &makeSideButton("", kAmmunitionFont, [this] { refillAmmunition(); });
     makeRageBar();
 }
@@ -209,9 +209,9 @@ void UpgradeOverlay::showLock(ChoiceControl& choice) {
 }
 
 std::string UpgradeOverlay::lockText(const ElementRow& row) const {
-    std::string text = kLockedText;
+    std::string text = frame_.translate(kLockedText);
     if (row.req.kind == Requirement::Kind::Win) {
-        text += "\nRequires: " + frame_.state.texts.getReqLevelText(row.req.key);
+        text += "\n" + frame_.translate("requires") + " " + frame_.state.texts.getReqLevelText(row.req.key);
     }
     return text;
 }
@@ -254,7 +254,7 @@ void UpgradeOverlay::layoutSideButtons() {
     const bool showsAmmunition = energy && rageDump && guardian_.hasAmmunitionSkills();
     if (showsAmmunition) {
         const double cost = guardian_.getAmmoRefreshingCost();
-        ammoButton_->setLabel("Refill\nAmmunition\n(" + numberText(cost) + " Energy)");
+        ammoButton_->setLabel(frame_.translate("Refill_Ammunition", {.val = numberText(cost)}));
         ammoButton_->isVisible = true;
         const double reach = tower->range_p() > 0 ? tower->range_p() : kAmmunitionReach * b;
         ammoButton_->setEnabled(cost < *energy && d < reach + kAmmunitionSlack * b);

@@ -7,6 +7,7 @@
 #include "board/stage/tower.h"
 #include "engine/core/numbers.h"
 #include "tests/hud/overlay_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -280,6 +281,26 @@ TEST_P(RageTransferTest, MovesWhatTheTowerHasRoomFor) {
 
 INSTANTIATE_TEST_SUITE_P(Amounts, RageTransferTest,
                          testing::Values(RageCase{30, 90, 20, 100}, RageCase{5, 90, 0, 95}, RageCase{10, 90, 0, 100}));
+
+TEST_F(OverlayTest, TheLocksAndSideButtonsSpeakThePlayersLanguage) {
+    state.databox.set("language", "german");
+    state.databox.set("tut_rage_shown", true);
+    makeOverlay({"ooooo", "ooooo", "ooooo"}, {{{3, 2}, kSupport}});
+    guardian.rageCap = 100;
+    guardian.energyValue = 80;
+    guardian.ammunition = true;
+    guardian.at = at(3, 2).position();
+    select(3, 2);
+    EXPECT_EQ(overlay->rageButton().label()->text(), "Wut\nübertragen");
+    EXPECT_EQ(overlay->ammunitionButton().label()->text(), "Munition\nauffüllen\n(75 Energie)");
+    saveScreenshot(*this, "tower_ring_side_buttons_de");
+
+    select(1, 1);
+    click(*choice(kSupport).button);
+    ASSERT_NE(overlay->infoBoxText(), nullptr);
+    EXPECT_EQ(overlay->infoBoxText()->text(),
+              "Dieser Turm ist noch nicht freigeschaltet!\nBenötigt: " + state.texts.getReqLevelText("spidercaves1d0"));
+}
 
 TEST_F(OverlayTest, RageAndAmmunitionNeedTheGuardianNearAndTheirResources) {
     state.databox.set("tut_rage_shown", true);

@@ -53,6 +53,8 @@ public:
     void monsterSpawn();
     /// Cuts a main wave's countdown short; returns the bonus in metal.
     double skipCountdown() { return spawner_.skipCountdown(); }
+    /// The delays that are set from now on are divided by the new factor; those already running keep their length.
+    void setMonsterSpeed(double factor) { settings_.monsterSpeed = factor; }
     /// The camera tour over spawn points, such as the tutorial's; with `keepRunning` the battle goes on meanwhile.
     void moveToNewSpawnpoints(const std::vector<SpawnPoint>& points, bool keepRunning);
 

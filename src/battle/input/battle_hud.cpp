@@ -117,10 +117,7 @@ void BattleHud::makePauseButton() {
                                .size = square(pauseSize()),
                                .defaultFile = "images/buttons/pause.png",
                                .overFile = "images/buttons/pause-over.png",
-                               .onRelease = [this] {
-                                   services_.controls.showPauseMenu();
-                                   services_.controls.setIsPaused(true, false, true);
-                               }});
+                               .onRelease = [this] { pauseWithMenu(); }});
     pause.isVisible = !params_.town;
     pauseButton_ = pause;
 }
@@ -216,6 +213,11 @@ void BattleHud::explainMonsterSpeed() {
                                                       if (hud) hud->services_.controls.setIsPaused(false, true, false);
                                                   }});
     popup.show();
+}
+
+void BattleHud::pauseWithMenu() {
+    services_.controls.showPauseMenu();
+    services_.controls.setIsPaused(true, false, true);
 }
 
 void BattleHud::externalPause(bool fromKey) {

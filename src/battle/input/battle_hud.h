@@ -36,6 +36,8 @@ public:
     void changeMonsterSpeed();
     /// The pause menu, or, from the quit key while already paused, the question whether to leave the game.
     void externalPause(bool fromKey);
+    /// The pause button's pause, which also holds the music: the application going to the background pauses so.
+    void pauseWithMenu();
 
     /// Kept off the popup stack, so that the deselect key never takes it away for good. The frame loop fades it.
     DescriptionPopup* notificationText() const { return notice_.get(); }

@@ -15,7 +15,7 @@ class LevelPopup;
 /// that the adventure has reached, dotted paths between them, each region's Dark Orb and the treasure. A flag enters
 /// the town at once and opens the level popup anywhere else. Its parameter is the adventure id, as a number or as the
 /// `adventureID` of a table.
-class WorldMapScene final : public OnlineScene {
+class WorldMapScene final : public OnlineScene, public PlacementScreen {
 public:
     static constexpr const char* kName = "level_select";
     static constexpr double kMostZoom = 1.6;
@@ -35,7 +35,7 @@ public:
     WorldMapScene(Group& parent, Frame& frame, Requests& requests, WorldMapMenus& menus);
 
     /// Rebuilds the flags, paths, orbs, treasure and the sync button from the adventure box.
-    void update();
+    void update() override;
     void adjustZoom();
     void zoomBy(double step);
     void onWheel(const MouseEvent& event);

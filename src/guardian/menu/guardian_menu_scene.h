@@ -11,7 +11,7 @@ namespace drunvald {
 /// "guardian_menu": the player's own guardian's equipment screen over the whole screen, with the status bar of
 /// experience, level and diamonds, the navigation column and, while a journal waits for the server, the sync button.
 /// Its parameter is the adventure slot; the back button leads to that slot's world map.
-class GuardianMenuScene final : public OnlineScene {
+class GuardianMenuScene final : public OnlineScene, public PlacementScreen {
 public:
     static constexpr const char* kName = "guardian_menu";
     static constexpr double kStatusbarShift = 0.05;
@@ -26,7 +26,7 @@ public:
     GuardianMenuScene(Group& parent, Frame& frame, Requests& requests, Services services);
 
     /// The sync button while a journal waits, else the diamonds counter. The menu calls it after every change.
-    void update();
+    void update() override;
     bool gotoPreviousScene() override;
     std::optional<int> adventureID() const override { return adventureID_; }
 

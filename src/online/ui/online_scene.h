@@ -7,6 +7,14 @@
 
 namespace drunvald {
 
+/// A scene that shows what the player's item placement holds. The placement sync calls `update` on the current scene
+/// after each rebuild of the boxes, so that the scene shows the new state at once.
+class PlacementScreen {
+public:
+    virtual ~PlacementScreen() = default;
+    virtual void update() = 0;
+};
+
 /// A scene that talks to the game server. The request layer shows its wait popup and its alerts on it, and leads from
 /// it to the login when the server asks for a new one.
 class OnlineScene : public GameScene, public RequestScreen {

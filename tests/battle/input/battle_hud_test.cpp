@@ -36,7 +36,9 @@ TEST_F(BattleHudTest, TheSpeedButtonStepsTheMonstersPaceAndExplainsItOnce) {
 }
 
 TEST_F(BattleHudTest, PauseInfoAndZoomButtonsDoTheirWork) {
+    fakes.audio.played.clear();
     click(*hud->pauseButton());
+    EXPECT_EQ(fakes.audio.played, std::vector<std::string>{"sounds/tap.wav"});
     EXPECT_EQ(controls.pauseMenus, 1);
     EXPECT_EQ(controls.pauses, (std::vector<FakeControls::Pause>{{true, false, true}}));
 
@@ -119,8 +121,10 @@ TEST_F(BattleInputTest, TheTownHasNoPauseOrInfoButtonAndItsZoomAndSettingsStandA
     EXPECT_DOUBLE_EQ(hud->zoomInButton()->x, 0.05 * height);
     ASSERT_NE(hud->settingsButton(), nullptr);
     EXPECT_GT(hud->settingsButton()->y, hud->zoomOutButton()->y);
+    fakes.audio.played.clear();
     click(*hud->settingsButton());
     EXPECT_EQ(controls.settingsOpened, 1);
+    EXPECT_EQ(fakes.audio.played, std::vector<std::string>{"sounds/tap.wav"});
     saveScreenshot(*this, "battle_controls_town");
 }
 

@@ -84,6 +84,33 @@ TEST_F(BattleSceneTest, APauseStopsEverythingAndASecondPauseLosesNothing) {
     EXPECT_NE(positions(), frozen);
 }
 
+TEST_F(BattleSceneTest, ADoubledMonsterSpeedHalvesTheCountdownsSetAfterIt) {
+    BattleScene& battle = enter();
+    const double firstCountdown = battle.currentWave().totalDelay;
+    battle.monsterSpeedChanged(2);
+    EXPECT_EQ(battle.currentWave().totalDelay, firstCountdown) << "a running countdown changed its length";
+
+    // The second main wave waits 40 spawn ticks at normal speed.
+    for (int step = 0; step < 400 && battle.currentWave().index < 2; ++step) wait(BattleSpawning::kSpawnTick);
+    ASSERT_EQ(battle.currentWave().index, 2);
+    EXPECT_EQ(battle.currentWave().totalDelay, 20);
+}
+
+TEST_F(BattleSceneTest, GoingToTheBackgroundPausesWithTheMenuOpenAndTheMusicHeld) {
+    BattleScene& battle = enter();
+    wait(1000);
+    ASSERT_FALSE(fakes.audio.isPaused);
+    engine.window.applicationEvents(ApplicationEvent::Suspend);
+    EXPECT_TRUE(battle.isPaused());
+    EXPECT_TRUE(fakes.audio.isPaused) << "the music plays on in the background";
+    ASSERT_NE(battle.sidebar(), nullptr);
+    EXPECT_TRUE(battle.sidebar()->isShown());
+
+    engine.window.applicationEvents(ApplicationEvent::Resume);
+    wait(1000);
+    EXPECT_TRUE(battle.isPaused()) << "coming back is no resume";
+}
+
 TEST_F(BattleSceneTest, LeavingAtAnyMomentLeavesNoTimerOrTransition) {
     engine.scenes.gotoScene("level_select");
     tick(3);

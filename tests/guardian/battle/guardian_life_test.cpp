@@ -130,23 +130,6 @@ TEST_F(GuardianLifeTest, PaymentsNeedEnoughAndSayWhenThereIsNot) {
     EXPECT_TRUE(shows("Not enough Mana!"));
 }
 
-TEST_F(GuardianLifeTest, AnAbilityPaysManaBeforeEnergyAndNothingWithoutAmmunition) {
-    guardian->mana = 50;
-    guardian->energy = 50;
-    Ability both;
-    both.mana = 10;
-    both.energy = 10;
-    EXPECT_TRUE(guardian->spendResources(both));
-    EXPECT_EQ(guardian->mana, 50 - 10 * guardian->stats.manaMultiplier);
-    EXPECT_EQ(guardian->energy, 50);
-    Ability empty;
-    empty.ammo = 0;
-    empty.mana = 1;
-    EXPECT_FALSE(guardian->spendResources(empty));
-    EXPECT_EQ(guardian->mana, 50 - 10 * guardian->stats.manaMultiplier);
-    EXPECT_TRUE(guardian->spendResources(Ability{}));
-}
-
 TEST_F(GuardianLifeTest, BlockingFrenzyGivesRageOnFiveBlocksInEleven) {
     guardian->onBlock();
     EXPECT_EQ(guardian->rage, 0);

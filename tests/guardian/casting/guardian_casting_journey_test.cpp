@@ -73,6 +73,36 @@ TEST_F(GuardianCastingJourney, TheGuardiansTickAutocastsAtAMonsterInReach) {
     EXPECT_EQ(castButtons.cooldowns[0].first, "Arcane Bolt");
 }
 
+TEST_F(GuardianCastingJourney, TheRefusalsOverTheGuardiansHeadSpeakThePlayersLanguage) {
+    state.databox.set("language", "german");
+    Guardian& g = *guardian;
+    Ability& bolt = give("Arcane Bolt");
+    g.mana = 1;
+    EXPECT_FALSE(g.useAbility(bolt, {}, false));
+    EXPECT_NE(findText("Nicht genug Mana!"), nullptr);
+    EXPECT_EQ(findText("Not enough Mana!"), nullptr);
+    g.energy = 0;
+    EXPECT_FALSE(g.spendEnergy(10));
+    EXPECT_NE(findText("Nicht genug Energie!"), nullptr);
+}
+
+TEST_F(GuardianCastingJourney, AnAbilityPaysManaBeforeEnergyAndNothingWithoutAmmunition) {
+    guardian->mana = 50;
+    guardian->energy = 50;
+    Ability both;
+    both.mana = 10;
+    both.energy = 10;
+    EXPECT_TRUE(casting->spendResources(both));
+    EXPECT_EQ(guardian->mana, 50 - 10 * guardian->stats.manaMultiplier);
+    EXPECT_EQ(guardian->energy, 50);
+    Ability empty;
+    empty.ammo = 0;
+    empty.mana = 1;
+    EXPECT_FALSE(casting->spendResources(empty));
+    EXPECT_EQ(guardian->mana, 50 - 10 * guardian->stats.manaMultiplier);
+    EXPECT_TRUE(casting->spendResources(Ability{}));
+}
+
 TEST_F(GuardianCastingJourney, AnOrbSavesTheGuardianFromOneDeathOnly) {
     Guardian& g = *guardian;
     Item orb = *stringToItem("YT12;YS3;YR7;YA1;HP400;YC2;");

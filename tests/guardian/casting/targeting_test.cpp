@@ -149,6 +149,26 @@ TEST_F(TargetingTest, TheScanOffersTheNearestMonsterInReachAndPausesFiveSecondsA
     EXPECT_EQ(caster.texts.size(), 2u);
 }
 
+TEST_F(TargetingTest, ARefusedAutocastLeavesTheNextAbilityItsTurnInTheSameTick) {
+    field.launcher = &launcher;
+    Ability& costly = give("Frost Bolt");
+    Ability& bolt = give("Fireball");
+    costly.mana = 500;
+    for (Ability* ability : {&costly, &bolt}) ability->autocastActivated = true;
+    caster.hasAutocast = true;
+    const Monster& orc = orcAt(kHome + Vec2{-120, 0});
+
+    casting->autocastStep();
+    EXPECT_EQ(caster.texts, std::vector<std::string>{"Not enough Mana!"});
+    EXPECT_EQ(casting->itemOnCursor(), &bolt) << "the refusal ended the scan";
+    for (int tick = 0; tick <= 100; ++tick) casting->autocastStep();  // the pause after the refusal
+    EXPECT_TRUE(launcher.shots.empty());
+    casting->autocastStep();
+    wait(400);
+    ASSERT_EQ(launcher.shots.size(), 1u);
+    EXPECT_EQ(*launcher.shots[0].targetPoint, orc.position());
+}
+
 TEST_F(TargetingTest, AnAutocastKeepsThePlayersWaitingAbilityOnTheCursor) {
     field.launcher = &launcher;
     Ability& teleport = give("Teleport");
