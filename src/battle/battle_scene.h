@@ -183,6 +183,8 @@ public:
     std::optional<int> adventureID() const override { return entry_.adventureID; }
     /// The market's tutorial carries on from the town's introduction.
     bool showMarketTutorial() const { return showMarketTutorial_; }
+    /// The free market is bought: the ring shows its price again.
+    void endMarketTutorial() { showMarketTutorial_ = false; }
     /// A rebuild in another language enters the same level, or the same town, again.
     std::optional<Value> reentryParams() const override;
     BattleLevel& level() { return level_; }

@@ -1,7 +1,10 @@
 #include "battle/scene/town_work.h"
 
+#include <utility>
+
 #include "battle/battle_scene.h"
 #include "board/stage/board.h"
+#include "frame/ui/description_popup.h"
 #include "hud/upgrade_overlay.h"
 #include "online/account_services.h"
 #include "online/ui/main_menu_scene.h"
@@ -48,6 +51,24 @@ std::optional<GridPos> TownWork::selectedSpot() const {
 
 void TownWork::placeBuilding(ElementId row, std::string_view serverRecord) {
     if (Board* board = scene_.board()) board->placeConfirmedBuilding(row, serverRecord);
+    if (!std::exchange(isMarketGift_, false) || !scene_.frame.state.databox["showMarketTutorial2"].isSet()) return;
+    Frame& frame = scene_.frame;
+    scene_
+        .add<DescriptionPopup>(frame, DescriptionPopup::Params{.imagefile = "images/blocks/town/market.png",
+                                                               .noFinger = true,
+                                                               .alertText = frame.translate("Tutorial_market2")})
+        .show();
+}
+
+int TownWork::marketTutorialStep() const {
+    return scene_.showMarketTutorial() ? 1 : 0;
+}
+
+void TownWork::setMarketTutorialStep(int step) {
+    if (step != 2 || !scene_.showMarketTutorial()) return;
+    scene_.endMarketTutorial();
+    scene_.frame.state.databox.set("showMarketTutorial2", true);
+    isMarketGift_ = true;
 }
 
 void TownWork::giveSpotBack(GridPos cell) {

@@ -36,9 +36,15 @@ public:
     void showDiamonds(double diamonds) override;
     void buildingChanged(GridPos cell) override;
     void progressChanged(GridPos cell) override;
+    /// 1 while the market tutorial offers the first market for free.
+    int marketTutorialStep() const override;
+    /// Step 2: the free market is bought; the lesson moves on to the market's panel.
+    void setMarketTutorialStep(int step) override;
 
 private:
     BattleScene& scene_;
+    /// The market that the server confirms next is the tutorial's gift.
+    bool isMarketGift_ = false;
     TownRequests requests_;
     TownProduction production_;
 };
