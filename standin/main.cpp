@@ -1,8 +1,10 @@
-// The local stand-in for the game server: drunvald-standin [--data <folder>] [--port <port>]
+// The local stand-in for the game server: drunvald-standin [--data <folder>] [--port <port>] [--wave-seed <seed>]
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -22,6 +24,8 @@ using namespace drunvald::standin;
 struct Options {
     fs::path data;
     int port = 0;
+    /// Only tests name one, so that every level start rolls the same waves.
+    std::optional<std::uint64_t> waveSeed;
 };
 
 fs::path defaultDataFolder() {
@@ -40,6 +44,8 @@ std::optional<Options> readOptions(int argc, char** argv) {
             options.data = argv[i + 1];
         } else if (name == "--port") {
             options.port = std::atoi(argv[i + 1]);
+        } else if (name == "--wave-seed") {
+            options.waveSeed = std::strtoull(argv[i + 1], nullptr, 10);
         } else {
             return std::nullopt;
         }
@@ -84,7 +90,12 @@ int run(const Options& options, const char* argv0) {
     MailFile mail(folder.mail());
     DiskFolder resources(campaignFolder(argv0));
     ContentLibrary campaign(resources);
-    GameServer server({.db = db, .clock = clock, .entropy = entropy, .mailbox = mail, .campaign = &campaign});
+    GameServer server({.db = db,
+                       .clock = clock,
+                       .entropy = entropy,
+                       .mailbox = mail,
+                       .campaign = &campaign,
+                       .waveSeed = options.waveSeed});
     HttpsListener listener(server, folder, log);
     const auto port = listener.bind(options.port);
     if (!port) {
@@ -105,7 +116,7 @@ int run(const Options& options, const char* argv0) {
 int main(int argc, char** argv) {
     const auto options = readOptions(argc, argv);
     if (!options) {
-        std::cerr << "Usage: drunvald-standin [--data <folder>] [--port <port>]\n";
+        std::cerr << "Usage: drunvald-standin [--data <folder>] [--port <port>] [--wave-seed <seed>]\n";
         return EXIT_FAILURE;
     }
     try {

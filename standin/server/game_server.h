@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +56,9 @@ public:
         ServerNumbers numbers = kServerNumbers;
         /// The campaign's tables, which the level commands need; without them "/game/level/" is not served.
         ContentLibrary* campaign = nullptr;
+        /// When set, every level start rolls its waves and drops from this seed, so that a test meets the same level
+        /// each time; else each start draws a seed of its own.
+        std::optional<std::uint64_t> waveSeed;
     };
 
     explicit GameServer(Services services);

@@ -210,7 +210,7 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     services_.db.execute("INSERT OR REPLACE INTO level_starts (account_id, level_id, difficulty) VALUES (?, ?, ?)",
                          {account.id, asked->level, std::int64_t{difficulty}});
 
-    Random random(seedFrom(services_.entropy));
+    Random random(services_.waveSeed ? *services_.waveSeed : seedFrom(services_.entropy));
     const std::vector<WaveRecipe> recipes =
         level.wavegenerator.empty() ? plainRecipes(services_.numbers) : level.wavegenerator;
     const MonsterCosts costs = [](int id) -> std::optional<int> {

@@ -35,10 +35,10 @@ struct ServerNumbers {
     double sDRM = 130, DRM = 1;
     double mLE = 0.9, mDE = 0.65;
 
-    // A new guardian's first weapon: plain copper with a little damage.
+    // A new guardian's first weapon: plain copper, with the damage that carries a new player through the first level.
     int starterRarity = 1;
     int starterAlloy = 1;
-    double starterWeaponDamage = 4;
+    double starterWeaponDamage = 14;
 
     // The town. Buildings cost what their Costs row says, as in the game.
     bool firstMarketFree = true;

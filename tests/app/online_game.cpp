@@ -10,8 +10,9 @@
 namespace drunvald {
 namespace {
 
-/// The longest the journey waits for one answer of the server in real time.
-constexpr auto kLongestAnswer = std::chrono::seconds(30);
+/// The longest the journey waits for one answer of the server in real time: generous, since a busy machine under the
+/// sanitizers hashes a password slowly, and only a server that hangs should fail the journey.
+constexpr auto kLongestAnswer = std::chrono::seconds(120);
 
 }  // namespace
 

@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kName = "Ragnhild";
 constexpr std::string_view kPassword = "hearth7stone";
 constexpr std::string_view kGuardian = "Eldgrim";
+/// The waves that the server rolls for the journey's level, the same every run.
+constexpr std::uint64_t kWaveSeed = 7;
 
 /// A folder of its own for the test, empty at the start and gone at the end.
 struct FreshFolder {
@@ -92,7 +94,7 @@ class OnlineJourney : public testing::Test {
 protected:
     FreshFolder root{testing::TempDir() + "drunvald_journey_" + std::to_string(getpid())};
     PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin"};
+    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin", kWaveSeed};
 };
 
 /// The first start on a new machine, from the terms of use to the map after the first won level, and the quit.

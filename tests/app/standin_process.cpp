@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 #include <spawn.h>
@@ -19,7 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kLongestStart = std::chrono::seconds(20);
+/// Its first start makes a key and a certificate, which a busy machine under the sanitizers takes its time over.
+constexpr auto kLongestStart = std::chrono::seconds(120);
 
 std::string readFile(const fs::path& path) {
     std::ifstream file(path);
@@ -28,7 +30,8 @@ std::string readFile(const fs::path& path) {
 
 }  // namespace
 
-StandinProcess::StandinProcess(const std::string& program, const std::string& dataFolder) {
+StandinProcess::StandinProcess(const std::string& program, const std::string& dataFolder,
+                               std::optional<std::uint64_t> waveSeed) {
     const fs::path written = fs::path(dataFolder) / "client-settings.conf";
     fs::remove(written);
     std::string data = dataFolder;
@@ -36,8 +39,12 @@ StandinProcess::StandinProcess(const std::string& program, const std::string& da
     std::string dataName = "--data";
     std::string portName = "--port";
     std::string name = program;
-    char* arguments[] = {name.data(), dataName.data(), data.data(), portName.data(), port.data(), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+    std::string seedName = "--wave-seed";
+    std::string seed = waveSeed ? std::to_string(*waveSeed) : "";
+    std::vector<char*> arguments = {name.data(), dataName.data(), data.data(), portName.data(), port.data()};
+    if (waveSeed) arguments.insert(arguments.end(), {seedName.data(), seed.data()});
+    arguments.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, arguments.data(), environ) != 0) {
         throw std::runtime_error("cannot start " + program);
     }
     // The file may be read while it is being written: its last line names the certificate.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
@@ -12,8 +14,10 @@ namespace drunvald {
 /// data folder that outlives it. It is stopped as `./play` stops it, by SIGTERM.
 class StandinProcess {
 public:
-    /// Starts the program and waits until it has written where the game finds it. Throws when it does not listen.
-    StandinProcess(const std::string& program, const std::string& dataFolder);
+    /// Starts the program and waits until it has written where the game finds it. Throws when it does not listen. With
+    /// a wave seed every level start rolls the same waves.
+    StandinProcess(const std::string& program, const std::string& dataFolder,
+                   std::optional<std::uint64_t> waveSeed = std::nullopt);
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;

@@ -75,6 +75,47 @@ TEST_F(LevelServerTest, EveryEntryNamesAMonsterOfTheConversionBossesIncluded) {
     EXPECT_TRUE(bossSent);
 }
 
+// A test's seed makes every start roll the same monsters, on this server and on another with that seed; without one,
+// starts roll from seeds of their own. (The drops are new items with new UIDs each time.)
+TEST_F(LevelServerTest, ASeedForTestsMakesEveryStartRollTheSameWaves) {
+    const auto rolled = [](const std::string& reply) {
+        const Value start = table(reply);
+        std::string monsters;
+        for (const Value& wave : start["waves"].items()) {
+            for (const auto& [key, entry] : wave.members()) {
+                monsters += fmt::format("{}:{}x{}+{} ", key, entry["id"].intOr(-1), entry["number"].intOr(1),
+                                        entry["delay"].intOr(0));
+            }
+            monsters += "| ";
+        }
+        return monsters;
+    };
+    const std::string unseeded = rolled(level("START spidercaves2;1;0;1"));
+    EXPECT_NE(rolled(level("START spidercaves2;1;0;1")), unseeded) << "two starts without a seed rolled alike";
+
+    constexpr std::uint64_t kSeed = 7;
+    GameServer seeded{{.db = db,
+                       .clock = clock,
+                       .entropy = entropy,
+                       .mailbox = mail,
+                       .passwordCost = PasswordCost::cheapest(),
+                       .campaign = &campaign,
+                       .waveSeed = kSeed}};
+    const auto start = [&](GameServer& server) {
+        return rolled(server.handle("/game/level/", "B " + ann + " START spidercaves2;1;0;1 E").text);
+    };
+    const std::string first = start(seeded);
+    EXPECT_EQ(start(seeded), first);
+    GameServer again{{.db = db,
+                      .clock = clock,
+                      .entropy = entropy,
+                      .mailbox = mail,
+                      .passwordCost = PasswordCost::cheapest(),
+                      .campaign = &campaign,
+                      .waveSeed = kSeed}};
+    EXPECT_EQ(start(again), first);
+}
+
 TEST_F(LevelServerTest, AStartsDropsBecomeItemsWhenItsWinReportsThem) {
     const Value start = table(level("START spidercaves2;1;1;1"));
     const auto battle = applyStartData(campaign.levelAt(1, "spidercaves2"), start);

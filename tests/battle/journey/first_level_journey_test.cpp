@@ -23,7 +23,7 @@ constexpr double kStep = 500;
 
 /// The first level's start data as the server sends it at difficulty 0: every wave of the level's own recipes, filled
 /// by the game's wave generator, its entries naming monsters by their place among the level's types.
-Value firstLevelStartData(ContentLibrary& library) {
+Value firstLevelStartData(ContentLibrary& library, std::uint64_t waveSeed) {
     const LevelTable level = library.levelAt(1, kFirstLevel);
     std::vector<int> typeConv;
     Value types = Value::array();
@@ -39,7 +39,7 @@ Value firstLevelStartData(ContentLibrary& library) {
         const MonsterItem* monster = findMonsterByID(id);
         return monster ? std::optional<int>(monster->wavedif) : std::nullopt;
     };
-    Random random(kWaveSeed);
+    Random random(waveSeed);
     const std::vector<MainWave> generated = generateWaves(level.types, level.wavegenerator, costs, random);
     // A boss comes from its recipe, not from the level's types, and is named after them.
     for (const MainWave& wave : generated) {
@@ -71,10 +71,11 @@ Value firstLevelStartData(ContentLibrary& library) {
                           {"diff", 0}});
 }
 
-constexpr double kFirstWeaponDamage = 4;
+/// As the server gives it.
+constexpr double kFirstWeaponDamage = 14;
 
-/// The weapon that a new guardian is given with its path: copper, of the one kind only that path wields, with a
-/// little weapon damage.
+/// The weapon that a new guardian is given with its path: copper, of the one kind only that path wields, with the
+/// server's weapon damage.
 std::string firstWeapon(GuardianPath path) {
     std::optional<int> typeId;
     for (int id = 1; const ItemTypeRow* row = findItemType(id); ++id) {
@@ -100,13 +101,13 @@ protected:
     using Play = FirstLevelPlayer::Play;
 
     /// A replay: the second ranks of the towers open with the level's first win, so a new player cannot upgrade here.
-    BattleScene& enterFirstLevel(std::string_view path, bool wonBefore = true) {
+    BattleScene& enterFirstLevel(std::string_view path, bool wonBefore = true, std::uint64_t waveSeed = kWaveSeed) {
         const GuardianPath guardianPath = *parseGuardianPath(path);
         storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath}, firstWeapon(guardianPath));
         if (wonBefore) state.advbox.slot(1).set("spidercaves1d0", 1);
         ContentLibrary library(engine.system.resources);
         Value params = levelSceneParams(kFirstLevel, 1, 1, 0);
-        params.set("level_table", firstLevelStartData(library));
+        params.set("level_table", firstLevelStartData(library, waveSeed));
         BattleScene& battle = enterWith(std::move(params));
         wait(1500);  // the battle takes touches a second after it began
         return battle;
@@ -122,8 +123,7 @@ class EachPath : public FirstLevelJourney, public testing::WithParamInterface<co
 
 // A new guardian of each path, as the guardian's creation stores it (its first weapon and, for the Magician, the bolt
 // of its first specialization), wins the first level on a replay with archers and their second rank, holding the
-// ground under them, falling back when hurt and casting what is ready: the last wave's broodmother lays her eggs under
-// the archers.
+// ground under them and casting what is ready: the last wave's broodmother lays her eggs under the archers.
 TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     enterFirstLevel(GetParam());
     const Play result = play(true);
@@ -134,8 +134,8 @@ TEST_P(EachPath, WinsTheFirstLevelByBuildingUpgradingAndCasting) {
     EXPECT_GE(result.casts, 1);
 }
 
-// The same guardian on its first try, when the second ranks are still locked: it wins with archers alone, falling
-// back to where it began to heal whenever it is badly hurt.
+// The same guardian on its first try, when the second ranks are still locked: it wins with archers alone, never
+// falling back to heal.
 TEST_P(EachPath, WinsItsFirstTryWithArchersAlone) {
     enterFirstLevel(GetParam(), false);
     const Play result = play(true);
@@ -223,6 +223,17 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
         engine.scenes.gotoScene("level_select");
         tick(3);
     }
+}
+
+// One roll of the waves, named by DRUNVALD_WAVE_SEED, played simply by a new guardian of each path: it never falls back
+// to heal. A fresh process for each roll keeps the lessons of one play from being skipped in the next;
+// scripts/first_level_win_rate counts the wins over many rolls, on a first try or, with DRUNVALD_WAVE_REPLAY, a replay.
+TEST_P(EachPath, WinsTheRollOfTheWavesNamedByTheTuner) {
+    const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
+    if (!seed) GTEST_SKIP() << "DRUNVALD_WAVE_SEED names no roll of the waves";
+    enterFirstLevel(GetParam(), std::getenv("DRUNVALD_WAVE_REPLAY") != nullptr, std::stoull(seed));
+    const Play result = play(true);
+    EXPECT_TRUE(result.won) << describe(result);
 }
 
 TEST_F(FirstLevelJourney, DoingNothingLosesTheFirstLevel) {

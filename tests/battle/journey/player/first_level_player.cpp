@@ -24,9 +24,6 @@ constexpr double kStep = 500;
 /// Archers built before the first upgrade, and at most.
 constexpr std::size_t kFirstArchers = 2;
 constexpr std::size_t kMostArchers = 8;
-/// Shares of its life below which the guardian falls back and above which it returns.
-constexpr double kHurt = 0.35;
-constexpr double kHealed = 0.8;
 
 }  // namespace
 
@@ -133,8 +130,8 @@ int FirstLevelPlayer::castReadyAbilities() {
         const Ability* ability = wheel->wheel()->abilityInSlot(slot);
         if (!ability || wheel->wheel()->isCooldownVisible(slot) || !wheel->isButtonEnabled(*ability)) continue;
         driver_.pressKey(scene().frame.state.databox["key_ability" + std::to_string(slot)].stringOr(""));
-        if (guardian->itemOnCursor()) {
-            std::vector<Monster*> near = monsters();
+        // The last monster may have fallen between the look and the key.
+        if (std::vector<Monster*> near = monsters(); guardian->itemOnCursor() && !near.empty()) {
             std::ranges::sort(near, {}, [&](const Monster* monster) {
                 return (monster->position() - guardian->position()).length();
             });
@@ -147,8 +144,8 @@ int FirstLevelPlayer::castReadyAbilities() {
 
 FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
     Play result;
+    upgradesLocked_ = false;
     const Vec2 ground = killingGround();
-    shelter_ = scene().guardian() ? scene().guardian()->position() : ground;
     std::vector<GridPos> spots = spotsAround(ground);
     std::vector<GridPos> towers;
     for (double time = 0; time < kLongestLevel; time += kStep) {
@@ -191,13 +188,8 @@ void FirstLevelPlayer::buildOrUpgrade(const std::vector<GridPos>& spots, std::ve
 void FirstLevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     const Guardian* guardian = scene().guardian();
     if (!guardian || !guardian->isAlive || towers < 2) return;
-    // Where the guardian began lies off the monsters' way: there it heals, while a point further along the way meets
-    // what got past the archers, which on a first try is too much.
-    if (guardian->hp < kHurt * guardian->maxHp) fallingBack_ = true;
-    if (guardian->hp >= kHealed * guardian->maxHp) fallingBack_ = false;
-    const Vec2 target = fallingBack_ && !scene().tutorialOngoing() ? shelter_ : ground;
-    const double away = (onScreen(guardian->position()) - onScreen(target)).length();
-    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(target));
+    const double away = (onScreen(guardian->position()) - onScreen(ground)).length();
+    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(ground));
 }
 
 std::string FirstLevelPlayer::describe(const Play& result) const {

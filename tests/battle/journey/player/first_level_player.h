@@ -29,7 +29,8 @@ public:
     FirstLevelPlayer(TestDriver& driver, std::function<void(double)> wait) : driver_(driver), wait_(std::move(wait)) {}
 
     /// Builds archers around the killing ground, then upgrades them as money allows and builds more once all are
-    /// upgraded or the upgrade is locked; keeps the guardian on the killing ground, or behind it while hurt, and casts
+    /// upgraded or the upgrade is locked; keeps the guardian on the killing ground whatever its life, as a new player
+    /// does, and casts
     /// whatever is ready, until the level ends or `stopWhen` says so. Without `act` it only taps the wave button, which
     /// ends the lessons' hold on the waves.
     Play play(bool act, const std::function<bool()>& stopWhen = {});
@@ -56,16 +57,13 @@ private:
     int castReadyAbilities();
     void buildOrUpgrade(const std::vector<GridPos>& spots, std::vector<GridPos>& towers, Play& result);
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
-    /// whenever a fight has drawn it away. A hurt guardian falls back to where it began until it has healed.
+    /// whenever a fight has drawn it away.
     void holdTheGround(Vec2 ground, std::size_t towers);
 
     TestDriver& driver_;
     std::function<void(double)> wait_;
     /// Seen on the ring: the archers' second rank is still locked.
     bool upgradesLocked_ = false;
-    bool fallingBack_ = false;
-    /// Where the guardian stood when the play began.
-    Vec2 shelter_;
 };
 
 }  // namespace drunvald
