@@ -11,6 +11,7 @@
 #include "engine/system/platform.h"
 #include "items/item.h"
 #include "standin/server/database.h"
+#include "standin/server/drops.h"
 #include "standin/server/protocol.h"
 #include "standin/server/secrets.h"
 #include "standin/server/server_numbers.h"
@@ -129,7 +130,7 @@ private:
     // The levels: their start, the regions' soul crystals and the scoreboards (levels.cpp).
     ServerReply onLevelCommand(const Account& account, const Envelope& envelope);
     ServerReply startLevel(const Account& account, std::int64_t slot, std::string_view arguments);
-    Value rollDrops(const Account& account, Value& waves, Random& random);
+    Value rollDrops(const Account& account, const DropPlace& place, Value& waves, Random& random);
     ServerReply reduceRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply increaseRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply scores(const Account& account, std::string_view arguments);

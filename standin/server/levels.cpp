@@ -13,6 +13,7 @@
 #include "engine/core/numbers.h"
 #include "items/item.h"
 #include "items/item_string.h"
+#include "standin/server/drops.h"
 #include "standin/server/game_server.h"
 
 namespace drunvald::standin {
@@ -143,24 +144,6 @@ Value waveRecord(const MainWave& wave, const std::vector<int>& typeConv) {
     return keyed;
 }
 
-/// A plain piece of gear that a monster may drop: any armour, accessory or weapon, now and then of the next rarity.
-Item rollDrop(Random& random, const ServerNumbers& numbers) {
-    std::vector<int> gear;
-    for (int id = 1; const ItemTypeRow* type = findItemType(id); ++id) {
-        if (type->itemClass == ItemClass::Armour || type->itemClass == ItemClass::Accessory ||
-            type->itemClass == ItemClass::Weapon) {
-            gear.push_back(id);
-        }
-    }
-    const int typeId = random.pick(gear);
-    const ItemClass itemClass = findItemType(typeId)->itemClass;
-    const int subTypes = countSubTypes(itemClass);
-    const std::optional<int> subType =
-        itemClass == ItemClass::Accessory || subTypes == 0 ? std::nullopt : std::optional(random.whole(1, subTypes));
-    const int rarity = random.chance(numbers.betterDropChance) ? numbers.starterRarity + 1 : numbers.starterRarity;
-    return craftNewItem(typeId, subType, rarity, numbers.starterAlloy);
-}
-
 /// The first entry of a wave's record, which a solo monster of it carries the drops; null for none.
 Value* firstSoloEntry(Value& wave) {
     Value* entry = wave.isArray() ? (wave.size() > 0 ? &wave.editItems().front() : nullptr) : &wave.edit("1");
@@ -241,7 +224,7 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
         if (!wave.entries.empty()) waves.push(waveRecord(wave, typeConv));
     }
     if (waves.size() == 0) return ok("NOK");
-    const Value drops = rollDrops(account, waves, random);
+    const Value drops = rollDrops(account, {.difficulty = difficulty, .region = region}, waves, random);
 
     Value types = Value::array();
     for (const auto& group : level.types) {
@@ -259,16 +242,16 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     return ok("WAVES_START\n" + toJson(table));
 }
 
-/// Gives a few solo monsters an item each. A start forgets the drops of earlier starts, which were not won; the win
-/// turns those that it reports into items.
-Value GameServer::rollDrops(const Account& account, Value& waves, Random& random) {
+/// Gives a few solo monsters an item each, of the level's place. A start forgets the drops of earlier starts, which
+/// were not won; the win turns those that it reports into items.
+Value GameServer::rollDrops(const Account& account, const DropPlace& place, Value& waves, Random& random) {
     services_.db.execute("DELETE FROM pending_drops WHERE account_id = ?", {account.id});
     Value drops = Value::array();
     for (int roll = 0; roll < services_.numbers.dropsPerLevel; ++roll) {
         Value& wave = waves.editItems()[random.whole(0, static_cast<double>(waves.size()) - 1)];
         Value* entry = firstSoloEntry(wave);
         if (!entry) continue;
-        Item item = rollDrop(random, services_.numbers);
+        Item item = rollDrop(place, random, services_.numbers);
         item.uid = newItemUid();
         const std::string text = itemToString(item);
         services_.db.execute("INSERT INTO pending_drops (uid, account_id, text) VALUES (?, ?, ?)",

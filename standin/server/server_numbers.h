@@ -1,8 +1,22 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace drunvald::standin {
+
+/// How often one kind of drop falls, beside the others of its list. A kind that no list names never drops.
+struct DropWeight {
+    std::string_view name;
+    double weight;
+};
+
+/// How often a rarity falls on the first levels, beside the others.
+struct RarityWeight {
+    int rarityID;
+    double weight;
+};
 
 /// Every number that the server decides and the game only mirrors, in one place.
 struct ServerNumbers {
@@ -51,9 +65,50 @@ struct ServerNumbers {
     double plainLevelFirstBudget = 10;
     double plainLevelBudgetStep = 6;
     int plainLevelSubWaves = 3;
-    /// Items that the monsters of one start carry, and the chance that one is of the next rarity.
+    /// Items that the monsters of one start carry.
     int dropsPerLevel = 2;
-    double betterDropChance = 0.2;
+
+    // What the monsters drop. Gear makes up most of it, so that the first levels hand out plain armour and weapons;
+    // runes, potions, materials and recipes come now and then, and orbs seldom.
+    std::array<DropWeight, 15> dropTypeWeights{{{"Helmet", 7},
+                                                {"Amulet", 4},
+                                                {"Shoulder Pads", 7},
+                                                {"Body Armour", 7},
+                                                {"Pants", 7},
+                                                {"Boots", 7},
+                                                {"Gloves", 7},
+                                                {"Bracers", 7},
+                                                {"Ring", 4},
+                                                {"Relic", 4},
+                                                {"Weapon", 12},
+                                                {"Consumable", 8},
+                                                {"Rune", 4},
+                                                {"Material", 10},
+                                                {"Recipe", 3}}};
+    std::array<DropWeight, 8> dropMaterialWeights{{{"Magic Crystal", 30},
+                                                   {"Bar", 30},
+                                                   {"Cloth", 30},
+                                                   {"Hardened Thorns Orb", 2},
+                                                   {"Firelords Orb", 2},
+                                                   {"Nightcrawlers Orb", 2},
+                                                   {"Frostbite Orb", 2},
+                                                   {"Voidlord Orb", 1.5}}};
+    /// The consumable rarity is missing: potions and bars carry it by their kind.
+    std::array<RarityWeight, 7> dropRarityWeights{{{1, 600}, {2, 250}, {3, 100}, {4, 30}, {5, 8}, {6, 2}, {8, 0.3}}};
+    /// Each difficulty step and each region past the first raise the weight of the n-th rarity above Basic by this
+    /// share of its weight, compounded n times: harder levels give better loot.
+    double dropLuckPerStep = 0.15;
+    /// The chances that a piece of gear is a set part or bears a void effect, on the first levels and more with each
+    /// step, up to the most.
+    double dropSetChance = 0.02;
+    double dropVoidChance = 0.01;
+    double dropSpecialChancePerStep = 0.004;
+    double dropMostSpecialChance = 0.12;
+    /// Monster levels that each region past the first adds to those of the difficulty; the drop's alloy follows.
+    int dropLevelPerRegion = 5;
+    /// A stack of potions or materials holds from one up to these.
+    int mostConsumablesPerDrop = 5;
+    int mostMaterialsPerDrop = 8;
     /// Between two soul-crystal destructions of one adventure.
     std::int64_t crystalCooldownSeconds = 6 * 60 * 60;
     /// How many of the best scores a scoreboard lists.

@@ -44,8 +44,8 @@ constexpr std::string_view kName = "Torvild";
 constexpr std::string_view kPassword = "anvil9ember";
 /// Tries of the first level at most for one win.
 constexpr int kMostAttempts = 3;
-/// Wins of the first level at most until a drop suits the guardian.
-constexpr int kMostWins = 6;
+/// Wins of the first level at most until a drop suits the guardian; a third of the drops are not gear.
+constexpr int kMostWins = 8;
 
 /// The first shown object of this type, from the bottom of the tree to the top; the topmost when `topmost`.
 template <class Shown>
@@ -191,6 +191,23 @@ void lookIntoTheBagOfTheEnd(OnlineGame& game, BattleScene& battle) {
 }
 
 void winFirstLevel(OnlineGame& game);
+
+/// A single unlocked piece, which the item popup sells whole: the bag locks materials, and a stack of potions would
+/// sell one and stay.
+bool isSellable(const Item& item) {
+    return item.locked.value_or(0) != 1 && item.count.value_or(1) == 1;
+}
+
+bool isSellablePiece(const Ref<BagCell>& cell) {
+    return cell && cell->item && isSellable(*cell->item);
+}
+
+bool bagHoldsASellablePiece(const ItemPlaces& places) {
+    return std::ranges::any_of(places, [](const auto& place) {
+        const std::optional<Item> item = stringToItem(place.second);
+        return place.first.starts_with("tab ") && item && isSellable(*item);
+    });
+}
 
 /// From the terms of use to the map after a won first level, whose drops lie in the bag.
 void registerAndWin(OnlineGame& game) {
@@ -391,16 +408,19 @@ TEST_F(GearJourney, LootIsWornUpgradedMovedAndSoldTalentsAreSpentAndResetAndANew
         ASSERT_TRUE(game.reach(WorldMapScene::kName));
         game.play(1500);
         game.closeLessons();
-        // Sell: what is left of the loot, from the bag of the map's navigation column.
+        // Sell: what is left of the loot, from the bag of the map's navigation column; won again while none of it is
+        // a piece to sell.
+        for (int win = 1; !bagHoldsASellablePiece(itemPlaces(game.state)) && win < kMostWins; ++win) {
+            ASSERT_NO_FATAL_FAILURE(winFirstLevel(game));
+        }
         const ItemPlaces beforeSale = itemPlaces(game.state);
         game.click(shown<NavigationOverlay>(game)->bagButton());
         game.play(1000);
         BagPopup* bag = shown<BagPopup>(game);
         ASSERT_TRUE(bag);
         saveScreenshot(game, "gear_journey_bag");
-        const auto filled =
-            std::ranges::find_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
-        ASSERT_NE(filled, bag->cells().end()) << "the bag is empty after equipping";
+        const auto filled = std::ranges::find_if(bag->cells(), isSellablePiece);
+        ASSERT_NE(filled, bag->cells().end()) << "the bag holds no piece to sell after equipping";
         const std::string soldUid = (*filled)->item->uid.value_or("");
         const double beforeSelling = diamonds(game);
         game.click(**filled);
@@ -443,6 +463,10 @@ TEST_F(GearJourney, LostAnswersOfAnUpgradeAndASaleAgreeWithTheStandInAtTheNextLo
     {
         OnlineGame game(machine, server.settings());
         ASSERT_NO_FATAL_FAILURE(registerAndWin(game));
+        // Not every drop is a piece to sell: the level is won again until one is.
+        for (int win = 1; !bagHoldsASellablePiece(itemPlaces(game.state)) && win < kMostWins; ++win) {
+            ASSERT_NO_FATAL_FAILURE(winFirstLevel(game));
+        }
         before = itemPlaces(game.state);
         const Item oldWeapon = *stringToItem(before.at("worn " + weaponKey));
         GuardianMenu& menu = openGuardianMenu(game);
@@ -465,9 +489,8 @@ TEST_F(GearJourney, LostAnswersOfAnUpgradeAndASaleAgreeWithTheStandInAtTheNextLo
         game.play(1000);
         BagPopup* bag = shown<BagPopup>(game);
         ASSERT_TRUE(bag);
-        const auto filled =
-            std::ranges::find_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
-        ASSERT_NE(filled, bag->cells().end()) << "the level dropped nothing";
+        const auto filled = std::ranges::find_if(bag->cells(), isSellablePiece);
+        ASSERT_NE(filled, bag->cells().end()) << "the level dropped nothing to sell";
         soldUid = (*filled)->item->uid.value_or("");
         BagCell& cell = **filled;
         game.click(cell);

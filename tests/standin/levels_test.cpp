@@ -126,7 +126,12 @@ TEST_F(LevelServerTest, AStartsDropsBecomeItemsWhenItsWinReportsThem) {
     }
     ASSERT_EQ(carried.size(), static_cast<size_t>(kServerNumbers.dropsPerLevel));
     ASSERT_EQ(battle->items.size(), carried.size());
-    for (const std::string& item : battle->items) EXPECT_TRUE(stringToItem(item)) << item;
+    // The first checkpoint's monsters at the first difficulty step are of level 11: their drops are bronze.
+    for (const std::string& item : battle->items) {
+        const std::optional<Item> drop = stringToItem(item);
+        ASSERT_TRUE(drop) << item;
+        EXPECT_EQ(drop->alloy().name, "Bronze") << item;
+    }
 
     // A second start forgets the first one's drops; its win books its own drops at the difficulty it was played.
     const Value again = table(level("START spidercaves2;1;1;1"));

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/random.h"
+#include "items/item.h"
+#include "standin/server/server_numbers.h"
+
+namespace drunvald::standin {
+
+/// Where a drop falls: the difficulty that the level is played at and its region, when it has one.
+struct DropPlace {
+    int difficulty = 0;
+    std::optional<int> region;
+};
+
+/// The level of the place's monsters, which the drop's alloy and item level follow.
+int dropLevel(const DropPlace& place, const ServerNumbers& numbers);
+
+/// An item that a monster of the place carries: a kind of the catalogue by its weight, a rarity that is better on
+/// harder levels, now and then a set part or a void effect on gear, and a small stack of potions or materials.
+Item rollDrop(const DropPlace& place, Random& random, const ServerNumbers& numbers);
+
+}  // namespace drunvald::standin
