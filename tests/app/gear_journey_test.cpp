@@ -182,9 +182,12 @@ void lookIntoTheBagOfTheEnd(OnlineGame& game, BattleScene& battle) {
     BagPopup* bag = shown<BagPopup>(game);
     ASSERT_TRUE(bag) << "the end of the level opened no bag";
     saveScreenshot(game, "gear_journey_bag_after_win");
-    const auto filled =
-        std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
-    EXPECT_GE(filled, end->shownDropCount()) << "the bag lacks a drop that the end of the level shows";
+    // Two drops of one stackable kind share a cell, so the pieces are counted, not the cells.
+    int pieces = 0;
+    for (const Ref<BagCell>& cell : bag->cells()) {
+        if (cell && cell->item) pieces += cell->item->count.value_or(1);
+    }
+    EXPECT_GE(pieces, end->shownDropCount()) << "the bag lacks a drop that the end of the level shows";
     game.press("OK", 1500);
     EXPECT_FALSE(shown<BagPopup>(game));
     EXPECT_TRUE(end->isVisible) << "the end of the level went with the bag";
