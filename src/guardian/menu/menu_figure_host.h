@@ -1,27 +1,16 @@
 #pragma once
 
-#include "guardian/guardian_host.h"
 #include "guardian/menu/menu_popups.h"
+#include "guardian/still_figure_host.h"
 
 namespace drunvald {
 
-/// The surroundings of a figure on a menu: no battle, nothing paused, nothing to die of.
-class MenuFigureHost final : public GuardianHost {
+/// The equipment screen's figure, whose popups hear of every recomputation of its gear.
+class MenuFigureHost final : public StillFigureHost {
 public:
-    /// The popups hear of every recomputation of the figure's gear; none in a test that needs no popups.
+    /// None in a test that needs no popups.
     explicit MenuFigureHost(MenuPopups* popups) : popups_(popups) {}
 
-    bool isSceneAlive() const override { return true; }
-    bool isPaused() const override { return false; }
-    bool movementShadeUp() const override { return false; }
-    bool editorMode() const override { return false; }
-    bool isTown() const override { return false; }
-    double gameSpeed() const override { return 1; }
-    bool immunity() const override { return false; }
-    void loseAllLives() override {}
-    void centreCameraOn(Vec2) override {}
-    void updateInfobar(const Guardian&) override {}
-    void showError(std::string_view, AdventureId) override {}
     void onGearTotalled(const Guardian& guardian) override {
         if (popups_) popups_->gearTotalled(guardian);
     }

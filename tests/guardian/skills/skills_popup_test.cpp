@@ -4,7 +4,7 @@
 #include "frame/ui/button.h"
 #include "frame/ui/description_popup.h"
 #include "guardian/guardian.h"
-#include "guardian/guardian_host.h"
+#include "guardian/still_figure_host.h"
 #include "items/ui/item_popup.h"
 #include "tests/items/ui/item_widget_fixture.h"
 #include "tests/support/screenshots.h"
@@ -59,20 +59,6 @@ TEST(SkillRules, ValueLinesOfASpell) {
     EXPECT_TRUE(abilityValueLines(Ability{*findAbility("Whirlwind")}).empty());
 }
 
-struct MenuHost final : GuardianHost {
-    bool isSceneAlive() const override { return true; }
-    bool isPaused() const override { return false; }
-    bool movementShadeUp() const override { return false; }
-    bool editorMode() const override { return false; }
-    bool isTown() const override { return false; }
-    double gameSpeed() const override { return 1; }
-    bool immunity() const override { return false; }
-    void loseAllLives() override {}
-    void centreCameraOn(Vec2) override {}
-    void updateInfobar(const Guardian&) override {}
-    void showError(std::string_view, AdventureId) override {}
-};
-
 /// A Magician of the fire path at level 30, as the equipment screen shows it: three usable sockets.
 class SkillsPopupTest : public ItemWidgetTest {
 protected:
@@ -118,7 +104,7 @@ protected:
 
     StorageBox& adventure = state.advbox.slot(1);
     ItemSelectionServices services{.frame = frame, .requests = itemRequests, .upload = upload};
-    MenuHost host;
+    StillFigureHost host;
     Group& figureView = scene().add<Group>();
     Guardian* guardian = nullptr;
     int refreshes = 0;

@@ -1,6 +1,6 @@
 #include "frame/ui/game_scene.h"
 #include "guardian/guardian.h"
-#include "guardian/guardian_host.h"
+#include "guardian/still_figure_host.h"
 #include "items/item_requests.h"
 #include "items/item_string.h"
 #include "items/ui/item_popup.h"
@@ -27,21 +27,6 @@ struct NoServer final : ItemServer {
     void goToMainMenu() override {}
     void alert(std::string_view) override {}
     long long runningMilliseconds() const override { return 0; }
-};
-
-/// A figure on a menu, as the equipment screen holds one.
-struct StillHost final : GuardianHost {
-    bool isSceneAlive() const override { return true; }
-    bool isPaused() const override { return false; }
-    bool movementShadeUp() const override { return false; }
-    bool editorMode() const override { return false; }
-    bool isTown() const override { return false; }
-    double gameSpeed() const override { return 1; }
-    bool immunity() const override { return false; }
-    void loseAllLives() override {}
-    void centreCameraOn(Vec2) override {}
-    void updateInfobar(const Guardian&) override {}
-    void showError(std::string_view, AdventureId) override {}
 };
 
 // The gear of a level 30 Fighter: a mace, two parts of the Firelord's set and a ring.
@@ -95,7 +80,7 @@ protected:
     NoServer server;
     ItemRequests itemRequests{state, server};
     ItemPopupServices services{.frame = frame, .requests = itemRequests, .upload = upload};
-    StillHost host;
+    StillFigureHost host;
     Guardian* guardian = nullptr;
 };
 
