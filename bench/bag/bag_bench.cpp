@@ -15,6 +15,7 @@
 #include "items/ui/bag_popup.h"
 #include "online/arrangement_upload.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/silent_item_server.h"
 #include "tests/support/test_driver.h"
 
 namespace drunvald {
@@ -37,15 +38,6 @@ double percentile(std::vector<double> values, double share) {
     const auto index = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
     return values[std::min(index, values.size() - 1)];
 }
-
-struct SilentItemServer final : ItemServer {
-    void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
-    void resendLevelResult() override {}
-    void reloadPlacement() override {}
-    void goToMainMenu() override {}
-    void alert(std::string_view) override {}
-    long long runningMilliseconds() const override { return 0; }
-};
 
 /// A logged-in player whose first bag tab holds five hundred items of every kind, on an empty scene.
 class BagHarness : public TestDriver {

@@ -11,6 +11,7 @@
 #include "frame/ui/frame.h"
 #include "items/item_requests.h"
 #include "online/account_services.h"
+#include "tests/support/silent_item_server.h"
 #include "tests/support/test_driver.h"
 
 namespace drunvald {
@@ -83,15 +84,7 @@ public:
     int reportErrors();
 
 private:
-    struct QuietItemServer final : ItemServer {
-        void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
-        void resendLevelResult() override {}
-        void reloadPlacement() override {}
-        void goToMainMenu() override {}
-        void alert(std::string_view) override {}
-        long long runningMilliseconds() const override { return 0; }
-    };
-    QuietItemServer itemServer_;
+    SilentItemServer itemServer_;
     ItemRequests items_{state, itemServer_};
 };
 

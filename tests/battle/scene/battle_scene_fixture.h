@@ -10,6 +10,7 @@
 #include "items/item_requests.h"
 #include "online/account_services.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/silent_item_server.h"
 
 namespace drunvald {
 
@@ -17,15 +18,6 @@ namespace drunvald {
 inline constexpr std::string_view kTwoWaves =
     R"({"waves":[[{"id":0,"number":4,"delay":12}],[{"id":0,"number":4,"delay":40}]],)"
     R"("types":[[2001]],"typeConv":[2001],"items":[],"diff":0})";
-
-struct QuietItemServer final : ItemServer {
-    void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
-    void resendLevelResult() override {}
-    void reloadPlacement() override {}
-    void goToMainMenu() override {}
-    void alert(std::string_view) override {}
-    long long runningMilliseconds() const override { return 0; }
-};
 
 /// A logged-in player with the real content, the real battle scene and a fake server. The world map is a blank scene
 /// here: a test only asks whether the battle led there.
@@ -110,7 +102,7 @@ protected:
 
     Requests requests{state, engine.timers, [this] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }};
     AccountServices account{state, requests, engine.clock};
-    QuietItemServer itemServer;
+    SilentItemServer itemServer;
     ItemRequests items{state, itemServer};
 };
 

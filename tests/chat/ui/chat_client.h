@@ -3,19 +3,10 @@
 #include "chat/ui/chat_scene.h"
 #include "items/item_requests.h"
 #include "online/arrangement_upload.h"
+#include "tests/support/silent_item_server.h"
 #include "tests/support/test_driver.h"
 
 namespace drunvald {
-
-/// The item requests go nowhere: the chat only opens items to be looked at.
-struct NoItemServer final : ItemServer {
-    void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
-    void resendLevelResult() override {}
-    void reloadPlacement() override {}
-    void goToMainMenu() override {}
-    void alert(std::string_view) override {}
-    long long runningMilliseconds() const override { return 0; }
-};
 
 /// One player's game with the chat scene: an engine, state and request layer of its own. Its requests go to
 /// `server` when one is given, else they wait to be answered by hand.
@@ -71,7 +62,7 @@ public:
     Frame frame{engine, state};
     Requests requests{state, engine.timers, [this] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }};
     ArrangementUpload upload{state, requests, engine.clock};
-    NoItemServer itemServer;
+    SilentItemServer itemServer;
     ItemRequests items{state, itemServer};
     std::vector<int> profiles;
 };

@@ -7,6 +7,7 @@
 #include "online/arrangement_upload.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/silent_item_server.h"
 
 namespace drunvald {
 namespace {
@@ -18,15 +19,6 @@ struct IdleScreen final : RequestScreen {
     void confirm(const std::string&, std::function<void()>) override {}
     void goToLogin() override {}
     void onPushedEvent(const PushedEvent&) override {}
-};
-
-struct NoServer final : ItemServer {
-    void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
-    void resendLevelResult() override {}
-    void reloadPlacement() override {}
-    void goToMainMenu() override {}
-    void alert(std::string_view) override {}
-    long long runningMilliseconds() const override { return 0; }
 };
 
 // The gear of a level 30 Fighter: a mace, two parts of the Firelord's set and a ring.
@@ -77,7 +69,7 @@ protected:
     IdleScreen screen;
     Requests requests{state, engine.timers, [this] { return &screen; }};
     ArrangementUpload upload{state, requests, engine.clock};
-    NoServer server;
+    SilentItemServer server;
     ItemRequests itemRequests{state, server};
     ItemPopupServices services{.frame = frame, .requests = itemRequests, .upload = upload};
     StillFigureHost host;
