@@ -136,6 +136,25 @@ TEST_F(OnlineTest, AResultIsBookedWhollyInItsOwnAdventureAfterTheActiveOneChange
     EXPECT_EQ(GameState(fake.system).advbox["highscore"].intOr(0), 900);
 }
 
+TEST_F(OnlineTest, KeysCountOnlyAtTheStartOfAFieldSoNamesOnTheBoardSpellNone) {
+    state.advbox.slot(1).set("levelCompletion", Value::object({{"treasure_map", "caves"}}));
+    state.databox.set("msg_lvlSuccess", "|4|0|caves1| E");
+    results.sendLevelSuccessMessage();
+    answer(R"(SUCCESS;PTS50;BRD[{"uNM":"TRMbandit","gNM":"OPT900","PTH":"IDX[1]","LVL":9}];LVL3;)");
+    EXPECT_EQ(state.advbox["guardianLevel"].intOr(0), 3);
+    EXPECT_EQ(state.advbox["levelCompletion"]["treasure_map"].toText(), "caves");
+    EXPECT_TRUE(state.advbox["leaderboard_indices"].isNull());
+    EXPECT_EQ(mirror.calls, Lines{"upload"}) << "no board is shown without its indices";
+    EXPECT_TRUE(screen->shown.empty()) << "no game over without the best score";
+
+    results.checkForLeaderBoard(R"(RNK2;BRD[{"uNM":"PTS7"}];PTS50;IDX[11];OPT900;)", state.advbox.slot(1));
+    EXPECT_EQ(state.advbox["highscore"].intOr(0), 50);
+    EXPECT_EQ(state.advbox["leaderboard"].toText(), R"([{"uNM":"PTS7"}])");
+    EXPECT_EQ(state.advbox["leaderboard_indices"].toText(), "[11]");
+    EXPECT_EQ(mirror.calls, (Lines{"upload", "board"}));
+    EXPECT_EQ(screen->shown, Lines{"GAME OVER!\n\nScore: 50\nHighscore: 900\n\n"});
+}
+
 TEST_F(OnlineTest, ARefusedMessageStaysAndHoldsBackLaterNpcChanges) {
     state.lookupTable.set("updateID", 3);
     state.npcTable.set("elder1", 0);
