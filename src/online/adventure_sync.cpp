@@ -4,6 +4,7 @@
 
 #include "engine/core/json.h"
 #include "items/item_keys.h"
+#include "online/placement_keys.h"
 
 namespace drunvald {
 namespace {
@@ -13,8 +14,10 @@ constexpr int kMostBagTabs = 100;
 
 bool isAdventureTable(const Value& table) {
     const auto numberOrAbsent = [&](const char* key) { return !table.has(key) || table[key].isNumber(); };
+    const double bagSpace = table["bagSpace"].numberOr(0);
     return table.isObject() &&
-           std::ranges::all_of(std::array{"advSlots", "diamonds", "bagSpace", "bagTabs"}, numberOrAbsent);
+           std::ranges::all_of(std::array{"advSlots", "diamonds", "bagSpace", "bagTabs"}, numberOrAbsent) &&
+           bagSpace >= 0 && bagSpace <= kMostBagSlots;
 }
 
 Value unlessEmpty(const Value& text) {

@@ -3,6 +3,7 @@
 #include "engine/core/numbers.h"
 #include "frame/state/string_operations.h"
 #include "online/level_success_message.h"
+#include "online/placement_keys.h"
 
 namespace drunvald {
 namespace {
@@ -74,7 +75,9 @@ LevelReward LevelResults::book(std::string_view fields, StorageBox& adventure) {
     if (const auto family = fieldText(fields, "TRM"); family && adventure.returnData().has("levelCompletion")) {
         adventure.returnData().edit("levelCompletion").set("treasure_map", family);
     }
-    if (const auto space = fieldNumber(fields, "bagSpace")) bag.set("bagSpace", space);
+    if (const auto space = fieldNumber(fields, "bagSpace"); space && *space >= 0 && *space <= kMostBagSlots) {
+        bag.set("bagSpace", space);
+    }
     if (const auto slots = fieldNumber(fields, "advSlots")) state_.databox.set("adventureSlots", slots);
     checkForLeaderBoard(fields, adventure);
     adventure.saveBox();

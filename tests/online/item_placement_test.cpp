@@ -111,6 +111,11 @@ TEST_F(PlacementTest, ADamagedReplyIsToldAndChangesNothing) {
         {"UPDATE_LT\n{\"supporters\":\"{oops\"}", "Something went wrong fetching the lookup table."},
         {"UPDATE_LT\n{\"dM1\":\"much\"}", "Something went wrong fetching the lookup table."},
         {"UPDATE_LT\n[1]", "Something went wrong fetching the lookup table."},
+        {R"(UPDATE_LT
+{"LTA":{"bSlots":["10",2147483648]}})",
+         "Something went wrong fetching the lookup table."},
+        {"UPDATE_LT\n{\"LTA\":{\"bagbox2\":[" + emptyEntries(kMostBagSlots) + "\"\"]}}",
+         "Something went wrong fetching the lookup table."},
         {"NOK", "Something went wrong fetching the lookup table."},
         {"HELLO", "Something went wrong.\nHELLO"},
     };

@@ -138,10 +138,12 @@ TEST_F(OnlineTest, AResultIsBookedWhollyInItsOwnAdventureAfterTheActiveOneChange
 
 TEST_F(OnlineTest, KeysCountOnlyAtTheStartOfAFieldSoNamesOnTheBoardSpellNone) {
     state.advbox.slot(1).set("levelCompletion", Value::object({{"treasure_map", "caves"}}));
+    state.localStorage.bagTab(1).set("bagSpace", 80);
     state.databox.set("msg_lvlSuccess", "|4|0|caves1| E");
     results.sendLevelSuccessMessage();
-    answer(R"(SUCCESS;PTS50;BRD[{"uNM":"TRMbandit","gNM":"OPT900","PTH":"IDX[1]","LVL":9}];LVL3;)");
+    answer(R"(SUCCESS;PTS50;BRD[{"uNM":"TRMbandit","gNM":"OPT900","PTH":"IDX[1]","LVL":9}];LVL3;bagSpace1e12;)");
     EXPECT_EQ(state.advbox["guardianLevel"].intOr(0), 3);
+    EXPECT_EQ(state.localStorage.bagTab(1)["bagSpace"].intOr(0), 80) << "no bag has that many slots";
     EXPECT_EQ(state.advbox["levelCompletion"]["treasure_map"].toText(), "caves");
     EXPECT_TRUE(state.advbox["leaderboard_indices"].isNull());
     EXPECT_EQ(mirror.calls, Lines{"upload"}) << "no board is shown without its indices";
@@ -169,11 +171,13 @@ TEST_F(OnlineTest, ARefusedMessageStaysAndHoldsBackLaterNpcChanges) {
 
 TEST_F(OnlineTest, OnlyAReadableAdventureTableReplacesTheBoxes) {
     state.localStorage.bagTab(1).set("bS1", "axe");
-    for (const char* bad : {"UPDATE_ADVS\n{\"adv", "UPDATE_ADVS\n[]", "UPDATE_ADVS\n{\"advSlots\":[]}", "NOK"}) {
+    // Cut short, not an object, a count of the wrong kind, more bag slots than any bag can show, a refusal.
+    for (const char* bad : {"UPDATE_ADVS\n{\"adv", "UPDATE_ADVS\n[]", "UPDATE_ADVS\n{\"advSlots\":[]}",
+                            "UPDATE_ADVS\n{\"bagSpace\":1e12}", "NOK"}) {
         adventures.fetchAdvTable();
         answer(bad);
     }
-    EXPECT_EQ(screen->shown, Lines(4, "Something went wrong fetching the adventures table."));
+    EXPECT_EQ(screen->shown, Lines(5, "Something went wrong fetching the adventures table."));
     EXPECT_EQ(state.localStorage.bagTab(1)["bS1"].toText(), "axe");
 
     adventures.fetchAdvTable();
