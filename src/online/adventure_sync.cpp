@@ -88,6 +88,7 @@ void AdventureSync::rebuild(const Value& table) {
     bag.set("bagSpace", table["bagSpace"]);
     GlobalData& global = state_.globalData;
     global.tBs = table["bagSpace"].intOr(0);
+    global.bagTabs.clear();  // named again by the item fetch, which shares the slots among them
     global.bagTabCount = std::clamp(table["bagTabs"].intOr(1), 1, kMostBagTabs);
     global.levelIncPerDifficulty = table["lvlPerDif"].numberOr(global.levelIncPerDifficulty);
     if (table.has("town")) {

@@ -135,10 +135,12 @@ TEST_F(PlacementTest, ADamagedReplyIsToldAndChangesNothing) {
 }
 
 TEST_F(PlacementTest, TheWaitPopupStaysWhileTheFollowingFetchWaitsAndATimeOutLeavesTheDefaults) {
+    state.globalData.bagTabs = {{"Default", 1}, {"Ores", 2}, {"Potions", 3}};
     account.adventures.fetchAdvTable();
     answer(R"(UPDATE_ADVS
 {"advSlots":1,"diamonds":50,"bagSpace":80,"bagTabs":1})");
     EXPECT_TRUE(screen.isWaiting) << "the item fetch is next in line";
+    EXPECT_TRUE(state.globalData.bagTabs.empty()) << "until the item fetch names them";
     wait(200);
     EXPECT_EQ(last().body, "B ann|4f id0 GET_LT -1|-1 E");
     EXPECT_TRUE(screen.isWaiting);
