@@ -1,6 +1,7 @@
 #include "online/adventure_sync.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/json.h"
 #include "items/item_keys.h"
@@ -47,13 +48,22 @@ void AdventureSync::fetchAdvTable() {
         state_.databox.addToBoxNoSaving(itemJournalKey(verb), {});
     }
     state_.databox.saveBox();
+    auto isHandedOn = std::make_shared<bool>(false);
     requests_.createRequest({
         .key = "fetchAdvs",
         .path = "/accounts/adventure/",
         .body = requests_.envelope(fmt::format("GET_ADVS {}", state_.databox["updateID"].intOr(0))),
         .listener =
-            [this](const HttpReply& reply) {
-                if (const auto complaint = onReply(reply)) requests_.alert(*complaint);
+            [this, isHandedOn](const HttpReply& reply) {
+                const auto complaint = onReply(reply);
+                if (complaint) requests_.alert(*complaint);
+                *isHandedOn = !complaint && reply.status == HttpReply::kOk && !reply.isError;
+            },
+        // Runs after every answer and when the server is silent. Without the table no item fetch follows, and play
+        // must not go on without the balance tables that every unit reads.
+        .update =
+            [this, isHandedOn] {
+                if (!*isHandedOn) mirror_.useDefaultTables();
             },
     });
 }

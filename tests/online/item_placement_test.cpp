@@ -153,6 +153,17 @@ TEST_F(PlacementTest, TheWaitPopupStaysWhileTheFollowingFetchWaitsAndATimeOutLea
     EXPECT_EQ(state.globalData.bagTabs.size(), 1U);
 }
 
+TEST_F(PlacementTest, ASilentAdventureFetchLeavesTheDefaultsOnceThePlayerKnows) {
+    account.adventures.fetchAdvTable();
+    wait(10'100);
+    EXPECT_EQ(screen.shown, Lines{"Connection timeout!"});
+    EXPECT_TRUE(account.multipliers.armMultis.empty());
+    screen.lastOk();
+    EXPECT_EQ(account.multipliers.armMulti(2), 31);
+    EXPECT_EQ(state.globalData.bagTabs.size(), 1U);
+    EXPECT_EQ(fake.http.requests.size(), 1U) << "no item fetch follows";
+}
+
 TEST_F(PlacementTest, TheTownsBuildingsAndTheAdventuresTakeTheirSlots) {
     StorageBox& town = state.townbox;
     town.set("building1", "{board_id1502;board_pos_i3;board_pos_j4;rank1;level1;}");

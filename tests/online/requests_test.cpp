@@ -188,7 +188,8 @@ TEST_F(OnlineTest, OnlyAReadableAdventureTableReplacesTheBoxes) {
     EXPECT_TRUE(state.advbox["name"].isNull());
     EXPECT_EQ(state.advbox["caves1d0"].intOr(0), 3);
     EXPECT_EQ(state.advbox["caves1d0L"].intOr(0), 2);
-    EXPECT_EQ(mirror.calls, Lines{"fetch"});
+    EXPECT_EQ(mirror.calls, (Lines{"defaults", "defaults", "defaults", "defaults", "defaults", "fetch"}))
+        << "play goes on with the default tables after each failed fetch";
 }
 
 }  // namespace
