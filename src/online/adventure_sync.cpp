@@ -13,12 +13,19 @@ namespace {
 constexpr std::string_view kTableWord = "UPDATE_ADVS";
 constexpr int kMostBagTabs = 100;
 
+/// Whether the members that the rebuild reads have their shapes, so that a damaged table empties no box.
 bool isAdventureTable(const Value& table) {
     const auto numberOrAbsent = [&](const char* key) { return !table.has(key) || table[key].isNumber(); };
+    const auto objectOrAbsent = [&](const std::string& key) { return !table.has(key) || table[key].isObject(); };
     const double bagSpace = table["bagSpace"].numberOr(0);
-    return table.isObject() &&
-           std::ranges::all_of(std::array{"advSlots", "diamonds", "bagSpace", "bagTabs"}, numberOrAbsent) &&
-           bagSpace >= 0 && bagSpace <= kMostBagSlots;
+    bool isWellFormed =
+        table.isObject() &&
+        std::ranges::all_of(std::array{"advSlots", "diamonds", "bagSpace", "bagTabs", "lvlPerDif"}, numberOrAbsent) &&
+        bagSpace >= 0 && bagSpace <= kMostBagSlots && (!table.has("town") || table["town"].isArray());
+    for (AdventureId id = 1; id <= kMostAdventures; ++id) {
+        isWellFormed = isWellFormed && objectOrAbsent(fmt::format("adv{}", id));
+    }
+    return isWellFormed;
 }
 
 Value unlessEmpty(const Value& text) {

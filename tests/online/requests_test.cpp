@@ -171,13 +171,19 @@ TEST_F(OnlineTest, ARefusedMessageStaysAndHoldsBackLaterNpcChanges) {
 
 TEST_F(OnlineTest, OnlyAReadableAdventureTableReplacesTheBoxes) {
     state.localStorage.bagTab(1).set("bS1", "axe");
-    // Cut short, not an object, a count of the wrong kind, more bag slots than any bag can show, a refusal.
-    for (const char* bad : {"UPDATE_ADVS\n{\"adv", "UPDATE_ADVS\n[]", "UPDATE_ADVS\n{\"advSlots\":[]}",
-                            "UPDATE_ADVS\n{\"bagSpace\":1e12}", "NOK"}) {
+    // Cut short, not an object, members of the wrong kind, more bag slots than any bag can show, a refusal.
+    const std::vector<std::string> bad{"UPDATE_ADVS\n{\"adv",
+                                       "UPDATE_ADVS\n[]",
+                                       "UPDATE_ADVS\n{\"advSlots\":[]}",
+                                       "UPDATE_ADVS\n{\"advSlots\":2,\"adv2\":\"Bob\"}",
+                                       "UPDATE_ADVS\n{\"town\":{\"id\":1502}}",
+                                       "UPDATE_ADVS\n{\"bagSpace\":1e12}",
+                                       "NOK"};
+    for (const std::string& reply : bad) {
         adventures.fetchAdvTable();
-        answer(bad);
+        answer(reply);
     }
-    EXPECT_EQ(screen->shown, Lines(5, "Something went wrong fetching the adventures table."));
+    EXPECT_EQ(screen->shown, Lines(bad.size(), "Something went wrong fetching the adventures table."));
     EXPECT_EQ(state.localStorage.bagTab(1)["bS1"].toText(), "axe");
 
     adventures.fetchAdvTable();
@@ -188,8 +194,9 @@ TEST_F(OnlineTest, OnlyAReadableAdventureTableReplacesTheBoxes) {
     EXPECT_TRUE(state.advbox["name"].isNull());
     EXPECT_EQ(state.advbox["caves1d0"].intOr(0), 3);
     EXPECT_EQ(state.advbox["caves1d0L"].intOr(0), 2);
-    EXPECT_EQ(mirror.calls, (Lines{"defaults", "defaults", "defaults", "defaults", "defaults", "fetch"}))
-        << "play goes on with the default tables after each failed fetch";
+    Lines expected(bad.size(), "defaults");
+    expected.emplace_back("fetch");
+    EXPECT_EQ(mirror.calls, expected) << "play goes on with the default tables after each failed fetch";
 }
 
 }  // namespace
