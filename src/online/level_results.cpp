@@ -114,9 +114,9 @@ void LevelResults::checkForLeaderBoard(std::string_view fields, StorageBox& adve
 void LevelResults::checkNpcTableUpdate() {
     if (state_.npcTable["update"].stringOr("").empty()) return;
     if (state_.databox[kJournal].isNull()) {
-        const std::string changes = takeNpcChanges(state_);
-        state_.databox.set(kJournal, levelSuccessMessage(
-                                         {.updateID = state_.lookupTable["updateID"].numberOr(0), .npcPart = changes}));
+        state_.databox.set(kJournal, levelSuccessMessage({.updateID = state_.lookupTable["updateID"].numberOr(0),
+                                                          .npcPart = npcChanges(state_)}));
+        forgetNpcChanges(state_);
     }
     sendLevelSuccessMessage();
 }

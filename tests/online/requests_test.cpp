@@ -169,6 +169,24 @@ TEST_F(OnlineTest, ARefusedMessageStaysAndHoldsBackLaterNpcChanges) {
     EXPECT_EQ(state.npcTable["update"].toText(), "marble1");
 }
 
+TEST_F(OnlineTest, ChangedConversationsLeaveTheirListOnlyOnceTheirMessageIsOnDisk) {
+    state.lookupTable.set("updateID", 6);
+    state.npcTable.set("elder1", 3);
+    state.npcTable.set("update", "elder1");
+    std::vector<std::map<std::string, std::string, std::less<>>> disks;
+    fake.documents.afterWrite = [&] { disks.push_back(fake.documents.files); };
+    results.checkNpcTableUpdate();
+    fake.documents.afterWrite = {};
+    ASSERT_FALSE(disks.empty());
+    for (size_t k = 0; k < disks.size(); ++k) {
+        FakeSystem device;
+        device.documents.files = disks[k];
+        GameState restarted(device.system);
+        const bool isPending = restarted.databox["msg_lvlSuccess"].toText() == "|6|0|-1|elder1:3, E";
+        EXPECT_TRUE(isPending || restarted.npcTable["update"].toText() == "elder1") << "killed after write " << k + 1;
+    }
+}
+
 TEST_F(OnlineTest, OnlyAReadableAdventureTableReplacesTheBoxes) {
     state.localStorage.bagTab(1).set("bS1", "axe");
     // Cut short, not an object, members of the wrong kind, more bag slots than any bag can show, a refusal.
