@@ -6,6 +6,7 @@
 #include "battle/scene/town_work.h"
 #include "hud/upgrade_overlay.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -101,6 +102,37 @@ TEST_F(TownLessonTest, TheElderLeadsToTheFreeMarketWhosePanelTeachesOnce) {
     tick(3);
     EXPECT_FALSE(shows("Tutorial_market3"));
 }
+
+/// The town with the townsfolk met and its halls open, in English and in Russian, to be looked at.
+class TownPictures : public BattleSceneTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TownPictures, TheTownAndItsHalls) {
+    state.databox.set("language", GetParam());
+    state.npcTable.set("elder1", 2);
+    state.supporterTable.set("supporters",
+                             R"({"updateID":1,"legends":[["Merewyn","Raised the first wall of the town",7]],)"
+                             R"("heroes":[["Tamsin Reed","Mapped the marshes"],["Ysolde"]],"defenders":[["Edda","Fed )"
+                             R"(the archers"]]})");
+    BattleScene& town = enterWith(levelSceneParams("0", 0, 1, 0));
+    ASSERT_TRUE(town.isTown());
+    tick(3);
+    saveScreenshot(*this, std::string("town_") + GetParam());
+    Board& board = *town.board();
+    for (const ElementId hall : {kNpcHallId, ElementId{1511}}) {
+        BoardElement* found = nullptr;
+        for (const Ref<BoardElement>& element : board.blocks()) {
+            if (element && element->id == hall) found = element.get();
+        }
+        ASSERT_NE(found, nullptr) << hall;
+        board.selectElement(*found);
+        tick(3);
+        saveScreenshot(*this, fmt::format("town_hall{}_{}", hall, GetParam()));
+        EXPECT_TRUE(frame.popups.closeLastPopup());
+        wait(1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TownPictures, testing::Values("english", "russian"));
 
 }  // namespace
 }  // namespace drunvald
