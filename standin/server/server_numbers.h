@@ -18,6 +18,21 @@ struct RarityWeight {
     double weight;
 };
 
+/// One entry on a wall of the hall of ancestors ("legends", "heroes" or "defenders"). A supporter who plays under an
+/// account of that name is linked to it, so that the hall opens the guardian; the others have no account to show.
+struct Supporter {
+    std::string_view wall;
+    std::string_view name;
+    std::string_view text;
+    std::string_view accountName = {};
+};
+
+/// The state that a townsman's conversations start from on a new account.
+struct NpcState {
+    std::string_view key;
+    int state;
+};
+
 /// Every number that the server decides and the game only mirrors, in one place.
 struct ServerNumbers {
     // A new account.
@@ -59,6 +74,26 @@ struct ServerNumbers {
 
     /// UIDs are digits only and count up across all accounts.
     std::int64_t firstItemUid = 100001;
+
+    // The townsfolk start where nothing has been said yet: the elder greets a newcomer, and the disenchanter waits for
+    // the spiders' queen to fall. The answers given in their conversations move these on.
+    std::array<NpcState, 2> startingNpcStates{{{"elder1", 0}, {"d_wizard1", 0}}};
+    /// The walls of the hall of ancestors, in their order; rows that the supporters table holds follow these.
+    int supportersVersion = 1;
+    std::array<Supporter, 12> supporters{{
+        {"legends", "Merewyn", "Raised the first wall of the town", "Merewyn"},
+        {"legends", "Osric Ashford", "Carried the lantern through the spider caves"},
+        {"legends", "Halvard", "Stood alone at the burning bridge"},
+        {"heroes", "Tamsin Reed", "Mapped the marshes for those who came after"},
+        {"heroes", "Bran of the Hollow", "Forged the gate's iron bands"},
+        {"heroes", "Ysolde", "Brought the healers' herbs over the pass"},
+        {"heroes", "Corwen Vale", "Never missed a winter watch"},
+        {"defenders", "Edda", "Fed the archers through the long siege"},
+        {"defenders", "Lorcan Finch", "Mended the towers after every storm"},
+        {"defenders", "Ivo Marsh", "Kept the beacon lit"},
+        {"defenders", "Runa Holt", "Taught the children to build a barricade"},
+        {"defenders", "Piet Alder", "Shared his bread with the guards"},
+    }};
 
     // The levels. A level table without recipes of its own gets these: waves that grow by a step each.
     int plainLevelWaves = 10;

@@ -39,7 +39,8 @@ TEST_F(ServerTest, AGuardianIsCreatedInThePickedSlotWithItsWeaponAndDeletedWitho
     EXPECT_EQ(items["LTA"]["adv1"]["gSlots"].size(), 13u);
     EXPECT_EQ(items["LTA"]["adv1"]["gSlots"][12].toText(), *weapon->uid);
     EXPECT_EQ(items["LTA"]["bSlots"][0].intOr(0), 80);
-    EXPECT_EQ(parseJson(items["supporters"].toText()).value_or(Value())["updateID"].intOr(-1), 0);
+    EXPECT_EQ(parseJson(items["supporters"].toText()).value_or(Value())["updateID"].intOr(-1),
+              kServerNumbers.supportersVersion);
 
     EXPECT_EQ(adventure(ann, "DELETE 1"), "OK");
     EXPECT_FALSE(table(adventure(ann, "GET_ADVS 0")).has("adv1"));
