@@ -12,6 +12,13 @@ struct DropWeight {
     double weight;
 };
 
+/// A skin that the account owns once one of its guardians of the path (any path when empty) has reached the level.
+struct SkinGrant {
+    std::string_view code;
+    std::string_view path;
+    int guardianLevel;
+};
+
 /// How often a rarity falls on the first levels, beside the others.
 struct RarityWeight {
     int rarityID;
@@ -56,6 +63,20 @@ struct ServerNumbers {
     double pointsPerWave = 100;
     double mostMoneyOfARun = 1'000'000;
     int leaderboardRows = 10;
+
+    /// The skins that come with progress, in the order in which the skins popup lists them. Every new guardian may wear
+    /// the look of any alloy at once; each path earns the looks of its own weapon and, for a Magician, the coloured
+    /// helmets as its guardians rise.
+    std::array<SkinGrant, 10> skinGrants{{{"UA", "", 1},
+                                          {"FA", "Fighter", 5},
+                                          {"GH", "Builder", 5},
+                                          {"RR", "Magician", 5},
+                                          {"SM", "Fighter", 10},
+                                          {"DM", "Builder", 10},
+                                          {"RG", "Magician", 10},
+                                          {"GA", "Fighter", 20},
+                                          {"SM", "Builder", 20},
+                                          {"RB", "Magician", 20}}};
 
     /// UIDs are digits only and count up across all accounts.
     std::int64_t firstItemUid = 100001;
