@@ -71,13 +71,14 @@ Value GameServer::supporterWalls() {
 }
 
 std::string GameServer::ownedSkins(const Account& account) {
-    const auto guardians =
-        services_.db.query("SELECT path, level FROM adventures WHERE account_id = ?", {account.id});
+    const auto guardians = services_.db.query("SELECT path, level FROM adventures WHERE account_id = ?", {account.id});
     std::vector<std::string_view> owned;
     for (const SkinGrant& grant : services_.numbers.skinGrants) {
-        const bool earned = std::ranges::any_of(guardians, [&grant](const SqlRow& guardian) {
-            return (grant.path.empty() || guardian.text(0) == grant.path) && guardian.integer(1) >= grant.guardianLevel;
-        });
+        const bool earned =
+            grant.guardianLevel <= 0 || std::ranges::any_of(guardians, [&grant](const SqlRow& guardian) {
+                return (grant.path.empty() || guardian.text(0) == grant.path) &&
+                       guardian.integer(1) >= grant.guardianLevel;
+            });
         if (earned && std::ranges::find(owned, grant.code) == owned.end()) owned.push_back(grant.code);
     }
     std::string list;

@@ -12,7 +12,8 @@ struct DropWeight {
     double weight;
 };
 
-/// A skin that the account owns once one of its guardians of the path (any path when empty) has reached the level.
+/// A skin that the account owns once one of its guardians of the path (any path when empty) has reached the level;
+/// every account owns those of level 0.
 struct SkinGrant {
     std::string_view code;
     std::string_view path;
@@ -78,10 +79,10 @@ struct ServerNumbers {
     double mostMoneyOfARun = 1'000'000;
     int leaderboardRows = 10;
 
-    /// The skins that come with progress, in the order in which the skins popup lists them. Every new guardian may wear
-    /// the look of any alloy at once; each path earns the looks of its own weapon and, for a Magician, the coloured
-    /// helmets as its guardians rise.
-    std::array<SkinGrant, 10> skinGrants{{{"UA", "", 1},
+    /// The skins that come with progress, in the order in which the skins popup lists them. Every account may wear the
+    /// look of any alloy from the start (level 0 needs no guardian); each path earns the looks of its own weapon and,
+    /// for a Magician, the coloured helmets as its guardians rise.
+    std::array<SkinGrant, 10> skinGrants{{{"UA", "", 0},
                                           {"FA", "Fighter", 5},
                                           {"GH", "Builder", 5},
                                           {"RR", "Magician", 5},

@@ -28,6 +28,7 @@
 #include "items/ui/bag_popup.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
+#include "items/ui/skins_popup.h"
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/end_level_popup.h"
 #include "online/ui/guardian_creation_scene.h"
@@ -89,9 +90,8 @@ std::vector<double> mainStats(const GuardianStats& stats) {
 
 /// What the rune popup shows of a spell, which the battle's guardian must cast alike.
 std::vector<double> spellValues(const Ability& spell) {
-    return {spell.baseDamage.value_or(0), spell.cd.value_or(0),    spell.mana.value_or(0),
-            spell.crit,                   spell.critMultiplier.value_or(0), spell.range.value_or(0),
-            spell.area.value_or(0)};
+    return {spell.baseDamage.value_or(0),     spell.cd.value_or(0),    spell.mana.value_or(0), spell.crit,
+            spell.critMultiplier.value_or(0), spell.range.value_or(0), spell.area.value_or(0)};
 }
 
 std::vector<double> spellValues(const Guardian& guardian) {
@@ -418,6 +418,7 @@ TEST_F(GearJourney, LootIsWornUpgradedSocketedMovedAndSoldTalentsAreSpentAndRese
     ItemPlaces left;
     std::vector<double> shownStats;
     std::vector<double> shownSpell;
+    std::string lookKey, chosenLookOfThePiece;
     {
         OnlineGame game(machine, server.settings());
         ASSERT_NO_FATAL_FAILURE(registerAndWin(game, GuardianPath::Magician));
@@ -469,6 +470,19 @@ TEST_F(GearJourney, LootIsWornUpgradedSocketedMovedAndSoldTalentsAreSpentAndRese
         EXPECT_EQ(equipFromTheList(game, menu), worn);
         EXPECT_EQ(menu.slot(worn).item->uid, wornItem.uid);
         EXPECT_NE(mainStats(menu.guardian().stats), bare) << "the worn loot moved none of the figure's stats";
+
+        // Skin: a new guardian owns the looks of every alloy; the first one chosen is kept for the piece's type.
+        lookKey = chosenLookKey(wornItem.type().name);
+        openWorn(game, menu, worn);
+        game.press("Skins", 800);
+        CosmeticsPopup* skins = shown<CosmeticsPopup>(game);
+        ASSERT_TRUE(skins && !skins->lookButtons().empty()) << "the stand-in handed out no look for the piece";
+        saveScreenshot(game, "gear_journey_skins");
+        game.click(*skins->lookButtons().front());
+        game.play(1500);
+        EXPECT_FALSE(shown<ItemPopup>(game)) << "choosing a look leaves the item popup open";
+        chosenLookOfThePiece = game.state.advbox.slot(1)[lookKey].toText();
+        EXPECT_FALSE(chosenLookOfThePiece.empty());
 
         // Socket: the dropped rune goes into the spell's first socket, and the rune popup's values change at once.
         ASSERT_NO_FATAL_FAILURE(socketTheRune(game, menu, looted));
@@ -540,6 +554,7 @@ TEST_F(GearJourney, LootIsWornUpgradedSocketedMovedAndSoldTalentsAreSpentAndRese
     GuardianMenu& menu = openGuardianMenu(again);
     EXPECT_EQ(mainStats(menu.guardian().stats), shownStats) << "the talents or the gear did not come back";
     EXPECT_EQ(spellValues(menu.guardian()), shownSpell) << "the rune did not come back into its socket";
+    EXPECT_EQ(again.state.advbox.slot(1)[lookKey].toText(), chosenLookOfThePiece) << "the chosen look was lost";
 }
 
 // The upgrade of the worn weapon reaches the stand-in, but its answer is lost: the popup ends on the time-out and the

@@ -39,12 +39,13 @@ TEST_F(ServerTest, ThePlacementTableHasTheMembersAndFormsThatTheGameReads) {
     EXPECT_EQ(table(text("/game/items/", "B " + ann + " id18 GET_LT -1|-1 E"))["steamID"].toText(), "4711");
 }
 
-// The skins are the server's to hand out: an account without a guardian owns none, a new guardian brings the looks of
-// every alloy, and each path earns its own as its guardians rise; two guardians own what either has earned, once.
+// The skins are the server's to hand out: every account owns the looks of every alloy, and each path earns its own as
+// its guardians rise; two guardians own what either has earned, once.
 TEST_F(ServerTest, TheOwnedSkinsGrowWithTheGuardiansPathsAndLevels) {
     const std::string ann = account("ann");
     const auto owned = [&] { return table(text("/game/items/", "B " + ann + " id1 GET_LT -1|-1 E"))["cosmetics"]; };
-    EXPECT_EQ(owned().toText(), "");
+    EXPECT_EQ(owned().toText(), "UA")
+        << "the first look comes before the first guardian, so that it is not a login late";
     adventure(ann, "SELECT 1");
     adventure(ann, "GPATH Fighter;Ann;female");
     EXPECT_EQ(owned().toText(), "UA");
