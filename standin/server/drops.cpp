@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/numbers.h"
 #include "items/item_sets.h"
 
 namespace drunvald::standin {
@@ -167,9 +168,9 @@ void setStat(Item& item, const StatAmount& stat, int rank, const ServerNumbers& 
     const auto& stats = allItemStats();
     const auto row = std::ranges::find(stats, stat.code, &ItemStatRow::code);
     if (row == stats.end()) return;
-    const double amount = (stat.first + stat.perLevel * (item.itemLvl.value_or(1) - 1)) *
-                          (1 + numbers.dropStatSharePerRarity * rank);
-    item.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))) = std::max(1.0, std::floor(amount + 0.5));
+    const double amount =
+        (stat.first + stat.perLevel * (item.itemLvl.value_or(1) - 1)) * (1 + numbers.dropStatSharePerRarity * rank);
+    item.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))) = std::max(1.0, roundHalfUp(amount));
 }
 
 /// Gear and runes carry their class's fixed stats and one drawn stat more for each rarity above Basic (jewellery,
@@ -180,8 +181,10 @@ void rollStats(Item& item, Random& random, const ServerNumbers& numbers) {
     const int rank = rarityRank(item.rarityID, numbers);
     int draws = rank;
     for (const StatAmount& stat : table->always) {
-        if (stat.code.empty()) ++draws;
-        else setStat(item, stat, rank, numbers);
+        if (stat.code.empty())
+            ++draws;
+        else
+            setStat(item, stat, rank, numbers);
     }
     std::vector<const StatAmount*> open;
     for (const StatAmount& stat : table->extras) {

@@ -98,14 +98,15 @@ void SkillsFrame::buildFrame() {
 
     const Vec2 bar{screen.centre().x, screen.height() - kBarFromBottom};
     add<Image>("images/background/talentPopupBottomBox.png", Size{panel_.width, kBarHeight}, bar);
-    closeButton_ = Ref<Button>(add<Button>(services_.frame, {.position = {bar.x + panel_.width / 2 - kCloseFromRight, bar.y},
-                                  .size = square(kCloseSize),
-                                  .defaultFile = "images/buttons/close.png",
-                                  .overFile = "images/buttons/close-over.png",
-                                  .onRelease = [this] {
-                                      if (close_) close_();
-                                      exitPopup();
-                                  }}));
+    closeButton_ =
+        Ref<Button>(add<Button>(services_.frame, {.position = {bar.x + panel_.width / 2 - kCloseFromRight, bar.y},
+                                                  .size = square(kCloseSize),
+                                                  .defaultFile = "images/buttons/close.png",
+                                                  .overFile = "images/buttons/close-over.png",
+                                                  .onRelease = [this] {
+                                                      if (close_) close_();
+                                                      exitPopup();
+                                                  }}));
 }
 
 void SkillsFrame::showOverShade() {
