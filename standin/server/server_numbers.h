@@ -46,6 +46,9 @@ struct ServerNumbers {
     int startingDiamonds = 150;
     int startingBagSpace = 80;
     int startingBagTabs = 1;
+    /// A further bag tab comes when the account's highest guardian reaches each of these levels; the tabs share the
+    /// account's slots.
+    std::array<int, 3> bagTabLevels{5, 15, 30};
     /// Further slots are earned in the campaign.
     int startingAdventureSlots = 1;
     int mostAdventureSlots = 3;
