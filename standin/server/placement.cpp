@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -94,6 +95,22 @@ Value GameServer::npcStates(const Account& account) {
     return states;
 }
 
+std::string GameServer::ownedSkins(const Account& account) {
+    const auto guardians = services_.db.query("SELECT path, level FROM adventures WHERE account_id = ?", {account.id});
+    std::vector<std::string_view> owned;
+    for (const SkinGrant& grant : services_.numbers.skinGrants) {
+        const bool earned =
+            grant.guardianLevel <= 0 || std::ranges::any_of(guardians, [&grant](const SqlRow& guardian) {
+                return (grant.path.empty() || guardian.text(0) == grant.path) &&
+                       guardian.integer(1) >= grant.guardianLevel;
+            });
+        if (earned && std::ranges::find(owned, grant.code) == owned.end()) owned.push_back(grant.code);
+    }
+    std::string list;
+    for (const std::string_view code : owned) list += std::string(list.empty() ? "" : ";") + std::string(code);
+    return list;
+}
+
 ServerReply GameServer::placementTable(const Account& account) {
     const auto owner = services_.db.queryOne(
         "SELECT diamonds, bag_space, update_id, arrangement, steam_id FROM accounts WHERE id = ?", {account.id});
@@ -122,7 +139,7 @@ ServerReply GameServer::placementTable(const Account& account) {
         {"DRM", numbers.DRM},
         {"mLE", numbers.mLE},
         {"mDE", numbers.mDE},
-        {"cosmetics", ""},
+        {"cosmetics", ownedSkins(account)},
         // The game reads this member as JSON inside a text.
         {"supporters", toJson(supporterWalls())},
         {"npc_t", npcStates(account)},
