@@ -22,9 +22,9 @@ ScrollPopup::ScrollPopup(Group& parent, Frame& frame, Params params)
 
     const Size viewSize{kViewShare.width * size_.width, kViewShare.height * size_.height};
     const double viewY = -kViewRaise * size_.height;
-    auto& view = add<WheelScrollView>(
+    view_ = &add<WheelScrollView>(
         ScrollView::Params{.position = {0, viewY}, .size = viewSize, .horizontalScrollDisabled = true});
-    addParagraphs(view.content(), params.textTable, kFontSize * size_.height, viewSize.width);
+    addParagraphs(view_->content(), params.textTable, kFontSize * size_.height, viewSize.width);
 
     const double buttonY = viewY + viewSize.height / 2 + 0.6 * kButtonShare.height * size_.height;
     if (!params.onButtonYes) {

@@ -146,6 +146,8 @@ void AdventureSlotsScene::showSlot(AdventureId slot) {
     panel.pathBox->isVisible = hasGuardian;
     panel.pathLabel->isVisible = hasGuardian;
     panel.pathLabel->setText(hasGuardian ? frame.translate(adventure["guardianPath"].toText()) : "");
+    // An empty slot has nothing to delete: it only waits for a guardian to be made.
+    panel.deleteButton->isVisible = hasGuardian;
     if (!hasGuardian) {
         panel.levelText->setText(kNoGuardian);
         panel.experienceText->setText(kNoGuardian);

@@ -8,6 +8,8 @@
 #include "frame/ui/celebration_popup.h"
 #include "frame/ui/description_popup.h"
 #include "frame/ui/patch_notes_popup.h"
+#include "frame/ui/scroll_popup.h"
+#include "frame/state/terms_of_use.h"
 #include "tests/support/test_driver.h"
 
 namespace drunvald {
@@ -108,6 +110,12 @@ TEST_P(PopupGallery, EveryStandardPopup) {
         form.description().setText("After the second wave the tower on the bridge was gone.\nIt came back on restart.");
     });
     take("patch_notes", [](Game& game) { game.scene().add<PatchNotesPopup>(game.frame, {}).show(); });
+    take("terms_end", [](Game& game) {
+        auto& terms = game.scene().add<ScrollPopup>(
+            game.frame, {.textTable = termsOfUse(game.state.texts), .onButtonYes = [] {}, .onButtonNO = [] {}});
+        terms.show();
+        terms.view().scrollToBottom();
+    });
 }
 
 TEST_P(PopupGallery, APopupFollowsAResizedWindow) {
