@@ -23,7 +23,8 @@ public:
     ScrollView& view() const { return *view_; }
 
 private:
-    void addParagraphs(Group& content, const std::vector<std::string>& paragraphs, double fontSize, double width);
+    /// Returns how much of the view the lines that fit wholly fill.
+    double addParagraphs(Group& content, const std::vector<std::string>& paragraphs, double fontSize, Size viewSize);
     Button& addAnswer(Frame& frame, std::string label, Vec2 position, Button::Callback onAnswer);
 
     Size size_;

@@ -110,11 +110,10 @@ TEST_P(PopupGallery, EveryStandardPopup) {
         form.description().setText("After the second wave the tower on the bridge was gone.\nIt came back on restart.");
     });
     take("patch_notes", [](Game& game) { game.scene().add<PatchNotesPopup>(game.frame, {}).show(); });
-    take("terms_end", [](Game& game) {
+    take("terms", [](Game& game) {
         auto& terms = game.scene().add<ScrollPopup>(
             game.frame, {.textTable = termsOfUse(game.state.texts), .onButtonYes = [] {}, .onButtonNO = [] {}});
         terms.show();
-        terms.view().scrollToBottom();
     });
 }
 
