@@ -112,6 +112,17 @@ TEST_F(AdventureSlotsTest, EachPanelShowsItsGuardianOrANewSlot) {
     EXPECT_EQ(state.advbox.slot(3)["guardianLevel"].intOr(0), 1) << "a missing level is written while listing";
 }
 
+TEST_F(AdventureSlotsTest, TheLabelsReadInThePlayersLanguage) {
+    state.databox.set("language", "russian");
+    state.databox.set("adventureSlots", 1);
+    fillSlot(1, "Zo+235-", "Fighter", 3, 120.7);
+    const AdventureSlotsScene& slots = open();
+    EXPECT_EQ(slots.slotButton(1)->label()->text(), "Zoë\nПриключение");
+    EXPECT_TRUE(shows("Открываемый слот персонажа\n(Горная вершина)"));
+    EXPECT_TRUE(shows("Открываемый слот персонажа\n(" + frame.translate("Thunder Temple") + ")"));
+    EXPECT_NE(frame.translate("Thunder Temple"), "Thunder Temple");
+}
+
 TEST_F(AdventureSlotsTest, APickLeadsOnOnlyWhenTheServerAgrees) {
     fillSlot(2, "Bob", "Magician", 1, 0);
     AdventureSlotsScene& slots = open();
