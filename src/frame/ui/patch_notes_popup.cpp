@@ -49,7 +49,8 @@ PatchNotesPopup::PatchNotesPopup(Group& parent, Frame& frame, Params params)
     : Popup(parent, frame.screen, frame.popups),
       frame_(frame),
       size_(frame.screen.width() * 0.7, frame.screen.height() * 0.8),
-      notes_(add<WheelScrollView>({.size = {size_.width * kNotesShare.width, size_.height * kNotesShare.height}, .horizontalScrollDisabled = true})) {
+      notes_(add<WheelScrollView>({.size = {size_.width * kNotesShare.width, size_.height * kNotesShare.height},
+                                   .horizontalScrollDisabled = true})) {
     add<Image>("images/background/scroll.png", size_).toBack();
     closesOnTapOutside = true;
     addPopupButton(*this, frame,

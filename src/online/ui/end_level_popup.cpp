@@ -19,7 +19,7 @@ constexpr double kIconShare = 0.1;  ///< Of the screen height.
 constexpr double kIconGap = 1.5;    ///< Between the icons' centres, in icon sizes.
 constexpr double kIconRowY = -0.1;  ///< Of the screen height, from the centre.
 constexpr double kTitleY = -0.32;
-constexpr double kTitleShare = 0.5;  ///< Its width, of the background's.
+constexpr double kTitleShare = 0.5;    ///< Its width, of the background's.
 constexpr Size kTitleWord{0.3, 0.05};  ///< Room for the word on the crest's ribbon.
 constexpr double kTitleWordY = 0.072;  ///< Below the crest's centre: the middle of its ribbon.
 constexpr double kTitleWordFont = 0.042;
@@ -72,14 +72,14 @@ void EndLevelPopup::build() {
     background_ = &add<Image>("images/background/end_level_victory.png", square(side));
     title_ = &add<Group>(Vec2{0, kTitleY * side});
     title_->add<Image>("images/victory_final.png", Size{kTitleShare * side, 0.25 * side});
-    addWord(*title_, "EndLevel_victory", {.y = kTitleWordY * side, .fontSize = kTitleWordFont * side,
-                                          .room = kTitleWord * side});
+    addWord(*title_, "EndLevel_victory",
+            {.y = kTitleWordY * side, .fontSize = kTitleWordFont * side, .room = kTitleWord * side});
     const double iconSize = kIconShare * side;
     addIconRow(iconSize);
     defeatTag_ = &add<Group>(Vec2{0, kDefeatY * side});
     defeatTag_->add<Image>("images/background/defeat_tag.png", kDefeatShare * side);
-    addWord(*defeatTag_, "EndLevel_defeat", {.y = kDefeatWordY * side, .fontSize = kDefeatWordFont * side,
-                                             .room = kDefeatWord * side});
+    addWord(*defeatTag_, "EndLevel_defeat",
+            {.y = kDefeatWordY * side, .fontSize = kDefeatWordFont * side, .room = kDefeatWord * side});
     addButtons();
 }
 
@@ -279,7 +279,8 @@ void EndLevelPopup::showDrops(const std::vector<Item>& drops) {
     const double slot = (view.width - 2 * kDropMargin) / columns;
     const int rows = (static_cast<int>(drops.size()) + columns - 1) / columns;
     const double top = kIconRowY * screenSize_.height + 0.6 * kIconShare * screenSize_.height;
-    add<Image>("images/background/end_level_loot.png", Size{view.width + 2 * kLootTrayMargin, view.height + 2 * kLootTrayMargin},
+    add<Image>("images/background/end_level_loot.png",
+               Size{view.width + 2 * kLootTrayMargin, view.height + 2 * kLootTrayMargin},
                Vec2{0, top + view.height / 2});
     auto& scroll = add<WheelScrollView>(ScrollView::Params{.position = {0, top + view.height / 2},
                                                            .size = view,

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/state/terms_of_use.h"
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/bug_report.h"
 #include "frame/ui/celebration_popup.h"
 #include "frame/ui/description_popup.h"
 #include "frame/ui/patch_notes_popup.h"
 #include "frame/ui/scroll_popup.h"
-#include "frame/state/terms_of_use.h"
 #include "tests/support/test_driver.h"
 
 namespace drunvald {
