@@ -252,6 +252,19 @@ TEST_F(EndLevelTest, OnlyASecondLossOfALevelNeverWonShowsTheHint) {
     EXPECT_TRUE(fakes.http.requests.empty()) << "a loss is not reported";
 }
 
+TEST_F(EndLevelTest, EachOutcomeIsTitledInThePlayersLanguage) {
+    state.databox.set("language", "german");
+    for (const bool isWin : {true, false}) {
+        EndLevelPopup& popup = open();
+        popup.show({.isWin = isWin, .saveLevelText = "caves1d2"});
+        tick();
+        EXPECT_EQ(findText("Sieg!") != nullptr, isWin);
+        EXPECT_EQ(findText("Niederlage") != nullptr, !isWin);
+        popup.remove();
+        tick();
+    }
+}
+
 TEST_F(EndLevelTest, TheConsumablesUsedInTheBattleAreReportedWhateverTheOutcome) {
     state.databox.set("lastUsedItemsString", "1|55#1");
     open().show({.isWin = false, .saveLevelText = "caves1d2"});
@@ -310,14 +323,16 @@ TEST_F(EndLevelTest, PicturesOfAWinAndALoss) {
             screenshot(fmt::format("{}/end_level_win_{}_{}.png", folder, size.width, language));
             won.remove();
             tick();
-            state.advbox.slot(1).set("caves2d0L", 1);
-            EndLevelPopup& lost = open();
-            lost.show({.isWin = false, .saveLevelText = "caves2d0"});
-            wait(600);
-            screenshot(fmt::format("{}/end_level_loss_{}_{}.png", folder, size.width, language));
-            if (auto* hint = topPopup<DescriptionPopup>()) hint->hide();
-            lost.remove();
-            wait(600);
+            for (const char* loss : {"loss", "loss_hint"}) {
+                state.advbox.slot(1).set("caves2d0L", std::string_view(loss) == "loss" ? Value() : Value(1));
+                EndLevelPopup& lost = open();
+                lost.show({.isWin = false, .saveLevelText = "caves2d0"});
+                wait(600);
+                screenshot(fmt::format("{}/end_level_{}_{}_{}.png", folder, loss, size.width, language));
+                if (auto* hint = topPopup<DescriptionPopup>()) hint->hide();
+                lost.remove();
+                wait(600);
+            }
         }
     }
 }
