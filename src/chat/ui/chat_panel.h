@@ -97,7 +97,8 @@ private:
 
     // Requests and replies (chat_panel_requests.cpp).
     void enterChat(int type);
-    void sendChatRequest(const std::string& key, const std::string& command, std::vector<std::string> arguments,
+    /// True when the request went out now.
+    bool sendChatRequest(const std::string& key, const std::string& command, std::vector<std::string> arguments,
                          bool force);
     void sendQueuedMessage();
     void onReply(const HttpReply& reply);
@@ -140,6 +141,8 @@ private:
     Ref<Button> maximizeButton_;
     Timer chatTimer_;
     std::optional<double> lastChatUpdate_;
+    /// The channel whose "ENTER" the request layer could not take; the next poll step sends it.
+    std::optional<int> unjoinedType_;
     bool pausefetch_ = false;
     std::optional<std::string> pendingMsg_;
     bool minimized_ = false;
