@@ -446,7 +446,8 @@ void BattleScene::makeBuildingPanel() {
 
 void BattleScene::makeChat() {
     if (!services_.parts.chat || !frame.state.databox["showIngameChat"].boolOr(false)) return;
-    chat_ = add<ChatPanel>(*services_.parts.chat, ChatPanelParams{.view = *this, .adventureID = entry_.adventureID});
+    chat_ = add<ChatPanel>(*services_.parts.chat,
+                           ChatPanelParams{.view = *this, .adventureID = entry_.adventureID, .shownScale = kChatScale});
     chat_->initialize(kChatScale, kChatPollMs);
 }
 
