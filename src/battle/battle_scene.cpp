@@ -337,7 +337,6 @@ void BattleScene::makeStatusbar() {
              .bgElement = Ref<DisplayObject>(progressRing_.get()),
              .onButtonPress = [this](const TouchEvent& touch) {
                  if (touch.phase != TouchPhase::Ended) return true;
-                 tutorialChangeState(false);
                  nextWave();
                  return true;
              }}};
@@ -472,6 +471,7 @@ void BattleScene::makeHud() {
 // Small methods of the scene ---------------------------------------------------------------------------------------
 
 void BattleScene::nextWave() {
+    if (tutorialOngoing_) tutorialChangeState(false);
     if (flow_ && progressRing_ && progressRing_->getIsVisible()) {
         progressRing_->setVisible(false);
         // A countdown that has run out already, or just so, brings nothing and takes nothing.
@@ -524,6 +524,11 @@ bool BattleScene::externalPause() {
     if (!isPlayable_) return false;
     if (hud_) hud_->externalPause(true);
     return true;
+}
+
+std::optional<bool> BattleScene::deselectElement() {
+    if (!board_) return std::nullopt;
+    return board_->deselectElement();
 }
 
 bool BattleScene::gotoPreviousScene() {

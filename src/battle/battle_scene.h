@@ -154,8 +154,11 @@ public:
     /// The monsters take the new pace from the next tick on.
     void monsterSpeedChanged(double factor);
     /// Ends the running countdown early with a bonus in metal; the wave icon, the spawn buttons and the key call it.
+    /// The player asked for the wave, so it also ends the first level's hold on the waves.
     void nextWave() override;
     bool externalPause() override;
+    /// The deselect key: closes the board's selection or its overlay.
+    std::optional<bool> deselectElement() override;
     void update() override;
     void saveTown() override;
     void tutorialChangeState(bool ongoing);

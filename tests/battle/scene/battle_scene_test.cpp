@@ -264,3 +264,25 @@ TEST_F(BattleSceneTest, ThePauseMenuOpensTheEncyclopaediaOverTheBattle) {
 
 }  // namespace
 }  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+// The deselect key asks the scene: a selected spot closes with its ring, and only then does the key find nothing left
+// to close (and the application opens the pause menu).
+TEST_F(BattleSceneTest, TheDeselectKeyClosesTheSelectionBeforeAnythingElse) {
+    BattleScene& battle = enter();
+    Board& board = *battle.board();
+    const auto spot = std::ranges::find_if(
+        board.blocks(), [](const Ref<BoardElement>& element) { return element && element->id == kBuildingSpotId; });
+    ASSERT_NE(spot, board.blocks().end());
+    board.selectElement(**spot);
+    ASSERT_EQ(board.currentElement(), spot->get());
+    EXPECT_EQ(battle.deselectElement(), true);
+    EXPECT_EQ(board.currentElement(), nullptr);
+    EXPECT_FALSE(battle.isPaused());
+    EXPECT_EQ(battle.deselectElement(), false);
+}
+
+}  // namespace
+}  // namespace drunvald
