@@ -354,11 +354,23 @@ void BattleScene::makeInfobar() {
     infobar_->isVisible = false;
 }
 
+/// As the level popup names it: the checkpoint's title and the level's button label, "Tutorial", "1", "2" ...; a boss
+/// run by the title alone.
+std::string BattleScene::levelName() {
+    const CheckpointTable& checkpoint = library_.checkpoint(entry_.checkpointID);
+    std::string name = frame.translate(checkpoint.title);
+    const auto found = std::ranges::find(checkpoint.levels, entry_.levelId, &CheckpointLevel::id);
+    if (found == checkpoint.levels.end()) return name;
+    const std::string label = found->label.value_or(std::to_string(found - checkpoint.levels.begin() + 1));
+    return name + " " + frame.state.texts.find(label).value_or(label);
+}
+
 /// The pause menu: closing it lets go of the player's pause.
 void BattleScene::makeSidebar() {
     sidebar_ = add<PauseSidebar>(frame, hudBridge_.get(),
                                  PauseSidebar::Params{.originalEventData = entry_.params(),
                                                       .levelId = entry_.levelId,
+                                                      .levelName = levelName(),
                                                       .difficulty = entry_.difficulty,
                                                       .adventureID = entry_.adventureID,
                                                       .logOutput = Ref<DisplayObject>(logOutput.get()),

@@ -312,6 +312,7 @@ private:
     void makeStatusbar();
     void makeInfobar();
     void makeHud();
+    std::string levelName();
     void makeSidebar();
     /// The editor's palette keeps clear of the town's navigation column.
     void makeUpgradeOverlay(double navigationWidth);
