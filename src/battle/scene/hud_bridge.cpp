@@ -5,10 +5,12 @@
 #include "battle/battle_scene.h"
 #include "battle/flow/level_flow.h"
 #include "battle/scene/town_work.h"
+#include "content/ui/tiled_map.h"
 #include "editor/level_editor.h"
 #include "encyclopaedia/wiki_popup.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
+#include "hud/statusbar.h"
 #include "online/account_services.h"
 #include "town/ui/hall_of_ancestors.h"
 
@@ -126,6 +128,36 @@ void HudBridge::buildBuilding(const ElementRow& row) {
 
 void HudBridge::setChatVisible(bool visible) {
     if (ChatPanel* chat = scene_.chat()) chat->setPanelVisible(visible);
+}
+
+namespace {
+
+/// Pixels between the status bar and what is kept in view under it.
+constexpr double kClearOfStatusbar = 4;
+
+/// What a box must move on screen to lie within the free room, each axis on its own; a box too big keeps its top left.
+Vec2 shiftInto(const Bounds& box, const Bounds& room) {
+    const auto axis = [](double low, double high, double roomLow, double roomHigh) {
+        if (low < roomLow) return roomLow - low;
+        if (high > roomHigh) return std::max(roomHigh - high, roomLow - low);
+        return 0.0;
+    };
+    return {axis(box.xMin, box.xMax, room.xMin, room.xMax), axis(box.yMin, box.yMax, room.yMin, room.yMax)};
+}
+
+}  // namespace
+
+Vec2 HudBridge::bringIntoView(Bounds onScreen) {
+    const Size screen = scene_.gameFrame().screen.size();
+    const double top = scene_.statusbar().contentBounds().yMax + kClearOfStatusbar;
+    const Bounds room{.xMin = 0, .yMin = top, .xMax = screen.width, .yMax = screen.height};
+    const Vec2 wanted = shiftInto(onScreen, room);
+    if (wanted == Vec2{}) return {};
+    TiledMap& map = scene_.map();
+    const Vec2 before = map.physicsGroup.localToContent({});
+    map.moveCamera(map.camera.position - wanted / scene_.zoomFactor(), true);
+    const Vec2 moved = map.physicsGroup.localToContent({}) - before;
+    return wanted - moved;
 }
 
 bool HudBridge::isMarketFree() const {

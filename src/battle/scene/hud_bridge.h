@@ -33,6 +33,8 @@ public:
     bool isMarketFree() const override;
     /// The chat makes room for a selected element's overlay.
     void setChatVisible(bool visible) override;
+    /// Below the status bar and within the screen.
+    Vec2 bringIntoView(Bounds onScreen) override;
 
     // The pause, for the info bar
     bool isPaused() const override;

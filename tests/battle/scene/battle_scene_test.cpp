@@ -5,6 +5,7 @@
 #include "frame/ui/loading_scene.h"
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
+#include "hud/upgrade_overlay.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "town/rules/town_box.h"
 
@@ -282,6 +283,59 @@ TEST_F(BattleSceneTest, TheDeselectKeyClosesTheSelectionBeforeAnythingElse) {
     EXPECT_EQ(board.currentElement(), nullptr);
     EXPECT_FALSE(battle.isPaused());
     EXPECT_EQ(battle.deselectElement(), false);
+}
+
+}  // namespace
+}  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+// A spot tapped under the status bar or at an edge of the screen shows its whole ring below the bar and on screen.
+TEST_F(BattleSceneTest, TheRingOfASpotAtTheEdgeOfTheViewStaysOnScreenAndClearOfTheStatusBar) {
+    BattleScene& battle = enter();
+    Board& board = *battle.board();
+    const Size screen = frame.screen.size();
+    const double barBottom = battle.statusbar().contentBounds().yMax;
+    BoardElement* spot = nullptr;
+    double middle = 1e12;
+    for (const Ref<BoardElement>& element : board.blocks()) {
+        if (!element || element->id != kBuildingSpotId) continue;
+        // The spot nearest the middle of the map, so that the map can always move to show its ring.
+        const double apart =
+            (element->position() - battle.map().physicsGroup.contentToLocal(Vec2{screen.width / 2, screen.height / 2}))
+                .length();
+        if (apart < middle) middle = apart, spot = element.get();
+    }
+    ASSERT_NE(spot, nullptr);
+    const struct {
+        const char* where;
+        Vec2 at;
+    } kPlaces[] = {{"under the status bar", {screen.width / 2, barBottom}},
+                   {"at the left edge", {0, screen.height / 2}},
+                   {"at the right edge", {screen.width, screen.height / 2}},
+                   {"at the bottom", {screen.width / 2, screen.height}}};
+    for (const auto& [where, at] : kPlaces) {
+        SCOPED_TRACE(where);
+        board.deselectElement();
+        TiledMap& map = battle.map();
+        map.moveCamera(
+            map.camera.position + (map.physicsGroup.localToContent(spot->position()) - at) / battle.zoomFactor(), true);
+        board.selectElement(*spot, at);
+        tick();
+        int shown = 0;
+        for (const ElementId choice : findItemByID(kBuildingSpotId)->upgrades) {
+            const ChoiceControl* control = battle.upgradeOverlay()->choiceFor(choice);
+            if (!control || !control->group->isVisible) continue;
+            ++shown;
+            const Bounds bounds = control->group->contentBounds();
+            EXPECT_GE(bounds.yMin, barBottom) << choice;
+            EXPECT_GE(bounds.xMin, 0) << choice;
+            EXPECT_LE(bounds.xMax, screen.width) << choice;
+            EXPECT_LE(bounds.yMax, screen.height) << choice;
+        }
+        EXPECT_EQ(shown, 4);
+    }
 }
 
 }  // namespace
