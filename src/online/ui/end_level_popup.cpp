@@ -184,13 +184,16 @@ void EndLevelPopup::showWin(const BattleOutcome& outcome) {
     setWinPartsVisible(true);
     title_->setScale(kTitleStartScale);
     frame_.engine.transitions.to(*title_, {.time = kTitleGrowMs, .xScale = 1, .yScale = 1});
+    // A game killed at any moment from here on either finds the report at its next start or shows nothing of the
+    // win: the win counter and the drops only come once the report is on disk.
+    storeResult(outcome);
     bookCounter(outcome.saveLevelText);
     unlocked_ = unlockedTowers(outcome);
     if (!outcome.drops.empty()) {
         placeDrops(outcome.drops);
         showDrops(outcome.drops);
     }
-    storeAndSend(outcome);
+    sendResult();
 }
 
 void EndLevelPopup::showLoss(const BattleOutcome& outcome) {
@@ -282,15 +285,19 @@ void EndLevelPopup::showDrops(const std::vector<Item>& drops) {
     }
 }
 
-void EndLevelPopup::storeAndSend(const BattleOutcome& outcome) {
+void EndLevelPopup::storeResult(const BattleOutcome& outcome) {
     GameState& state = frame_.state;
     LevelSuccessFields fields{.updateID = state.lookupTable["updateID"].numberOr(0),
                               .experience = outcome.receivedExp,
                               .levelId = creationParams_.levelId,
-                              .npcPart = takeNpcChanges(state),
+                              .npcPart = npcChanges(state),
                               .endless = outcome.infinityStructure};
     for (const Item& drop : outcome.drops) fields.dropUids.push_back(drop.uid.value_or(""));
     state.databox.set("msg_lvlSuccess", levelSuccessMessage(fields));
+    forgetNpcChanges(state);
+}
+
+void EndLevelPopup::sendResult() {
     services_.levelResults.sendLevelSuccessMessage(
         {.onDone = [self = Ref<EndLevelPopup>(*this)](const LevelReward& reward) {
             if (self) self->confirm(reward);

@@ -95,7 +95,9 @@ private:
     std::vector<CelebrationIcon> unlockedTowers(const BattleOutcome& outcome);
     void placeDrops(const std::vector<Item>& drops);
     void showDrops(const std::vector<Item>& drops);
-    void storeAndSend(const BattleOutcome& outcome);
+    /// Writes the level-success message into the settings, before anything of the win is booked here.
+    void storeResult(const BattleOutcome& outcome);
+    void sendResult();
     void levelUp(int level, int endLevel, double endFraction);
     void restart();
 

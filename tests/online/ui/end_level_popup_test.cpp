@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json.h"
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/description_popup.h"
 #include "frame/ui/game_scene.h"
@@ -195,6 +196,32 @@ TEST_F(EndLevelTest, DropsAndConversationsAndAnEndlessRunMakeTheWholeMessage) {
     state.localStorage.bagTab(1).set("bS2", {});
     battle.bagClosed();
     EXPECT_EQ(popup.shownDropCount(), 1) << "the potions still lie in the bag";
+}
+
+TEST_F(EndLevelTest, AGameKilledAfterAnyWriteOfAWinReportsItLaterOrShowsNoneOfIt) {
+    state.npcTable.set("elder1", 2);
+    state.npcTable.set("update", "elder1");
+    std::vector<std::map<std::string, std::string, std::less<>>> disks;
+    fakes.documents.afterWrite = [&] { disks.push_back(fakes.documents.files); };
+    win({.drops = {potion("901", 2)}, .receivedExp = 35, .saveLevelText = "caves1d2"});
+    fakes.documents.afterWrite = {};
+    ASSERT_GE(disks.size(), 3U);
+    bool isSomeOfTheWinKept = false;
+
+    for (size_t k = 0; k < disks.size(); ++k) {
+        FakeSystem device;
+        device.documents.files = disks[k];
+        GameState restarted(device.system);
+        const bool isBooked = restarted.advbox.slot(1)["caves1d2"].isSet();
+        const bool isInBag = toJson(restarted.localStorage.bagTab(1).returnData()).find("YD901;") != std::string::npos;
+        const bool isTold = restarted.npcTable["update"].isNull();
+        if (isBooked || isInBag || isTold) {
+            EXPECT_EQ(restarted.databox["msg_lvlSuccess"].toText(), "901;|4|35|caves1|elder1:2, E")
+                << "killed after write " << k + 1;
+        }
+        isSomeOfTheWinKept = isSomeOfTheWinKept || isBooked;
+    }
+    EXPECT_TRUE(isSomeOfTheWinKept);
 }
 
 TEST_F(EndLevelTest, OnlyASecondLossOfALevelNeverWonShowsTheHint) {
