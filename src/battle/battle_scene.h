@@ -209,6 +209,8 @@ public:
     LevelFlow* flow() const { return flow_.get(); }
     BattleInput* input() const { return input_.get(); }
     BattleHud* hud() const { return hud_.get(); }
+    /// The town's navigation column; none in a level.
+    const Group* navigationColumn() const { return navigation_.get(); }
     /// Made in every battle; it edits only with the editor's build switch on.
     LevelEditor* levelEditor() const { return levelEditor_.get(); }
     /// Null unless the settings ask for the chat in battle.

@@ -4,6 +4,7 @@
 
 #include "battle/battle_scene.h"
 #include "battle/flow/level_flow.h"
+#include "battle/input/battle_hud.h"
 #include "battle/scene/town_work.h"
 #include "content/ui/tiled_map.h"
 #include "editor/level_editor.h"
@@ -132,8 +133,8 @@ void HudBridge::setChatVisible(bool visible) {
 
 namespace {
 
-/// Pixels between the status bar and what is kept in view under it.
-constexpr double kClearOfStatusbar = 4;
+/// Pixels between the bars and buttons over the map and what is kept in view beside them.
+constexpr double kClearOfHud = 4;
 
 /// What a box must move on screen to lie within the free room, each axis on its own; a box too big keeps its top left.
 Vec2 shiftInto(const Bounds& box, const Bounds& room) {
@@ -147,10 +148,26 @@ Vec2 shiftInto(const Bounds& box, const Bounds& room) {
 
 }  // namespace
 
-Vec2 HudBridge::bringIntoView(Bounds onScreen) {
+/// The screen but the status bar, the town's navigation column and the buttons down its left side.
+Bounds HudBridge::freeRoom() const {
     const Size screen = scene_.gameFrame().screen.size();
-    const double top = scene_.statusbar().contentBounds().yMax + kClearOfStatusbar;
-    const Bounds room{.xMin = 0, .yMin = top, .xMax = screen.width, .yMax = screen.height};
+    Bounds room{.xMin = 0,
+                .yMin = scene_.statusbar().contentBounds().yMax + kClearOfHud,
+                .xMax = screen.width,
+                .yMax = screen.height};
+    if (const Group* column = scene_.navigationColumn()) room.xMax = column->contentBounds().xMin - kClearOfHud;
+    if (const BattleHud* hud = scene_.hud()) {
+        for (const Button* button : {hud->zoomInButton(), hud->zoomOutButton(), hud->settingsButton()}) {
+            if (!button || !button->isVisible) continue;
+            const Bounds at = button->contentBounds();
+            if (at.xMax < screen.width / 2) room.xMin = std::max(room.xMin, at.xMax + kClearOfHud);
+        }
+    }
+    return room;
+}
+
+Vec2 HudBridge::bringIntoView(Bounds onScreen) {
+    const Bounds room = freeRoom();
     const Vec2 wanted = shiftInto(onScreen, room);
     if (wanted == Vec2{}) return {};
     TiledMap& map = scene_.map();
