@@ -34,7 +34,7 @@
 #include "talents/ui/talent_popup.h"
 #include "tests/app/online_game.h"
 #include "tests/app/standin_process.h"
-#include "tests/battle/journey/player/first_level_player.h"
+#include "tests/battle/journey/player/level_player.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
@@ -247,8 +247,8 @@ void winFirstLevel(OnlineGame& game) {
     std::string lost;
     for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
         ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
-        FirstLevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
-        const FirstLevelPlayer::Play result = player.play(true);
+        LevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
+        const LevelPlayer::Play result = player.play(true);
         if (result.won) {
             lookIntoTheBagOfTheEnd(game, player.scene());
             break;

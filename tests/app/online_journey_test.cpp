@@ -18,7 +18,7 @@
 #include "online/ui/main_menu_scene.h"
 #include "tests/app/online_game.h"
 #include "tests/app/standin_process.h"
-#include "tests/battle/journey/player/first_level_player.h"
+#include "tests/battle/journey/player/level_player.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
@@ -147,8 +147,8 @@ void firstStart(PlayersMachine& machine, const GameSettings& server, Journey& wo
     game.play(3000);
     saveScreenshot(game, "journey_10_battle");
 
-    FirstLevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
-    const FirstLevelPlayer::Play result = player.play(true);
+    LevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
+    const LevelPlayer::Play result = player.play(true);
     ASSERT_TRUE(result.won) << player.describe(result);
     EndLevelPopup* end = player.scene().endLevelPopup();
     ASSERT_TRUE(end && end->isVisible);

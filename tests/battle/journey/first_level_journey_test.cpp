@@ -9,7 +9,7 @@
 #include "items/item_string.h"
 #include "online/ui/guardian_creation_scene.h"
 #include "talents/guardian_path.h"
-#include "tests/battle/journey/player/first_level_player.h"
+#include "tests/battle/journey/player/level_player.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -94,11 +94,11 @@ std::string firstWeapon(GuardianPath path) {
     return itemToString(weapon);
 }
 
-/// The first level as a player meets it: entered as the level popup enters it, played by the `FirstLevelPlayer`.
+/// The first level as a player meets it: entered as the level popup enters it, played by the `LevelPlayer`.
 /// Every error the battle logs, a failed guarded stage among them, fails the journey.
 class FirstLevelJourney : public BattleSceneTest {
 protected:
-    using Play = FirstLevelPlayer::Play;
+    using Play = LevelPlayer::Play;
 
     /// A replay: the second ranks of the towers open with the level's first win, so a new player cannot upgrade here.
     BattleScene& enterFirstLevel(std::string_view path, bool wonBefore = true, std::uint64_t waveSeed = kWaveSeed) {
@@ -116,7 +116,7 @@ protected:
     Play play(bool act, const std::function<bool()>& stopWhen = {}) { return player.play(act, stopWhen); }
     std::string describe(const Play& result) const { return player.describe(result); }
 
-    FirstLevelPlayer player{*this, [this](double milliseconds) { wait(milliseconds); }};
+    LevelPlayer player{*this, [this](double milliseconds) { wait(milliseconds); }};
 };
 
 class EachPath : public FirstLevelJourney, public testing::WithParamInterface<const char*> {};
@@ -155,7 +155,7 @@ TEST_F(FirstLevelJourney, ARightClickOnTheWayAfterTheWalkingLessonOnlyWalks) {
     std::vector<GridPos> spots = player.spotsAround(player.killingGround());
     int built = 0;
     for (std::size_t spot = 0; spot < spots.size() && built < 2; ++spot) {
-        built += player.order(spots[spot], FirstLevelPlayer::kArcher) ? 1 : 0;
+        built += player.order(spots[spot], LevelPlayer::kArcher) == LevelPlayer::Order::Paid ? 1 : 0;
     }
     ASSERT_EQ(built, 2);
     ASSERT_TRUE(scene().tutorialHooks().onGuardianMoved) << "the lesson on walking was not given";
@@ -200,7 +200,7 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
 
         const BoardElement* tower = nullptr;
         for (const Ref<BoardElement>& element : scene().board()->blocks()) {
-            if (element && element->id == FirstLevelPlayer::kArcherII) tower = element.get();
+            if (element && element->id == LevelPlayer::kArcherII) tower = element.get();
         }
         ASSERT_NE(tower, nullptr);
         click(player.onScreen(tower->position()));

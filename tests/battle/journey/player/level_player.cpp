@@ -1,4 +1,4 @@
-#include "tests/battle/journey/player/first_level_player.h"
+#include "tests/battle/journey/player/level_player.h"
 
 #include <algorithm>
 
@@ -21,35 +21,31 @@ namespace {
 /// Game time a level may take at most before the journey calls it stuck.
 constexpr double kLongestLevel = 15 * 60 * 1000;
 constexpr double kStep = 500;
-/// Archers built before the first upgrade, and at most.
-constexpr std::size_t kFirstArchers = 2;
-constexpr std::size_t kMostArchers = 8;
-
 }  // namespace
 
-BattleScene& FirstLevelPlayer::scene() const {
+BattleScene& LevelPlayer::scene() const {
     auto* battle = dynamic_cast<BattleScene*>(driver_.engine.scenes.current());
     if (!battle) throw std::runtime_error("no battle is under way");
     return *battle;
 }
 
-Vec2 FirstLevelPlayer::onScreen(Vec2 mapPoint) const {
+Vec2 LevelPlayer::onScreen(Vec2 mapPoint) const {
     return scene().map().physicsGroup.localToContent(mapPoint);
 }
 
-void FirstLevelPlayer::rightClick(Vec2 position) {
+void LevelPlayer::rightClick(Vec2 position) {
     driver_.engine.input.sendMouse({.action = MouseAction::Down, .position = position, .isSecondaryButtonDown = true});
     driver_.engine.input.sendMouse({.action = MouseAction::Up, .position = position});
     driver_.tick();
 }
 
-void FirstLevelPlayer::closeLessons() {
+void LevelPlayer::closeLessons() {
     for (int guard = 0; guard < 10 && scene().frame.popups.top() && driver_.findText("OK"); ++guard) {
         driver_.click("OK");
     }
 }
 
-std::vector<Monster*> FirstLevelPlayer::monsters() const {
+std::vector<Monster*> LevelPlayer::monsters() const {
     std::vector<Monster*> found;
     for (const Ref<BattleUnit>& unit : scene().field().monsters) {
         if (auto* monster = dynamic_cast<Monster*>(unit.get()); monster && monster->isStanding()) {
@@ -59,11 +55,17 @@ std::vector<Monster*> FirstLevelPlayer::monsters() const {
     return found;
 }
 
-const PixelPath& FirstLevelPlayer::way() const {
-    return *scene().board()->grid.pathing().spawnPoints.front().paths.front();
+std::vector<const PixelPath*> LevelPlayer::ways() const {
+    std::vector<const PixelPath*> found;
+    for (const SpawnPoint& spawn : scene().board()->grid.pathing().spawnPoints) {
+        for (const std::optional<PixelPath>& path : spawn.paths) {
+            if (path && !path->empty()) found.push_back(&*path);
+        }
+    }
+    return found;
 }
 
-std::vector<const BoardElement*> FirstLevelPlayer::buildSpots() const {
+std::vector<const BoardElement*> LevelPlayer::buildSpots() const {
     std::vector<const BoardElement*> spots;
     for (const Ref<BoardElement>& element : scene().board()->blocks()) {
         if (element && element->id == kBuildingSpotId) spots.push_back(element.get());
@@ -71,27 +73,30 @@ std::vector<const BoardElement*> FirstLevelPlayer::buildSpots() const {
     return spots;
 }
 
-double FirstLevelPlayer::archerReach() const {
-    return (findItemByID(kArcher)->tower->range + 0.5) * scene().blockSize();
+double LevelPlayer::reach() const {
+    return (findItemByID(plan_.builds.front())->tower->range + 0.5) * scene().blockSize();
 }
 
-Vec2 FirstLevelPlayer::killingGround() const {
+Vec2 LevelPlayer::killingGround() const {
     const std::vector<const BoardElement*> spots = buildSpots();
-    const double reach = archerReach();
-    Vec2 best = way().front();
+    const double towerReach = reach();
+    std::optional<Vec2> best;
     std::size_t most = 0;
-    for (const Vec2 point : way()) {
-        const auto covering = static_cast<std::size_t>(std::ranges::count_if(
-            spots, [&](const BoardElement* spot) { return (spot->position() - point).length() < reach; }));
-        if (covering > most) {
-            most = covering;
-            best = point;
+    for (const PixelPath* way : ways()) {
+        for (const Vec2 point : *way) {
+            const auto covering = static_cast<std::size_t>(std::ranges::count_if(
+                spots, [&](const BoardElement* spot) { return (spot->position() - point).length() < towerReach; }));
+            if (!best || covering > most) {
+                most = covering;
+                best = point;
+            }
         }
     }
-    return best;
+    if (!best) throw std::runtime_error("the monsters have no way");
+    return *best;
 }
 
-std::vector<GridPos> FirstLevelPlayer::spotsAround(Vec2 ground) const {
+std::vector<GridPos> LevelPlayer::spotsAround(Vec2 ground) const {
     std::vector<const BoardElement*> spots = buildSpots();
     std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return (spot->position() - ground).length(); });
     std::vector<GridPos> cells;
@@ -99,29 +104,39 @@ std::vector<GridPos> FirstLevelPlayer::spotsAround(Vec2 ground) const {
     return cells;
 }
 
-bool FirstLevelPlayer::order(GridPos cell, ElementId choice) {
-    Board& board = *scene().board();
-    BoardElement* element = board.getElementByCoordinates(cell);
+LevelPlayer::Order LevelPlayer::order(GridPos cell, ElementId choice) {
+    BoardElement* element = scene().board()->getElementByCoordinates(cell);
     const ElementRow* row = findItemByID(choice);
-    const CostRow* cost = row ? findCostByID(row->costID) : nullptr;
-    if (!element || !cost || scene().metalScraps() < cost->metalScraps.value_or(0)) return false;
+    const CostRow* cost = row && row->costID ? findCostByID(*row->costID) : nullptr;
+    if (!element || !cost) return Order::Refused;
+    if (scene().metalScraps() < cost->metalScraps.value_or(0)) return Order::TooDear;
     const double before = scene().metalScraps();
     driver_.click(onScreen(element->position()));
     driver_.tick();
     const ChoiceControl* control = scene().upgradeOverlay()->choiceFor(choice);
     const bool locked = control && control->lock && control->lock->isVisible;
-    if (locked && choice == kArcherII) upgradesLocked_ = true;
     if (!control || !control->group->isVisible || !control->button->isVisible || locked) {
         rightClick(onScreen(scene().guardian()->position()));  // closes the ring
-        return false;
+        return Order::Refused;
     }
     driver_.click(*control->button);
     driver_.click(*control->toggle);
     closeLessons();
-    return scene().metalScraps() < before;
+    // The guardian's bonuses may make the price another than the row's.
+    return scene().metalScraps() < before ? Order::Paid : Order::TooDear;
 }
 
-int FirstLevelPlayer::castReadyAbilities() {
+LevelPlayer::Order LevelPlayer::upgrade(GridPos tower) {
+    const BoardElement* element = scene().board()->getElementByCoordinates(tower);
+    const ElementRow* row = element ? findItemByID(element->id) : nullptr;
+    if (!row) return Order::Refused;
+    for (const ElementId next : row->upgrades) {
+        if (const Order done = order(tower, next); done != Order::Refused) return done;
+    }
+    return Order::Refused;
+}
+
+int LevelPlayer::castReadyAbilities() {
     Guardian* guardian = scene().guardian();
     GuardianWheel* wheel = scene().guardianWheel();
     if (!guardian || !guardian->isAlive || !wheel || monsters().empty()) return 0;
@@ -142,13 +157,13 @@ int FirstLevelPlayer::castReadyAbilities() {
     return casts;
 }
 
-FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
+LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
     Play result;
-    upgradesLocked_ = false;
-    const Vec2 ground = killingGround();
-    std::vector<GridPos> spots = spotsAround(ground);
+    topped_.clear();
+    std::size_t wayCount = ways().size();
+    Vec2 ground = killingGround();
     std::vector<GridPos> towers;
-    for (double time = 0; time < kLongestLevel; time += kStep) {
+    for (; result.milliseconds < kLongestLevel; result.milliseconds += kStep) {
         closeLessons();
         if (scene().flow()->levelEnd.hasEnded()) {
             result.ended = true;
@@ -160,8 +175,13 @@ FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool
             driver_.click(*scene().statusbar().findItemByID(CounterId::Wave)->image);
         }
         if (stopWhen && stopWhen()) return result;
+        // A change of the level's timeline may open new ways, and with them another killing ground.
+        if (const std::size_t now = ways().size(); now != wayCount) {
+            wayCount = now;
+            ground = killingGround();
+        }
         if (act && !scene().isPaused()) {
-            buildOrUpgrade(spots, towers, result);
+            buildOrUpgrade(ground, towers, result);
             holdTheGround(ground, towers.size());
             result.casts += castReadyAbilities();
         }
@@ -170,29 +190,35 @@ FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool
     return result;
 }
 
-void FirstLevelPlayer::buildOrUpgrade(const std::vector<GridPos>& spots, std::vector<GridPos>& towers, Play& result) {
-    const auto upgraded = static_cast<std::size_t>(result.upgraded);
-    const bool mayBuild = towers.size() < spots.size() && towers.size() < kMostArchers;
-    // A new player finds the second rank under its padlock until the level's first win, and builds on instead.
-    const bool doneUpgrading = upgraded == towers.size() || upgradesLocked_;
-    if (mayBuild && (towers.size() < kFirstArchers || doneUpgrading)) {
-        if (order(spots[towers.size()], kArcher)) {
-            towers.push_back(spots[towers.size()]);
+void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result) {
+    const auto rising = std::ranges::find_if(towers, [&](GridPos cell) { return !topped_[{cell.i, cell.j}]; });
+    const std::vector<GridPos> spots = spotsAround(ground);
+    const bool mayBuild = !spots.empty() && towers.size() < plan_.mostTowers;
+    // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
+    // on instead.
+    if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
+        const ElementId kind = plan_.builds[towers.size() % plan_.builds.size()];
+        if (order(spots.front(), kind) == Order::Paid) {
+            towers.push_back(spots.front());
             ++result.built;
         }
-    } else if (!doneUpgrading && order(towers[upgraded], kArcherII)) {
-        ++result.upgraded;
+    } else if (rising != towers.end()) {
+        switch (upgrade(*rising)) {
+            case Order::Paid: ++result.upgraded; break;
+            case Order::Refused: topped_[{rising->i, rising->j}] = true; break;
+            case Order::TooDear: break;
+        }
     }
 }
 
-void FirstLevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
+void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     const Guardian* guardian = scene().guardian();
     if (!guardian || !guardian->isAlive || towers < 2) return;
     const double away = (onScreen(guardian->position()) - onScreen(ground)).length();
     if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(ground));
 }
 
-std::string FirstLevelPlayer::describe(const Play& result) const {
+std::string LevelPlayer::describe(const Play& result) const {
     return fmt::format(
         "built {}, upgraded {}, casts {}, wave {}, monsters {}, lives {}, paused {} ({} holds), "
         "tutorial {}, texts {}",

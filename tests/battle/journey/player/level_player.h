@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/battle_scene.h"
+#include "combat/world/monster.h"
+#include "tests/support/test_driver.h"
+
+namespace drunvald {
+
+/// What a `LevelPlayer` builds: the kinds of new towers in turn, and how many it builds before it upgrades.
+struct LevelPlan {
+    std::vector<ElementId> builds = {1001};  ///< The archer.
+    std::size_t firstTowers = 2;
+    std::size_t mostTowers = 8;
+};
+
+/// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
+/// clicks and the keys of the wheel, on whatever battle scene is current. The battle's own journeys, the journeys over
+/// the network and the campaign share it; each hands in how its game lets time pass.
+class LevelPlayer {
+public:
+    static constexpr ElementId kArcher = 1001;
+    static constexpr ElementId kArcherII = 1003;
+    static constexpr ElementId kSniper = 1002;
+
+    using Plan = LevelPlan;
+
+    struct Play {
+        int built = 0;
+        int upgraded = 0;
+        int casts = 0;
+        bool won = false;
+        bool ended = false;
+        /// Game time from the first look to the end.
+        double milliseconds = 0;
+    };
+
+    /// What came of an order on the ring.
+    enum class Order { Paid, TooDear, Refused };
+
+    LevelPlayer(TestDriver& driver, std::function<void(double)> wait, Plan plan = {})
+        : driver_(driver), wait_(std::move(wait)), plan_(std::move(plan)) {}
+
+    /// Builds towers of the plan around the killing ground, then takes each up the ranks that its ring offers unlocked
+    /// as money allows, the lowest first, and builds more once none can rise further; keeps the guardian on the
+    /// killing ground whatever its life, as a new player does, and casts whatever is ready, until the level ends or
+    /// `stopWhen` says so. Without `act` it only taps the wave button, which ends the lessons' hold on the waves.
+    Play play(bool act, const std::function<bool()>& stopWhen = {});
+    std::string describe(const Play& result) const;
+
+    BattleScene& scene() const;
+    Vec2 onScreen(Vec2 mapPoint) const;
+    void rightClick(Vec2 position);
+    void closeLessons();
+    /// The point of the monsters' ways that most build spots reach: there the guardian holds the monsters under the
+    /// towers.
+    Vec2 killingGround() const;
+    /// The free build spots, the nearest to the point first.
+    std::vector<GridPos> spotsAround(Vec2 ground) const;
+    /// Taps the element, then the ring's choice and its check mark.
+    Order order(GridPos cell, ElementId choice);
+    std::vector<Monster*> monsters() const;
+
+private:
+    /// Every way of every spawn point that the board holds now.
+    std::vector<const PixelPath*> ways() const;
+    std::vector<const BoardElement*> buildSpots() const;
+    /// How far the first kind of the plan reaches, from the middle of its cell.
+    double reach() const;
+    /// Presses the key of every ability that is ready; a targeted one is released on the monster nearest the guardian.
+    int castReadyAbilities();
+    void buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result);
+    /// Takes the tower one rank up, along the first of its upgrades that the ring offers unlocked.
+    Order upgrade(GridPos tower);
+    /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
+    /// whenever a fight has drawn it away.
+    void holdTheGround(Vec2 ground, std::size_t towers);
+
+    TestDriver& driver_;
+    std::function<void(double)> wait_;
+    Plan plan_;
+    /// The towers whose ring offers no further rank, by cell.
+    std::map<std::pair<int, int>, bool> topped_;
+};
+
+}  // namespace drunvald
