@@ -32,6 +32,7 @@
 #include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
 #include "talents/ui/talent_popup.h"
+#include "tests/app/journey_support.h"
 #include "tests/app/online_game.h"
 #include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/level_player.h"
@@ -46,23 +47,6 @@ constexpr std::string_view kPassword = "anvil9ember";
 constexpr int kMostAttempts = 3;
 /// Wins of the first level at most until a drop suits the guardian; a third of the drops are not gear.
 constexpr int kMostWins = 8;
-
-/// The first shown object of this type, from the bottom of the tree to the top; the topmost when `topmost`.
-template <class Shown>
-Shown* findShown(const Group& group, bool topmost = true) {
-    Shown* found = nullptr;
-    for (const DisplayObject& child : group) {
-        if (!child.isVisible) continue;
-        if (auto* match = dynamic_cast<Shown*>(const_cast<DisplayObject*>(&child))) {
-            found = match;
-            if (!topmost) return found;
-        }
-        if (child.isGroup()) {
-            if (Shown* inner = findShown<Shown>(static_cast<const Group&>(child), topmost)) found = inner;
-        }
-    }
-    return found;
-}
 
 template <class Shown>
 Shown* shown(OnlineGame& game) {
@@ -99,16 +83,6 @@ ItemPlaces itemPlaces(GameState& state) {
     }
     return places;
 }
-
-/// A folder of its own for the test, empty at the start and gone at the end.
-struct FreshFolder {
-    explicit FreshFolder(std::string where) : path(std::move(where)) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~FreshFolder() { std::filesystem::remove_all(path); }
-    std::string path;
-};
 
 /// Opens the first checkpoint's popup on the map and starts its first level.
 void startFirstLevel(OnlineGame& game) {

@@ -16,6 +16,7 @@
 #include "online/ui/guardian_creation_scene.h"
 #include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
+#include "tests/app/journey_support.h"
 #include "tests/app/online_game.h"
 #include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/level_player.h"
@@ -31,16 +32,6 @@ constexpr std::string_view kPassword = "hearth7stone";
 constexpr std::string_view kGuardian = "Eldgrim";
 /// The waves that the server rolls for the journey's level, the same every run.
 constexpr std::uint64_t kWaveSeed = 7;
-
-/// A folder of its own for the test, empty at the start and gone at the end.
-struct FreshFolder {
-    explicit FreshFolder(std::string where) : path(std::move(where)) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~FreshFolder() { fs::remove_all(path); }
-    std::string path;
-};
 
 /// The levels of the first checkpoint as its popup on the map shows them.
 struct LevelMarks {
