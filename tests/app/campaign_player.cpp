@@ -27,7 +27,9 @@ namespace {
 /// What a player builds on the campaign's levels: archers for their pace, and every third a sniper for its reach.
 const LevelPlan kCampaignPlan{.builds = {LevelPlayer::kArcher, LevelPlayer::kArcher, LevelPlayer::kSniper},
                               .firstTowers = 2,
-                              .mostTowers = 14};
+                              .mostTowers = 14,
+                              .spreadOverTheWays = true,
+                              .fallBackBelow = 0.35};
 /// A flag or button this far from the screen's edge is in view.
 constexpr double kViewMargin = 120;
 /// The drag of the map goes in steps of this many points at most.

@@ -21,6 +21,10 @@ namespace {
 /// Game time a level may take at most before the journey calls it stuck.
 constexpr double kLongestLevel = 15 * 60 * 1000;
 constexpr double kStep = 500;
+/// A point this share of the screen's height away from its edges is in view, clear of the status bar and the wheel.
+constexpr double kViewMargin = 0.2;
+/// A guardian that fell back goes to the front again with this share of its life.
+constexpr double kHealedEnough = 0.9;
 }  // namespace
 
 BattleScene& LevelPlayer::scene() const {
@@ -31,6 +35,17 @@ BattleScene& LevelPlayer::scene() const {
 
 Vec2 LevelPlayer::onScreen(Vec2 mapPoint) const {
     return scene().map().physicsGroup.localToContent(mapPoint);
+}
+
+Vec2 LevelPlayer::inView(Vec2 mapPoint) {
+    const Size screen = driver_.engine.window.contentSize();
+    const Vec2 at = onScreen(mapPoint);
+    const double margin = kViewMargin * std::min(screen.width, screen.height);
+    if (at.x < margin || at.x > screen.width - margin || at.y < margin || at.y > screen.height - margin) {
+        scene().centreCameraOn(mapPoint);
+        driver_.tick();
+    }
+    return onScreen(mapPoint);
 }
 
 void LevelPlayer::rightClick(Vec2 position) {
@@ -104,20 +119,45 @@ std::vector<GridPos> LevelPlayer::spotsAround(Vec2 ground) const {
     return cells;
 }
 
+std::vector<GridPos> LevelPlayer::bestSpots(Vec2 ground) const {
+    const std::vector<const PixelPath*> all = ways();
+    const double towerReach = reach();
+    const auto covered = [&](const BoardElement* spot) {
+        std::size_t points = 0;
+        for (const PixelPath* way : all) {
+            points += static_cast<std::size_t>(std::ranges::count_if(
+                *way, [&](Vec2 point) { return (spot->position() - point).length() < towerReach; }));
+        }
+        return points;
+    };
+    std::vector<std::pair<const BoardElement*, std::size_t>> spots;
+    for (const BoardElement* spot : buildSpots()) spots.emplace_back(spot, covered(spot));
+    std::ranges::sort(spots, [&](const auto& a, const auto& b) {
+        if (a.second != b.second) return a.second > b.second;
+        return (a.first->position() - ground).length() < (b.first->position() - ground).length();
+    });
+    std::vector<GridPos> cells;
+    for (const auto& [spot, points] : spots) cells.push_back(spot->cell);
+    return cells;
+}
+
 LevelPlayer::Order LevelPlayer::order(GridPos cell, ElementId choice) {
     BoardElement* element = scene().board()->getElementByCoordinates(cell);
     const ElementRow* row = findItemByID(choice);
     const CostRow* cost = row && row->costID ? findCostByID(*row->costID) : nullptr;
     if (!element || !cost) return Order::Refused;
-    if (scene().metalScraps() < cost->metalScraps.value_or(0)) return Order::TooDear;
     const double before = scene().metalScraps();
-    driver_.click(onScreen(element->position()));
+    driver_.click(inView(element->position()));
     driver_.tick();
+    // The ring tells what is locked; the money only what is too dear for now.
     const ChoiceControl* control = scene().upgradeOverlay()->choiceFor(choice);
     const bool locked = control && control->lock && control->lock->isVisible;
-    if (!control || !control->group->isVisible || !control->button->isVisible || locked) {
-        rightClick(onScreen(scene().guardian()->position()));  // closes the ring
-        return Order::Refused;
+    const bool offered = control && control->group->isVisible && control->button->isVisible && !locked;
+    if (!offered || before < cost->metalScraps.value_or(0)) {
+        // A right click closes the ring; on the guardian it walks nowhere.
+        const Guardian* guardian = scene().guardian();
+        rightClick(onScreen(guardian && guardian->isAlive ? guardian->position() : element->position()));
+        return offered ? Order::TooDear : Order::Refused;
     }
     driver_.click(*control->button);
     driver_.click(*control->toggle);
@@ -126,7 +166,15 @@ LevelPlayer::Order LevelPlayer::order(GridPos cell, ElementId choice) {
     return scene().metalScraps() < before ? Order::Paid : Order::TooDear;
 }
 
+bool LevelPlayer::isUnderConstruction(GridPos cell) const {
+    return std::ranges::any_of(scene().board()->constructionBars(), [&](const ConstructionBar& bar) {
+        return bar.inUse && bar.baseElement && bar.baseElement->cell == cell;
+    });
+}
+
 LevelPlayer::Order LevelPlayer::upgrade(GridPos tower) {
+    // The ring of a tower going up offers no ranks yet.
+    if (isUnderConstruction(tower)) return Order::TooDear;
     const BoardElement* element = scene().board()->getElementByCoordinates(tower);
     const ElementRow* row = element ? findItemByID(element->id) : nullptr;
     if (!row) return Order::Refused;
@@ -160,6 +208,8 @@ int LevelPlayer::castReadyAbilities() {
 LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
     Play result;
     topped_.clear();
+    fallingBack_ = false;
+    if (const Guardian* guardian = scene().guardian()) retreat_ = guardian->position();
     std::size_t wayCount = ways().size();
     Vec2 ground = killingGround();
     std::vector<GridPos> towers;
@@ -192,10 +242,11 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
 
 void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result) {
     const auto rising = std::ranges::find_if(towers, [&](GridPos cell) { return !topped_[{cell.i, cell.j}]; });
-    const std::vector<GridPos> spots = spotsAround(ground);
+    const std::vector<GridPos> spots = plan_.spreadOverTheWays ? bestSpots(ground) : spotsAround(ground);
     const bool mayBuild = !spots.empty() && towers.size() < plan_.mostTowers;
     // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
     // on instead.
+    if (std::getenv("DEBUG_PLAYER")) fprintf(stderr, "t=%.0f metal=%.0f towers=%zu spots=%zu rising=%d\n", result.milliseconds, scene().metalScraps(), towers.size(), spots.size(), int(rising != towers.end()));
     if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
         const ElementId kind = plan_.builds[towers.size() % plan_.builds.size()];
         if (order(spots.front(), kind) == Order::Paid) {
@@ -203,7 +254,9 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
             ++result.built;
         }
     } else if (rising != towers.end()) {
-        switch (upgrade(*rising)) {
+        const Order o = upgrade(*rising);
+        if (std::getenv("DEBUG_PLAYER")) fprintf(stderr, "  upgrade %d,%d -> %d\n", rising->i, rising->j, int(o));
+        switch (o) {
             case Order::Paid: ++result.upgraded; break;
             case Order::Refused: topped_[{rising->i, rising->j}] = true; break;
             case Order::TooDear: break;
@@ -214,16 +267,20 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
 void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     const Guardian* guardian = scene().guardian();
     if (!guardian || !guardian->isAlive || towers < 2) return;
-    const double away = (onScreen(guardian->position()) - onScreen(ground)).length();
-    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(onScreen(ground));
+    const double life = guardian->maxHp > 0 ? guardian->hp / guardian->maxHp : 1;
+    if (plan_.fallBackBelow > 0 && life < plan_.fallBackBelow) fallingBack_ = true;
+    if (fallingBack_ && life >= kHealedEnough) fallingBack_ = false;
+    const Vec2 goal = fallingBack_ ? retreat_ : ground;
+    const double away = (onScreen(guardian->position()) - onScreen(goal)).length();
+    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(inView(goal));
 }
 
 std::string LevelPlayer::describe(const Play& result) const {
     return fmt::format(
-        "built {}, upgraded {}, casts {}, wave {}, monsters {}, lives {}, paused {} ({} holds), "
+        "built {}, upgraded {}, casts {}, wave {}, monsters {}, lives {}, guardian alive {}, paused {} ({} holds), "
         "tutorial {}, texts {}",
         result.built, result.upgraded, result.casts, scene().currentWave().index, monsters().size(),
-        scene().scores().remainingLives, scene().isPaused(), scene().pauseHolds().size(), scene().tutorialOngoing(),
+        scene().scores().remainingLives, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(), scene().tutorialOngoing(),
         testing::PrintToString(driver_.shownTexts()));
 }
 

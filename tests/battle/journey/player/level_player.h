@@ -16,6 +16,11 @@ struct LevelPlan {
     std::vector<ElementId> builds = {1001};  ///< The archer.
     std::size_t firstTowers = 2;
     std::size_t mostTowers = 8;
+    /// Builds first where a tower reaches the most of all the monsters' ways, rather than nearest the killing ground.
+    bool spreadOverTheWays = false;
+    /// Below this share of its life the guardian walks back to where it started, which is out of the fight, until it
+    /// has healed; at 0 it holds the ground whatever its life.
+    double fallBackBelow = 0;
 };
 
 /// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
@@ -54,6 +59,8 @@ public:
 
     BattleScene& scene() const;
     Vec2 onScreen(Vec2 mapPoint) const;
+    /// Where the point stands on the screen, after the camera has gone to it if it stood near the edge or beyond.
+    Vec2 inView(Vec2 mapPoint);
     void rightClick(Vec2 position);
     void closeLessons();
     /// The point of the monsters' ways that most build spots reach: there the guardian holds the monsters under the
@@ -61,6 +68,8 @@ public:
     Vec2 killingGround() const;
     /// The free build spots, the nearest to the point first.
     std::vector<GridPos> spotsAround(Vec2 ground) const;
+    /// The free build spots, those that reach the most of the ways first.
+    std::vector<GridPos> bestSpots(Vec2 ground) const;
     /// Taps the element, then the ring's choice and its check mark.
     Order order(GridPos cell, ElementId choice);
     std::vector<Monster*> monsters() const;
@@ -74,10 +83,11 @@ private:
     /// Presses the key of every ability that is ready; a targeted one is released on the monster nearest the guardian.
     int castReadyAbilities();
     void buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result);
+    bool isUnderConstruction(GridPos cell) const;
     /// Takes the tower one rank up, along the first of its upgrades that the ring offers unlocked.
     Order upgrade(GridPos tower);
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
-    /// whenever a fight has drawn it away.
+    /// whenever a fight has drawn it away. With a plan that falls back, a hurt guardian heals away from the fight.
     void holdTheGround(Vec2 ground, std::size_t towers);
 
     TestDriver& driver_;
@@ -85,6 +95,9 @@ private:
     Plan plan_;
     /// The towers whose ring offers no further rank, by cell.
     std::map<std::pair<int, int>, bool> topped_;
+    /// Where the guardian started, and whether it is on its way there to heal.
+    Vec2 retreat_;
+    bool fallingBack_ = false;
 };
 
 }  // namespace drunvald
