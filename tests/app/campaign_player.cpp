@@ -24,12 +24,14 @@
 namespace drunvald {
 namespace {
 
-/// What a player builds on the campaign's levels: archers for their pace, and every third a sniper for its reach.
-const LevelPlan kCampaignPlan{.builds = {LevelPlayer::kArcher, LevelPlayer::kArcher, LevelPlayer::kSniper},
-                              .firstTowers = 2,
+/// How a player plays the campaign's levels: a dozen archers round the killing ground before any goes up a rank, since a
+/// new archer buys as much damage for its price as a rank does and reaches more of the way; the guardian stands where
+/// later ways join, and heals away from the monsters when its life runs low.
+const LevelPlan kCampaignPlan{.builds = {LevelPlayer::kArcher},
+                              .firstTowers = 12,
                               .mostTowers = 14,
-                              .spreadOverTheWays = true,
-                              .fallBackBelow = 0.35};
+                              .groundInTheSecondHalf = true,
+                              .fallBackBelow = 0.6};
 /// A flag or button this far from the screen's edge is in view.
 constexpr double kViewMargin = 120;
 /// The drag of the map goes in steps of this many points at most.
@@ -246,10 +248,27 @@ void CampaignPlayer::wearBetterGear() {
         for (int guard = 0; guard < 3 && (shown<ItemPopup>(game_) || shown<ItemSelectionPopup>(game_)); ++guard) {
             closePopup();
         }
+        // The list stays off the popup stack: a tap on its shade, beside it, closes it.
+        if (const ItemSelectionPopup* open = shown<ItemSelectionPopup>(game_)) {
+            const Bounds bounds = open->contentBounds();
+            game_.click(Vec2{bounds.xMin / 2, game_.engine.window.contentSize().height / 2});
+            game_.play(1500);
+        }
     }
     spendTalentPoints();
-    game_.click(game_.scene<GuardianMenuScene>().menu()->backButton());
-    if (!game_.reach(WorldMapScene::kName)) throw std::runtime_error("the equipment screen led not to the map");
+    // Whatever still lies over the screen goes with the deselect key, then the back button leads to the map.
+    for (int guard = 0; guard < 4 && game_.sceneName() == GuardianMenuScene::kName; ++guard) {
+        if (game_.frame.popups.top() || shown<ItemPopup>(game_) || shown<TalentPopup>(game_)) {
+            closePopup();
+            continue;
+        }
+        game_.click(game_.scene<GuardianMenuScene>().menu()->backButton());
+        game_.play(1000);
+    }
+    if (!game_.reach(WorldMapScene::kName)) {
+        throw std::runtime_error("the equipment screen led not to the map: " +
+                                 testing::PrintToString(game_.shownTexts()));
+    }
     game_.play(1500);
     game_.closeLessons();
 }
@@ -283,14 +302,12 @@ void CampaignPlayer::spendTalentPoints() {
     game_.closeLessons();
 }
 
-std::vector<LevelOutcome> CampaignPlayer::playThrough() {
-    std::vector<LevelOutcome> outcomes;
+void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
     while (const std::optional<NextLevel> level = nextLevel()) {
         outcomes.push_back(playLevel(*level));
-        if (!outcomes.back().won) break;
+        if (!outcomes.back().won) return;
         wearBetterGear();
     }
-    return outcomes;
 }
 
 }  // namespace drunvald

@@ -38,15 +38,16 @@ public:
         GuardianPath path = GuardianPath::Fighter;
         /// The checkpoints it plays; the others it leaves alone.
         std::set<int> checkpoints;
-        int mostTries = 4;
+        int mostTries = 8;
     };
 
     CampaignPlayer(OnlineGame& game, Params params);
 
     /// From the terms of use to the world map of a new guardian.
     void startNewAccount();
-    /// Plays level after level until none is left or one is lost every try. The outcome of each level in turn.
-    std::vector<LevelOutcome> playThrough();
+    /// Plays level after level until none is left or one is lost every try, adding the outcome of each in turn. Throws
+    /// when a screen does not lead where it should.
+    void playThrough(std::vector<LevelOutcome>& outcomes);
 
     int guardianLevel() const;
 

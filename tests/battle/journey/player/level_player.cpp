@@ -1,6 +1,8 @@
 #include "tests/battle/journey/player/level_player.h"
 
 #include <algorithm>
+#include <limits>
+#include <span>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -98,7 +100,8 @@ Vec2 LevelPlayer::killingGround() const {
     std::optional<Vec2> best;
     std::size_t most = 0;
     for (const PixelPath* way : ways()) {
-        for (const Vec2 point : *way) {
+        const std::size_t from = plan_.groundInTheSecondHalf ? way->size() / 2 : 0;
+        for (const Vec2 point : std::span(*way).subspan(from)) {
             const auto covering = static_cast<std::size_t>(std::ranges::count_if(
                 spots, [&](const BoardElement* spot) { return (spot->position() - point).length() < towerReach; }));
             if (!best || covering > most) {
@@ -116,28 +119,6 @@ std::vector<GridPos> LevelPlayer::spotsAround(Vec2 ground) const {
     std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return (spot->position() - ground).length(); });
     std::vector<GridPos> cells;
     for (const BoardElement* spot : spots) cells.push_back(spot->cell);
-    return cells;
-}
-
-std::vector<GridPos> LevelPlayer::bestSpots(Vec2 ground) const {
-    const std::vector<const PixelPath*> all = ways();
-    const double towerReach = reach();
-    const auto covered = [&](const BoardElement* spot) {
-        std::size_t points = 0;
-        for (const PixelPath* way : all) {
-            points += static_cast<std::size_t>(std::ranges::count_if(
-                *way, [&](Vec2 point) { return (spot->position() - point).length() < towerReach; }));
-        }
-        return points;
-    };
-    std::vector<std::pair<const BoardElement*, std::size_t>> spots;
-    for (const BoardElement* spot : buildSpots()) spots.emplace_back(spot, covered(spot));
-    std::ranges::sort(spots, [&](const auto& a, const auto& b) {
-        if (a.second != b.second) return a.second > b.second;
-        return (a.first->position() - ground).length() < (b.first->position() - ground).length();
-    });
-    std::vector<GridPos> cells;
-    for (const auto& [spot, points] : spots) cells.push_back(spot->cell);
     return cells;
 }
 
@@ -209,7 +190,6 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
     Play result;
     topped_.clear();
     fallingBack_ = false;
-    if (const Guardian* guardian = scene().guardian()) retreat_ = guardian->position();
     std::size_t wayCount = ways().size();
     Vec2 ground = killingGround();
     std::vector<GridPos> towers;
@@ -231,6 +211,7 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
             ground = killingGround();
         }
         if (act && !scene().isPaused()) {
+            hideTheChat();
             buildOrUpgrade(ground, towers, result);
             holdTheGround(ground, towers.size());
             result.casts += castReadyAbilities();
@@ -242,11 +223,10 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
 
 void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result) {
     const auto rising = std::ranges::find_if(towers, [&](GridPos cell) { return !topped_[{cell.i, cell.j}]; });
-    const std::vector<GridPos> spots = plan_.spreadOverTheWays ? bestSpots(ground) : spotsAround(ground);
+    const std::vector<GridPos> spots = spotsAround(ground);
     const bool mayBuild = !spots.empty() && towers.size() < plan_.mostTowers;
     // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
     // on instead.
-    if (std::getenv("DEBUG_PLAYER")) fprintf(stderr, "t=%.0f metal=%.0f towers=%zu spots=%zu rising=%d\n", result.milliseconds, scene().metalScraps(), towers.size(), spots.size(), int(rising != towers.end()));
     if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
         const ElementId kind = plan_.builds[towers.size() % plan_.builds.size()];
         if (order(spots.front(), kind) == Order::Paid) {
@@ -254,14 +234,39 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
             ++result.built;
         }
     } else if (rising != towers.end()) {
-        const Order o = upgrade(*rising);
-        if (std::getenv("DEBUG_PLAYER")) fprintf(stderr, "  upgrade %d,%d -> %d\n", rising->i, rising->j, int(o));
-        switch (o) {
+        switch (upgrade(*rising)) {
             case Order::Paid: ++result.upgraded; break;
             case Order::Refused: topped_[{rising->i, rising->j}] = true; break;
             case Order::TooDear: break;
         }
     }
+}
+
+Vec2 LevelPlayer::quietestPoint() const {
+    const std::vector<Monster*> near = monsters();
+    const auto distanceToMonsters = [&](Vec2 point) {
+        double least = std::numeric_limits<double>::max();
+        for (const Monster* monster : near) least = std::min(least, (monster->position() - point).length());
+        return least;
+    };
+    Vec2 best = scene().guardian()->position();
+    double farthest = distanceToMonsters(best);
+    for (const PixelPath* way : ways()) {
+        for (const Vec2 point : *way) {
+            if (const double away = distanceToMonsters(point); away > farthest) {
+                farthest = away;
+                best = point;
+            }
+        }
+    }
+    return best;
+}
+
+void LevelPlayer::hideTheChat() {
+    const ChatPanel* chat = scene().chat();
+    const Guardian* guardian = scene().guardian();
+    if (!chat || !chat->isVisible || !guardian || !guardian->isAlive) return;
+    driver_.pressKey(scene().frame.state.databox["key_hide_chat"].stringOr(""));
 }
 
 void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
@@ -270,7 +275,7 @@ void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     const double life = guardian->maxHp > 0 ? guardian->hp / guardian->maxHp : 1;
     if (plan_.fallBackBelow > 0 && life < plan_.fallBackBelow) fallingBack_ = true;
     if (fallingBack_ && life >= kHealedEnough) fallingBack_ = false;
-    const Vec2 goal = fallingBack_ ? retreat_ : ground;
+    const Vec2 goal = fallingBack_ ? quietestPoint() : ground;
     const double away = (onScreen(guardian->position()) - onScreen(goal)).length();
     if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(inView(goal));
 }

@@ -16,9 +16,10 @@ struct LevelPlan {
     std::vector<ElementId> builds = {1001};  ///< The archer.
     std::size_t firstTowers = 2;
     std::size_t mostTowers = 8;
-    /// Builds first where a tower reaches the most of all the monsters' ways, rather than nearest the killing ground.
-    bool spreadOverTheWays = false;
-    /// Below this share of its life the guardian walks back to where it started, which is out of the fight, until it
+    /// Seeks the killing ground only on the second half of each way, where later ways join and the monsters have
+    /// passed most towers.
+    bool groundInTheSecondHalf = false;
+    /// Below this share of its life the guardian walks to the point of the ways farthest from every monster until it
     /// has healed; at 0 it holds the ground whatever its life.
     double fallBackBelow = 0;
 };
@@ -68,8 +69,6 @@ public:
     Vec2 killingGround() const;
     /// The free build spots, the nearest to the point first.
     std::vector<GridPos> spotsAround(Vec2 ground) const;
-    /// The free build spots, those that reach the most of the ways first.
-    std::vector<GridPos> bestSpots(Vec2 ground) const;
     /// Taps the element, then the ring's choice and its check mark.
     Order order(GridPos cell, ElementId choice);
     std::vector<Monster*> monsters() const;
@@ -86,6 +85,10 @@ private:
     bool isUnderConstruction(GridPos cell) const;
     /// Takes the tower one rank up, along the first of its upgrades that the ring offers unlocked.
     Order upgrade(GridPos tower);
+    /// The chat lies over a corner of the map, and a tap there would reach it, not the map: its key hides it.
+    void hideTheChat();
+    /// The point of the ways that lies farthest from every monster: there a hurt guardian heals out of the fight.
+    Vec2 quietestPoint() const;
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
     /// whenever a fight has drawn it away. With a plan that falls back, a hurt guardian heals away from the fight.
     void holdTheGround(Vec2 ground, std::size_t towers);
@@ -95,8 +98,7 @@ private:
     Plan plan_;
     /// The towers whose ring offers no further rank, by cell.
     std::map<std::pair<int, int>, bool> topped_;
-    /// Where the guardian started, and whether it is on its way there to heal.
-    Vec2 retreat_;
+    /// Whether the guardian is away to heal.
     bool fallingBack_ = false;
 };
 
