@@ -53,9 +53,8 @@ protected:
     /// table. A screen that does not lead where it should fails the test.
     std::vector<LevelOutcome> playThrough(const std::set<int>& checkpoints) {
         OnlineGame game(machine, server.settings());
-        CampaignPlayer player(game, {.accountName = accountName(GetParam()),
-                                     .path = GetParam(),
-                                     .checkpoints = checkpoints});
+        CampaignPlayer player(game,
+                              {.accountName = accountName(GetParam()), .path = GetParam(), .checkpoints = checkpoints});
         std::vector<LevelOutcome> outcomes;
         try {
             player.startNewAccount();
@@ -64,7 +63,8 @@ protected:
             ADD_FAILURE() << error.what();
         }
         for (const LevelOutcome& outcome : outcomes) {
-            std::cout << outcomeLine(outcome, guardianPathName(GetParam())) << "\n" << "  " << outcome.lastTry << "\n";
+            std::cout << outcomeLine(outcome, guardianPathName(GetParam())) << "\n"
+                      << "  " << outcome.lastTry << "\n";
         }
         return outcomes;
     }

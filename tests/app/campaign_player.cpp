@@ -24,10 +24,10 @@
 namespace drunvald {
 namespace {
 
-/// How a player plays the campaign's levels: a dozen archers round the killing ground before any goes up a rank, since a
-/// new archer buys as much damage for its price as a rank does and reaches more of the way; the guardian stands where
+/// How a player plays the campaign's levels: a dozen archers round the killing ground before any goes up a rank, since
+/// a new archer buys as much damage for its price as a rank does and reaches more of the way; the guardian stands where
 /// later ways join, and heals away from the monsters when its life runs low.
-const LevelPlan kCampaignPlan{.builds = {LevelPlayer::kArcher},
+const LevelPlan kCampaignPlan{.builds = {LevelPlayer::kArcher, LevelPlayer::kSniper},
                               .firstTowers = 12,
                               .mostTowers = 14,
                               .groundInTheSecondHalf = true,
@@ -202,7 +202,8 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level) {
             break;
         }
         ++outcome.tries;
-        LevelPlayer player(game_, [this](double milliseconds) { game_.play(milliseconds); }, kCampaignPlan);
+        LevelPlayer player(
+            game_, [this](double milliseconds) { game_.play(milliseconds); }, kCampaignPlan);
         const LevelPlayer::Play result = player.play(true);
         outcome.won = result.won;
         outcome.gameSeconds += result.milliseconds / 1000;
@@ -238,8 +239,7 @@ void CampaignPlayer::wearBetterGear() {
                 bestValue = getItemBaseValue(entry.item);
             }
         }
-        const Text* equip =
-            best ? findLabel(*list->rows()[*best], game_.frame.translate("Equip")) : nullptr;
+        const Text* equip = best ? findLabel(*list->rows()[*best], game_.frame.translate("Equip")) : nullptr;
         if (equip) {
             game_.click(*equip);
             game_.play(1500);

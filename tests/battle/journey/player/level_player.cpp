@@ -285,8 +285,8 @@ std::string LevelPlayer::describe(const Play& result) const {
         "built {}, upgraded {}, casts {}, wave {}, monsters {}, lives {}, guardian alive {}, paused {} ({} holds), "
         "tutorial {}, texts {}",
         result.built, result.upgraded, result.casts, scene().currentWave().index, monsters().size(),
-        scene().scores().remainingLives, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(), scene().tutorialOngoing(),
-        testing::PrintToString(driver_.shownTexts()));
+        scene().scores().remainingLives, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(),
+        scene().tutorialOngoing(), testing::PrintToString(driver_.shownTexts()));
 }
 
 }  // namespace drunvald
