@@ -24,14 +24,6 @@
 namespace drunvald {
 namespace {
 
-/// How a player plays the campaign's levels: a dozen archers round the killing ground before any goes up a rank, since
-/// a new archer buys as much damage for its price as a rank does and reaches more of the way; the guardian stands where
-/// later ways join, and heals away from the monsters when its life runs low.
-const LevelPlan kCampaignPlan{.builds = {LevelPlayer::kArcher, LevelPlayer::kSniper},
-                              .firstTowers = 12,
-                              .mostTowers = 14,
-                              .groundInTheSecondHalf = true,
-                              .fallBackBelow = 0.6};
 /// A flag or button this far from the screen's edge is in view.
 constexpr double kViewMargin = 120;
 /// The drag of the map goes in steps of this many points at most.
@@ -203,7 +195,7 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level) {
         }
         ++outcome.tries;
         LevelPlayer player(
-            game_, [this](double milliseconds) { game_.play(milliseconds); }, kCampaignPlan);
+            game_, [this](double milliseconds) { game_.play(milliseconds); }, campaignPlan());
         const LevelPlayer::Play result = player.play(true);
         outcome.won = result.won;
         outcome.gameSeconds += result.milliseconds / 1000;

@@ -29,6 +29,14 @@ constexpr double kViewMargin = 0.2;
 constexpr double kHealedEnough = 0.9;
 }  // namespace
 
+LevelPlan campaignPlan() {
+    return {.builds = {LevelPlayer::kArcher, LevelPlayer::kSniper},
+            .firstTowers = 12,
+            .mostTowers = 14,
+            .groundInTheSecondHalf = true,
+            .fallBackBelow = 0.6};
+}
+
 BattleScene& LevelPlayer::scene() const {
     auto* battle = dynamic_cast<BattleScene*>(driver_.engine.scenes.current());
     if (!battle) throw std::runtime_error("no battle is under way");

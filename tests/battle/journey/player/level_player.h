@@ -24,6 +24,11 @@ struct LevelPlan {
     double fallBackBelow = 0;
 };
 
+/// How a player plays the campaign's levels: archers and snipers round the killing ground, a dozen before any goes up
+/// a rank, since a new tower buys as much damage for its price as a rank does and reaches more of the way; the
+/// guardian stands where later ways join, and heals away from the monsters when its life runs low.
+LevelPlan campaignPlan();
+
 /// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
 /// clicks and the keys of the wheel, on whatever battle scene is current. The battle's own journeys, the journeys over
 /// the network and the campaign share it; each hands in how its game lets time pass.
