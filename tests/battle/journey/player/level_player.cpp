@@ -14,6 +14,7 @@
 #include "content/ui/tiled_map.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_wheel.h"
+#include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
 
@@ -24,7 +25,11 @@ namespace {
 constexpr double kLongestLevel = 15 * 60 * 1000;
 constexpr double kStep = 500;
 /// A point this share of the screen's height away from its edges is in view, clear of the status bar and the wheel.
-constexpr double kViewMargin = 0.2;
+constexpr double kViewMargin = 0.12;
+constexpr double kWheelShare = 0.2;
+constexpr double kButtonsShare = 0.12;
+/// The pause menu slides away in this time.
+constexpr double kSidebarSlide = 1000;
 /// A guardian that fell back goes to the front again with this share of its life.
 constexpr double kHealedEnough = 0.9;
 }  // namespace
@@ -47,15 +52,25 @@ Vec2 LevelPlayer::onScreen(Vec2 mapPoint) const {
     return scene().map().physicsGroup.localToContent(mapPoint);
 }
 
-Vec2 LevelPlayer::inView(Vec2 mapPoint) {
+std::optional<Vec2> LevelPlayer::inView(Vec2 mapPoint) {
     const Size screen = driver_.engine.window.contentSize();
-    const Vec2 at = onScreen(mapPoint);
     const double margin = kViewMargin * std::min(screen.width, screen.height);
-    if (at.x < margin || at.x > screen.width - margin || at.y < margin || at.y > screen.height - margin) {
+    // The wheel takes the right-hand fifth of the screen's lower half, the pause and speed buttons the top of its
+    // right edge.
+    const auto isClear = [&](Vec2 at) {
+        const bool inside =
+            at.x > margin && at.x < screen.width - margin && at.y > margin && at.y < screen.height - margin;
+        const bool onWheel = at.x > screen.width * (1 - kWheelShare) && at.y > screen.height / 2;
+        const bool onButtons = at.x > screen.width * (1 - kButtonsShare) && at.y < screen.height * kButtonsShare * 3;
+        return inside && !onWheel && !onButtons;
+    };
+    if (!isClear(onScreen(mapPoint))) {
         scene().centreCameraOn(mapPoint);
         driver_.tick();
     }
-    return onScreen(mapPoint);
+    // At the map's edge the camera stops, and the point may stay under the controls.
+    if (const Vec2 at = onScreen(mapPoint); isClear(at)) return at;
+    return std::nullopt;
 }
 
 void LevelPlayer::rightClick(Vec2 position) {
@@ -126,7 +141,9 @@ std::vector<GridPos> LevelPlayer::spotsAround(Vec2 ground) const {
     std::vector<const BoardElement*> spots = buildSpots();
     std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return (spot->position() - ground).length(); });
     std::vector<GridPos> cells;
-    for (const BoardElement* spot : spots) cells.push_back(spot->cell);
+    for (const BoardElement* spot : spots) {
+        if (std::ranges::find(beyondReach_, spot->cell) == beyondReach_.end()) cells.push_back(spot->cell);
+    }
     return cells;
 }
 
@@ -136,7 +153,9 @@ LevelPlayer::Order LevelPlayer::order(GridPos cell, ElementId choice) {
     const CostRow* cost = row && row->costID ? findCostByID(*row->costID) : nullptr;
     if (!element || !cost) return Order::Refused;
     const double before = scene().metalScraps();
-    driver_.click(inView(element->position()));
+    const std::optional<Vec2> at = inView(element->position());
+    if (!at) return Order::OutOfReach;
+    driver_.click(*at);
     driver_.tick();
     // The ring tells what is locked; the money only what is too dear for now.
     const ChoiceControl* control = scene().upgradeOverlay()->choiceFor(choice);
@@ -168,7 +187,7 @@ LevelPlayer::Order LevelPlayer::upgrade(GridPos tower) {
     const ElementRow* row = element ? findItemByID(element->id) : nullptr;
     if (!row) return Order::Refused;
     for (const ElementId next : row->upgrades) {
-        if (const Order done = order(tower, next); done != Order::Refused) return done;
+        if (const Order done = order(tower, next); done == Order::Paid || done == Order::TooDear) return done;
     }
     return Order::Refused;
 }
@@ -197,6 +216,7 @@ int LevelPlayer::castReadyAbilities() {
 LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
     Play result;
     topped_.clear();
+    beyondReach_.clear();
     fallingBack_ = false;
     std::size_t wayCount = ways().size();
     Vec2 ground = killingGround();
@@ -218,6 +238,11 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
             wayCount = now;
             ground = killingGround();
         }
+        // A tap meant for the map may have met the pause button, whose menu then holds the battle.
+        if (const PauseSidebar* menu = scene().sidebar(); act && menu && menu->isShown() && menu->resumeButton()) {
+            driver_.click(*menu->resumeButton());
+            driver_.wait(kSidebarSlide);
+        }
         if (act && !scene().isPaused()) {
             hideTheChat();
             buildOrUpgrade(ground, towers, result);
@@ -237,14 +262,20 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
     // on instead.
     if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
         const ElementId kind = plan_.builds[towers.size() % plan_.builds.size()];
-        if (order(spots.front(), kind) == Order::Paid) {
-            towers.push_back(spots.front());
-            ++result.built;
+        switch (order(spots.front(), kind)) {
+            case Order::Paid:
+                towers.push_back(spots.front());
+                ++result.built;
+                break;
+            case Order::OutOfReach: beyondReach_.push_back(spots.front()); break;
+            case Order::Refused:
+            case Order::TooDear: break;
         }
     } else if (rising != towers.end()) {
         switch (upgrade(*rising)) {
             case Order::Paid: ++result.upgraded; break;
-            case Order::Refused: topped_[{rising->i, rising->j}] = true; break;
+            case Order::Refused:
+            case Order::OutOfReach: topped_[{rising->i, rising->j}] = true; break;
             case Order::TooDear: break;
         }
     }
@@ -285,7 +316,9 @@ void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     if (fallingBack_ && life >= kHealedEnough) fallingBack_ = false;
     const Vec2 goal = fallingBack_ ? quietestPoint() : ground;
     const double away = (onScreen(guardian->position()) - onScreen(goal)).length();
-    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(inView(goal));
+    if (scene().tutorialOngoing() || away > scene().blockSize()) {
+        if (const std::optional<Vec2> at = inView(goal)) rightClick(*at);
+    }
 }
 
 std::string LevelPlayer::describe(const Play& result) const {

@@ -50,8 +50,9 @@ public:
         double milliseconds = 0;
     };
 
-    /// What came of an order on the ring.
-    enum class Order { Paid, TooDear, Refused };
+    /// What came of an order on the ring: refused where the ring offers no such choice, out of reach where the element
+    /// stays under the controls.
+    enum class Order { Paid, TooDear, Refused, OutOfReach };
 
     LevelPlayer(TestDriver& driver, std::function<void(double)> wait, Plan plan = {})
         : driver_(driver), wait_(std::move(wait)), plan_(std::move(plan)) {}
@@ -65,14 +66,15 @@ public:
 
     BattleScene& scene() const;
     Vec2 onScreen(Vec2 mapPoint) const;
-    /// Where the point stands on the screen, after the camera has gone to it if it stood near the edge or beyond.
-    Vec2 inView(Vec2 mapPoint);
+    /// Where the point stands on the screen, after the camera has gone to it if it stood near the edge, under the
+    /// controls or beyond; nothing when it stays under them.
+    std::optional<Vec2> inView(Vec2 mapPoint);
     void rightClick(Vec2 position);
     void closeLessons();
     /// The point of the monsters' ways that most build spots reach: there the guardian holds the monsters under the
     /// towers.
     Vec2 killingGround() const;
-    /// The free build spots, the nearest to the point first.
+    /// The free build spots that a tap can reach, the nearest to the point first.
     std::vector<GridPos> spotsAround(Vec2 ground) const;
     /// Taps the element, then the ring's choice and its check mark.
     Order order(GridPos cell, ElementId choice);
@@ -103,6 +105,8 @@ private:
     Plan plan_;
     /// The towers whose ring offers no further rank, by cell.
     std::map<std::pair<int, int>, bool> topped_;
+    /// Build spots that stay under the controls wherever the camera goes.
+    std::vector<GridPos> beyondReach_;
     /// Whether the guardian is away to heal.
     bool fallingBack_ = false;
 };
