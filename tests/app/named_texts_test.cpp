@@ -3,7 +3,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "frame/state/texts.h"
 #include "guardian/rules/ability_table.h"
 #include "items/catalogue.h"
+#include "source_scan.h"
 #include "talents/talent_trees.h"
 
 namespace drunvald {
@@ -31,12 +31,6 @@ struct Wanted {
     std::string key;
     std::string where;
 };
-
-std::string readWhole(const fs::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
 
 /// Each key of the translation files, with the languages that it has.
 std::map<std::string, std::set<std::string_view>> translationKeys() {
@@ -58,24 +52,6 @@ std::map<std::string, std::set<std::string_view>> translationKeys() {
     return keys;
 }
 
-/// The arguments of a call that starts at `open` (just after its bracket), up to the bracket that closes it.
-std::string_view callArguments(std::string_view text, std::size_t open) {
-    int depth = 1;
-    std::size_t at = open;
-    for (; at < text.size() && depth > 0; ++at) {
-        if (text[at] == '"') {
-            for (++at; at < text.size() && text[at] != '"'; ++at) {
-                if (text[at] == '\\') ++at;
-            }
-        } else if (text[at] == '(') {
-            ++depth;
-        } else if (text[at] == ')') {
-            --depth;
-        }
-    }
-    return text.substr(open, at - open - 1);
-}
-
 /// The whole-text keys that the sources hand to the lookup: literals and named constants of the same file. A literal
 /// that is glued to something with + or indexes a box is not a key of its own.
 std::vector<Wanted> keysInSources() {
@@ -84,20 +60,14 @@ std::vector<Wanted> keysInSources() {
     const std::regex constant(R"re(\b(k[A-Z]\w*)\s*=\s*"((?:[^"\\]|\\.)*)")re");
     const std::regex constantUse(R"re(\bk[A-Z]\w*\b(?!\s*\+))re");
     std::vector<Wanted> found;
-    for (const auto& entry : fs::recursive_directory_iterator(DRUNVALD_SOURCES)) {
-        const std::string extension = entry.path().extension().string();
-        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-        const std::string text = readWhole(entry.path());
+    forEachSource([&](const std::string& file, const std::string& text) {
         std::map<std::string, std::string> constants;
         for (std::sregex_iterator match(text.begin(), text.end(), constant), end; match != end; ++match) {
             constants[(*match)[1].str()] = (*match)[2].str();
         }
-        const std::string file = entry.path().lexically_relative(DRUNVALD_SOURCES).generic_string();
         for (std::sregex_iterator match(text.begin(), text.end(), call), end; match != end; ++match) {
-            const std::size_t open = match->position() + match->length();
-            const std::string arguments(callArguments(text, open));
-            const std::string where =
-                file + ":" + std::to_string(std::count(text.begin(), text.begin() + match->position(), '\n') + 1);
+            const std::string arguments(bracketed(text, match->position() + match->length()));
+            const std::string where = placeIn(file, text, match->position());
             for (std::sregex_iterator key(arguments.begin(), arguments.end(), literal); key != end; ++key) {
                 if ((*key)[1].str() != "[") found.push_back({(*key)[2].str(), where});
             }
@@ -106,7 +76,7 @@ std::vector<Wanted> keysInSources() {
                     found.push_back({value->second, where});
             }
         }
-    }
+    });
     return found;
 }
 
