@@ -235,5 +235,57 @@ TEST(NamedPictures, EveryFileThatAFigureFileNamesIsBaked) {
     EXPECT_THAT(missing, testing::IsEmpty());
 }
 
+/// Pictures that are the same thing seen twice: a hand on either side, and the lock that a slot shows over its item.
+const std::set<std::set<std::string>> kSamePictures = {
+    {"spriter/guardian/left_hand.png", "spriter/guardian/right_hand.png"},
+    {"spriter/guardian/left_hand_male.png", "spriter/guardian/right_hand_male.png"},
+    {"images/buttons/padlock_locked.png", "images/buttons/padlock_locked_overlay.png"},
+};
+
+std::string fileBytes(const fs::path& path) {
+    std::stringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+TEST(NamedPictures, NoTwoPicturesAreCopiesOfEachOther) {
+    std::map<std::string, std::set<std::string>> filesByBytes;
+    for (const auto& entry : fs::recursive_directory_iterator(DRUNVALD_ASSETS)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+        filesByBytes[fileBytes(entry.path())].insert(entry.path().lexically_relative(DRUNVALD_ASSETS).generic_string());
+    }
+    std::set<std::set<std::string>> copies;
+    for (const auto& [bytes, files] : filesByBytes) {
+        if (files.size() > 1 && !kSamePictures.contains(files)) copies.insert(files);
+    }
+    EXPECT_GT(filesByBytes.size(), 500U);
+    EXPECT_THAT(copies, testing::IsEmpty()) << "draw each its own picture, or name them in kSamePictures";
+}
+
+/// Towers and town buildings of different names each have a picture of their own; the levels of one tower share it.
+TEST(NamedPictures, NoTwoTowersOrBuildingsShareAPicture) {
+    std::map<std::string, std::set<std::string>> namesByPicture;
+    for (const auto& rows : {basicItems(), advancedItems()}) {
+        for (const ElementRow& row : rows) {
+            if ((row.tower || row.building) && !row.file_name.empty() && !row.name.empty())
+                namesByPicture[blockImagePath(row.file_name)].insert(row.name);
+        }
+    }
+    std::set<std::string> shared;
+    for (const auto& [picture, names] : namesByPicture) {
+        if (names.size() > 1) shared.insert(picture + ": " + testing::PrintToString(names));
+    }
+    EXPECT_GT(namesByPicture.size(), 10U);
+    EXPECT_THAT(shared, testing::IsEmpty());
+}
+
+TEST(NamedPictures, EachAbilityHasItsOwnPicture) {
+    std::set<std::string> pictures;
+    for (const AbilityRow& row : abilityTable()) {
+        EXPECT_TRUE(pictures.insert(abilityImagePath(row)).second) << row.name;
+        EXPECT_TRUE(isBaked(abilityImagePath(row))) << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace drunvald
