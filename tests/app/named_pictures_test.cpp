@@ -13,6 +13,7 @@
 #include "combat/rows/projectile_items.h"
 #include "guardian/rules/ability_table.h"
 #include "items/cosmetics.h"
+#include "items/item_icon.h"
 #include "talents/talent_trees.h"
 
 namespace drunvald {
@@ -285,6 +286,47 @@ TEST(NamedPictures, EachAbilityHasItsOwnPicture) {
         EXPECT_TRUE(pictures.insert(abilityImagePath(row)).second) << row.name;
         EXPECT_TRUE(isBaked(abilityImagePath(row))) << row.name;
     }
+}
+
+/// An item kind's icon as the bag draws it, without the badges and stars that a single item adds.
+std::string iconOf(const Item& item) {
+    std::string icon;
+    for (const ItemIconLayer& layer : itemIconLayers(item)) {
+        icon += std::string(layer.image) + "#" + std::to_string(layer.frame) + " ";
+    }
+    return icon;
+}
+
+/// Each kind of item (a type with each of its class's subtypes) has an icon of its own, drawn in the alloy sheets.
+TEST(NamedPictures, ItemsOfDifferentKindsHaveDifferentIcons) {
+    std::stringstream sheets;
+    sheets << std::ifstream(fs::path(DRUNVALD_SOURCES) / "../assets/items/sheets.svg").rdbuf();
+    std::map<std::string, std::set<std::string>> kindsByIcon;
+    std::set<std::string> undrawn;
+    for (int typeID = 1; findItemType(typeID); ++typeID) {
+        const ItemTypeRow& type = *findItemType(typeID);
+        std::vector<std::optional<int>> subTypes;
+        for (int id = 1; id <= countSubTypes(type.itemClass); ++id) subTypes.emplace_back(id);
+        if (subTypes.empty()) subTypes.emplace_back();
+        for (const std::optional<int> subTypeID : subTypes) {
+            const Item item{.typeID = typeID, .subTypeID = subTypeID};
+            const ItemSubTypeRow* subType = item.subType();
+            const std::string kind = std::string(type.name) + (subType ? "/" + std::string(subType->name) : "");
+            // One frame stands for every recipe, and heavy and light armour of one type wear the same one.
+            const bool sameLook = type.itemClass == ItemClass::Recipe ||
+                                  (type.itemClass == ItemClass::Armour && subType && subType->sheetStartCount == 0);
+            kindsByIcon[iconOf(item)].insert(sameLook ? std::string(type.name) + "/one look" : kind);
+            if (sheets.str().find("frame==" + std::to_string(itemSheetFrame(item)) + "\"") == std::string::npos)
+                undrawn.insert(kind + " (frame " + std::to_string(itemSheetFrame(item)) + ")");
+        }
+    }
+    std::set<std::string> shared;
+    for (const auto& [icon, kinds] : kindsByIcon) {
+        if (kinds.size() > 1) shared.insert(icon + ": " + testing::PrintToString(kinds));
+    }
+    EXPECT_GT(kindsByIcon.size(), 30U);
+    EXPECT_THAT(shared, testing::IsEmpty());
+    EXPECT_THAT(undrawn, testing::IsEmpty());
 }
 
 }  // namespace
