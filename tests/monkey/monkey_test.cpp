@@ -1,0 +1,77 @@
+// Random play of the whole game against the stand-in server. The ordinary run is short and always the same; the monkey
+// script runs it for as long as asked, with any seed, under the sanitizers.
+
+#include "tests/monkey/monkey.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/app/standin_process.h"
+
+namespace drunvald {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Four minutes of game time: enough to log in, reach the map and walk to a few places.
+constexpr double kShortRunSeconds = 240;
+constexpr std::uint64_t kShortRunSeed = 12;
+constexpr std::uint64_t kWaveSeed = 7;
+
+double numberFromEnvironment(const char* name, double otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::strtod(value, nullptr) : otherwise;
+}
+
+class MonkeyRun : public testing::Test {
+protected:
+    /// A folder of its own for the run, empty at the start and gone at the end.
+    struct FreshFolder {
+        explicit FreshFolder(std::string where) : path(std::move(where)) {
+            fs::remove_all(path);
+            fs::create_directories(path);
+        }
+        ~FreshFolder() { fs::remove_all(path); }
+        std::string path;
+    };
+
+    /// Plays this long with this seed and fails with every fault it finds.
+    Monkey& run(double seconds, std::uint64_t seed) {
+        // A walk to a chosen place about a dozen times a run, and at least every two minutes.
+        const double steerInterval = std::clamp(seconds * 1000 / 12, 15'000.0, 120'000.0);
+        monkey = std::make_unique<Monkey>(Monkey::Params{
+            .server = server.settings(), .home = root + "/home", .seed = seed, .steerInterval = steerInterval});
+        const auto began = std::chrono::steady_clock::now();
+        monkey->play(seconds * 1000);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        std::cout << "Played " << monkey->playedTime() / 1000 << " s of game time with seed " << seed << " in "
+                  << took.count() << " s (" << monkey->frames() << " frames), over " << monkey->starts()
+                  << " start(s). Reached:\n";
+        for (const std::string& place : monkey->reached()) std::cout << "  " << place << "\n";
+        for (const std::string& fault : monkey->faults()) ADD_FAILURE() << fault;
+        return *monkey;
+    }
+
+    FreshFolder folder{testing::TempDir() + "drunvald_monkey_" + std::to_string(getpid())};
+    const std::string& root = folder.path;
+    StandinProcess server{DRUNVALD_STANDIN, root + "/standin", kWaveSeed};
+    std::unique_ptr<Monkey> monkey;
+};
+
+TEST_F(MonkeyRun, PlaysAtRandomWithoutAFault) {
+    const double seconds = numberFromEnvironment("DRUNVALD_MONKEY_SECONDS", kShortRunSeconds);
+    const auto seed = static_cast<std::uint64_t>(numberFromEnvironment("DRUNVALD_MONKEY_SEED", kShortRunSeed));
+    const Monkey& played = run(seconds, seed);
+    EXPECT_GE(played.playedTime(), seconds * 1000);
+    EXPECT_TRUE(played.reached().contains("scene level_select"))
+        << "the monkey never reached the world map. The last inputs:\n"
+        << played.trace();
+}
+
+}  // namespace
+}  // namespace drunvald
