@@ -6,12 +6,17 @@
 #include <cxxabi.h>
 #include <fmt/core.h>
 
+#include "battle/battle_scene.h"
+#include "battle/input/battle_hud.h"
 #include "battle/input/key_bindings.h"
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
+#include "chat/ui/chat_scene.h"
 #include "engine/core/numbers.h"
 #include "frame/ui/loading_scene.h"
 #include "frame/ui/popup.h"
+#include "guardian/menu/guardian_menu_scene.h"
+#include "hud/pause_sidebar.h"
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/guardian_creation_scene.h"
 #include "online/ui/login_scene.h"
@@ -23,8 +28,9 @@ namespace {
 
 constexpr std::string_view kName = "Monkeyrun";
 constexpr std::string_view kPassword = "banana7tree";
-/// How many of the last inputs a fault report shows.
-constexpr size_t kTraceLength = 60;
+/// How many of the last inputs the monkey keeps, and how many of them a fault report shows.
+constexpr size_t kTraceLength = 2000;
+constexpr size_t kReportedInputs = 80;
 /// Longer than any loading should take, even of a battle under the sanitizers.
 constexpr double kLongestLoading = 30'000;
 /// How long a walk to a chosen place may try before the random input takes over again.
@@ -95,9 +101,9 @@ void Monkey::start() {
     logIn();
 }
 
-std::string Monkey::trace() const {
+std::string Monkey::trace(size_t count) const {
     std::string lines;
-    for (const std::string& input : trace_) lines += input + "\n";
+    for (size_t i = trace_.size() - std::min(count, trace_.size()); i < trace_.size(); ++i) lines += trace_[i] + "\n";
     return lines;
 }
 
@@ -301,10 +307,18 @@ bool Monkey::stepTowards(Destination destination) {
         createGuardian();
         return false;
     }
+    if (destination == Destination::Level) {
+        if (scene == BattleScene::kName && !findShown<NavigationOverlay>(game.engine.tree())) return true;
+        destination = Destination::LevelPopup;
+    }
+    const bool isTown = scene == BattleScene::kName && findShown<NavigationOverlay>(game.engine.tree());
+    const bool arrived = (destination == Destination::WorldMap && scene == WorldMapScene::kName) ||
+                         (destination == Destination::GuardianMenu && scene == GuardianMenuScene::kName) ||
+                         (destination == Destination::Chat && scene == ChatScene::kName) ||
+                         (destination == Destination::Town && isTown);
+    if (arrived) return true;
     if (game.frame.popups.top() && destination != Destination::LevelPopup) return closeTopPopup(), false;
-    if (destination == Destination::MainMenu || destination == Destination::Level) {
-        if (scene == WorldMapScene::kName && destination == Destination::Level)
-            return stepTowards(Destination::LevelPopup);
+    if (destination == Destination::MainMenu && scene == WorldMapScene::kName) {
         note("press back");
         game.pressKey("back");
         wait(2000);
@@ -312,7 +326,18 @@ bool Monkey::stepTowards(Destination destination) {
     }
     if (scene == WorldMapScene::kName && destination == Destination::LevelPopup) {
         WorldMapScene& map = game.scene<WorldMapScene>();
-        if (LevelPopup* popup = map.levelPopup(); popup && popup->isShown()) {
+        LevelPopup* popup = map.levelPopup();
+        if (Popup* top = game.frame.popups.top(); top && !(popup && popup->window() == top)) {
+            // A lesson, which its OK closes.
+            if (const Text* ok = game.findText("OK")) {
+                note("press OK");
+                game.click(*ok);
+                wait(500);
+                return false;
+            }
+            return closeTopPopup(), false;
+        }
+        if (popup && popup->isShown()) {
             const auto& levels = popup->levelButtons();
             std::vector<Button*> open;
             for (const Ref<Button>& level : levels) {
@@ -334,6 +359,10 @@ bool Monkey::stepTowards(Destination destination) {
         return false;
     }
     NavigationOverlay* overlay = findShown<NavigationOverlay>(game.engine.tree());
+    if (!overlay && scene == BattleScene::kName) {
+        leaveLevel();
+        return false;
+    }
     if (!overlay) {
         note("press back");
         game.pressKey("back");
@@ -342,6 +371,7 @@ bool Monkey::stepTowards(Destination destination) {
     }
     Button* button = nullptr;
     switch (destination) {
+        case Destination::MainMenu:
         case Destination::WorldMap:
         case Destination::LevelPopup: button = &overlay->deselectedButton(NavigationOverlay::Place::Map); break;
         case Destination::Town: button = &overlay->deselectedButton(NavigationOverlay::Place::Town); break;
@@ -355,6 +385,28 @@ bool Monkey::stepTowards(Destination destination) {
     game.click(*button);
     wait(3000);
     return destination == Destination::Bag;
+}
+
+/// Through the pause menu's way to the world map.
+void Monkey::leaveLevel() {
+    OnlineGame& game = *game_;
+    if (PauseSidebar* pause = findShown<PauseSidebar>(game.engine.tree()); pause && pause->worldMapButton()) {
+        note("leave the level through the pause menu");
+        game.click(*pause->worldMapButton());
+        wait(500);
+        if (const Text* yes = game.findText(game.frame.translate("Yes"))) game.click(*yes);
+        wait(3000);
+        return;
+    }
+    auto& battle = game.scene<BattleScene>();
+    if (battle.hud() && battle.hud()->pauseButton() && battle.hud()->pauseButton()->isShown()) {
+        note("press pause");
+        game.click(*battle.hud()->pauseButton());
+    } else {
+        note("press escape");
+        game.pressKey("escape");
+    }
+    wait(1000);
 }
 
 void Monkey::logIn() {
@@ -373,20 +425,35 @@ void Monkey::logIn() {
     }
     auto* login = dynamic_cast<LoginScene*>(game.engine.scenes.current());
     if (!login) return;
-    note("log in");
-    game.fill(login->userNameField(), kName);
-    game.fill(login->passwordField(), kPassword);
-    const bool registering = login->confirmPasswordField().isShown();
-    if (registering) game.fill(login->confirmPasswordField(), kPassword);
+    bool registering = login->confirmPasswordField().isShown();
+    if (registering && hasAccount_) {
+        note("go to the login form");
+        if (const Text* toLogin = game.findText(game.frame.translate("To the login"))) game.click(*toLogin);
+        wait(300);
+        registering = login->confirmPasswordField().isShown();
+    }
+    note(registering ? "register" : "log in");
+    fillAnew(login->userNameField(), kName);
+    fillAnew(login->passwordField(), kPassword);
+    if (registering) fillAnew(login->confirmPasswordField(), kPassword);
     if (const Text* submit = game.findText(game.frame.translate(registering ? "Register" : "Login"))) {
         game.click(*submit);
     }
     wait(1500);
+    if (game.sceneName() != Application::kFirstScene) hasAccount_ = true;
     for (int guard = 0; guard < 4 && game.findText("OK"); ++guard) {
         note("press OK");
         game.click("OK");
         wait(1500);
     }
+}
+
+/// Empties the field with the keys, as a player does, and types the text.
+void Monkey::fillAnew(TextField& field, std::string_view text) {
+    game_->click(field);
+    game_->pressKey("end");
+    for (size_t left = field.text().size(); left > 0; --left) game_->pressKey("deleteBack");
+    game_->type(text);
 }
 
 void Monkey::createGuardian() {
@@ -395,7 +462,7 @@ void Monkey::createGuardian() {
     note("create a guardian");
     const GuardianPath path = GuardianCreationScene::kPaths[randomBelow(GuardianCreationScene::kPaths.size())];
     game.click(creation.pathButton(path));
-    game.fill(creation.nameField(), "Kongo");
+    fillAnew(creation.nameField(), "Kongo");
     if (const Text* start = game.findText("Start")) game.click(*start);
     wait(3000);
 }
@@ -438,7 +505,7 @@ void Monkey::check() {
 
 void Monkey::fault(const std::string& what) {
     faults_.push_back(fmt::format("seed {}, after {:.1f} s of game time: {}\nThe last inputs:\n{}", params_.seed,
-                                  played_ / 1000, what, trace()));
+                                  played_ / 1000, what, trace(kReportedInputs)));
 }
 
 }  // namespace drunvald

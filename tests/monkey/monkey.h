@@ -42,8 +42,8 @@ public:
     double playedTime() const { return played_; }
     int starts() const { return starts_; }
     long frames() const { return frames_; }
-    /// The last inputs, oldest first, one a line.
-    std::string trace() const;
+    /// The last `count` inputs, oldest first, one a line.
+    std::string trace(size_t count = SIZE_MAX) const;
 
     OnlineGame& game() { return *game_; }
 
@@ -53,7 +53,9 @@ private:
     void steer();
     bool stepTowards(Destination destination);
     void logIn();
+    void leaveLevel();
     void createGuardian();
+    void fillAnew(TextField& field, std::string_view text);
 
     void clickSomething();
     void drag();
@@ -84,6 +86,8 @@ private:
     /// Since when the current scene has been the loading scene, or negative.
     double loadingSince_ = -1;
     int starts_ = 0;
+    /// Whether the registration went through, after which the monkey logs in.
+    bool hasAccount_ = false;
     std::set<std::string> reached_;
     std::vector<std::string> faults_;
     std::deque<std::string> trace_;

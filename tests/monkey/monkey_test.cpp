@@ -54,6 +54,7 @@ protected:
                   << " start(s). Reached:\n";
         for (const std::string& place : monkey->reached()) std::cout << "  " << place << "\n";
         for (const std::string& fault : monkey->faults()) ADD_FAILURE() << fault;
+        if (std::getenv("DRUNVALD_MONKEY_TRACE")) std::cout << "The last inputs:\n" << monkey->trace();
         return *monkey;
     }
 
