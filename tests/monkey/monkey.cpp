@@ -12,9 +12,11 @@
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
 #include "chat/ui/chat_scene.h"
+#include "encyclopaedia/wiki_popup.h"
 #include "engine/core/numbers.h"
 #include "frame/ui/loading_scene.h"
 #include "frame/ui/popup.h"
+#include "guardian/menu/guardian_menu.h"
 #include "guardian/menu/guardian_menu_scene.h"
 #include "hud/pause_sidebar.h"
 #include "online/ui/adventure_slots_scene.h"
@@ -22,6 +24,8 @@
 #include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
+#include "talents/ui/talent_popup.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -56,14 +60,15 @@ std::string typeName(const DisplayObject& object) {
 
 bool isOnScreen(const DisplayObject& object) {
     const Vec2 centre = object.contentBounds().centre();
-    return centre.x >= 0 && centre.y >= 0 && centre.x <= 1280 && centre.y <= 720;
+    const Size screen = object.engine().window.contentSize();
+    return centre.x >= 0 && centre.y >= 0 && centre.x <= screen.width && centre.y <= screen.height;
 }
 
 /// Every shown object of type `T` below `group`.
 template <class T>
 void collectShown(const Group& group, std::vector<T*>& found) {
     for (const DisplayObject& child : group) {
-        if (!child.isVisible || child.alpha <= 0) continue;
+        if ((!child.isVisible || child.alpha <= 0) && !child.isHitTestable) continue;
         if (auto* wanted = dynamic_cast<T*>(const_cast<DisplayObject*>(&child))) found.push_back(wanted);
         if (child.isGroup()) collectShown(static_cast<const Group&>(child), found);
     }
@@ -148,24 +153,24 @@ void Monkey::act() {
 // ---- the random input
 
 void Monkey::clickSomething() {
-    std::vector<Button*> buttons;
-    collectShown(game_->engine.tree(), buttons);
-    std::erase_if(buttons, [](const Button* button) { return !isOnScreen(*button); });
+    std::vector<DisplayObject*> targets;
+    collectShown(game_->engine.tree(), targets);
+    std::erase_if(targets, [](const DisplayObject* target) { return !target->hearsTouches() || !isOnScreen(*target); });
     std::vector<TextField*> fields;
     collectShown(game_->engine.tree(), fields);
-    if (!fields.empty() && chance(0.15)) {
+    if (!fields.empty() && chance(0.1)) {
         TextField& field = *fields[randomBelow(static_cast<int>(fields.size()))];
         note("click the text field " + typeName(field));
         return game_->click(field);
     }
-    if (buttons.empty()) {
+    if (targets.empty()) {
         const Vec2 point = randomPoint();
         note(fmt::format("click {:.0f},{:.0f}", point.x, point.y));
         return game_->click(point);
     }
-    const Button& button = *buttons[randomBelow(static_cast<int>(buttons.size()))];
-    const Vec2 at = button.contentBounds().centre();
-    note(fmt::format("click the button at {:.0f},{:.0f}", at.x, at.y));
+    const DisplayObject& target = *targets[randomBelow(static_cast<int>(targets.size()))];
+    const Vec2 at = target.contentBounds().centre();
+    note(fmt::format("click the {} at {:.0f},{:.0f}", typeName(target), at.x, at.y));
     game_->click(at);
 }
 
@@ -238,12 +243,15 @@ void Monkey::wait(double milliseconds) {
     const long framesBefore = frames_;
     game_->play(milliseconds);
     if (frames_ <= framesBefore && milliseconds > 0) fault("no frame ran while the game played");
-    played_ += std::max(0.0, game_->engine.clock.now() - before);
+    const double passed = std::max(0.0, game_->engine.clock.now() - before);
+    played_ += passed;
+    timeIn_[placeName()] += passed;
     check();
 }
 
 Vec2 Monkey::randomPoint() {
-    return {randomBetween(0, 1280), randomBetween(0, 720)};
+    const Size screen = game_->engine.window.contentSize();
+    return {randomBetween(0, screen.width), randomBetween(0, screen.height)};
 }
 
 double Monkey::randomBetween(double low, double high) {
@@ -266,7 +274,7 @@ void Monkey::note(std::string input) {
 // ---- the walks to chosen places
 
 void Monkey::steer() {
-    const auto destination = static_cast<Destination>(randomBelow(static_cast<int>(Destination::Bag) + 1));
+    const auto destination = static_cast<Destination>(randomBelow(static_cast<int>(Destination::Encyclopaedia) + 1));
     note(fmt::format("walk to place {}", static_cast<int>(destination)));
     for (int step = 0; step < kSteerSteps && faults_.empty(); ++step) {
         if (game_->engine.window.isExitRequested()) return;
@@ -317,6 +325,19 @@ bool Monkey::stepTowards(Destination destination) {
                          (destination == Destination::Chat && scene == ChatScene::kName) ||
                          (destination == Destination::Town && isTown);
     if (arrived) return true;
+    if (destination == Destination::Talents || destination == Destination::Encyclopaedia) {
+        if (findShown<TalentPopup>(game.engine.tree()) || findShown<WikiPopup>(game.engine.tree())) return true;
+        if (auto* menu = findShown<GuardianMenu>(game.engine.tree());
+            menu && (!game.frame.popups.top() || game.frame.popups.top() == menu)) {
+            Button* button = destination == Destination::Talents ? &menu->talentsButton() : menu->encyclopaediaButton();
+            if (!button || !button->isShown()) return true;
+            note(destination == Destination::Talents ? "open the talents" : "open the encyclopaedia");
+            game.click(*button);
+            wait(2000);
+            return true;
+        }
+        if (scene != GuardianMenuScene::kName) destination = Destination::GuardianMenu;
+    }
     if (game.frame.popups.top() && destination != Destination::LevelPopup) return closeTopPopup(), false;
     if (destination == Destination::MainMenu && scene == WorldMapScene::kName) {
         note("press back");
@@ -376,12 +397,16 @@ bool Monkey::stepTowards(Destination destination) {
         case Destination::LevelPopup: button = &overlay->deselectedButton(NavigationOverlay::Place::Map); break;
         case Destination::Town: button = &overlay->deselectedButton(NavigationOverlay::Place::Town); break;
         case Destination::Chat: button = &overlay->deselectedButton(NavigationOverlay::Place::Chat); break;
-        case Destination::GuardianMenu: button = &overlay->guardianButton(); break;
+        case Destination::GuardianMenu:
+        case Destination::Talents:
+        case Destination::Encyclopaedia: button = &overlay->guardianButton(); break;
         case Destination::Bag: button = &overlay->bagButton(); break;
         default: return true;
     }
     if (!button->isShown()) return destination != Destination::LevelPopup;
-    note("press a navigation button");
+    note("press the navigation button " + typeName(*button) +
+         fmt::format(" at {:.0f},{:.0f}", button->contentBounds().centre().x, button->contentBounds().centre().y));
+    saveScreenshot(game, fmt::format("monkey_{:07.1f}", played_ / 1000));
     game.click(*button);
     wait(3000);
     return destination == Destination::Bag;
@@ -469,12 +494,16 @@ void Monkey::createGuardian() {
 
 // ---- what the monkey looks at
 
+std::string Monkey::placeName() const {
+    const std::string scene(game_->sceneName());
+    if (scene != BattleScene::kName) return "scene " + scene;
+    return "scene " + scene + (findShown<NavigationOverlay>(game_->engine.tree()) ? " (town)" : " (level)");
+}
+
 void Monkey::look() {
     std::vector<Group*> groups;
     collectShown(game_->engine.tree(), groups);
-    const std::string scene(game_->sceneName());
-    const bool town = scene == "game" && findShown<NavigationOverlay>(game_->engine.tree());
-    reached_.insert("scene " + scene + (scene == "game" ? (town ? " (town)" : " (level)") : ""));
+    reached_.insert(placeName());
     for (const Group* group : groups) {
         const std::string name = typeName(*group);
         const bool isPanel = name.ends_with("Popup") || name.ends_with("Panel") || name.ends_with("Window") ||

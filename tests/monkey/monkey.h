@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -14,7 +15,7 @@ namespace drunvald {
 
 /// Places that random input seldom finds on its own, so that the monkey now and then walks there through the real
 /// buttons.
-enum class Destination { MainMenu, WorldMap, LevelPopup, Level, GuardianMenu, Town, Chat, Bag };
+enum class Destination { MainMenu, WorldMap, LevelPopup, Level, GuardianMenu, Town, Chat, Bag, Talents, Encyclopaedia };
 
 /// A player who knows nothing of the game: it clicks, drags, scrolls, holds keys and types at random, from a seeded
 /// generator, into the whole game as the executable wires it. It restarts the game when the game asks to end, and
@@ -37,6 +38,8 @@ public:
 
     /// The scenes and panels seen so far, by name.
     const std::set<std::string>& reached() const { return reached_; }
+    /// The game time spent in each scene, in milliseconds.
+    const std::map<std::string, double>& timeIn() const { return timeIn_; }
     /// Every fault that was found, each with the input that led to it.
     const std::vector<std::string>& faults() const { return faults_; }
     double playedTime() const { return played_; }
@@ -71,6 +74,7 @@ private:
     bool chance(double probability);
     void note(std::string input);
 
+    std::string placeName() const;
     void look();
     void check();
     void fault(const std::string& what);
@@ -89,6 +93,7 @@ private:
     /// Whether the registration went through, after which the monkey logs in.
     bool hasAccount_ = false;
     std::set<std::string> reached_;
+    std::map<std::string, double> timeIn_;
     std::vector<std::string> faults_;
     std::deque<std::string> trace_;
 };

@@ -52,7 +52,12 @@ protected:
         std::cout << "Played " << monkey->playedTime() / 1000 << " s of game time with seed " << seed << " in "
                   << took.count() << " s (" << monkey->frames() << " frames), over " << monkey->starts()
                   << " start(s). Reached:\n";
-        for (const std::string& place : monkey->reached()) std::cout << "  " << place << "\n";
+        for (const std::string& place : monkey->reached()) {
+            const auto time = monkey->timeIn().find(place);
+            std::cout << "  " << place;
+            if (time != monkey->timeIn().end()) std::cout << ", " << time->second / 1000 << " s";
+            std::cout << "\n";
+        }
         for (const std::string& fault : monkey->faults()) ADD_FAILURE() << fault;
         if (std::getenv("DRUNVALD_MONKEY_TRACE")) std::cout << "The last inputs:\n" << monkey->trace();
         return *monkey;
