@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -77,6 +78,19 @@ TEST_F(MonkeyRun, PlaysAtRandomWithoutAFault) {
     EXPECT_TRUE(played.reached().contains("scene level_select"))
         << "the monkey never reached the world map. The last inputs:\n"
         << played.trace();
+}
+
+TEST_F(MonkeyRun, StopsAtAnErrorOfTheGameAndTellsTheSeedAndTheInputs) {
+    Monkey played({.server = server.settings(), .home = root + "/home", .seed = 3});
+    played.play(10'000);
+    ASSERT_TRUE(played.faults().empty()) << played.faults().front();
+    played.game().engine.system.log.error("A picture is missing");
+    played.play(10'000);
+    ASSERT_EQ(played.faults().size(), 1u);
+    EXPECT_THAT(played.faults().front(), testing::HasSubstr("seed 3"));
+    EXPECT_THAT(played.faults().front(), testing::HasSubstr("A picture is missing"));
+    EXPECT_THAT(played.faults().front(), testing::HasSubstr("register"));
+    EXPECT_LT(played.playedTime(), 20'000) << "the monkey went on after the fault";
 }
 
 }  // namespace
