@@ -40,6 +40,8 @@ constexpr double kLongestLoading = 30'000;
 /// How long a walk to a chosen place may try before the random input takes over again.
 constexpr int kSteerSteps = 12;
 constexpr double kLookInterval = 1000;
+/// How long the monkey may stay in one level before a walk elsewhere takes it out.
+constexpr double kLongestStayInLevel = 600'000;
 
 /// Keys that no binding names but that the game hears.
 constexpr std::array kOtherKeys{"escape", "enter", "tab",   "back", "deleteBack", "deleteForward", "home",
@@ -121,7 +123,7 @@ void Monkey::play(double milliseconds) {
         }
         if (played_ >= nextSteer_) {
             steer();
-            nextSteer_ = played_ + params_.steerInterval;
+            nextSteer_ = played_ + params_.steerInterval * randomBetween(0.5, 2);
         } else {
             act();
         }
@@ -245,7 +247,10 @@ void Monkey::wait(double milliseconds) {
     if (frames_ <= framesBefore && milliseconds > 0) fault("no frame ran while the game played");
     const double passed = std::max(0.0, game_->engine.clock.now() - before);
     played_ += passed;
-    timeIn_[placeName()] += passed;
+    const std::string place = placeName();
+    if (place != placeBefore_) levelSince_ = played_;
+    placeBefore_ = place;
+    timeIn_[place] += passed;
     check();
 }
 
@@ -274,6 +279,12 @@ void Monkey::note(std::string input) {
 // ---- the walks to chosen places
 
 void Monkey::steer() {
+    saveScreenshot(*game_, fmt::format("monkey_{:07.1f}", played_ / 1000));
+    if (placeName() == "scene game (level)" && played_ - levelSince_ < kLongestStayInLevel && chance(0.7)) {
+        // A level is mostly played to its end, so that its end is seen too.
+        note("stay in the level");
+        return;
+    }
     const auto destination = static_cast<Destination>(randomBelow(static_cast<int>(Destination::Encyclopaedia) + 1));
     note(fmt::format("walk to place {}", static_cast<int>(destination)));
     for (int step = 0; step < kSteerSteps && faults_.empty(); ++step) {
@@ -406,7 +417,6 @@ bool Monkey::stepTowards(Destination destination) {
     if (!button->isShown()) return destination != Destination::LevelPopup;
     note("press the navigation button " + typeName(*button) +
          fmt::format(" at {:.0f},{:.0f}", button->contentBounds().centre().x, button->contentBounds().centre().y));
-    saveScreenshot(game, fmt::format("monkey_{:07.1f}", played_ / 1000));
     game.click(*button);
     wait(3000);
     return destination == Destination::Bag;
@@ -507,7 +517,8 @@ void Monkey::look() {
     for (const Group* group : groups) {
         const std::string name = typeName(*group);
         const bool isPanel = name.ends_with("Popup") || name.ends_with("Panel") || name.ends_with("Window") ||
-                             name.ends_with("Menu") || name.ends_with("Screen") || name.ends_with("Overlay");
+                             name.ends_with("Menu") || name.ends_with("Screen") || name.ends_with("Overlay") ||
+                             name.ends_with("Sidebar") || name.ends_with("List");
         if (isPanel || dynamic_cast<const Popup*>(group)) reached_.insert(name);
     }
 }

@@ -87,6 +87,9 @@ private:
     double played_ = 0;
     double nextSteer_ = 0;
     double nextLook_ = 0;
+    /// The place of the last look, and since when the monkey has been there.
+    std::string placeBefore_;
+    double levelSince_ = 0;
     /// Since when the current scene has been the loading scene, or negative.
     double loadingSince_ = -1;
     int starts_ = 0;
