@@ -142,8 +142,14 @@ void Monkey::act() {
         wheel();
     } else if (roll < 0.86) {
         holdKey();
-    } else if (roll < 0.94) {
+    } else if (roll < 0.92) {
         typeText();
+    } else if (roll < 0.95) {
+        hover();
+    } else if (roll < 0.97) {
+        clickRapidly();
+    } else if (roll < 0.98) {
+        resizeWindow();
     } else {
         const Vec2 point = randomPoint();
         note(fmt::format("click {:.0f},{:.0f}", point.x, point.y));
@@ -193,6 +199,35 @@ void Monkey::drag() {
     }
     input.sendMouse({.action = MouseAction::Up, .position = to});
     input.sendTouch(TouchPhase::Ended, to);
+    game_->tick();
+}
+
+void Monkey::hover() {
+    const int steps = 1 + randomBelow(60);
+    note(fmt::format("move the mouse over {} points", steps));
+    for (int step = 0; step < steps; ++step) {
+        game_->engine.input.sendMouse({.action = MouseAction::Move, .position = randomPoint()});
+        game_->tick();
+    }
+}
+
+/// The same point, several times in successive frames: a button pressed again before its answer came.
+void Monkey::clickRapidly() {
+    std::vector<DisplayObject*> targets;
+    collectShown(game_->engine.tree(), targets);
+    std::erase_if(targets, [](const DisplayObject* target) { return !target->hearsTouches() || !isOnScreen(*target); });
+    const Vec2 at = targets.empty() ? randomPoint()
+                                    : targets[randomBelow(static_cast<int>(targets.size()))]->contentBounds().centre();
+    const int times = 2 + randomBelow(4);
+    note(fmt::format("click {:.0f},{:.0f} {} times in a row", at.x, at.y, times));
+    for (int i = 0; i < times; ++i) game_->click(at);
+}
+
+void Monkey::resizeWindow() {
+    constexpr std::array kSizes{Size{1280, 720}, Size{1920, 1080}, Size{1024, 768}, Size{800, 600}, Size{2560, 1080}};
+    const Size pixels = kSizes[randomBelow(kSizes.size())];
+    note(fmt::format("resize the window to {:.0f} x {:.0f}", pixels.width, pixels.height));
+    game_->engine.window.reportChange(pixels, game_->engine.window.mode());
     game_->tick();
 }
 
@@ -526,6 +561,13 @@ void Monkey::look() {
 void Monkey::check() {
     OnlineGame& game = *game_;
     for (const std::string& error : game.fakes.system.log.takeErrors()) fault("the game logged an error: " + error);
+    // What the game caught and only noted: an input that failed is a fault all the same.
+    for (; linesRead_ < machine_.logLines.size(); ++linesRead_) {
+        const std::string& line = machine_.logLines[linesRead_];
+        if (line.find(" failed: ") != std::string::npos || line.find("crashed") != std::string::npos) {
+            fault("the game noted a failure: " + line);
+        }
+    }
     Scene* scene = game.engine.scenes.current();
     if (!scene) return fault("no scene is current");
     if (!game.engine.scenes.isChanging() && !hasShownContent(*scene) && !game.frame.popups.top()) {

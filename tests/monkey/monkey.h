@@ -64,6 +64,9 @@ private:
     void drag();
     void wheel();
     void rightClick();
+    void hover();
+    void clickRapidly();
+    void resizeWindow();
     void holdKey();
     void typeText();
     void wait(double milliseconds);
@@ -84,6 +87,8 @@ private:
     PlayersMachine machine_;
     std::unique_ptr<OnlineGame> game_;
     long frames_ = 0;
+    /// How many of the game's log lines have been read.
+    size_t linesRead_ = 0;
     double played_ = 0;
     double nextSteer_ = 0;
     double nextLook_ = 0;
