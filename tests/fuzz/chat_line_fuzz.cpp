@@ -1,15 +1,15 @@
 // The chat's readers under the fuzzer: each piece of the input is a reply to "ENTER", "FETCH" or "MSG", taken by one
 // chat session in order; every line that the panel would then draw is read, stamped and cut at its item links as the
-// panel does it.
+// panel does it, and a link's item is read as the item popup that a tap opens reads it.
 
 #include <cstdlib>
 
 #include "chat/chat_lines.h"
 #include "chat/chat_protocol.h"
 #include "frame/state/game_state.h"
-#include "items/item_names.h"
 #include "tests/fakes/fake_system.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/item_popup_check.h"
 #include "tests/fuzz/item_string_check.h"
 
 namespace drunvald {
@@ -29,8 +29,7 @@ void drawLine(const GameState& state, const ChatSession& session, std::string_vi
     if (line->shadow) chatColour(*line->shadow);
     for (const ChatTextPiece& piece : splitItemLinks(line->text)) {
         if (!piece.item) continue;
-        getItemName(state, *piece.item);
-        piece.item->rarity();
+        readAsItemPopup(state, *piece.item);
         if (!itemStringHolds(piece.text)) std::abort();
     }
 }
