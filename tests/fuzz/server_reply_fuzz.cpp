@@ -1,6 +1,7 @@
 // The server's replies under the fuzzer. Each piece of the input is one reply: its first byte picks the request that
 // the game sends (the adventure and item fetches, a level's start, result, scores and soul crystal, a character
-// snapshot, the town's building and work, a trade command, the ping, the arrangement's upload), and the rest answers
+// snapshot, the town's building and work, a trade command, the ping, the arrangement's upload, an achievement, a
+// talent reset), and the rest answers
 // the oldest open request through the request layer, as the network would, pushed events and "RELOG" included. A
 // piece whose first byte picks none of them is read as loose JSON and as key-value text.
 
@@ -16,6 +17,7 @@
 #include "tests/fakes/fake_system.h"
 #include "tests/fakes/fake_window.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "talents/ui/talent_sheet.h"
 #include "town/rules/town_box.h"
 #include "town/town_host.h"
 #include "town/town_requests.h"
@@ -29,6 +31,8 @@ constexpr double kPingPeriodMs = 2000;
 constexpr ElementId kSmithy = 1501;
 constexpr ElementId kDisenchanter = 1508;
 constexpr GridPos kTownSpot{4, 7};
+constexpr double kDiamonds = 500;
+constexpr double kResetCost = 100;
 
 /// The scene on which everything is booked. A pushed trade offer is read as the trade window reads it.
 struct FuzzScreen final : RequestScreen {
@@ -76,6 +80,8 @@ enum class Reader : uint8_t {
     Trade,
     Ping,
     Upload,
+    Achievement,
+    TalentReset,
     Count
 };
 
@@ -97,7 +103,7 @@ public:
         fake.resources.beneath = &assets_;
         state.globalData.sconString = "ann|4f";
         state.globalData.loggedIn = true;
-        state.localStorage.bagTab(1).set("diamonds", 500);
+        state.localStorage.bagTab(1).set("diamonds", kDiamonds);
     }
 
     void take(std::string_view piece) {
@@ -141,6 +147,16 @@ private:
             requests.pingServerWithDelay(kPingPeriodMs);
             return wait(kPingPeriodMs + kAfterReplyMs);
         case Reader::Upload: return account.mirror.updateLookUpTable();
+        case Reader::Achievement:
+            return account.achievements.sendAchievementReq({.steamID = "4711", .achList = {"boss1", "level10"}});
+        case Reader::TalentReset:
+            requests.createRequest({.key = "resetTalents",
+                                    .path = "/game/talents/",
+                                    .body = requests.envelope("RESET 100"),
+                                    .listener = [this](const HttpReply& reply) {
+                                        readResetReply(reply, kDiamonds, kResetCost, state.texts);
+                                    }});
+            return;
         case Reader::Count: return;
         }
     }
