@@ -38,7 +38,8 @@ void unlessRefused(Read read) {
 
 /// The editor writes what it read; that text must read back, and write to itself again.
 void writeBack(const LevelTable& level, const BoardPlan& board) {
-    const LevelWriteOptions options{.levelId = std::string(kLevelId), .waveCount = static_cast<int>(level.waves.size())};
+    const LevelWriteOptions options{.levelId = std::string(kLevelId),
+                                    .waveCount = static_cast<int>(level.waves.size())};
     const std::string written = levelText(level, board, options);
     try {
         const LevelTable reread = readLevel(TableNode::parse(written, levelFileName(kLevelId)));

@@ -1,9 +1,8 @@
 // The server's replies under the fuzzer. Each piece of the input is one reply: its first byte picks the request that
 // the game sends (the adventure and item fetches, a level's start, result, scores and soul crystal, a character
 // snapshot, the town's building and work, a trade command, the ping, the arrangement's upload, an achievement, a
-// talent reset), and the rest answers
-// the oldest open request through the request layer, as the network would, pushed events and "RELOG" included. A
-// piece whose first byte picks none of them is read as loose JSON and as key-value text.
+// talent reset), and the rest answers the oldest open request through the request layer, as the network would, pushed
+// events and "RELOG" included. A piece whose first byte picks none of them is read as loose JSON and as key-value text.
 
 #include <cstdlib>
 
@@ -14,10 +13,10 @@
 #include "frame/state/string_operations.h"
 #include "online/account_services.h"
 #include "online/character_snapshot.h"
+#include "talents/ui/talent_sheet.h"
 #include "tests/fakes/fake_system.h"
 #include "tests/fakes/fake_window.h"
 #include "tests/fuzz/fuzz_input.h"
-#include "talents/ui/talent_sheet.h"
 #include "town/rules/town_box.h"
 #include "town/town_host.h"
 #include "town/town_requests.h"
@@ -122,42 +121,40 @@ public:
 private:
     void send(Reader reader) {
         switch (reader) {
-        case Reader::Adventures: return account.adventures.fetchAdvTable();
-        case Reader::Placement: return account.placement.fetchLookupTable();
-        case Reader::LevelResult:
-        case Reader::LevelResultRefreshing:
-            state.databox.set("msg_lvlSuccess", "7;|4|0|spidercaves2| E");
-            return account.levelResults.sendLevelSuccessMessage(
-                {.fullRefresh = reader == Reader::LevelResultRefreshing});
-        case Reader::LevelStart: return level.sendLevelStartRequest("spidercaves2", 1, 0);
-        case Reader::Scores: return level.sendScoresRequest("spidercaves2");
-        case Reader::SoulCrystal: return level.sendLevelReduceRequest("spidercaves2", 1, 0);
-        case Reader::Snapshot: return snapshot.getCharacterSnapshot(42);
-        case Reader::TownBuild: return town.buildBuilding(*findItemByID(kSmithy), host);
-        case Reader::TownResult:
-            state.townbox.set("block_4_7_sCon_string", "id1699999990 DIS 100234#1;");
-            return town.sendProductionResult({.cell = kTownSpot, .row = findItemByID(kDisenchanter)}, &host);
-        case Reader::Trade:
-            requests.createRequest({.key = "trade",
-                                    .path = "/game/trade/",
-                                    .body = requests.envelope("ACC_REQ bob"),
-                                    .listener = [](const HttpReply& reply) { readTradeReply(reply.text); }});
-            return;
-        case Reader::Ping:
-            requests.pingServerWithDelay(kPingPeriodMs);
-            return wait(kPingPeriodMs + kAfterReplyMs);
-        case Reader::Upload: return account.mirror.updateLookUpTable();
-        case Reader::Achievement:
-            return account.achievements.sendAchievementReq({.steamID = "4711", .achList = {"boss1", "level10"}});
-        case Reader::TalentReset:
-            requests.createRequest({.key = "resetTalents",
-                                    .path = "/game/talents/",
-                                    .body = requests.envelope("RESET 100"),
-                                    .listener = [this](const HttpReply& reply) {
-                                        readResetReply(reply, kDiamonds, kResetCost, state.texts);
-                                    }});
-            return;
-        case Reader::Count: return;
+            case Reader::Adventures: return account.adventures.fetchAdvTable();
+            case Reader::Placement: return account.placement.fetchLookupTable();
+            case Reader::LevelResult:
+            case Reader::LevelResultRefreshing:
+                state.databox.set("msg_lvlSuccess", "7;|4|0|spidercaves2| E");
+                return account.levelResults.sendLevelSuccessMessage(
+                    {.fullRefresh = reader == Reader::LevelResultRefreshing});
+            case Reader::LevelStart: return level.sendLevelStartRequest("spidercaves2", 1, 0);
+            case Reader::Scores: return level.sendScoresRequest("spidercaves2");
+            case Reader::SoulCrystal: return level.sendLevelReduceRequest("spidercaves2", 1, 0);
+            case Reader::Snapshot: return snapshot.getCharacterSnapshot(42);
+            case Reader::TownBuild: return town.buildBuilding(*findItemByID(kSmithy), host);
+            case Reader::TownResult:
+                state.townbox.set("block_4_7_sCon_string", "id1699999990 DIS 100234#1;");
+                return town.sendProductionResult({.cell = kTownSpot, .row = findItemByID(kDisenchanter)}, &host);
+            case Reader::Trade:
+                requests.createRequest({.key = "trade",
+                                        .path = "/game/trade/",
+                                        .body = requests.envelope("ACC_REQ bob"),
+                                        .listener = [](const HttpReply& reply) { readTradeReply(reply.text); }});
+                return;
+            case Reader::Ping: requests.pingServerWithDelay(kPingPeriodMs); return wait(kPingPeriodMs + kAfterReplyMs);
+            case Reader::Upload: return account.mirror.updateLookUpTable();
+            case Reader::Achievement:
+                return account.achievements.sendAchievementReq({.steamID = "4711", .achList = {"boss1", "level10"}});
+            case Reader::TalentReset:
+                requests.createRequest({.key = "resetTalents",
+                                        .path = "/game/talents/",
+                                        .body = requests.envelope("RESET 100"),
+                                        .listener = [this](const HttpReply& reply) {
+                                            readResetReply(reply, kDiamonds, kResetCost, state.texts);
+                                        }});
+                return;
+            case Reader::Count: return;
         }
     }
 
