@@ -36,6 +36,19 @@ void unlessRefused(Read read) {
     }
 }
 
+/// The level at its checkpoint, or on its own when the checkpoint cannot be read.
+std::optional<LevelTable> readAsPlayed(ContentLibrary& library) {
+    try {
+        return library.levelAt(kCheckpoint, kLevelId);
+    } catch (const ContentError&) {
+    }
+    try {
+        return library.level(kLevelId);
+    } catch (const ContentError&) {
+        return std::nullopt;
+    }
+}
+
 /// The editor writes what it read; that text must read back, and write to itself again.
 void writeBack(const LevelTable& level, const BoardPlan& board) {
     const LevelWriteOptions options{.levelId = std::string(kLevelId),
@@ -63,14 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fake.resources.files[cutsceneFileName(kLevelId)] = piece(3);
     ContentLibrary library(fake.resources);
 
-    unlessRefused([&] {
-        const LevelTable level = library.levelAt(kCheckpoint, kLevelId);
-        fake.resources.files[fmt::format("maps/{}.table", level.map.value_or(0))] = piece(2);
-        unlessRefused([&] { library.tileMap(level.map.value_or(0)); });
+    if (const std::optional<LevelTable> level = readAsPlayed(library)) {
+        const int map = level->map.value_or(0);
+        fake.resources.files[fmt::format("maps/{}.table", map)] = piece(2);
+        unlessRefused([&] { library.tileMap(map); });
         Random random;
-        generateWaves(level.types, level.wavegenerator, monsterCost, random);
-        if (level.board) writeBack(level, *level.board);
-    });
+        generateWaves(level->types, level->wavegenerator, monsterCost, random);
+        if (level->board) writeBack(*level, *level->board);
+    }
     unlessRefused([&] { library.cutscene(kLevelId); });
     return 0;
 }
