@@ -81,10 +81,10 @@ void AdventureSync::rebuild(const Value& table) {
     state_.databox.set("adventureSlots", slots);
     for (AdventureId id = 1; id <= slots; ++id) rebuildSlot(state_.advbox.slot(id), table[fmt::format("adv{}", id)]);
 
-    bag.addToBoxNoSaving("diamonds", table["diamonds"]);
-    bag.set("bagSpace", table["bagSpace"]);
     GlobalData& global = state_.globalData;
-    global.tBs = table["bagSpace"].intOr(0);
+    global.tBs = std::clamp(table["bagSpace"].intOr(0), 0, GlobalData::kMostBagSpace);
+    bag.addToBoxNoSaving("diamonds", table["diamonds"]);
+    bag.set("bagSpace", table.has("bagSpace") ? Value(global.tBs) : Value());
     global.bagTabCount = std::clamp(table["bagTabs"].intOr(1), 1, kMostBagTabs);
     global.levelIncPerDifficulty = table["lvlPerDif"].numberOr(global.levelIncPerDifficulty);
     if (table.has("town")) {

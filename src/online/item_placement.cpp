@@ -270,7 +270,7 @@ void ItemPlacement::sizeBagTabs(const Value& arrangement) {
         // Tab 1 was emptied with the lookup table; the others are emptied here, so that no slot keeps an old item.
         if (t > 1) box.returnData() = Value::object();
         const auto given = static_cast<size_t>(t - 1) < sizes.items().size() ? sizes[t - 1].toNumber() : std::nullopt;
-        const int count = std::max(given ? toInt(*given) : 1, 0);
+        const int count = std::clamp(given ? toInt(*given) : 1, 0, GlobalData::kMostBagSpace);
         if (given) state_.lookupTable.addToBoxNoSaving(fmt::format("SlotsB{}", t), count);
         box.addToBoxNoSaving("bagSpace", count);
         claimed += count;

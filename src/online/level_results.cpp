@@ -1,5 +1,7 @@
 #include "online/level_results.h"
 
+#include <algorithm>
+
 #include "engine/core/numbers.h"
 #include "frame/state/string_operations.h"
 #include "online/level_success_message.h"
@@ -74,7 +76,9 @@ LevelReward LevelResults::book(std::string_view fields, StorageBox& adventure) {
     if (const auto family = fieldText(fields, "TRM"); family && adventure.returnData().has("levelCompletion")) {
         adventure.returnData().edit("levelCompletion").set("treasure_map", family);
     }
-    if (const auto space = fieldNumber(fields, "bagSpace")) bag.set("bagSpace", space);
+    if (const auto space = fieldNumber(fields, "bagSpace")) {
+        bag.set("bagSpace", std::clamp(toInt(*space), 0, GlobalData::kMostBagSpace));
+    }
     if (const auto slots = fieldNumber(fields, "advSlots")) state_.databox.set("adventureSlots", slots);
     checkForLeaderBoard(fields, adventure);
     adventure.saveBox();

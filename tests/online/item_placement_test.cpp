@@ -98,6 +98,27 @@ TEST_F(PlacementTest, AReferenceTakesNoMoreThanTheAccountHoldsLeft) {
     EXPECT_EQ(assigned["_M071"], 10);
 }
 
+// A bag as large as the server cares to name would be walked slot by slot for ever.
+TEST_F(PlacementTest, TheBagSpaceThatTheServerNamesIsBounded) {
+    constexpr int kMost = GlobalData::kMostBagSpace;
+    state.databox.set("msg_lvlSuccess", "|4|0|caves1| E");
+    account.levelResults.sendLevelSuccessMessage();
+    answer("SUCCESS;bagSpace1e300;");
+    EXPECT_EQ(state.localStorage.bagTab(1)["bagSpace"].intOr(0), kMost);
+    wait(200);
+    answer("OK");
+
+    account.adventures.fetchAdvTable();
+    answer(R"(UPDATE_ADVS
+{"advSlots":1,"bagSpace":2000000000,"bagTabs":2})");
+    EXPECT_EQ(state.globalData.tBs, kMost);
+    wait(200);
+    answer(R"(UPDATE_LT
+{"LTA":{"bSlots":[3,2000000000]}})");
+    EXPECT_EQ(state.localStorage.bagTab(2)["bagSpace"].intOr(0), kMost);
+    EXPECT_EQ(state.localStorage.bagTab(1)["bagSpace"].intOr(-1), 0) << "the second tab takes the whole account";
+}
+
 TEST_F(PlacementTest, ADamagedReplyIsToldAndChangesNothing) {
     state.localStorage.bagTab(1).set("bS1", kSword);
     state.npcTable.set("elder1", 1);
