@@ -11,14 +11,17 @@
 #include "engine/core/json.h"
 #include "engine/stage/engine.h"
 #include "frame/state/string_operations.h"
+#include "frame/ui/frame.h"
 #include "online/account_services.h"
 #include "online/character_snapshot.h"
+#include "online/ui/leaderboard_popup.h"
 #include "talents/ui/talent_sheet.h"
 #include "tests/fakes/fake_system.h"
 #include "tests/fakes/fake_window.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "town/rules/town_box.h"
 #include "town/town_host.h"
+#include "town/town_records.h"
 #include "town/town_requests.h"
 #include "trade/trade_offer.h"
 
@@ -103,7 +106,9 @@ public:
         state.globalData.sconString = "ann|4f";
         state.globalData.loggedIn = true;
         state.localStorage.bagTab(1).set("diamonds", kDiamonds);
+        account.mirror.screens = &records_;
     }
+    ~ServerWorld() { engine_.shutDown(); }
 
     void take(std::string_view piece) {
         const auto reader = static_cast<Reader>(static_cast<uint8_t>(piece.front()) % uint8_t(Reader::Count));
@@ -191,6 +196,13 @@ public:
                         }}};
     FuzzTownHost host;
     TownRequests town{state, requests, account.mirror, {}, [] {}};
+
+private:
+    Frame frame_{engine_, state};
+    /// The adventure table's buildings go into the town box, and a board that a reply carries is shown.
+    TownRecords records_{
+        state.townbox,
+        [this] { LeaderboardPopup::displayLeaderboard(frame_, engine_.root, state.advbox.active(), {.show = true}); }};
 };
 
 }  // namespace
