@@ -1,8 +1,9 @@
 // The server's replies under the fuzzer. Each piece of the input is one reply: its first byte picks the request that
 // the game sends (the adventure and item fetches, a level's start, result, scores and soul crystal, a character
-// snapshot, the town's building and work, a trade command, the ping, the arrangement's upload, an achievement, a
-// talent reset), and the rest answers the oldest open request through the request layer, as the network would, pushed
-// events and "RELOG" included. A piece whose first byte picks none of them is read as loose JSON and as key-value text.
+// snapshot, the town's building, raise, recipe, destruction and work, a trade command, the ping, the arrangement's
+// upload, an achievement, a talent reset), and the rest answers the oldest open request through the request layer, as
+// the network would, pushed events and "RELOG" included. A piece whose first byte picks none of them is read as loose
+// JSON and as key-value text.
 
 #include <cstdlib>
 
@@ -68,6 +69,7 @@ struct FuzzTownHost final : TownHost {
     void setMarketTutorialStep(int) override {}
 };
 
+/// Kept seeds name these by number: a new one goes at the end.
 enum class Reader : uint8_t {
     Adventures,
     Placement,
@@ -84,6 +86,9 @@ enum class Reader : uint8_t {
     Upload,
     Achievement,
     TalentReset,
+    TownUpgrade,
+    TownLearn,
+    TownDestroy,
     Count
 };
 
@@ -138,6 +143,9 @@ private:
             case Reader::SoulCrystal: return level.sendLevelReduceRequest("spidercaves2", 1, 0);
             case Reader::Snapshot: return snapshot.getCharacterSnapshot(42);
             case Reader::TownBuild: return town.buildBuilding(*findItemByID(kSmithy), host);
+            case Reader::TownUpgrade: return void(town.upgradeBuilding(&smithy_, &host));
+            case Reader::TownLearn: return town.learnRecipe(smithy_, "100234", [] {});
+            case Reader::TownDestroy: return town.destroyBuilding(smithy_, &host);
             case Reader::TownResult:
                 state.townbox.set("block_4_7_sCon_string", "id1699999990 DIS 100234#1;");
                 return town.sendProductionResult({.cell = kTownSpot, .row = findItemByID(kDisenchanter)}, &host);
@@ -171,6 +179,7 @@ private:
     }
 
     DiskFolder assets_{DRUNVALD_ASSETS};
+    const TownBuilding smithy_{.cell = kTownSpot, .row = findItemByID(kSmithy)};
 
 public:
     FakeSystem fake;
