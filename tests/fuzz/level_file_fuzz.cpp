@@ -1,6 +1,7 @@
 // The level files under the fuzzer. The input's pieces are a level's file, its checkpoint's, a tile map's and a
-// cut-scene's, read through the content library as a battle reads them; a level that reads has its waves generated,
-// and is written in the editor's form, which must read back and be written again to the same text.
+// cut-scene's, read through the content library as a battle reads them. A tile map that reads is laid out and drawn as
+// the ground; a level that reads has its waves generated, and is written in the editor's form, which must read back
+// and be written again to the same text.
 
 #include <cstdlib>
 
@@ -9,10 +10,13 @@
 #include "content/content_library.h"
 #include "content/cutscene_table.h"
 #include "content/table.h"
+#include "content/ui/tiled_map.h"
 #include "content/wave_generator.h"
 #include "editor/level_writer.h"
 #include "engine/core/random.h"
+#include "engine/stage/engine.h"
 #include "tests/fakes/fake_system.h"
+#include "tests/fakes/fake_window.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace drunvald {
@@ -34,6 +38,18 @@ void unlessRefused(Read read) {
     } catch (const ContentError&) {
         // A broken file is refused with its place; that is what it should do.
     }
+}
+
+/// The ground as a battle lays it out and draws it.
+void layOut(TileMapTable table) {
+    FakeSystem fake;
+    FakeWindow window;
+    Engine engine(fake.system, window, {1280, 720});
+    Listeners<void()> relayout;
+    TiledMap& ground = engine.root.add<TiledMap>(std::move(table), relayout);
+    ground.draw();
+    relayout();
+    engine.tick();
 }
 
 /// The level at its checkpoint, or on its own when the checkpoint cannot be read.
@@ -79,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const std::optional<LevelTable> level = readAsPlayed(library)) {
         const int map = level->map.value_or(0);
         fake.resources.files[fmt::format("maps/{}.table", map)] = piece(2);
-        unlessRefused([&] { library.tileMap(map); });
+        unlessRefused([&] { layOut(library.tileMap(map)); });
         Random random;
         generateWaves(level->types, level->wavegenerator, monsterCost, random);
         if (level->board) writeBack(*level, *level->board);
