@@ -1,5 +1,6 @@
 // Plays kept inputs through a fuzz target's entry function, for the builds that have no libFuzzer: every file named,
-// and every file in every folder named. A fault shows as the crash, abort or sanitizer report that the fuzzer saw.
+// and every file in every folder named; a path that does not exist is passed over. A fault shows as the crash, abort
+// or sanitizer report that the fuzzer saw.
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,8 @@ std::vector<std::filesystem::path> inputFiles(int argc, char** argv) {
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path named(argv[i]);
+        // A target without findings has no found/ folder yet.
+        if (!std::filesystem::exists(named)) continue;
         if (!std::filesystem::is_directory(named)) {
             files.push_back(named);
             continue;
