@@ -7,6 +7,8 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/renderer.h"
+#include "engine/stage/image.h"
+#include "engine/stage/text.h"
 #include "frame/ui/frame.h"
 #include "frame/ui/game_scene.h"
 #include "frame/ui/wheel_scroll_view.h"
@@ -26,6 +28,9 @@ constexpr int kOpenings = 20;
 constexpr int kScrollFrames = 600;
 /// Content units the grid moves in a frame: a brisk flick, up and down the whole tab.
 constexpr double kScrollStep = 24;
+/// The frames that the scene beneath has drawn when the bag opens: a second's worth.
+constexpr int kSceneFrames = 30;
+constexpr std::string_view kScenePicture = "images/background/generalBackground.png";
 
 using Clock = std::chrono::steady_clock;
 
@@ -39,15 +44,27 @@ double percentile(std::vector<double> values, double share) {
     return values[std::min(index, values.size() - 1)];
 }
 
-/// A logged-in player whose first bag tab holds five hundred items of every kind, on an empty scene.
+/// Whether the scene beneath the bag has loaded the bag's pictures, as the scenes with the navigation column do.
+enum class Beneath { Prepared, Unprepared };
+
+/// A logged-in player whose first bag tab holds five hundred items of every kind, over a scene of a picture and a
+/// text, which has drawn its first frames.
 class BagHarness : public TestDriver {
 public:
-    BagHarness() {
+    explicit BagHarness(Beneath beneath) {
         engine.scenes.define("probe", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
         engine.scenes.gotoScene("probe");
         tick();
         fillTab();
-        draw();  // the graphics context and its shaders are the game's start-up, not the bag's
+        // The graphics context, its shaders and the scene's own pictures are the game's and the scene's, not the bag's.
+        Group& scene = *engine.scenes.current();
+        scene.add<Image>(kScenePicture, Size{320, 180}, Vec2{160, 90});
+        scene.add<Text>(Text::Params{.text = "Drunvald 0123456789", .position = {40, 40}});
+        if (beneath == Beneath::Prepared) preloadBagPictures(frame, scene);
+        for (int frame = 0; frame < kSceneFrames; ++frame) {
+            tick();
+            draw();
+        }
     }
 
     BagPopup& open() {
@@ -84,10 +101,10 @@ private:
 };
 
 /// Opening the bag on a tab of five hundred items: the popup built with every cell, and its first frame drawn through
-/// the real renderer at 1280 x 720. The budget: `open_max_ms`, the slowest opening once the pictures are loaded, at
-/// most 100. `open_first_ms` is the first opening, which also loads them and the glyphs.
+/// the real renderer at 1280 x 720, over a scene that has loaded the bag's pictures. The budget: `open_first_ms`, the
+/// first opening, which still lays out the glyphs, and `open_max_ms`, the slowest of the others, each at most 100.
 void openBagTab(benchmark::State& state) {
-    BagHarness harness;
+    BagHarness harness(Beneath::Prepared);
     std::vector<double> builds, opens;
     for ([[maybe_unused]] auto run : state) {
         const auto start = Clock::now();
@@ -103,15 +120,33 @@ void openBagTab(benchmark::State& state) {
     }
     state.counters["build_p50_ms"] = percentile(builds, 0.5);
     state.counters["open_p50_ms"] = percentile(opens, 0.5);
-    state.counters["open_first_ms"] = opens.front();  // also loads the pictures and the glyphs
+    state.counters["build_first_ms"] = builds.front();
+    state.counters["open_first_ms"] = opens.front();
     state.counters["open_max_ms"] = *std::ranges::max_element(opens.begin() + 1, opens.end());
 }
 BENCHMARK(openBagTab)->Iterations(kOpenings)->Unit(benchmark::kMillisecond);
 
+/// The first opening over a scene that has not loaded the bag's pictures, for comparison: `open_first_ms` here also
+/// decodes every alloy's item sheet and sends it to the graphics card, in the middle of the frame.
+void openBagTabUnprepared(benchmark::State& state) {
+    BagHarness harness(Beneath::Unprepared);
+    for ([[maybe_unused]] auto run : state) {
+        const auto start = Clock::now();
+        BagPopup& popup = harness.open();
+        harness.draw();
+        state.counters["open_first_ms"] = millisecondsSince(start);
+        state.PauseTiming();
+        popup.exitBagPopup();
+        harness.tick();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(openBagTabUnprepared)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 /// Scrolling that tab from top to bottom and back, a frame at a time: each frame one tick and one drawing through the
 /// real renderer at 1280 x 720. The budget: 30 frames a second at the 99th percentile, `p99_ms` at most 33.3.
 void scrollBagTab(benchmark::State& state) {
-    BagHarness harness;
+    BagHarness harness(Beneath::Prepared);
     BagPopup& popup = harness.open();
     harness.tick();
     harness.draw();

@@ -30,6 +30,7 @@ constexpr int kBattlesPerReading = 10;
 constexpr int kTowersPerBattle = 10;
 constexpr double kPlayPerBattle = 30'000;
 constexpr double kBytesPerKilobyte = 1024;
+constexpr int kBattleBuilds = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -64,6 +65,29 @@ void reportDrawing(benchmark::State& state, BattleHarness& harness) {
         std::fprintf(stderr, "%5.2f screens of %s\n", coverage[i].second, coverage[i].first.c_str());
     }
 }
+
+/// The largest board built from its start data as the loading scene hands it over, up to its first frame drawn: the
+/// first time in the process (nothing decoded yet) and then again. The budget: the loading scene's 2 s (`first_ms`
+/// and `slowest_ms` at most 2000).
+void buildBattle(benchmark::State& state) {
+    std::vector<double> builds;
+    for ([[maybe_unused]] auto run : state) {
+        state.PauseTiming();
+        BattleHarness harness;
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        harness.enter(kCrowdWave);
+        harness.draw();
+        builds.push_back(millisecondsSince(start));
+        state.PauseTiming();
+        harness.leave();
+        state.ResumeTiming();
+    }
+    state.counters["first_ms"] = builds.front();
+    state.counters["slowest_ms"] = *std::ranges::max_element(builds);
+    state.counters["median_ms"] = percentile(builds, 0.5);
+}
+BENCHMARK(buildBattle)->Iterations(kBattleBuilds)->Unit(benchmark::kMillisecond);
 
 /// The largest board with three hundred monsters that walk and cannot die, forty towers of mixed kinds that fire at
 /// them, damage numbers on, as much of the board in view as the zoom allows: a frame as the game plays it, the tick and

@@ -11,6 +11,7 @@ public:
     explicit BagScreens(BagPopupServices services) : services_(std::move(services)) {}
 
     void openBag(const Params& params) override;
+    void prepare(Group& g) override { preloadBagPictures(services_.frame, g); }
     /// Over the current scene; `onClose` runs when the bag has closed.
     void openOverScene(AdventureId adventureID, std::function<void()> onClose);
 

@@ -10,7 +10,7 @@ namespace drunvald {
 GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
     : requests(frame.state, engine.timers, [&engine] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }),
       account(frame.state, requests, engine.clock),
-      itemServer(engine, requests, account.levelResults, account.mirror),
+      itemServer(frame.state, engine, requests, account.levelResults, account.mirror),
       items(frame.state, itemServer),
       menus(frame, items, account.adventures, std::move(links)),
       bag({.frame = frame,

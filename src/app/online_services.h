@@ -6,11 +6,15 @@
 
 namespace drunvald {
 
-/// The item requests' way to the server: forced requests through the request layer, which never give up.
+/// The item requests' way to the server: forced requests through the request layer, which never give up. A sale, an
+/// upgrade or a set change that waits for its turn carries the placement version of its time; when the request that
+/// it waited for raises the version, the body and its journal are brought up to date together, so that a journal sent
+/// again after a lost answer reads as what the server booked.
 class RequestItemServer final : public ItemServer {
 public:
-    RequestItemServer(Engine& engine, Requests& requests, LevelResults& levelResults, AccountMirror& mirror)
-        : engine_(engine), requests_(requests), levelResults_(levelResults), mirror_(mirror) {}
+    RequestItemServer(GameState& state, Engine& engine, Requests& requests, LevelResults& levelResults,
+                      AccountMirror& mirror)
+        : state_(state), engine_(engine), requests_(requests), levelResults_(levelResults), mirror_(mirror) {}
 
     void send(std::string_view requestKey, std::string body, std::function<void(std::string_view)> onReply) override;
     void resendLevelResult() override { levelResults_.sendLevelSuccessMessage(); }
@@ -20,6 +24,9 @@ public:
     long long runningMilliseconds() const override;
 
 private:
+    void followVersion(ServerRequest& request) const;
+
+    GameState& state_;
     Engine& engine_;
     Requests& requests_;
     LevelResults& levelResults_;

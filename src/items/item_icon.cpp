@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::string_view kBacking = "images/items/setBG.png";
 constexpr std::string_view kStar = "images/items/round-star.png";
+constexpr std::string_view kVoidBacking = "images/items/setBG_glowing.png";
+constexpr std::string_view kVoidEmblem = "images/items/voidlord.png";
 constexpr double kEmblemSize = 0.45;
 constexpr double kEmblemBackingSize = 1.2 * kEmblemSize;
 constexpr double kBadgeSize = 0.3;
@@ -48,12 +50,26 @@ std::vector<ItemIconLayer> itemIconLayers(const Item& item) {
     }
     layers.push_back({.image = item.alloy().itemSheet, .frame = itemSheetFrame(item)});
     if (voidEffectOf(item)) {
-        addBadge(layers, "images/items/setBG_glowing.png", "images/items/voidlord.png");
+        addBadge(layers, kVoidBacking, kVoidEmblem);
     } else if (const ItemSetRow* set = itemSetOf(item)) {
         addBadge(layers, kBacking, set->setImage);
     }
     addStars(layers, item.upgradeLvl.value_or(0));
     return layers;
+}
+
+std::vector<std::string_view> itemIconPictures() {
+    std::vector<std::string_view> pictures{kBacking, kStar, kVoidBacking, kVoidEmblem};
+    for (int id = 1; const AlloyRow* alloy = findAlloy(id); ++id) pictures.push_back(alloy->itemSheet);
+    for (const ItemSetRow& set : allItemSets()) pictures.push_back(set.setImage);
+    using enum ItemClass;
+    for (const ItemClass itemClass : {Armour, Accessory, Weapon, Consumable, Rune, Material, Recipe}) {
+        for (int id = 1; id <= countSubTypes(itemClass); ++id) {
+            const std::string_view emblem = getSubTypeByClass(itemClass, id)->bottomImage;
+            if (!emblem.empty()) pictures.push_back(emblem);
+        }
+    }
+    return pictures;
 }
 
 }  // namespace drunvald

@@ -16,4 +16,7 @@ struct ItemIconLayer {
 /// The layers of an item's icon from bottom to top: an orb's emblem, the picture, a set's badge, the upgrade stars.
 std::vector<ItemIconLayer> itemIconLayers(const Item& item);
 
+/// Every picture that some item's icon draws.
+std::vector<std::string_view> itemIconPictures();
+
 }  // namespace drunvald

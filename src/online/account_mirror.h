@@ -18,6 +18,8 @@ public:
     virtual void updateLookUpTable() = 0;
     /// Shows the board that the active adventure's box holds.
     virtual void displayLeaderboard() = 0;
+    /// No item placement is coming: play goes on with the default balance tables and one bag tab, where none came.
+    virtual void useDefaultTables() {}
 };
 
 }  // namespace drunvald

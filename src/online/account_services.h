@@ -30,6 +30,7 @@ public:
     void fetchLookupTable() override { placement_.fetchLookupTable(); }
     void updateLookUpTable() override { upload_.updateLookUpTable(); }
     void displayLeaderboard() override;
+    void useDefaultTables() override { placement_.ensureDefaults(); }
 
 private:
     ItemPlacement& placement_;

@@ -1,9 +1,11 @@
 #include "online/adventure_sync.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/json.h"
 #include "items/item_keys.h"
+#include "online/placement_keys.h"
 
 namespace drunvald {
 namespace {
@@ -11,10 +13,19 @@ namespace {
 constexpr std::string_view kTableWord = "UPDATE_ADVS";
 constexpr int kMostBagTabs = 100;
 
+/// Whether the members that the rebuild reads have their shapes, so that a damaged table empties no box.
 bool isAdventureTable(const Value& table) {
     const auto numberOrAbsent = [&](const char* key) { return !table.has(key) || table[key].isNumber(); };
-    return table.isObject() &&
-           std::ranges::all_of(std::array{"advSlots", "diamonds", "bagSpace", "bagTabs"}, numberOrAbsent);
+    const auto objectOrAbsent = [&](const std::string& key) { return !table.has(key) || table[key].isObject(); };
+    const double bagSpace = table["bagSpace"].numberOr(0);
+    bool isWellFormed =
+        table.isObject() &&
+        std::ranges::all_of(std::array{"advSlots", "diamonds", "bagSpace", "bagTabs", "lvlPerDif"}, numberOrAbsent) &&
+        bagSpace >= 0 && bagSpace <= kMostBagSlots && (!table.has("town") || table["town"].isArray());
+    for (AdventureId id = 1; id <= kMostAdventures; ++id) {
+        isWellFormed = isWellFormed && objectOrAbsent(fmt::format("adv{}", id));
+    }
+    return isWellFormed;
 }
 
 Value unlessEmpty(const Value& text) {
@@ -44,13 +55,22 @@ void AdventureSync::fetchAdvTable() {
         state_.databox.addToBoxNoSaving(itemJournalKey(verb), {});
     }
     state_.databox.saveBox();
+    auto isHandedOn = std::make_shared<bool>(false);
     requests_.createRequest({
         .key = "fetchAdvs",
         .path = "/accounts/adventure/",
         .body = requests_.envelope(fmt::format("GET_ADVS {}", state_.databox["updateID"].intOr(0))),
         .listener =
-            [this](const HttpReply& reply) {
-                if (const auto complaint = onReply(reply)) requests_.alert(*complaint);
+            [this, isHandedOn](const HttpReply& reply) {
+                const auto complaint = onReply(reply);
+                if (complaint) requests_.alert(*complaint);
+                *isHandedOn = !complaint && reply.status == HttpReply::kOk && !reply.isError;
+            },
+        // Runs after every answer and when the server is silent. Without the table no item fetch follows, and play
+        // must not go on without the balance tables that every unit reads.
+        .update =
+            [this, isHandedOn] {
+                if (!*isHandedOn) mirror_.useDefaultTables();
             },
     });
 }
@@ -81,10 +101,11 @@ void AdventureSync::rebuild(const Value& table) {
     state_.databox.set("adventureSlots", slots);
     for (AdventureId id = 1; id <= slots; ++id) rebuildSlot(state_.advbox.slot(id), table[fmt::format("adv{}", id)]);
 
-    GlobalData& global = state_.globalData;
-    global.tBs = std::clamp(table["bagSpace"].intOr(0), 0, GlobalData::kMostBagSpace);
     bag.addToBoxNoSaving("diamonds", table["diamonds"]);
-    bag.set("bagSpace", table.has("bagSpace") ? Value(global.tBs) : Value());
+    bag.set("bagSpace", table["bagSpace"]);
+    GlobalData& global = state_.globalData;
+    global.tBs = table["bagSpace"].intOr(0);
+    global.bagTabs.clear();  // named again by the item fetch, which shares the slots among them
     global.bagTabCount = std::clamp(table["bagTabs"].intOr(1), 1, kMostBagTabs);
     global.levelIncPerDifficulty = table["lvlPerDif"].numberOr(global.levelIncPerDifficulty);
     if (table.has("town")) {

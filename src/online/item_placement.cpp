@@ -44,6 +44,19 @@ bool isNumberOrAbsent(const Value& value) {
     return value.isNull() || value.toNumber().has_value();
 }
 
+bool isSlotCount(const Value& value) {
+    const auto count = value.toNumber();
+    return !count || (*count >= 0 && *count <= kMostBagSlots);
+}
+
+/// Tab sizes and bag lists that no account can have.
+bool isArrangementOfABag(const Value& arrangement) {
+    if (!std::ranges::all_of(arrangement["bSlots"].items(), isSlotCount)) return false;
+    return std::ranges::all_of(arrangement.members(), [](const auto& member) {
+        return !member.first.starts_with("bagbox") || member.second.items().size() <= kMostBagSlots;
+    });
+}
+
 /// Whether the reply's members have the shapes that the rebuild reads, so that a damaged reply changes nothing.
 bool isPlacementTable(const Value& table) {
     if (!table.isObject()) return false;
@@ -54,8 +67,8 @@ bool isPlacementTable(const Value& table) {
     if (!list.isNull() && !(list.isArray() && std::ranges::all_of(list.items(), &Value::isString))) return false;
     const auto objectOrAbsent = [&](const char* key) { return table[key].isNull() || table[key].isObject(); };
     const auto textOrAbsent = [&](const char* key) { return table[key].isNull() || table[key].isString(); };
-    return objectOrAbsent("LTA") && objectOrAbsent("npc_t") && textOrAbsent("supporters") &&
-           textOrAbsent("cosmetics") && textOrAbsent("steamID");
+    return objectOrAbsent("LTA") && isArrangementOfABag(table["LTA"]) && objectOrAbsent("npc_t") &&
+           textOrAbsent("supporters") && textOrAbsent("cosmetics") && textOrAbsent("steamID");
 }
 
 /// The server may send each figure as a number or as a text.
@@ -270,7 +283,7 @@ void ItemPlacement::sizeBagTabs(const Value& arrangement) {
         // Tab 1 was emptied with the lookup table; the others are emptied here, so that no slot keeps an old item.
         if (t > 1) box.returnData() = Value::object();
         const auto given = static_cast<size_t>(t - 1) < sizes.items().size() ? sizes[t - 1].toNumber() : std::nullopt;
-        const int count = std::clamp(given ? toInt(*given) : 1, 0, GlobalData::kMostBagSpace);
+        const int count = std::max(given ? toInt(*given) : 1, 0);
         if (given) state_.lookupTable.addToBoxNoSaving(fmt::format("SlotsB{}", t), count);
         box.addToBoxNoSaving("bagSpace", count);
         claimed += count;

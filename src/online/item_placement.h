@@ -27,6 +27,8 @@ public:
     void fetchLookupTable();
     /// Called after a rebuild, for the scene that shows what changed.
     std::function<void()> onRebuilt;
+    /// What play needs even when no table came: the default balance tables and one tab, unless a fetch gave them.
+    void ensureDefaults();
 
 private:
     std::optional<std::string> onReply(const HttpReply& reply);
@@ -40,8 +42,6 @@ private:
     void placeInAdventures(const Value& arrangement, AssignedCounts& assigned);
     void placeUnplacedItems(const Value& list, AssignedCounts& assigned);
     void offerSteamLink(const Value& table);
-    /// What play needs even when no table came.
-    void ensureDefaults();
 
     GameState& state_;
     Requests& requests_;

@@ -1,10 +1,9 @@
 #include "online/level_results.h"
 
-#include <algorithm>
-
 #include "engine/core/numbers.h"
 #include "frame/state/string_operations.h"
 #include "online/level_success_message.h"
+#include "online/placement_keys.h"
 
 namespace drunvald {
 namespace {
@@ -76,8 +75,8 @@ LevelReward LevelResults::book(std::string_view fields, StorageBox& adventure) {
     if (const auto family = fieldText(fields, "TRM"); family && adventure.returnData().has("levelCompletion")) {
         adventure.returnData().edit("levelCompletion").set("treasure_map", family);
     }
-    if (const auto space = fieldNumber(fields, "bagSpace")) {
-        bag.set("bagSpace", std::clamp(toInt(*space), 0, GlobalData::kMostBagSpace));
+    if (const auto space = fieldNumber(fields, "bagSpace"); space && *space >= 0 && *space <= kMostBagSlots) {
+        bag.set("bagSpace", space);
     }
     if (const auto slots = fieldNumber(fields, "advSlots")) state_.databox.set("adventureSlots", slots);
     checkForLeaderBoard(fields, adventure);
@@ -115,9 +114,9 @@ void LevelResults::checkForLeaderBoard(std::string_view fields, StorageBox& adve
 void LevelResults::checkNpcTableUpdate() {
     if (state_.npcTable["update"].stringOr("").empty()) return;
     if (state_.databox[kJournal].isNull()) {
-        const std::string changes = takeNpcChanges(state_);
-        state_.databox.set(kJournal, levelSuccessMessage(
-                                         {.updateID = state_.lookupTable["updateID"].numberOr(0), .npcPart = changes}));
+        state_.databox.set(kJournal, levelSuccessMessage({.updateID = state_.lookupTable["updateID"].numberOr(0),
+                                                          .npcPart = npcChanges(state_)}));
+        forgetNpcChanges(state_);
     }
     sendLevelSuccessMessage();
 }

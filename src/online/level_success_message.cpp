@@ -20,14 +20,24 @@ std::string levelSuccessMessage(const LevelSuccessFields& fields) {
     return message + " E";
 }
 
-std::string takeNpcChanges(GameState& state) {
+std::string npcChanges(const GameState& state) {
     const std::string changed = state.npcTable["update"].stringOr("");
-    if (changed.empty()) return {};
     std::string part;
+    if (changed.empty()) return part;
     for (const std::string& key : splitString(changed, ",")) {
         if (const Value& value = state.npcTable[key]; !value.isNull()) part += key + ":" + value.toText() + ",";
     }
+    return part;
+}
+
+void forgetNpcChanges(GameState& state) {
+    if (state.npcTable["update"].stringOr("").empty()) return;
     state.npcTable.set("update", {});
+}
+
+std::string takeNpcChanges(GameState& state) {
+    std::string part = npcChanges(state);
+    forgetNpcChanges(state);
     return part;
 }
 

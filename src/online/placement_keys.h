@@ -42,6 +42,9 @@ inline constexpr int kGuardianSlots = 13;
 inline constexpr int kMostBuildings = 100;
 inline constexpr int kBuildingBigInventory = 200;
 inline constexpr int kBuildingSmallInventory = 20;
+/// More bag slots than any account holds. Every slot is walked at each upload and drawn in the bag, so a reply that
+/// claims more is damaged and is not read.
+inline constexpr int kMostBagSlots = 10'000;
 
 /// A building's inventories as the town box, the lookup table and the server name them.
 struct BuildingField {

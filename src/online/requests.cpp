@@ -107,9 +107,9 @@ void Requests::refreshVersion(ServerRequest& request) const {
     if (!version || !request.versionAt || *request.versionAt >= request.body.size()) return;
     const size_t start = *request.versionAt;
     const size_t length = request.body.find_first_not_of("-0123456789", start) - start;
-    if (request.body.substr(start, length) == numberText(*version - 1)) {
-        request.body.replace(start, length, numberText(*version));
-    }
+    if (request.body.substr(start, length) != numberText(*version - 1)) return;
+    request.body.replace(start, length, numberText(*version));
+    if (request.onVersionRefreshed) request.onVersionRefreshed(request.body);
 }
 
 void Requests::send(ServerRequest request, RequestScreen& screen) {

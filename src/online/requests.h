@@ -28,6 +28,8 @@ struct ServerRequest {
     /// Where in the body the digits of the lookup table's `updateID` start, if it carries them. They are brought up
     /// to date when the request that this one waits for raises the version.
     std::optional<size_t> versionAt = {};
+    /// Told the body once its version was brought up to date, so that a journal of it can say the same.
+    std::function<void(const std::string& body)> onVersionRefreshed = {};
 };
 
 /// Carries every call to the game server. A scene has at most one unanswered request; the layer shows the wait popup,

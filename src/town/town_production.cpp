@@ -108,6 +108,15 @@ void TownProduction::buildingPerformAction(const TownBuilding& building, TownHos
     std::optional<double> start = box[TownBox::key(name, kStart)].toNumber();
     const bool isWorking = holdsItem(box[TownBox::key(name, kProcessing, 1)]);
     Shown& shown = shown_[cellKey(building.cell)];
+    RequestScreen* screen = services_.requests.currentScreen();
+    const bool isRequestOpen = screen && services_.requests.getNotReturnedRequest(*screen);
+    const bool isAwaited = !box[TownBox::key(name, kResult)].isNull();
+    if (isAwaited && !isRequestOpen && !shown.resent) {
+        // The last result has had no answer, whether work goes on or not. It is asked for once more in each visit,
+        // and nothing new is settled until it is answered, so that no work is lost and none is paid twice.
+        shown.resent = true;
+        services_.town.sendProductionResult(building, host);
+    }
 
     if (start && isWorking) {
         const double at = now();
@@ -125,15 +134,8 @@ void TownProduction::buildingPerformAction(const TownBuilding& building, TownHos
                 WorkProgress{.progress = std::clamp(elapsed / *time, kLeastProgress, 1.0), .remaining = remaining};
             if (host) host->progressChanged(building.cell);
         }
-        RequestScreen* screen = services_.requests.currentScreen();
-        const bool isRequestOpen = screen && services_.requests.getNotReturnedRequest(*screen);
-        if (*start + *time < at && !isRequestOpen) {
-            if (!box[TownBox::key(name, kResult)].isNull()) {
-                // The last result has had no answer. It is asked for once more in each visit, and nothing new is
-                // settled until it is answered, so that no work is lost and none is paid twice.
-                if (!shown.resent) services_.town.sendProductionResult(building, host);
-                shown.resent = true;
-            } else if (worksOnInputs(building)) {
+        if (*start + *time < at && !isRequestOpen && !isAwaited) {
+            if (worksOnInputs(building)) {
                 buildingDisSellTrade(building, at, "", host);
             } else {
                 buildingCraft(building, at, "", host);

@@ -106,14 +106,25 @@ ServerReply GameServer::onAdventureCommand(const Account& account, std::string_v
     return {ServerReply::kBadRequest, "UNKNOWN_COMMAND"};
 }
 
-ServerReply GameServer::adventureTable(const Account& account) {
+/// The tabs that the account was given, and one more for each level that its highest guardian has reached.
+std::int64_t GameServer::bagTabsOf(const Account& account) {
     const auto owner = services_.db.queryOne(
-        "SELECT adventure_slots, diamonds, bag_space, bag_tabs FROM accounts WHERE id = ?", {account.id});
+        "SELECT accounts.bag_tabs, MAX(adventures.level) FROM accounts LEFT JOIN adventures ON adventures.account_id = "
+        "accounts.id WHERE accounts.id = ?",
+        {account.id});
+    const std::int64_t highest = owner->isNull(1) ? 0 : owner->integer(1);
+    return owner->integer(0) +
+           std::ranges::count_if(services_.numbers.bagTabLevels, [highest](int level) { return highest >= level; });
+}
+
+ServerReply GameServer::adventureTable(const Account& account) {
+    const auto owner =
+        services_.db.queryOne("SELECT adventure_slots, diamonds, bag_space FROM accounts WHERE id = ?", {account.id});
     Value table = Value::object({
         {"advSlots", owner->integer(0)},
         {"diamonds", owner->integer(1)},
         {"bagSpace", owner->integer(2)},
-        {"bagTabs", owner->integer(3)},
+        {"bagTabs", bagTabsOf(account)},
         {"lvlPerDif", services_.numbers.levelIncPerDifficulty},
         {"town", townRecords(account)},
     });

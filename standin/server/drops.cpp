@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/numbers.h"
 #include "items/item_sets.h"
 
 namespace drunvald::standin {
@@ -145,6 +146,57 @@ void rollStack(Item& item, Random& random, const ServerNumbers& numbers) {
     item.count = random.whole(1, std::min(most, *subType->stack));
 }
 
+const DropStats* statsOf(ItemClass itemClass, const ServerNumbers& numbers) {
+    switch (itemClass) {
+        case ItemClass::Weapon: return &numbers.weaponStats;
+        case ItemClass::Armour: return &numbers.armourStats;
+        case ItemClass::Accessory: return &numbers.accessoryStats;
+        case ItemClass::Rune: return &numbers.runeStats;
+        default: return nullptr;
+    }
+}
+
+/// The rarity's place above Basic among the rarities that drop.
+int rarityRank(int rarityID, const ServerNumbers& numbers) {
+    const auto found = std::ranges::find(numbers.dropRarityWeights, rarityID, &RarityWeight::rarityID);
+    return found == numbers.dropRarityWeights.end()
+               ? 0
+               : static_cast<int>(std::distance(numbers.dropRarityWeights.begin(), found));
+}
+
+void setStat(Item& item, const StatAmount& stat, int rank, const ServerNumbers& numbers) {
+    const auto& stats = allItemStats();
+    const auto row = std::ranges::find(stats, stat.code, &ItemStatRow::code);
+    if (row == stats.end()) return;
+    const double amount =
+        (stat.first + stat.perLevel * (item.itemLvl.value_or(1) - 1)) * (1 + numbers.dropStatSharePerRarity * rank);
+    item.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))) = std::max(1.0, roundHalfUp(amount));
+}
+
+/// Gear and runes carry their class's fixed stats and one drawn stat more for each rarity above Basic (jewellery,
+/// which has no fixed stat, one more still), each grown with the item level and the rarity.
+void rollStats(Item& item, Random& random, const ServerNumbers& numbers) {
+    const DropStats* table = statsOf(item.type().itemClass, numbers);
+    if (!table) return;
+    const int rank = rarityRank(item.rarityID, numbers);
+    int draws = rank;
+    for (const StatAmount& stat : table->always) {
+        if (stat.code.empty())
+            ++draws;
+        else
+            setStat(item, stat, rank, numbers);
+    }
+    std::vector<const StatAmount*> open;
+    for (const StatAmount& stat : table->extras) {
+        if (!stat.code.empty()) open.push_back(&stat);
+    }
+    for (; draws > 0 && !open.empty(); --draws) {
+        const auto drawn = open.begin() + random.whole(0, static_cast<double>(open.size()) - 1);
+        setStat(item, **drawn, rank, numbers);
+        open.erase(drawn);
+    }
+}
+
 }  // namespace
 
 int dropLevel(const DropPlace& place, const ServerNumbers& numbers) {
@@ -165,6 +217,7 @@ Item rollDrop(const DropPlace& place, Random& random, const ServerNumbers& numbe
             makeVoidItem(item, random);
         }
     }
+    rollStats(item, random, numbers);
     rollStack(item, random, numbers);
     return item;
 }

@@ -112,6 +112,10 @@ private:
     ServerReply craftItems(const Account& account, GridPos cell, std::string_view work);
     ServerReply claimItems(const Account& account, std::string_view work);
     Value supporterWalls();
+    Value npcStates(const Account& account);
+    std::int64_t bagTabsOf(const Account& account);
+    /// The skin codes that the account's guardians have earned, separated by ";".
+    std::string ownedSkins(const Account& account);
     /// Takes "<uid>#<count>;" entries out of the account's items; nothing, and no change, unless all are there.
     /// Without `apply` it only looks.
     std::optional<std::vector<Item>> takeItems(const Account& account, std::string_view entries, bool apply = true);

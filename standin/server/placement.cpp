@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <vector>
 
 #include <fmt/core.h>
 
 #include "engine/core/json.h"
+#include "engine/core/numbers.h"
 #include "standin/server/game_server.h"
 #include "standin/server/protocol.h"
 
@@ -53,13 +55,24 @@ ServerReply GameServer::onItemCommand(const Account& account, const Envelope& en
 }
 
 /// The hall of ancestors: each wall's supporters in order, as name, text and, for one with a game account, its id.
+/// The walls of the server's numbers come first, then the rows of the supporters table.
 Value GameServer::supporterWalls() {
-    Value walls = Value::object({{"updateID", 0}});
+    Database& db = services_.db;
+    Value walls = Value::object({{"updateID", services_.numbers.supportersVersion}});
     for (std::string_view wall : {"legends", "heroes", "defenders"}) {
         Value list = Value::array();
+        for (const Supporter& supporter : services_.numbers.supporters) {
+            if (supporter.wall != wall) continue;
+            Value entry = Value::array({std::string(supporter.name), std::string(supporter.text)});
+            const auto account = supporter.accountName.empty() ? std::nullopt
+                                                               : db.queryOne("SELECT id FROM accounts WHERE name = ?",
+                                                                             {std::string(supporter.accountName)});
+            if (account) entry.push(account->integer(0));
+            list.push(std::move(entry));
+        }
         for (const SqlRow& row :
-             services_.db.query("SELECT name, text, account_id FROM supporters WHERE wall = ? ORDER BY position",
-                                {std::string(wall)})) {
+             db.query("SELECT name, text, account_id FROM supporters WHERE wall = ? ORDER BY position",
+                      {std::string(wall)})) {
             Value entry = Value::array({row.text(0), row.text(1)});
             if (!row.isNull(2)) entry.push(row.integer(2));
             list.push(std::move(entry));
@@ -67,6 +80,35 @@ Value GameServer::supporterWalls() {
         walls.set(wall, std::move(list));
     }
     return walls;
+}
+
+/// Every townsman's conversation state: where a new account starts, as far as the answers given since have moved it.
+Value GameServer::npcStates(const Account& account) {
+    Value states = Value::object();
+    for (const NpcState& start : services_.numbers.startingNpcStates) states.set(start.key, start.state);
+    for (const SqlRow& row :
+         services_.db.query("SELECT name, state FROM conversations WHERE account_id = ? ORDER BY name", {account.id})) {
+        // The game compares states as numbers; one that is not a number is passed on as it came.
+        const std::optional<double> number = parseNumber(row.text(1));
+        states.set(row.text(0), number ? Value(*number) : Value(row.text(1)));
+    }
+    return states;
+}
+
+std::string GameServer::ownedSkins(const Account& account) {
+    const auto guardians = services_.db.query("SELECT path, level FROM adventures WHERE account_id = ?", {account.id});
+    std::vector<std::string_view> owned;
+    for (const SkinGrant& grant : services_.numbers.skinGrants) {
+        const bool earned =
+            grant.guardianLevel <= 0 || std::ranges::any_of(guardians, [&grant](const SqlRow& guardian) {
+                return (grant.path.empty() || guardian.text(0) == grant.path) &&
+                       guardian.integer(1) >= grant.guardianLevel;
+            });
+        if (earned && std::ranges::find(owned, grant.code) == owned.end()) owned.push_back(grant.code);
+    }
+    std::string list;
+    for (const std::string_view code : owned) list += std::string(list.empty() ? "" : ";") + std::string(code);
+    return list;
 }
 
 ServerReply GameServer::placementTable(const Account& account) {
@@ -97,10 +139,10 @@ ServerReply GameServer::placementTable(const Account& account) {
         {"DRM", numbers.DRM},
         {"mLE", numbers.mLE},
         {"mDE", numbers.mDE},
-        {"cosmetics", ""},
+        {"cosmetics", ownedSkins(account)},
         // The game reads this member as JSON inside a text.
         {"supporters", toJson(supporterWalls())},
-        {"npc_t", Value::object()},
+        {"npc_t", npcStates(account)},
         {"list", std::move(items)},
         {"LTA", std::move(*arrangement)},
     });

@@ -12,10 +12,47 @@ struct DropWeight {
     double weight;
 };
 
+/// A skin that the account owns once one of its guardians of the path (any path when empty) has reached the level;
+/// every account owns those of level 0.
+struct SkinGrant {
+    std::string_view code;
+    std::string_view path;
+    int guardianLevel;
+};
+
+/// A stat that a dropped piece may carry, by its code: the amount at item level 1 and what each level adds.
+struct StatAmount {
+    std::string_view code;
+    double first;
+    double perLevel;
+};
+
+/// The stats of one class of drops: those that every piece carries, and those of which a piece draws one more for
+/// each rarity above Basic.
+struct DropStats {
+    std::array<StatAmount, 1> always;
+    std::array<StatAmount, 9> extras;
+};
+
 /// How often a rarity falls on the first levels, beside the others.
 struct RarityWeight {
     int rarityID;
     double weight;
+};
+
+/// One entry on a wall of the hall of ancestors ("legends", "heroes" or "defenders"). A supporter who plays under an
+/// account of that name is linked to it, so that the hall opens the guardian; the others have no account to show.
+struct Supporter {
+    std::string_view wall;
+    std::string_view name;
+    std::string_view text;
+    std::string_view accountName = {};
+};
+
+/// The state that a townsman's conversations start from on a new account.
+struct NpcState {
+    std::string_view key;
+    int state;
 };
 
 /// Every number that the server decides and the game only mirrors, in one place.
@@ -24,6 +61,9 @@ struct ServerNumbers {
     int startingDiamonds = 150;
     int startingBagSpace = 80;
     int startingBagTabs = 1;
+    /// A further bag tab comes when the account's highest guardian reaches each of these levels; the tabs share the
+    /// account's slots.
+    std::array<int, 3> bagTabLevels{5, 15, 30};
     /// Further slots are earned in the campaign.
     int startingAdventureSlots = 1;
     int mostAdventureSlots = 3;
@@ -57,8 +97,42 @@ struct ServerNumbers {
     double mostMoneyOfARun = 1'000'000;
     int leaderboardRows = 10;
 
+    /// The skins that come with progress, in the order in which the skins popup lists them. Every account may wear the
+    /// look of any alloy from the start (level 0 needs no guardian); each path earns the looks of its own weapon and,
+    /// for a Magician, the coloured helmets as its guardians rise.
+    std::array<SkinGrant, 10> skinGrants{{{"UA", "", 0},
+                                          {"FA", "Fighter", 5},
+                                          {"GH", "Builder", 5},
+                                          {"RR", "Magician", 5},
+                                          {"SM", "Fighter", 10},
+                                          {"DM", "Builder", 10},
+                                          {"RG", "Magician", 10},
+                                          {"GA", "Fighter", 20},
+                                          {"SM", "Builder", 20},
+                                          {"RB", "Magician", 20}}};
+
     /// UIDs are digits only and count up across all accounts.
     std::int64_t firstItemUid = 100001;
+
+    // The townsfolk start where nothing has been said yet: the elder greets a newcomer, and the disenchanter waits for
+    // the spiders' queen to fall. The answers given in their conversations move these on.
+    std::array<NpcState, 2> startingNpcStates{{{"elder1", 0}, {"d_wizard1", 0}}};
+    /// The walls of the hall of ancestors, in their order; rows that the supporters table holds follow these.
+    int supportersVersion = 1;
+    std::array<Supporter, 12> supporters{{
+        {"legends", "Merewyn", "Raised the first wall of the town", "Merewyn"},
+        {"legends", "Osric Ashford", "Carried the lantern through the spider caves"},
+        {"legends", "Halvard", "Stood alone at the burning bridge"},
+        {"heroes", "Tamsin Reed", "Mapped the marshes for those who came after"},
+        {"heroes", "Bran of the Hollow", "Forged the gate's iron bands"},
+        {"heroes", "Ysolde", "Brought the healers' herbs over the pass"},
+        {"heroes", "Corwen Vale", "Never missed a winter watch"},
+        {"defenders", "Edda", "Fed the archers through the long siege"},
+        {"defenders", "Lorcan Finch", "Mended the towers after every storm"},
+        {"defenders", "Ivo Marsh", "Kept the beacon lit"},
+        {"defenders", "Runa Holt", "Taught the children to build a barricade"},
+        {"defenders", "Piet Alder", "Shared his bread with the guards"},
+    }};
 
     // The levels. A level table without recipes of its own gets these: waves that grow by a step each.
     int plainLevelWaves = 10;
@@ -104,6 +178,49 @@ struct ServerNumbers {
     double dropVoidChance = 0.01;
     double dropSpecialChancePerStep = 0.004;
     double dropMostSpecialChance = 0.12;
+    /// The stats of dropped weapons, armour, jewellery and runes; an empty code is no stat. Each rarity above Basic
+    /// adds one more stat and a share of every amount.
+    DropStats weaponStats{{{{"WD", 14, 1.5}}},
+                          {{{"ST", 3, 0.5},
+                            {"IN", 3, 0.5},
+                            {"AS", 3, 0.05},
+                            {"CR", 2, 0.05},
+                            {"AC", 2, 0.3},
+                            {"SD", 3, 0.2},
+                            {"MA", 8, 1},
+                            {"AB", 2, 0.3},
+                            {"CM", 5, 0.2}}}};
+    DropStats armourStats{{{{"AR", 4, 1}}},
+                          {{{"HP", 10, 2},
+                            {"ST", 2, 0.4},
+                            {"IN", 2, 0.4},
+                            {"PR", 2, 0.05},
+                            {"DG", 2, 0.05},
+                            {"LR", 1, 0.03},
+                            {"RF", 3, 0.1},
+                            {"RC", 3, 0.1},
+                            {"RP", 3, 0.1}}}};
+    DropStats accessoryStats{{{{"", 0, 0}}},
+                             {{{"ST", 3, 0.5},
+                               {"IN", 3, 0.5},
+                               {"HP", 8, 2},
+                               {"CR", 2, 0.05},
+                               {"CM", 5, 0.2},
+                               {"TQ", 2, 0.3},
+                               {"TD", 2, 0.3},
+                               {"MR", 3, 0.2},
+                               {"EF", 2, 0.05}}}};
+    DropStats runeStats{{{{"DM", 4, 0.8}}},
+                        {{{"CD", 3, 0.05},
+                          {"RN", 5, 0.1},
+                          {"AO", 5, 0.1},
+                          {"CR", 2, 0.05},
+                          {"", 0, 0},
+                          {"", 0, 0},
+                          {"", 0, 0},
+                          {"", 0, 0},
+                          {"", 0, 0}}}};
+    double dropStatSharePerRarity = 0.25;
     /// Monster levels that each region past the first adds to those of the difficulty; the drop's alloy follows.
     int dropLevelPerRegion = 5;
     /// A stack of potions or materials holds from one up to these.

@@ -120,16 +120,20 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
     if (command != "SELL" && command != "DIS" && command != "CRAFT" && command != "CLAIM") {
         return {ServerReply::kBadRequest, "UNKNOWN_COMMAND"};
     }
+    // "<entries or product>|<updateID>|<building name>"
+    const size_t nameBar = envelope.arguments.rfind('|');
+    const size_t versionBar = nameBar == std::string::npos ? nameBar : envelope.arguments.rfind('|', nameBar - 1);
     Database& db = services_.db;
-    const std::string request =
-        digestOf("TOWN " + envelope.requestId.value_or("") + " " + command + " " + envelope.arguments);
+    // A result asked for again may carry a newer version, once an arrangement sent meanwhile was confirmed: it is the
+    // same result all the same. A claim takes no item away, so only this stops a repeat from paying twice.
+    const std::string unversioned = versionBar == std::string::npos
+                                        ? envelope.arguments
+                                        : envelope.arguments.substr(0, versionBar) + envelope.arguments.substr(nameBar);
+    const std::string request = digestOf("TOWN " + envelope.requestId.value_or("") + " " + command + " " + unversioned);
     if (const auto booked =
             db.queryOne("SELECT reply FROM town_replies WHERE account_id = ? AND digest = ?", {account.id, request})) {
         return ok(booked->text(0));
     }
-    // "<entries or product>|<updateID>|<building name>"
-    const size_t nameBar = envelope.arguments.rfind('|');
-    const size_t versionBar = nameBar == std::string::npos ? nameBar : envelope.arguments.rfind('|', nameBar - 1);
     if (versionBar == std::string::npos) return ok(command == "SELL" ? "LT_NOK_SELL" : "CRAFT_NOK");
     const std::string work = envelope.arguments.substr(0, versionBar);
     const auto cell = cellOfName(std::string_view(envelope.arguments).substr(nameBar + 1));

@@ -23,7 +23,7 @@ protected:
 
     Requests requests{state, engine.timers, [] { return nullptr; }};
     AccountServices account{state, requests, engine.clock};
-    RequestItemServer itemServer{engine, requests, account.levelResults, account.mirror};
+    RequestItemServer itemServer{state, engine, requests, account.levelResults, account.mirror};
     ItemRequests items{state, itemServer};
     BagScreens bag{{.frame = frame, .items = items, .upload = account.upload}};
 };

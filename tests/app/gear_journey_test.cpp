@@ -1,8 +1,10 @@
 // The whole game against the stand-in over HTTPS, from a won first level to the equipment screen: the loot is equipped
-// from the selection list, upgraded, moved and sold through the item popup and the bag, talents are bought and reset,
-// the next battle's guardian fights with what the screen showed, and a new login finds every item where it was left.
+// from the selection list, upgraded, socketed, moved and sold through the item popup, the rune popup and the bag,
+// talents are bought and reset, the next battle's guardian fights with what the screen showed, and a new login finds
+// every item where it was left.
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -18,6 +20,7 @@
 #include "guardian/guardian.h"
 #include "guardian/menu/guardian_menu.h"
 #include "guardian/menu/guardian_menu_scene.h"
+#include "guardian/skills/skills_popup.h"
 #include "items/bag.h"
 #include "items/equipment_totals.h"
 #include "items/item_keys.h"
@@ -25,6 +28,7 @@
 #include "items/ui/bag_popup.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
+#include "items/ui/skins_popup.h"
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/end_level_popup.h"
 #include "online/ui/guardian_creation_scene.h"
@@ -46,6 +50,13 @@ constexpr std::string_view kPassword = "anvil9ember";
 constexpr int kMostAttempts = 3;
 /// Wins of the first level at most until a drop suits the guardian; a third of the drops are not gear.
 constexpr int kMostWins = 8;
+/// The stand-in rolls every start's waves and drops from this seed: its first level drops cloth shoulder pads and an
+/// Arcane Rune, so that the Magician has a piece to wear and a rune for the Arcane Bolt it starts with. A change of
+/// the drops or of the wave generator may need another seed.
+constexpr std::uint64_t kWaveSeed = 1341;
+constexpr std::string_view kSpell = "Arcane Bolt";
+/// A first talent of the Arcane tree, which raises the figure's Intelligence.
+constexpr std::string_view kTalent = "Arcane Studies";
 
 /// The first shown object of this type, from the bottom of the tree to the top; the topmost when `topmost`.
 template <class Shown>
@@ -77,7 +88,20 @@ std::vector<double> mainStats(const GuardianStats& stats) {
             stats.Attackspeed, stats.maxMana,      stats.manaRegen, stats.thorns};
 }
 
-/// Every item string of the account, by where it lies: the worn slots of the guardian and the bag's tabs.
+/// What the rune popup shows of a spell, which the battle's guardian must cast alike.
+std::vector<double> spellValues(const Ability& spell) {
+    return {spell.baseDamage.value_or(0),     spell.cd.value_or(0),    spell.mana.value_or(0), spell.crit,
+            spell.critMultiplier.value_or(0), spell.range.value_or(0), spell.area.value_or(0)};
+}
+
+std::vector<double> spellValues(const Guardian& guardian) {
+    const auto spell = std::ranges::find(guardian.abilityList, kSpell, &Ability::name);
+    if (spell == guardian.abilityList.end()) throw std::runtime_error("the guardian lacks its spell");
+    return spellValues(*spell);
+}
+
+/// Every item string of the account, by where it lies: the worn slots of the guardian, the rune sockets and the bag's
+/// tabs.
 using ItemPlaces = std::map<std::string, std::string>;
 
 ItemPlaces itemPlaces(GameState& state) {
@@ -86,6 +110,14 @@ ItemPlaces itemPlaces(GameState& state) {
     for (int slot = 1; slot <= kGearSlotCount; ++slot) {
         const std::string key = wornSlotKey(slot);
         if (const auto text = adventure[key].asString(); text && !text->empty()) places["worn " + key] = *text;
+    }
+    for (const AbilityRow& row : abilityTable()) {
+        for (int socket = 1; socket <= kRuneSocketsPerSpell; ++socket) {
+            const std::string key = runeSocketKey(row.name, socket);
+            if (const auto text = adventure[key].asString(); text && !text->empty() && *text != "nil") {
+                places["socket " + key] = *text;
+            }
+        }
     }
     const int tabs = state.globalData.bagTabCount;
     const Bag bag(state, tabs);
@@ -213,7 +245,7 @@ bool bagHoldsASellablePiece(const ItemPlaces& places) {
 }
 
 /// From the terms of use to the map after a won first level, whose drops lie in the bag.
-void registerAndWin(OnlineGame& game) {
+void registerAndWin(OnlineGame& game, GuardianPath path) {
     game.play(1000);
     game.press("I Agree");
     LoginScene& login = game.scene<LoginScene>();
@@ -231,7 +263,7 @@ void registerAndWin(OnlineGame& game) {
     ASSERT_TRUE(game.reach(GuardianCreationScene::kName));
     game.play(1000);
     GuardianCreationScene& creation = game.scene<GuardianCreationScene>();
-    game.click(creation.pathButton(GuardianPath::Fighter));
+    game.click(creation.pathButton(path));
     game.fill(creation.nameField(), "Hallbera");
     game.press("Start");
     ASSERT_TRUE(game.reach(WorldMapScene::kName));
@@ -300,7 +332,7 @@ class GearJourney : public testing::Test {
 protected:
     FreshFolder root{testing::TempDir() + "drunvald_gear_" + std::to_string(getpid())};
     PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin"};
+    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin", kWaveSeed};
 };
 
 /// Closes whatever popup is on top, as the deselect key does.
@@ -336,13 +368,61 @@ void buyTalent(OnlineGame& game, GuardianMenu& menu, std::string_view talent) {
     game.press("OK", 1500);
 }
 
-TEST_F(GearJourney, LootIsWornUpgradedMovedAndSoldTalentsAreSpentAndResetAndANewLoginAgrees) {
+/// Opens the spell's rune popup from the skills list, taps its first socket and equips the topmost rune of the list
+/// that opens; then closes both popups with their close buttons, as they are off the popup stack.
+void socketTheRune(OnlineGame& game, GuardianMenu& menu, const ItemPlaces& looted) {
+    const auto dropped = std::ranges::find_if(looted, [](const auto& place) {
+        const std::optional<Item> item = stringToItem(place.second);
+        return item && item->subType() && item->subType()->name == "Arcane Rune";
+    });
+    ASSERT_NE(dropped, looted.end()) << "the seed's first level dropped no Arcane Rune: "
+                                     << testing::PrintToString(looted);
+    game.click(menu.skillsButton());
+    game.play(800);
+    AbilitySelectionPopup* skills = shown<AbilitySelectionPopup>(game);
+    ASSERT_TRUE(skills && skills->picture(kSpell));
+    game.click(*skills->picture(kSpell));
+    game.play(800);
+    game.closeLessons();
+    AbilityPopup* spell = shown<AbilityPopup>(game);
+    ASSERT_TRUE(spell && spell->skill() && spell->usableSockets() >= 1);
+    const std::vector<double> bare = spellValues(*spell->skill());
+    const std::string bareText = spell->values()->text();
+    game.click(*spell->hexagons().front().runeStone);
+    game.play(500);
+    ASSERT_TRUE(shown<ItemSelectionPopup>(game)) << "the empty socket offered no rune";
+    saveScreenshot(game, "gear_journey_rune_list");
+    game.click(game.frame.translate("Equip"));
+    game.play(1500);
+    game.closeLessons();
+
+    const std::string socketKey = runeSocketKey(kSpell, 1);
+    const std::optional<Item> socketed = stringToItem(game.state.advbox.slot(1)[socketKey].toText());
+    ASSERT_TRUE(socketed) << "the socket holds no rune";
+    EXPECT_EQ(socketed->uid, stringToItem(dropped->second)->uid);
+    EXPECT_FALSE(itemPlaces(game.state).contains(dropped->first)) << "the rune stayed in the bag as well";
+    EXPECT_TRUE(spell->hexagons().front().item) << "the socket does not show its rune";
+    EXPECT_NE(spellValues(*spell->skill()), bare) << "the rune changed none of the spell's values: " << dropped->second;
+    EXPECT_NE(spell->values()->text(), bareText) << "the popup still shows the values without the rune";
+    EXPECT_EQ(spellValues(*spell->skill()), spellValues(menu.guardian())) << "the figure casts another spell";
+    saveScreenshot(game, "gear_journey_rune_socketed");
+    while (shown<ItemSelectionPopup>(game) || shown<ItemPopup>(game)) closeTop(game);
+    game.click(*spell->closeButton());
+    game.play(500);
+    game.click(*skills->closeButton());
+    game.play(1500);
+    EXPECT_FALSE(shown<AbilitySelectionPopup>(game));
+}
+
+TEST_F(GearJourney, LootIsWornUpgradedSocketedMovedAndSoldTalentsAreSpentAndResetAndANewLoginAgrees) {
     ItemPlaces left;
     std::vector<double> shownStats;
+    std::vector<double> shownSpell;
+    std::string lookKey, chosenLookOfThePiece;
     {
         OnlineGame game(machine, server.settings());
-        ASSERT_NO_FATAL_FAILURE(registerAndWin(game));
-        // The drops are the server's roll, and not every piece suits a Fighter: the level is won again until one does.
+        ASSERT_NO_FATAL_FAILURE(registerAndWin(game, GuardianPath::Magician));
+        // The drops are the server's roll, and not every piece suits a Magician: the level is won again until one does.
         ItemPlaces looted = itemPlaces(game.state);
         GuardianMenu* shownMenu = &openGuardianMenu(game);
         saveScreenshot(game, "gear_journey_menu");
@@ -386,12 +466,30 @@ TEST_F(GearJourney, LootIsWornUpgradedMovedAndSoldTalentsAreSpentAndResetAndANew
         EXPECT_FALSE(menu.slot(worn).item) << "the slot still shows the item moved to the bag";
         EXPECT_FALSE(itemPlaces(game.state).contains(wornKey));
         EXPECT_EQ(itemPlaces(game.state).size(), looted.size()) << "an item was lost or doubled";
+        const std::vector<double> bare = mainStats(menu.guardian().stats);
         EXPECT_EQ(equipFromTheList(game, menu), worn);
         EXPECT_EQ(menu.slot(worn).item->uid, wornItem.uid);
+        EXPECT_NE(mainStats(menu.guardian().stats), bare) << "the worn loot moved none of the figure's stats";
+
+        // Skin: a new guardian owns the looks of every alloy; the first one chosen is kept for the piece's type.
+        lookKey = chosenLookKey(wornItem.type().name);
+        openWorn(game, menu, worn);
+        game.press("Skins", 800);
+        CosmeticsPopup* skins = shown<CosmeticsPopup>(game);
+        ASSERT_TRUE(skins && !skins->lookButtons().empty()) << "the stand-in handed out no look for the piece";
+        saveScreenshot(game, "gear_journey_skins");
+        game.click(*skins->lookButtons().front());
+        game.play(1500);
+        EXPECT_FALSE(shown<ItemPopup>(game)) << "choosing a look leaves the item popup open";
+        chosenLookOfThePiece = game.state.advbox.slot(1)[lookKey].toText();
+        EXPECT_FALSE(chosenLookOfThePiece.empty());
+
+        // Socket: the dropped rune goes into the spell's first socket, and the rune popup's values change at once.
+        ASSERT_NO_FATAL_FAILURE(socketTheRune(game, menu, looted));
 
         // Talents: a level bought moves the figure's stats; the reset takes it back; a second one stays.
         const std::vector<double> untrained = mainStats(menu.guardian().stats);
-        ASSERT_NO_FATAL_FAILURE(buyTalent(game, menu, "Constitution"));
+        ASSERT_NO_FATAL_FAILURE(buyTalent(game, menu, kTalent));
         EXPECT_NE(mainStats(menu.guardian().stats), untrained) << "the talent changed none of the figure's stats";
         game.click(menu.talentsButton());
         game.play(800);
@@ -399,11 +497,12 @@ TEST_F(GearJourney, LootIsWornUpgradedMovedAndSoldTalentsAreSpentAndResetAndANew
         ASSERT_TRUE(talents && talents->resetButton());
         game.click(*talents->resetButton());
         game.play(1500);
-        EXPECT_EQ(talents->levelText("Constitution").text(), "0");
+        EXPECT_EQ(talents->levelText(kTalent).text(), "0");
         game.press("OK", 1500);
         EXPECT_EQ(mainStats(menu.guardian().stats), untrained) << "the reset left the talent on the figure";
-        ASSERT_NO_FATAL_FAILURE(buyTalent(game, menu, "Constitution"));
+        ASSERT_NO_FATAL_FAILURE(buyTalent(game, menu, kTalent));
         shownStats = mainStats(menu.guardian().stats);
+        shownSpell = spellValues(menu.guardian());
         saveScreenshot(game, "gear_journey_menu_after");
 
         // The next battle's guardian fights with what the screen showed.
@@ -441,9 +540,10 @@ TEST_F(GearJourney, LootIsWornUpgradedMovedAndSoldTalentsAreSpentAndResetAndANew
         game.settle();
         left = itemPlaces(game.state);
         ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
-        const Guardian* fighter = game.scene<BattleScene>().guardian();
-        ASSERT_TRUE(fighter);
-        EXPECT_EQ(mainStats(fighter->stats), shownStats);
+        const Guardian* magician = game.scene<BattleScene>().guardian();
+        ASSERT_TRUE(magician);
+        EXPECT_EQ(mainStats(magician->stats), shownStats);
+        EXPECT_EQ(spellValues(*magician), shownSpell) << "the battle's spell is not the one the rune popup showed";
     }
 
     // A new login on the same machine finds every item where the first run left it.
@@ -453,6 +553,8 @@ TEST_F(GearJourney, LootIsWornUpgradedMovedAndSoldTalentsAreSpentAndResetAndANew
     again.closeLessons();
     GuardianMenu& menu = openGuardianMenu(again);
     EXPECT_EQ(mainStats(menu.guardian().stats), shownStats) << "the talents or the gear did not come back";
+    EXPECT_EQ(spellValues(menu.guardian()), shownSpell) << "the rune did not come back into its socket";
+    EXPECT_EQ(again.state.advbox.slot(1)[lookKey].toText(), chosenLookOfThePiece) << "the chosen look was lost";
 }
 
 // The upgrade of the worn weapon reaches the stand-in, but its answer is lost: the popup ends on the time-out and the
@@ -465,7 +567,7 @@ TEST_F(GearJourney, LostAnswersOfAnUpgradeAndASaleAgreeWithTheStandInAtTheNextLo
     const std::string weaponKey = wornSlotKey(weaponSlot);
     {
         OnlineGame game(machine, server.settings());
-        ASSERT_NO_FATAL_FAILURE(registerAndWin(game));
+        ASSERT_NO_FATAL_FAILURE(registerAndWin(game, GuardianPath::Fighter));
         // Not every drop is a piece to sell: the level is won again until one is.
         for (int win = 1; !bagHoldsASellablePiece(itemPlaces(game.state)) && win < kMostWins; ++win) {
             ASSERT_NO_FATAL_FAILURE(winFirstLevel(game));

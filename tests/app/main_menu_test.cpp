@@ -54,7 +54,7 @@ protected:
     RecordingMirror mirror;
     AdventureSync adventures{state, requests, mirror};
     LevelResults levelResults{state, requests, adventures, mirror};
-    RequestItemServer itemServer{engine, requests, levelResults, mirror};
+    RequestItemServer itemServer{state, engine, requests, levelResults, mirror};
     ItemRequests items{state, itemServer};
     GameMenus menus{frame, items, adventures};
 };

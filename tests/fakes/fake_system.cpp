@@ -28,6 +28,7 @@ bool MemoryFolder::write(std::string_view path, std::string_view bytes) {
     if (isFull || !staysInsideFolder(path)) return false;
     files[std::string(path)] = bytes;
     ++writeCount;
+    if (afterWrite) afterWrite();
     return true;
 }
 

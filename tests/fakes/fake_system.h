@@ -15,6 +15,8 @@ struct MemoryFolder final : Folder {
     std::set<std::string, std::less<>> unreadable;
     bool isFull = false;
     int writeCount = 0;
+    /// Called after each write that took, as a game killed right then would leave the folder.
+    std::function<void()> afterWrite;
 
     bool exists(std::string_view path) const override;
     std::optional<std::string> read(std::string_view path) const override;

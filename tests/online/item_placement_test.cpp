@@ -98,27 +98,6 @@ TEST_F(PlacementTest, AReferenceTakesNoMoreThanTheAccountHoldsLeft) {
     EXPECT_EQ(assigned["_M071"], 10);
 }
 
-// A bag as large as the server cares to name would be walked slot by slot for ever.
-TEST_F(PlacementTest, TheBagSpaceThatTheServerNamesIsBounded) {
-    constexpr int kMost = GlobalData::kMostBagSpace;
-    state.databox.set("msg_lvlSuccess", "|4|0|caves1| E");
-    account.levelResults.sendLevelSuccessMessage();
-    answer("SUCCESS;bagSpace1e300;");
-    EXPECT_EQ(state.localStorage.bagTab(1)["bagSpace"].intOr(0), kMost);
-    wait(200);
-    answer("OK");
-
-    account.adventures.fetchAdvTable();
-    answer(R"(UPDATE_ADVS
-{"advSlots":1,"bagSpace":2000000000,"bagTabs":2})");
-    EXPECT_EQ(state.globalData.tBs, kMost);
-    wait(200);
-    answer(R"(UPDATE_LT
-{"LTA":{"bSlots":[3,2000000000]}})");
-    EXPECT_EQ(state.localStorage.bagTab(2)["bagSpace"].intOr(0), kMost);
-    EXPECT_EQ(state.localStorage.bagTab(1)["bagSpace"].intOr(-1), 0) << "the second tab takes the whole account";
-}
-
 TEST_F(PlacementTest, ADamagedReplyIsToldAndChangesNothing) {
     state.localStorage.bagTab(1).set("bS1", kSword);
     state.npcTable.set("elder1", 1);
@@ -132,6 +111,11 @@ TEST_F(PlacementTest, ADamagedReplyIsToldAndChangesNothing) {
         {"UPDATE_LT\n{\"supporters\":\"{oops\"}", "Something went wrong fetching the lookup table."},
         {"UPDATE_LT\n{\"dM1\":\"much\"}", "Something went wrong fetching the lookup table."},
         {"UPDATE_LT\n[1]", "Something went wrong fetching the lookup table."},
+        {R"(UPDATE_LT
+{"LTA":{"bSlots":["10",2147483648]}})",
+         "Something went wrong fetching the lookup table."},
+        {"UPDATE_LT\n{\"LTA\":{\"bagbox2\":[" + emptyEntries(kMostBagSlots) + "\"\"]}}",
+         "Something went wrong fetching the lookup table."},
         {"NOK", "Something went wrong fetching the lookup table."},
         {"HELLO", "Something went wrong.\nHELLO"},
     };
@@ -151,10 +135,12 @@ TEST_F(PlacementTest, ADamagedReplyIsToldAndChangesNothing) {
 }
 
 TEST_F(PlacementTest, TheWaitPopupStaysWhileTheFollowingFetchWaitsAndATimeOutLeavesTheDefaults) {
+    state.globalData.bagTabs = {{"Default", 1}, {"Ores", 2}, {"Potions", 3}};
     account.adventures.fetchAdvTable();
     answer(R"(UPDATE_ADVS
 {"advSlots":1,"diamonds":50,"bagSpace":80,"bagTabs":1})");
     EXPECT_TRUE(screen.isWaiting) << "the item fetch is next in line";
+    EXPECT_TRUE(state.globalData.bagTabs.empty()) << "until the item fetch names them";
     wait(200);
     EXPECT_EQ(last().body, "B ann|4f id0 GET_LT -1|-1 E");
     EXPECT_TRUE(screen.isWaiting);
@@ -165,6 +151,17 @@ TEST_F(PlacementTest, TheWaitPopupStaysWhileTheFollowingFetchWaitsAndATimeOutLea
     screen.lastOk();
     EXPECT_DOUBLE_EQ(account.multipliers.difMulti(10), 4.7);
     EXPECT_EQ(state.globalData.bagTabs.size(), 1U);
+}
+
+TEST_F(PlacementTest, ASilentAdventureFetchLeavesTheDefaultsOnceThePlayerKnows) {
+    account.adventures.fetchAdvTable();
+    wait(10'100);
+    EXPECT_EQ(screen.shown, Lines{"Connection timeout!"});
+    EXPECT_TRUE(account.multipliers.armMultis.empty());
+    screen.lastOk();
+    EXPECT_EQ(account.multipliers.armMulti(2), 31);
+    EXPECT_EQ(state.globalData.bagTabs.size(), 1U);
+    EXPECT_EQ(fake.http.requests.size(), 1U) << "no item fetch follows";
 }
 
 TEST_F(PlacementTest, TheTownsBuildingsAndTheAdventuresTakeTheirSlots) {

@@ -39,6 +39,7 @@ struct RecordingMirror final : AccountMirror {
     void fetchLookupTable() override { calls.emplace_back("fetch"); }
     void updateLookUpTable() override { calls.emplace_back("upload"); }
     void displayLeaderboard() override { calls.emplace_back("board"); }
+    void useDefaultTables() override { calls.emplace_back("defaults"); }
 };
 
 /// One account's online services over the fake network, with the session "ann|4f".

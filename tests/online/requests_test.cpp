@@ -136,6 +136,27 @@ TEST_F(OnlineTest, AResultIsBookedWhollyInItsOwnAdventureAfterTheActiveOneChange
     EXPECT_EQ(GameState(fake.system).advbox["highscore"].intOr(0), 900);
 }
 
+TEST_F(OnlineTest, KeysCountOnlyAtTheStartOfAFieldSoNamesOnTheBoardSpellNone) {
+    state.advbox.slot(1).set("levelCompletion", Value::object({{"treasure_map", "caves"}}));
+    state.localStorage.bagTab(1).set("bagSpace", 80);
+    state.databox.set("msg_lvlSuccess", "|4|0|caves1| E");
+    results.sendLevelSuccessMessage();
+    answer(R"(SUCCESS;PTS50;BRD[{"uNM":"TRMbandit","gNM":"OPT900","PTH":"IDX[1]","LVL":9}];LVL3;bagSpace1e12;)");
+    EXPECT_EQ(state.advbox["guardianLevel"].intOr(0), 3);
+    EXPECT_EQ(state.localStorage.bagTab(1)["bagSpace"].intOr(0), 80) << "no bag has that many slots";
+    EXPECT_EQ(state.advbox["levelCompletion"]["treasure_map"].toText(), "caves");
+    EXPECT_TRUE(state.advbox["leaderboard_indices"].isNull());
+    EXPECT_EQ(mirror.calls, Lines{"upload"}) << "no board is shown without its indices";
+    EXPECT_TRUE(screen->shown.empty()) << "no game over without the best score";
+
+    results.checkForLeaderBoard(R"(RNK2;BRD[{"uNM":"PTS7"}];PTS50;IDX[11];OPT900;)", state.advbox.slot(1));
+    EXPECT_EQ(state.advbox["highscore"].intOr(0), 50);
+    EXPECT_EQ(state.advbox["leaderboard"].toText(), R"([{"uNM":"PTS7"}])");
+    EXPECT_EQ(state.advbox["leaderboard_indices"].toText(), "[11]");
+    EXPECT_EQ(mirror.calls, (Lines{"upload", "board"}));
+    EXPECT_EQ(screen->shown, Lines{"GAME OVER!\n\nScore: 50\nHighscore: 900\n\n"});
+}
+
 TEST_F(OnlineTest, ARefusedMessageStaysAndHoldsBackLaterNpcChanges) {
     state.lookupTable.set("updateID", 3);
     state.npcTable.set("elder1", 0);
@@ -148,13 +169,39 @@ TEST_F(OnlineTest, ARefusedMessageStaysAndHoldsBackLaterNpcChanges) {
     EXPECT_EQ(state.npcTable["update"].toText(), "marble1");
 }
 
+TEST_F(OnlineTest, ChangedConversationsLeaveTheirListOnlyOnceTheirMessageIsOnDisk) {
+    state.lookupTable.set("updateID", 6);
+    state.npcTable.set("elder1", 3);
+    state.npcTable.set("update", "elder1");
+    std::vector<std::map<std::string, std::string, std::less<>>> disks;
+    fake.documents.afterWrite = [&] { disks.push_back(fake.documents.files); };
+    results.checkNpcTableUpdate();
+    fake.documents.afterWrite = {};
+    ASSERT_FALSE(disks.empty());
+    for (size_t k = 0; k < disks.size(); ++k) {
+        FakeSystem device;
+        device.documents.files = disks[k];
+        GameState restarted(device.system);
+        const bool isPending = restarted.databox["msg_lvlSuccess"].toText() == "|6|0|-1|elder1:3, E";
+        EXPECT_TRUE(isPending || restarted.npcTable["update"].toText() == "elder1") << "killed after write " << k + 1;
+    }
+}
+
 TEST_F(OnlineTest, OnlyAReadableAdventureTableReplacesTheBoxes) {
     state.localStorage.bagTab(1).set("bS1", "axe");
-    for (const char* bad : {"UPDATE_ADVS\n{\"adv", "UPDATE_ADVS\n[]", "UPDATE_ADVS\n{\"advSlots\":[]}", "NOK"}) {
+    // Cut short, not an object, members of the wrong kind, more bag slots than any bag can show, a refusal.
+    const std::vector<std::string> bad{"UPDATE_ADVS\n{\"adv",
+                                       "UPDATE_ADVS\n[]",
+                                       "UPDATE_ADVS\n{\"advSlots\":[]}",
+                                       "UPDATE_ADVS\n{\"advSlots\":2,\"adv2\":\"Bob\"}",
+                                       "UPDATE_ADVS\n{\"town\":{\"id\":1502}}",
+                                       "UPDATE_ADVS\n{\"bagSpace\":1e12}",
+                                       "NOK"};
+    for (const std::string& reply : bad) {
         adventures.fetchAdvTable();
-        answer(bad);
+        answer(reply);
     }
-    EXPECT_EQ(screen->shown, Lines(4, "Something went wrong fetching the adventures table."));
+    EXPECT_EQ(screen->shown, Lines(bad.size(), "Something went wrong fetching the adventures table."));
     EXPECT_EQ(state.localStorage.bagTab(1)["bS1"].toText(), "axe");
 
     adventures.fetchAdvTable();
@@ -165,7 +212,9 @@ TEST_F(OnlineTest, OnlyAReadableAdventureTableReplacesTheBoxes) {
     EXPECT_TRUE(state.advbox["name"].isNull());
     EXPECT_EQ(state.advbox["caves1d0"].intOr(0), 3);
     EXPECT_EQ(state.advbox["caves1d0L"].intOr(0), 2);
-    EXPECT_EQ(mirror.calls, Lines{"fetch"});
+    Lines expected(bad.size(), "defaults");
+    expected.emplace_back("fetch");
+    EXPECT_EQ(mirror.calls, expected) << "play goes on with the default tables after each failed fetch";
 }
 
 }  // namespace

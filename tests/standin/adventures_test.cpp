@@ -9,6 +9,21 @@ std::string itemsBody(const std::string& credential, const std::string& command)
     return "B " + credential + " id123456 " + command + " E";
 }
 
+// The bag grows a tab at each step of the account's highest guardian, so that the tabs and the moves between them are
+// reached in play.
+TEST_F(ServerTest, TheBagGainsATabAtEachStepOfTheHighestGuardian) {
+    const std::string ann = account("ann");
+    adventure(ann, "SELECT 1");
+    adventure(ann, "GPATH Fighter;Ann;female");
+    const auto tabsAt = [&](int level) {
+        db.execute("UPDATE adventures SET level = ?", {std::int64_t{level}});
+        return table(adventure(ann, "GET_ADVS 0"))["bagTabs"].intOr(0);
+    };
+    for (const auto& [level, tabs] : {std::pair{1, 1}, {4, 1}, {5, 2}, {14, 2}, {15, 3}, {30, 4}, {100, 4}}) {
+        EXPECT_EQ(tabsAt(level), tabs) << "at level " << level;
+    }
+}
+
 TEST_F(ServerTest, AGuardianIsCreatedInThePickedSlotWithItsWeaponAndDeletedWithoutLosingIt) {
     const std::string ann = account("ann");
 
@@ -39,7 +54,8 @@ TEST_F(ServerTest, AGuardianIsCreatedInThePickedSlotWithItsWeaponAndDeletedWitho
     EXPECT_EQ(items["LTA"]["adv1"]["gSlots"].size(), 13u);
     EXPECT_EQ(items["LTA"]["adv1"]["gSlots"][12].toText(), *weapon->uid);
     EXPECT_EQ(items["LTA"]["bSlots"][0].intOr(0), 80);
-    EXPECT_EQ(parseJson(items["supporters"].toText()).value_or(Value())["updateID"].intOr(-1), 0);
+    EXPECT_EQ(parseJson(items["supporters"].toText()).value_or(Value())["updateID"].intOr(-1),
+              kServerNumbers.supportersVersion);
 
     EXPECT_EQ(adventure(ann, "DELETE 1"), "OK");
     EXPECT_FALSE(table(adventure(ann, "GET_ADVS 0")).has("adv1"));

@@ -1,6 +1,7 @@
 #include "standin/server/drops.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,53 @@ TEST(DropsTest, TheMonsterLevelOfThePlaceChoosesTheAlloy) {
             EXPECT_EQ(item.itemLvl, test.level) << test.level;
         }
     }
+}
+
+int statCount(const Item& item) {
+    return static_cast<int>(std::ranges::count_if(item.stats, [](const auto& stat) { return stat.has_value(); }));
+}
+
+std::optional<double> stat(const Item& item, std::string_view code) {
+    const auto& rows = allItemStats();
+    const auto row = std::ranges::find(rows, code, &ItemStatRow::code);
+    return item.stats.at(static_cast<size_t>(std::distance(rows.begin(), row)));
+}
+
+// Loot is worth wearing: weapons deal damage, armour protects, runes strengthen spells, and a rarer piece carries more
+// stats; potions, materials and recipes carry none.
+TEST(DropsTest, GearAndRunesCarryTheirStatsAndRarerPiecesMore) {
+    std::map<int, std::set<int>> countsByRarity;
+    for (const Item& item : rollMany(kHardPlace, 5000)) {
+        const ItemClass itemClass = item.type().itemClass;
+        const std::string_view fixed = itemClass == ItemClass::Weapon   ? "WD"
+                                       : itemClass == ItemClass::Armour ? "AR"
+                                       : itemClass == ItemClass::Rune   ? "DM"
+                                                                        : "";
+        if (!fixed.empty()) {
+            EXPECT_GE(stat(item, fixed).value_or(0), 4) << itemToString(item);
+        }
+        if (!isGear(item) && itemClass != ItemClass::Rune) {
+            EXPECT_EQ(statCount(item), 0) << itemToString(item);
+        } else if (itemClass == ItemClass::Armour || itemClass == ItemClass::Weapon) {
+            countsByRarity[item.rarityID].insert(statCount(item));
+        }
+        for (const auto& amount : item.stats) {
+            EXPECT_GE(amount.value_or(1), 1) << itemToString(item);
+        }
+    }
+    EXPECT_EQ(countsByRarity[1], std::set<int>{1}) << "a basic piece carries its fixed stat alone";
+    EXPECT_EQ(countsByRarity[3], std::set<int>{3});
+    // A deeper place's pieces are stronger.
+    Random random(11);
+    Item early = rollDrop(kFirstLevel, random, kServerNumbers);
+    while (early.type().itemClass != ItemClass::Weapon || early.rarityID != 1) {
+        early = rollDrop(kFirstLevel, random, kServerNumbers);
+    }
+    Item late = rollDrop(kHardPlace, random, kServerNumbers);
+    while (late.type().itemClass != ItemClass::Weapon || late.rarityID != 1) {
+        late = rollDrop(kHardPlace, random, kServerNumbers);
+    }
+    EXPECT_LT(*stat(early, "WD"), *stat(late, "WD"));
 }
 
 }  // namespace

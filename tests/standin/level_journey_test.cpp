@@ -56,6 +56,8 @@ TEST_F(ServerTest, AWinWhoseGameDiedBeforeTheConfirmationCountsOnce) {
         device.system.poll();
         ASSERT_EQ(device.http.requests.back().body, "B " + ann + " SUCCESS |0|35|spidercaves1| E");
         EXPECT_EQ(wins(), 1);
+        EXPECT_EQ(run.screen.alerts, std::vector<std::string>{"Connection timeout!"});
+        EXPECT_TRUE(run.state.databox["msg_lvlSuccess"].isSet()) << "an answer that never came confirms nothing";
     }
     GameRun run(device.system, ann);
     answerLost = false;

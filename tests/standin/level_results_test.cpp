@@ -89,6 +89,24 @@ TEST_F(LevelResultTest, ConversationsAloneAreConfirmedAndBadMessagesChangeNothin
     EXPECT_EQ(text("/game/level/", "B Sigrun|wrong SUCCESS |1|0|a| E"), "RELOG");
 }
 
+TEST_F(LevelResultTest, TheTownsfolkStartWhereNothingWasSaidAndComeBackAsTheAnswersLeftThem) {
+    const auto states = [&] { return table(text("/game/items/", "B " + credential + " id5 GET_LT -1|-1 E"))["npc_t"]; };
+    Value start = Value::object();
+    for (const NpcState& npc : kServerNumbers.startingNpcStates) start.set(npc.key, npc.state);
+    EXPECT_EQ(toJson(states()), toJson(start));
+    EXPECT_EQ(states()["elder1"], Value(0)) << "a state the game can compare, not one that offers nothing";
+
+    ASSERT_EQ(success("|0|0|-1|elder1:2,marble1:0, E"), "SUCCESS;");
+    ASSERT_EQ(success("|1|0|-1|elder1:3, E"), "SUCCESS;");
+    const Value after = states();
+    EXPECT_EQ(after["elder1"], Value(3)) << "the last answer holds, as a number";
+    EXPECT_EQ(after["marble1"], Value(0));
+    EXPECT_EQ(after["d_wizard1"], start["d_wizard1"]) << "a townsman not spoken to keeps his start";
+    const std::string other = account("Tove");
+    EXPECT_EQ(toJson(table(text("/game/items/", "B " + other + " id6 GET_LT -1|-1 E"))["npc_t"]), toJson(start))
+        << "one account's answers are its own";
+}
+
 TEST_F(LevelResultTest, AResultNeedsAChosenAdventureWithAGuardian) {
     db.execute("UPDATE accounts SET adventure_slots = 2 WHERE id = ?", {ownerId});
     EXPECT_EQ(adventure(credential, "SELECT 2"), "OK");

@@ -39,6 +39,30 @@ TEST_F(ServerTest, ThePlacementTableHasTheMembersAndFormsThatTheGameReads) {
     EXPECT_EQ(table(text("/game/items/", "B " + ann + " id18 GET_LT -1|-1 E"))["steamID"].toText(), "4711");
 }
 
+// The skins are the server's to hand out: every account owns the looks of every alloy, and each path earns its own as
+// its guardians rise; two guardians own what either has earned, once.
+TEST_F(ServerTest, TheOwnedSkinsGrowWithTheGuardiansPathsAndLevels) {
+    const std::string ann = account("ann");
+    const auto owned = [&] { return table(text("/game/items/", "B " + ann + " id1 GET_LT -1|-1 E"))["cosmetics"]; };
+    EXPECT_EQ(owned().toText(), "UA")
+        << "the first look comes before the first guardian, so that it is not a login late";
+    adventure(ann, "SELECT 1");
+    adventure(ann, "GPATH Fighter;Ann;female");
+    EXPECT_EQ(owned().toText(), "UA");
+    const auto setLevel = [&](int slot, int level) {
+        db.execute("UPDATE adventures SET level = ? WHERE slot = ?", {std::int64_t{level}, std::int64_t{slot}});
+    };
+    setLevel(1, 10);
+    EXPECT_EQ(owned().toText(), "UA;FA;SM");
+    db.execute("UPDATE accounts SET adventure_slots = 2");
+    adventure(ann, "SELECT 2");
+    ASSERT_TRUE(adventure(ann, "GPATH Builder;Borin;male").starts_with("OK"));
+    setLevel(2, 20);
+    EXPECT_EQ(owned().toText(), "UA;FA;GH;SM;DM") << "the mace skin of both paths is listed once";
+    setLevel(1, 1);
+    EXPECT_EQ(owned().toText(), "UA;GH;DM;SM");
+}
+
 TEST_F(ServerTest, ATalentAllocationIsKeptForThePickedGuardianWithinItsPoints) {
     const std::string ann = account("ann");
     const auto summary = [&](const std::string& json) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/standin/server_fixture.h"
 
 namespace drunvald::standin {
@@ -29,6 +31,17 @@ TEST_F(ServerTest, AnotherPlayersGuardianIsShownWithWhatItWears) {
     EXPECT_EQ(text("/accounts/snapshot/", fmt::format("B bob|wrong LB_SNAP {} E", bobId)), "RELOG");
 }
 
+/// The entries of a wall from the n-th on, as JSON.
+std::string wallFrom(const Value& walls, std::string_view wall, size_t first) {
+    Value tail = Value::array();
+    for (size_t k = first; k < walls[wall].items().size(); ++k) tail.push(walls[wall][k]);
+    return toJson(tail);
+}
+
+size_t dataSupporters(std::string_view wall) {
+    return static_cast<size_t>(std::ranges::count(kServerNumbers.supporters, wall, &Supporter::wall));
+}
+
 TEST_F(ServerTest, TheHallsSupportersComeWithThePlacementTableAndTheirAccountsOpen) {
     const std::string ann = account("ann");
     const std::string bob = account("bob");
@@ -40,13 +53,43 @@ TEST_F(ServerTest, TheHallsSupportersComeWithThePlacementTableAndTheirAccountsOp
         "('heroes', 1, 'Dag', 'held the pass', NULL), ('legends', 1, 'Bob', 'first of all', ?)",
         {bobId});
 
-    const Value table = ServerTest::table(text("/game/items/", "B " + ann + " id17 GET_LT -1|-1 E"));
-    const auto walls = parseJson(table["supporters"].toText());
-    ASSERT_TRUE(walls);
-    EXPECT_EQ(toJson((*walls)["legends"]), fmt::format(R"([["Bob","first of all",{}]])", bobId));
-    EXPECT_EQ(toJson((*walls)["heroes"]), R"([["Dag","held the pass"],["Cara","for the wolves"]])");
-    EXPECT_EQ((*walls)["defenders"].items().size(), 0U);
+    const auto walls = [&] {
+        return parseJson(
+                   ServerTest::table(text("/game/items/", "B " + ann + " id17 GET_LT -1|-1 E"))["supporters"].toText())
+            .value_or(Value());
+    };
+    Value shown = walls();
+    // The server's own walls come first, each entry a name and a text; the table's rows follow in their order.
+    for (std::string_view wall : {"legends", "heroes", "defenders"}) {
+        ASSERT_GE(shown[wall].items().size(), dataSupporters(wall)) << wall;
+        EXPECT_GT(dataSupporters(wall), 0U) << wall;
+        for (size_t k = 0; k < dataSupporters(wall); ++k) {
+            EXPECT_EQ(shown[wall][k].items().size(), 2U) << "no account carries a supporter's name yet";
+            EXPECT_FALSE(shown[wall][k][1].toText().empty());
+        }
+    }
+    EXPECT_EQ(wallFrom(shown, "legends", dataSupporters("legends")),
+              fmt::format(R"([["Bob","first of all",{}]])", bobId));
+    EXPECT_EQ(wallFrom(shown, "heroes", dataSupporters("heroes")),
+              R"([["Dag","held the pass"],["Cara","for the wolves"]])");
+    EXPECT_EQ(wallFrom(shown, "defenders", dataSupporters("defenders")), "[]");
     EXPECT_TRUE(text("/accounts/snapshot/", fmt::format("B {} ACC_SNAP {} E", ann, bobId)).starts_with("C_SNAP{"));
+
+    // A supporter who plays under the name given links to that account, whose guardian the hall then opens.
+    const auto linked = std::ranges::find_if(kServerNumbers.supporters,
+                                             [](const Supporter& supporter) { return !supporter.accountName.empty(); });
+    ASSERT_NE(linked, kServerNumbers.supporters.end());
+    const std::string player = account(std::string(linked->accountName));
+    adventure(player, "SELECT 1");
+    adventure(player, "GPATH Fighter;Mere;female");
+    const std::int64_t playerId =
+        db.queryOne("SELECT id FROM accounts WHERE name = ?", {std::string(linked->accountName)})->integer(0);
+    shown = walls();
+    const auto entry = std::ranges::find_if(shown[linked->wall].items(),
+                                            [&](const Value& row) { return row[0].toText() == linked->name; });
+    ASSERT_NE(entry, shown[linked->wall].items().end());
+    EXPECT_EQ((*entry)[2].intOr(-1), playerId);
+    EXPECT_TRUE(text("/accounts/snapshot/", fmt::format("B {} ACC_SNAP {} E", ann, playerId)).starts_with("C_SNAP{"));
 }
 
 }  // namespace

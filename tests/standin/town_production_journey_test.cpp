@@ -8,6 +8,7 @@
 #include "items/item_string.h"
 #include "online/account_services.h"
 #include "tests/standin/server_fixture.h"
+#include "town/recipe_choice.h"
 #include "town/town_production.h"
 #include "town/town_records.h"
 
@@ -19,6 +20,10 @@ constexpr GridPos kMarketCell{3, 2};
 constexpr GridPos kSmithCell{4, 2};
 constexpr GridPos kAlchemistCell{5, 2};
 constexpr GridPos kTradingPostCell{6, 2};
+constexpr GridPos kTailorCell{7, 2};
+constexpr ElementId kSmithId = 1501;
+constexpr ElementId kDisenchanterId = 1508;
+constexpr ElementId kTailorId = 1507;
 
 struct QuietHost final : TownHost {
     std::optional<GridPos> spot;
@@ -40,8 +45,7 @@ struct GameRun {
         };
         state.globalData.sconString = credential;
         account.mirror.screens = &records;
-        account.adventures.fetchAdvTable();
-        settle();
+        fetch();
     }
 
     void settle() {
@@ -54,7 +58,13 @@ struct GameRun {
     TownBuilding building(GridPos cell) {
         const auto slot = TownBox(state.townbox).findRecord(cell);
         const auto record = readBuildingRecord(state.townbox[fmt::format("building{}", slot.value_or(0))].toText());
-        return {.cell = cell, .row = record ? findItemByID(record->id) : nullptr};
+        if (!record) return {.cell = cell};
+        return {.cell = cell, .row = findItemByID(record->id), .rank = record->rank, .lvl = record->level};
+    }
+    /// The adventure fetch, as the world map makes it: the town's records come back from the server.
+    void fetch() {
+        account.adventures.fetchAdvTable();
+        settle();
     }
     void tickAll() {
         for (GridPos cell : {kDisenchanterCell, kMarketCell, kSmithCell, kAlchemistCell, kTradingPostCell}) {
@@ -142,10 +152,6 @@ struct TownJourney : ServerTest {
         return held;
     }
     double diamonds() { return db.queryOne("SELECT diamonds FROM accounts WHERE name = 'ann'")->number(0); }
-    void build(ElementId id, GridPos cell) {
-        ASSERT_TRUE(text("/game/town/", fmt::format("B {} id1 BUILD {}|{}|{} E", ann, id, cell.i, cell.j))
-                        .starts_with("BUILT"));
-    }
     void passes(double seconds, GameRun& run) {
         clock.now += seconds;
         run.game.wallClock.now = clock.now;
@@ -155,17 +161,13 @@ struct TownJourney : ServerTest {
 };
 
 TEST_F(TownJourney, WorkStartedBeforeARestartSettlesOnceAndBothSidesAgree) {
-    for (const auto& [id, cell] :
-         {std::pair{1508, kDisenchanterCell}, std::pair{kMarketId, kMarketCell}, std::pair{1501, kSmithCell},
-          std::pair{kAlchemistId, kAlchemistCell}, std::pair{kTradingPostId, kTradingPostCell}}) {
-        build(id, cell);
-    }
     give("100501", craftNewItem(5, 1, 2, 1));      // to disenchant
     give("100502", craftNewItem(5, 2, 3, 1));      // to disenchant at once
     give("100503", craftNewItem(5, 3, 2, 1));      // to sell
     give("100504", craftNewItem(14, 2, 7, 1), 9);  // bars for the smith
     give("100505", craftNewItem(14, 1, 2, 1), 7);  // crystals to fuse
     give("100506", craftNewItem(5, 1, 4, 1));      // to claim at the trading post
+    give("100507", craftNewItem(15, 4, 3, 1));     // a recipe for the smith
     const auto valueOf = [&](const std::string& uid) { return getTotalItemValue(*stringToItem(*item(uid))); };
     const double claimValue = valueOf("100506");
     const double saleValue = valueOf("100503");
@@ -176,6 +178,40 @@ TEST_F(TownJourney, WorkStartedBeforeARestartSettlesOnceAndBothSidesAgree) {
         GameRun first(server, clock, ann);
         ASSERT_EQ(first.screen.alerts, std::vector<std::string>{});
         ASSERT_EQ(first.items(), items());
+        // Every building is bought on its spot, and the town comes back with the next fetch.
+        for (const auto& [id, cell] :
+             {std::pair{kDisenchanterId, kDisenchanterCell}, std::pair{kMarketId, kMarketCell},
+              std::pair{kSmithId, kSmithCell}, std::pair{kAlchemistId, kAlchemistCell},
+              std::pair{kTradingPostId, kTradingPostCell}, std::pair{kTailorId, kTailorCell}}) {
+            first.host.spot = cell;
+            first.town.buildBuilding(*findItemByID(id), first.host);
+            first.settle();
+        }
+        first.fetch();
+        ASSERT_EQ(first.screen.alerts, std::vector<std::string>{});
+        EXPECT_EQ(first.diamonds(), diamonds());
+        EXPECT_EQ(first.building(kTailorCell).row, findItemByID(kTailorId));
+
+        // The smith is raised a rank and learns a recipe from the bag; the tailor is pulled down again.
+        const TownBuilding smith = first.building(kSmithCell);
+        ASSERT_TRUE(first.town.upgradeBuilding(&smith, &first.host));
+        first.settle();
+        first.fetch();
+        EXPECT_EQ(first.building(kSmithCell).rank, 2);
+        const RecipeChoice choice = RecipeChoice::forBuilding(first.building(kSmithCell), first.state.townbox);
+        ASSERT_TRUE(choice.canLearn(*stringToItem(*item("100507"))));
+        first.moveFromBag("100507", choice.targetKey);
+        bool learned = false;
+        first.town.learnRecipe(first.building(kSmithCell), "100507", [&learned] { learned = true; });
+        first.settle();
+        EXPECT_TRUE(learned);
+        EXPECT_FALSE(item("100507")) << "the server has taken the recipe";
+        first.town.destroyBuilding(first.building(kTailorCell), &first.host);
+        first.settle();
+        EXPECT_EQ(first.building(kTailorCell).row, nullptr);
+        EXPECT_EQ(first.diamonds(), diamonds());
+        EXPECT_EQ(first.items(), items());
+
         first.moveFromBag("100501", "block_2_2_inputInv1");
         ASSERT_TRUE(first.work.startDisenchanting(first.building(kDisenchanterCell), &first.host));
         first.moveFromBag("100503", "block_3_2_inputInv1");
@@ -240,11 +276,15 @@ TEST_F(TownJourney, WorkStartedBeforeARestartSettlesOnceAndBothSidesAgree) {
     EXPECT_EQ(second.diamonds(), diamonds());
     EXPECT_EQ(diamonds(), beforeTheDay + saleValue);
 
-    // A third run finds the same, and nothing more to settle.
+    // A third run finds the same, and nothing more to settle: the smith still knows the recipe it learnt, and the
+    // tailor stays gone.
     GameRun third(server, clock, ann);
     third.tickAll();
     EXPECT_EQ(third.items(), items());
     EXPECT_EQ(third.diamonds(), diamonds());
+    EXPECT_EQ(third.building(kTailorCell).row, nullptr);
+    EXPECT_EQ(third.building(kSmithCell).rank, 2);
+    EXPECT_EQ(RecipeChoice::forBuilding(third.building(kSmithCell), third.state.townbox).known.size(), 3U);
 }
 
 }  // namespace

@@ -186,6 +186,13 @@ TEST_F(TownServerTest, TheTradingPostHandsOverTheAccountsOwnItemsAndChargesOnlyA
     EXPECT_EQ(item("100800"), axe);
     EXPECT_EQ(db.queryOne("SELECT COUNT(*) FROM items")->integer(0), 1);
     EXPECT_EQ(version(), before + 2);
+
+    // The same claim asked for again after a lost answer, now with the version that an upload meanwhile brought,
+    // is answered as before and pays nothing more.
+    db.execute("UPDATE accounts SET diamonds = ?", {price + 5});
+    EXPECT_EQ(town("id1700000404 CLAIM INST#1;100800#1;|7|block_2_2"), "CRAFTED[\"" + axe + "\"]");
+    EXPECT_EQ(diamonds(), price + 5);
+    EXPECT_EQ(version(), before + 2);
 }
 
 }  // namespace

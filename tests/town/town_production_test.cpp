@@ -301,5 +301,34 @@ TEST_F(ProductionTest, AnUnansweredResultIsAskedForAgainOnceBeforeAnythingNewIsS
     EXPECT_EQ(sentResult(), fmt::format("id{} DIS 102#1;|4|block_4_7 E", fake.wallClock.now));
 }
 
+TEST_F(ProductionTest, TheLastResultOfAnIdleBuildingIsAskedForAgainWhenItsAnswerIsLost) {
+    const TownBuilding disenchanter = building(kDisenchanter);
+    put("_processingInv", 1, sword("101"));
+    startedAt(t0);
+    fake.wallClock.now = t0 + 621;
+    tick(disenchanter);
+    const std::string first = last().body;
+    ASSERT_TRUE(town("block_4_7_processingInv1").isNull()) << "nothing is left to work on";
+    tick(disenchanter);
+    EXPECT_EQ(fake.http.requests.size(), 1U) << "not while the first is still open";
+    lose();
+
+    // The building is idle, yet its settled item must still reach the server.
+    tick(disenchanter);
+    EXPECT_EQ(fake.http.requests.size(), 2U);
+    EXPECT_EQ(last().body, first);
+    lose();
+    tick(disenchanter);
+    EXPECT_EQ(fake.http.requests.size(), 2U) << "once in a visit";
+
+    TownProduction nextVisit{{.state = state, .requests = requests, .town = town_, .mirror = mirror, .base = {}}};
+    nextVisit.buildingPerformAction(disenchanter, &host);
+    EXPECT_EQ(last().body, first);
+    answer("CRAFTED[]");
+    EXPECT_TRUE(town("block_4_7_sCon_string").isNull());
+    nextVisit.buildingPerformAction(disenchanter, &host);
+    EXPECT_EQ(fake.http.requests.size(), 3U);
+}
+
 }  // namespace
 }  // namespace drunvald

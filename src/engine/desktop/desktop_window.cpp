@@ -4,9 +4,11 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 
+#include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/desktop/desktop_input.h"
 #include "engine/desktop/frame_pacer.h"
@@ -83,6 +85,7 @@ void DesktopWindow::run(Engine& engine) {
     DesktopInput input(engine, *window_);
     FramePacer pacer(realTime());
     bool isSuspended = false;
+    bool hasShownAFrame = false;
     while (!engine.window.isExitRequested()) {
         for (SDL_Event event; SDL_PollEvent(&event);) input.handle(event);
         if (takeStopSignal()) engine.window.requestExit(ExitCause::StopSignal);
@@ -98,6 +101,8 @@ void DesktopWindow::run(Engine& engine) {
         if (dueFrames > 0 && !isSuspended) {
             renderer.draw();
             SDL_GL_SwapWindow(window_);
+            // The start-up time is measured up to this line.
+            if (!std::exchange(hasShownAFrame, true)) engine.system.log.info("The first frame is on screen");
         }
         std::this_thread::sleep_for(Milliseconds(pacer.timeUntilNextFrame(realTime())));
     }

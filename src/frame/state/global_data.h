@@ -65,9 +65,6 @@ struct GlobalData {
     /// The server says a private chat message waits to be read.
     bool pm_msg_waiting = false;
 
-    /// The most bag slots that the server may give a tab or the whole account: far more than any player buys, and
-    /// few enough that every walk over the slots ends.
-    static constexpr int kMostBagSpace = 10'000;
     /// The bag slots of the whole account, which its tabs share.
     int tBs = 0;
     int bagTabCount = 1;

@@ -20,6 +20,10 @@ constexpr double kLargestIcon = 5;
 /// Of the icon's side.
 constexpr double kIconGap = 0.1;
 
+bool hasPicture(const CelebrationIcon& entry) {
+    return !entry.fileName.empty() || entry.imageSheet;
+}
+
 }  // namespace
 
 CelebrationPopup::CelebrationPopup(Group& parent, Frame& frame, Params params)
@@ -42,27 +46,31 @@ CelebrationPopup::CelebrationPopup(Group& parent, Frame& frame, Params params)
                 .onButtonNO = std::move(params.onButtonNO)});
 }
 
+// An entry without a picture takes no place in the row, so that the pictures that are there stay centred.
 void CelebrationPopup::addIcons(Frame& frame, const std::vector<CelebrationIcon>& itemList) {
-    if (itemList.empty()) return;
-    const double count = static_cast<double>(itemList.size());
+    const auto drawn = std::ranges::count_if(itemList, hasPicture);
+    if (drawn == 0) {
+        icons_.assign(itemList.size(), nullptr);
+        return;
+    }
+    const double count = static_cast<double>(drawn);
     const double side = std::min(size_.width / count * kRowShare, kLargestIcon * text_->fontSize());
     const double step = side * (1 + kIconGap);
     double across = -step * (count / 2 - 0.5);
     for (const CelebrationIcon& entry : itemList) {
         icons_.push_back(addIcon(frame, entry, {across, kIconsDown * size_.height}, side));
-        across += step;
+        if (icons_.back()) across += step;
     }
 }
 
 Button* CelebrationPopup::addIcon(Frame& frame, const CelebrationIcon& entry, Vec2 position, double side) {
+    if (!hasPicture(entry)) return nullptr;
     Button::Params look{.position = position, .size = square(side)};
     if (!entry.fileName.empty()) {
         look.defaultFile = "images/blocks/" + entry.fileName + ".png";
-    } else if (entry.imageSheet) {
+    } else {
         look.sheet = entry.imageSheet;
         look.defaultFrame = entry.defaultFrame;
-    } else {
-        return nullptr;
     }
     if (!entry.description.empty() || !entry.additionalInfo.empty()) {
         look.onRelease = [this, &frame, entry] { tellAbout(frame, entry); };

@@ -12,8 +12,8 @@ constexpr std::string_view kBullet = "- ";
 /// A line of this many bytes or fewer is a gap or a mark of its own, and lines up with nothing.
 constexpr size_t kShortLine = 2;
 
-/// Shares of the parchment.
-constexpr double kNotesShare = 0.82;
+/// Shares of the parchment. The notes stop short of the rollers, which would otherwise cover their lowest line.
+constexpr Size kNotesShare{0.82, 0.76};
 constexpr double kFirstLineDown = 0.06;
 constexpr double kHeadingSize = 0.08;
 constexpr double kLineSize = 0.06;
@@ -49,7 +49,8 @@ PatchNotesPopup::PatchNotesPopup(Group& parent, Frame& frame, Params params)
     : Popup(parent, frame.screen, frame.popups),
       frame_(frame),
       size_{frame.screen.width() * 0.7, frame.screen.height() * 0.8},
-      notes_(add<WheelScrollView>({.size = size_ * kNotesShare, .horizontalScrollDisabled = true})) {
+      notes_(add<WheelScrollView>({.size = {size_.width * kNotesShare.width, size_.height * kNotesShare.height},
+                                   .horizontalScrollDisabled = true})) {
     add<Image>("images/background/scroll.png", size_).toBack();
     closesOnTapOutside = true;
     addPopupButton(*this, frame,

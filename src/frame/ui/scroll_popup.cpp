@@ -1,5 +1,7 @@
 #include "frame/ui/scroll_popup.h"
 
+#include <algorithm>
+
 #include "frame/ui/wheel_scroll_view.h"
 
 namespace drunvald {
@@ -22,9 +24,12 @@ ScrollPopup::ScrollPopup(Group& parent, Frame& frame, Params params)
 
     const Size viewSize{kViewShare.width * size_.width, kViewShare.height * size_.height};
     const double viewY = -kViewRaise * size_.height;
-    auto& view = add<WheelScrollView>(
+    view_ = &add<WheelScrollView>(
         ScrollView::Params{.position = {0, viewY}, .size = viewSize, .horizontalScrollDisabled = true});
-    addParagraphs(view.content(), params.textTable, kFontSize * size_.height, viewSize.width);
+    const double shown = addParagraphs(view_->content(), params.textTable, kFontSize * size_.height, viewSize);
+    // The parchment opens on whole lines: its view ends below the last line that fits, not through the middle of one.
+    view_->setSize({viewSize.width, shown});
+    view_->y = viewY - (viewSize.height - shown) / 2;
 
     const double buttonY = viewY + viewSize.height / 2 + 0.6 * kButtonShare.height * size_.height;
     if (!params.onButtonYes) {
@@ -37,20 +42,32 @@ ScrollPopup::ScrollPopup(Group& parent, Frame& frame, Params params)
         addAnswer(frame, frame.translate("Cancel"), {offset, buttonY}, std::move(params.onButtonNO)));
 }
 
-void ScrollPopup::addParagraphs(Group& content, const std::vector<std::string>& paragraphs, double fontSize,
-                                double viewWidth) {
+double ScrollPopup::addParagraphs(Group& content, const std::vector<std::string>& paragraphs, double fontSize,
+                                  Size viewSize) {
     double top = fontSize;
+    double lastWholeLine = viewSize.height;
+    bool filled = false;
     for (const std::string& paragraph : paragraphs) {
         auto& text = content.add<Text>({.text = paragraph,
-                                        .position = {viewWidth / 2, top},
+                                        .position = {viewSize.width / 2, top},
                                         .font = kInfotextFont,
                                         .fontSize = fontSize,
                                         .color = kInkColor,
                                         .width = kParagraphWidth * size_.width,
                                         .align = TextAlign::Center});
         text.anchorY = 0;
+        const int lines = std::max(1, text.layout().lineCount);
+        const double lineHeight = text.height() / lines;
+        for (int line = 1; line <= lines && !filled; ++line) {
+            const double bottom = top + line * lineHeight;
+            if (bottom > viewSize.height) {
+                filled = true;
+                lastWholeLine = top + (line - 1) * lineHeight;
+            }
+        }
         top += text.height() + kParagraphGap * fontSize;
     }
+    return lastWholeLine;
 }
 
 Button& ScrollPopup::addAnswer(Frame& frame, std::string label, Vec2 position, Button::Callback onAnswer) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/stage/scroll_view.h"
 #include "frame/ui/button.h"
 
 namespace drunvald {
@@ -19,11 +20,15 @@ public:
 
     ScrollPopup(Group& parent, Frame& frame, Params params);
 
+    ScrollView& view() const { return *view_; }
+
 private:
-    void addParagraphs(Group& content, const std::vector<std::string>& paragraphs, double fontSize, double width);
+    /// Returns how much of the view the lines that fit wholly fill.
+    double addParagraphs(Group& content, const std::vector<std::string>& paragraphs, double fontSize, Size viewSize);
     Button& addAnswer(Frame& frame, std::string label, Vec2 position, Button::Callback onAnswer);
 
     Size size_;
+    ScrollView* view_ = nullptr;
 };
 
 }  // namespace drunvald

@@ -98,14 +98,15 @@ void SkillsFrame::buildFrame() {
 
     const Vec2 bar{screen.centre().x, screen.height() - kBarFromBottom};
     add<Image>("images/background/talentPopupBottomBox.png", Size{panel_.width, kBarHeight}, bar);
-    add<Button>(services_.frame, {.position = {bar.x + panel_.width / 2 - kCloseFromRight, bar.y},
-                                  .size = square(kCloseSize),
-                                  .defaultFile = "images/buttons/close.png",
-                                  .overFile = "images/buttons/close-over.png",
-                                  .onRelease = [this] {
-                                      if (close_) close_();
-                                      exitPopup();
-                                  }});
+    closeButton_ =
+        Ref<Button>(add<Button>(services_.frame, {.position = {bar.x + panel_.width / 2 - kCloseFromRight, bar.y},
+                                                  .size = square(kCloseSize),
+                                                  .defaultFile = "images/buttons/close.png",
+                                                  .overFile = "images/buttons/close-over.png",
+                                                  .onRelease = [this] {
+                                                      if (close_) close_();
+                                                      exitPopup();
+                                                  }}));
 }
 
 void SkillsFrame::showOverShade() {
@@ -147,7 +148,7 @@ void AbilitySelectionPopup::update() {
                                     .align = TextAlign::Center});
         name.setAnchor(0.5, 0);
         tapOrScroll(picture, [this, name = std::string(ability.name)] { openAbility(name); });
-        rows_.push_back({.group = Ref<Group>(row), .name = std::string(ability.name)});
+        rows_.push_back({.group = Ref<Group>(row), .name = std::string(ability.name), .picture = Ref<Image>(picture)});
     }
 }
 
@@ -176,6 +177,11 @@ AbilityPopup* AbilitySelectionPopup::openAbility(std::string_view name) {
                                                       .item = *found});
     popup.show();
     return &popup;
+}
+
+Image* AbilitySelectionPopup::picture(std::string_view name) const {
+    const auto row = std::ranges::find(rows_, name, &Row::name);
+    return row == rows_.end() ? nullptr : row->picture.get();
 }
 
 AbilitySelectionPopup& newAbilityselectionPopup(ItemSelectionServices services, SkillsPopupParams params) {

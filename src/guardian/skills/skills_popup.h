@@ -13,6 +13,7 @@
 namespace drunvald {
 
 class AbilityPopup;
+class Button;
 class Frame;
 class Guardian;
 class Image;
@@ -75,6 +76,7 @@ public:
     /// Lays the shade into the opener's group and brings the popup before it.
     void showOverShade();
     void exitPopup();
+    Button* closeButton() const { return closeButton_.get(); }
 
 protected:
     StorageBox& adventure() const;
@@ -91,6 +93,7 @@ protected:
     WheelScrollView* scroll_ = nullptr;
     Ref<Shade> shade_;
     bool isClosed_ = false;
+    Ref<Button> closeButton_;
 
 private:
     void buildFrame();
@@ -110,11 +113,14 @@ public:
     int itemCount() const { return static_cast<int>(rows_.size()); }
     /// What a tap on the ability's picture does: its rune popup, shown. Null for a name that the guardian lacks.
     AbilityPopup* openAbility(std::string_view name);
+    /// The row's picture, which takes the tap; null for an ability without a row.
+    Image* picture(std::string_view name) const;
 
 private:
     struct Row {
         Ref<Group> group;
         std::string name;
+        Ref<Image> picture;
     };
     std::vector<Row> rows_;
 };

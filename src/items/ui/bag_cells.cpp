@@ -34,6 +34,10 @@ bool isUnlocked(const Item& item) {
 
 }  // namespace
 
+std::vector<std::string_view> bagCellPictures() {
+    return {kEmptyBackground, kEmptyPlaceholder, kPadlock, kRegularFrame, kOverflowFrame, kSelectedFrame};
+}
+
 void BagPopup::updateCells(bool rebuildFrames) {
     StorageBox& box = shownBox();
     const auto shown = static_cast<size_t>(shownSlotsOf(box));

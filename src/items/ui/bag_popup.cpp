@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/stage/image.h"
 #include "frame/ui/button.h"
@@ -9,7 +10,10 @@
 #include "frame/ui/wheel_scroll_view.h"
 #include "hud/statusbar.h"
 #include "items/bag.h"
+#include "items/catalogue.h"
+#include "items/item_icon.h"
 #include "items/ui/bag_settings_popup.h"
+#include "items/ui/stack_badge.h"
 #include "online/arrangement_upload.h"
 
 namespace drunvald {
@@ -295,6 +299,30 @@ void BagPopup::openSettings() {
                                      button->setLabel(name);
                              }})
         .show();
+}
+
+std::vector<std::string_view> bagCellPictures();
+
+std::vector<std::string_view> bagPictures() {
+    std::vector<std::string_view> pictures{kGridBackground, kTabPicture,    kBarPicture,        kActiveFilter,
+                                           kInactiveFilter, kActionPicture, kActionPressed,     kSettingsBackground,
+                                           kSettingsIcon,   kCellFrame,     stackBadgePicture()};
+    std::ranges::copy(bagCellPictures(), std::back_inserter(pictures));
+    std::ranges::copy(itemIconPictures(), std::back_inserter(pictures));
+    for (int id = 1; const ItemRarityRow* rarity = findItemRarity(id); ++id) pictures.push_back(rarity->itemBG);
+    return pictures;
+}
+
+void preloadBagPictures(Frame& frame, Group& g) {
+    // Drawn this faintly, a dot changes no pixel of the screen; the renderer loads its picture all the same.
+    constexpr double kFaint = 0.001;
+    constexpr double kKeptFor = 500;  // ms: past the scene's first frame, however it was built
+    Group& dots = g.add<Group>();
+    for (const std::string_view picture : bagPictures()) {
+        if (picture.empty()) continue;
+        dots.add<Image>(picture, Size{1, 1}).alpha = kFaint;
+    }
+    frame.engine.timers.after(dots, kKeptFor, [&dots] { dots.remove(); });
 }
 
 BagPopup& newBagPopup(BagPopupServices services, BagPopupParams params) {

@@ -187,4 +187,12 @@ private:
 /// Builds the popup in `params.g`, updated and hidden until `showBag`.
 BagPopup& newBagPopup(BagPopupServices services, BagPopupParams params);
 
+/// Every picture that the bag may draw: its frame, the cells' frames and marks, every picture of an item's icon and
+/// each rarity's background.
+std::vector<std::string_view> bagPictures();
+
+/// Has the scene that offers the bag load the bag's pictures in its first frames, so that the first opening finds
+/// them decoded and on the graphics card: a dot of each, too faint to see, gone after a moment.
+void preloadBagPictures(Frame& frame, Group& g);
+
 }  // namespace drunvald

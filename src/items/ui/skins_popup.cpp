@@ -103,6 +103,14 @@ CosmeticsPopup::CosmeticsPopup(Group& parent, ItemWidgetServices services, Cosme
     build(key ? offeredLooks(*key, ownedList, genderOf(box_)) : std::vector<OfferedLook>{});
 }
 
+CosmeticsPopup::~CosmeticsPopup() = default;
+
+SpriteCatalogue& CosmeticsPopup::sprites() {
+    if (params_.sprites) return *params_.sprites;
+    if (!ownSprites_) ownSprites_ = std::make_unique<SpriteCatalogue>();
+    return *ownSprites_;
+}
+
 void CosmeticsPopup::build(const std::vector<OfferedLook>& looks) {
     Frame& frame = services_.frame;
     const Size screen = frame.screen.size();
@@ -124,9 +132,9 @@ void CosmeticsPopup::build(const std::vector<OfferedLook>& looks) {
         const double pictureEdge = kLookPictureShare * grid.cell;
         DisplayObject* picture = nullptr;
         const std::optional<SpriteKind> sprite =
-            look.look->sprite.empty() || !params_.sprites ? std::nullopt : spriteKindNamed(look.look->sprite);
+            look.look->sprite.empty() ? std::nullopt : spriteKindNamed(look.look->sprite);
         if (sprite) {
-            picture = &params_.sprites->make(*sprite, button, {.size = pictureEdge});
+            picture = &sprites().make(*sprite, button, {.size = pictureEdge});
         } else {
             picture = &button.add<Image>(std::string(kLookFolder) + std::string(look.look->file), square(pictureEdge));
         }

@@ -4,6 +4,7 @@
 // of item. Tapping a look chooses it, or clears it when it was chosen, tells the server and closes the popup.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ struct CosmeticsButtonParams {
     std::optional<double> width{};
     /// Handed to the popup, which calls it when it closes.
     std::function<void()> update{};
-    /// Plays the animated looks; without it they show their still picture.
+    /// Plays the animated looks; without it the popup makes a catalogue of its own.
     SpriteCatalogue* sprites = nullptr;
 };
 
@@ -80,6 +81,7 @@ void toggleChosenLook(StorageBox& box, std::string_view itemType, std::string_vi
 class CosmeticsPopup : public Popup {
 public:
     CosmeticsPopup(Group& parent, ItemWidgetServices services, CosmeticsPopupParams params, std::string ownedList);
+    ~CosmeticsPopup() override;
 
     bool show();
     /// Both close a shown popup once: `update` is called and the popup goes.
@@ -94,12 +96,15 @@ public:
 private:
     void build(const std::vector<OfferedLook>& looks);
     void choose(const OfferedLook& look);
+    /// The given catalogue, else one of the popup's own, made for the first animated look.
+    SpriteCatalogue& sprites();
 
     ItemWidgetServices services_;
     CosmeticsPopupParams params_;
     StorageBox& box_;
     std::vector<Ref<Button>> buttons_;
     Ref<Button> close_;
+    std::unique_ptr<SpriteCatalogue> ownSprites_;
 };
 
 /// The popup, or null when the player's owned list is unset.

@@ -29,4 +29,8 @@ StackBadge createStackBG(Group& slotGroup, const Item& item, double size) {
     return {Ref<Image>(badge), Ref<Text>(count)};
 }
 
+std::string_view stackBadgePicture() {
+    return kBadgeImage;
+}
+
 }  // namespace drunvald

@@ -16,4 +16,7 @@ struct StackBadge {
 /// Adds the count badge to the lower right of a slot group `size` wide, when the item's kind stacks.
 StackBadge createStackBG(Group& slotGroup, const Item& item, double size);
 
+/// The badge's background picture.
+std::string_view stackBadgePicture();
+
 }  // namespace drunvald

@@ -31,10 +31,11 @@ constexpr double kDeleteShare = 0.55;
 constexpr Size kPathBoxShare{0.3, 0.26};
 constexpr const char* kNoGuardian = "---";
 
-std::string lockedLabel(AdventureId slot) {
-    std::string label = "Unlockable Character Slot";
-    if (slot == 2) label += "\n(Mountain Peak)";
-    if (slot == 3) label += "\n(Thunder Temple)";
+/// The region whose end unlocks the slot is named in the player's language, as on the map.
+std::string lockedLabel(const Frame& frame, AdventureId slot) {
+    std::string label = frame.translate("Unlockable Character Slot");
+    if (slot == 2) label += "\n(" + frame.translate("Mountain_Peak") + ")";
+    if (slot == 3) label += "\n(" + frame.translate("Thunder Temple") + ")";
     return label;
 }
 
@@ -118,7 +119,7 @@ void AdventureSlotsScene::addLockedPanel(Group& list, AdventureId slot, Vec2 cen
     list.add<Button>(frame, {.position = centre,
                              .size = {kPanelAspect * height, height},
                              .defaultFile = "images/buttons/adventure_bw.png",
-                             .label = lockedLabel(slot),
+                             .label = lockedLabel(frame, slot),
                              .fontSize = 0.18 * height});
 }
 
@@ -126,10 +127,11 @@ std::string AdventureSlotsScene::slotLabel(const StorageBox& adventure) const {
     const std::string name = utf8Decode(adventure["name"].toText());
     const std::string path = adventure["guardianPath"].toText();
     std::string first;
+    // Whose adventure it is reads in the player's language: not every language marks it with "'s".
     if (!name.empty()) {
-        first = name + "'s";
+        first = frame.translate("slot_owner", {.val = name});
     } else if (!path.empty()) {
-        first = frame.translate(path) + "'s";
+        first = frame.translate("slot_owner", {.val = frame.translate(path)});
     } else {
         first = frame.translate("New");
     }
@@ -146,6 +148,8 @@ void AdventureSlotsScene::showSlot(AdventureId slot) {
     panel.pathBox->isVisible = hasGuardian;
     panel.pathLabel->isVisible = hasGuardian;
     panel.pathLabel->setText(hasGuardian ? frame.translate(adventure["guardianPath"].toText()) : "");
+    // An empty slot has nothing to delete: it only waits for a guardian to be made.
+    panel.deleteButton->isVisible = hasGuardian;
     if (!hasGuardian) {
         panel.levelText->setText(kNoGuardian);
         panel.experienceText->setText(kNoGuardian);

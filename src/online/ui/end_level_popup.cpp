@@ -19,7 +19,16 @@ constexpr double kIconShare = 0.1;  ///< Of the screen height.
 constexpr double kIconGap = 1.5;    ///< Between the icons' centres, in icon sizes.
 constexpr double kIconRowY = -0.1;  ///< Of the screen height, from the centre.
 constexpr double kTitleY = -0.32;
-constexpr double kTitleShare = 0.5;  ///< Its width, of the background's.
+constexpr double kTitleShare = 0.5;    ///< Its width, of the background's.
+constexpr Size kTitleWord{0.3, 0.05};  ///< Room for the word on the crest's ribbon.
+constexpr double kTitleWordY = 0.072;  ///< Below the crest's centre: the middle of its ribbon.
+constexpr double kTitleWordFont = 0.042;
+constexpr double kDefeatY = -0.12;
+constexpr Size kDefeatShare{0.8, 0.4};
+constexpr Size kDefeatWord{0.48, 0.13};  ///< Room for the word on the banner.
+constexpr double kDefeatWordY = 0.04;    ///< Below the banner picture's centre: the middle of the cloth.
+constexpr double kDefeatWordFont = 0.08;
+constexpr double kLootTrayMargin = 12;
 constexpr double kTitleStartScale = 0.25;
 constexpr double kTitleGrowMs = 1000;
 constexpr double kButtonY = 0.4;
@@ -60,11 +69,29 @@ void EndLevelPopup::build() {
     screenSize_ = frame_.screen.size();
     const double side = screenSize_.height;
     background_ = &add<Image>("images/background/end_level_victory.png", square(side));
-    title_ = &add<Image>("images/victory_final.png", Size{kTitleShare * side, 0.25 * side}, Vec2{0, kTitleY * side});
+    title_ = &add<Group>(Vec2{0, kTitleY * side});
+    title_->add<Image>("images/victory_final.png", Size{kTitleShare * side, 0.25 * side});
+    addWord(*title_, "EndLevel_victory",
+            {.y = kTitleWordY * side, .fontSize = kTitleWordFont * side, .room = kTitleWord * side});
     const double iconSize = kIconShare * side;
     addIconRow(iconSize);
-    defeatTag_ = &add<Image>("images/background/defeat_tag.png", Size{0.6 * side, 0.3 * side}, Vec2{0, -0.2 * side});
+    defeatTag_ = &add<Group>(Vec2{0, kDefeatY * side});
+    defeatTag_->add<Image>("images/background/defeat_tag.png", kDefeatShare * side);
+    addWord(*defeatTag_, "EndLevel_defeat",
+            {.y = kDefeatWordY * side, .fontSize = kDefeatWordFont * side, .room = kDefeatWord * side});
     addButtons();
+}
+
+// The pictures leave the word to the texts, so that it reads in the player's language.
+void EndLevelPopup::addWord(Group& picture, std::string_view key, WordPlace place) {
+    picture
+        .add<Text>({.text = frame_.translate(std::string(key)),
+                    .position = {0, place.y},
+                    .font = kHeadingFont,
+                    .fontSize = place.fontSize,
+                    .color = kFontColor,
+                    .align = TextAlign::Center})
+        .shrinkToFit(place.room);
 }
 
 void EndLevelPopup::addIconRow(double iconSize) {
@@ -183,13 +210,16 @@ void EndLevelPopup::showWin(const BattleOutcome& outcome) {
     setWinPartsVisible(true);
     title_->setScale(kTitleStartScale);
     frame_.engine.transitions.to(*title_, {.time = kTitleGrowMs, .xScale = 1, .yScale = 1});
+    // A game killed at any moment from here on either finds the report at its next start or shows nothing of the
+    // win: the win counter and the drops only come once the report is on disk.
+    storeResult(outcome);
     bookCounter(outcome.saveLevelText);
     unlocked_ = unlockedTowers(outcome);
     if (!outcome.drops.empty()) {
         placeDrops(outcome.drops);
         showDrops(outcome.drops);
     }
-    storeAndSend(outcome);
+    sendResult();
 }
 
 void EndLevelPopup::showLoss(const BattleOutcome& outcome) {
@@ -251,6 +281,9 @@ void EndLevelPopup::showDrops(const std::vector<Item>& drops) {
     const double slot = (view.width - 2 * kDropMargin) / columns;
     const int rows = (static_cast<int>(drops.size()) + columns - 1) / columns;
     const double top = kIconRowY * screenSize_.height + 0.6 * kIconShare * screenSize_.height;
+    add<Image>("images/background/end_level_loot.png",
+               Size{view.width + 2 * kLootTrayMargin, view.height + 2 * kLootTrayMargin},
+               Vec2{0, top + view.height / 2});
     auto& scroll = add<WheelScrollView>(ScrollView::Params{.position = {0, top + view.height / 2},
                                                            .size = view,
                                                            .scrollHeight = std::max(view.height, slot * rows + 60),
@@ -281,15 +314,19 @@ void EndLevelPopup::showDrops(const std::vector<Item>& drops) {
     }
 }
 
-void EndLevelPopup::storeAndSend(const BattleOutcome& outcome) {
+void EndLevelPopup::storeResult(const BattleOutcome& outcome) {
     GameState& state = frame_.state;
     LevelSuccessFields fields{.updateID = state.lookupTable["updateID"].numberOr(0),
                               .experience = outcome.receivedExp,
                               .levelId = creationParams_.levelId,
-                              .npcPart = takeNpcChanges(state),
+                              .npcPart = npcChanges(state),
                               .endless = outcome.infinityStructure};
     for (const Item& drop : outcome.drops) fields.dropUids.push_back(drop.uid.value_or(""));
     state.databox.set("msg_lvlSuccess", levelSuccessMessage(fields));
+    forgetNpcChanges(state);
+}
+
+void EndLevelPopup::sendResult() {
     services_.levelResults.sendLevelSuccessMessage(
         {.onDone = [self = Ref<EndLevelPopup>(*this)](const LevelReward& reward) {
             if (self) self->confirm(reward);

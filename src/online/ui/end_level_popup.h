@@ -86,6 +86,12 @@ private:
 
     void build();
     void addIconRow(double iconSize);
+    struct WordPlace {
+        double y = 0;  ///< Below the picture's centre.
+        double fontSize = 0;
+        Size room;
+    };
+    void addWord(Group& picture, std::string_view key, WordPlace place);
     void addFireworks(Vec2 centre, double iconSize);
     void addButtons();
     void showWin(const BattleOutcome& outcome);
@@ -95,7 +101,9 @@ private:
     std::vector<CelebrationIcon> unlockedTowers(const BattleOutcome& outcome);
     void placeDrops(const std::vector<Item>& drops);
     void showDrops(const std::vector<Item>& drops);
-    void storeAndSend(const BattleOutcome& outcome);
+    /// Writes the level-success message into the settings, before anything of the win is booked here.
+    void storeResult(const BattleOutcome& outcome);
+    void sendResult();
     void levelUp(int level, int endLevel, double endFraction);
     void restart();
 
@@ -104,8 +112,8 @@ private:
     EndLevelParams creationParams_;
     Size screenSize_;
     Image* background_ = nullptr;
-    Image* title_ = nullptr;
-    Image* defeatTag_ = nullptr;
+    Group* title_ = nullptr;
+    Group* defeatTag_ = nullptr;
     std::vector<DisplayObject*> winParts_;
     ProgressBar* progressBar_ = nullptr;
     Text* numberStartLvl_ = nullptr;

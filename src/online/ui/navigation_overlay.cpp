@@ -49,6 +49,7 @@ NavigationOverlay::NavigationOverlay(Group& parent, Frame& frame, NavigationOver
     addGuardianButton();
     for (Place place : kPlaces) addPlaceRow(place);
     addBagButton();
+    if (params_.bag) params_.bag->prepare(*this);
     refresh();
     relayout();
     frame.screen.relayout.add(*this, [this] { relayout(); });

@@ -35,6 +35,8 @@ public:
     virtual ~BagOpener() = default;
     /// Opens the bag popup in `g` and shows it.
     virtual void openBag(const Params& params) = 0;
+    /// Called with the column's group when a scene is made, so that the bag can load what it draws beforehand.
+    virtual void prepare(Group&) {}
 };
 
 struct NavigationOverlayParams {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/state/terms_of_use.h"
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/bug_report.h"
 #include "frame/ui/celebration_popup.h"
 #include "frame/ui/description_popup.h"
 #include "frame/ui/patch_notes_popup.h"
+#include "frame/ui/scroll_popup.h"
 #include "tests/support/test_driver.h"
 
 namespace drunvald {
@@ -108,6 +110,11 @@ TEST_P(PopupGallery, EveryStandardPopup) {
         form.description().setText("After the second wave the tower on the bridge was gone.\nIt came back on restart.");
     });
     take("patch_notes", [](Game& game) { game.scene().add<PatchNotesPopup>(game.frame, {}).show(); });
+    take("terms", [](Game& game) {
+        auto& terms = game.scene().add<ScrollPopup>(
+            game.frame, {.textTable = termsOfUse(game.state.texts), .onButtonYes = [] {}, .onButtonNO = [] {}});
+        terms.show();
+    });
 }
 
 TEST_P(PopupGallery, APopupFollowsAResizedWindow) {

@@ -129,7 +129,7 @@ TEST_F(PopupsTest, APictureTextShrinksByLessThanItsExcessAndATitleToSevenTenthsO
     EXPECT_EQ(hint.title()->fontSize(), 0.08 * background.height);
 }
 
-TEST_F(PopupsTest, ACelebrationLaysOutItsIconsInACentredRowThatTellsMoreWhenTapped) {
+TEST_F(PopupsTest, ACelebrationLaysOutItsPicturesInACentredRowThatTellsMoreWhenTapped) {
     const ImageSheet sheet{.path = "images/buttons/alert.png", .frameSize = {480, 320}, .frameCount = 4};
     auto& popup = scene().add<CelebrationPopup>(
         frame, {.itemList = {{.fileName = "tower/support_tower_lvl1", .name = "Tower", .description = "Shoots"},
@@ -139,9 +139,10 @@ TEST_F(PopupsTest, ACelebrationLaysOutItsIconsInACentredRowThatTellsMoreWhenTapp
     ASSERT_EQ(popup.icons().size(), 3U);
     EXPECT_EQ(popup.icons()[1], nullptr);
 
-    const double side = std::min(alertSize().width / 3 * 0.7, 5 * popup.text().fontSize());
-    EXPECT_NEAR(popup.icons()[0]->x, -1.1 * side, 1e-9);
-    EXPECT_NEAR(popup.icons()[2]->x, 1.1 * side, 1e-9);
+    // The entry without a picture leaves no gap: the two pictures share the row about its centre.
+    const double side = std::min(alertSize().width / 2 * 0.7, 5 * popup.text().fontSize());
+    EXPECT_NEAR(popup.icons()[0]->x, -0.55 * side, 1e-9);
+    EXPECT_NEAR(popup.icons()[2]->x, 0.55 * side, 1e-9);
     EXPECT_GT(popup.icons()[0]->y, 0);
 
     click(*popup.icons()[0]);

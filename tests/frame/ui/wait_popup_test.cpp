@@ -1,5 +1,6 @@
 #include "frame/ui/wait_popup.h"
 
+#include "frame/state/terms_of_use.h"
 #include "frame/ui/scroll_popup.h"
 #include "tests/support/frame_test.h"
 
@@ -71,6 +72,33 @@ TEST_F(WaitPopupTest, TheScrollsAnswersAreInThePlayersLanguage) {
     EXPECT_TRUE(findText("Я согласен"));
     EXPECT_TRUE(findText("Отмена"));
     EXPECT_FALSE(findText("I Agree"));
+}
+
+TEST_F(WaitPopupTest, TheTermsOpenOnWholeLinesInEveryLanguage) {
+    for (const char* language : {"english", "german", "russian"}) {
+        state.databox.set("language", language);
+        const Ref<ScrollPopup> terms = engine.root.add<ScrollPopup>(frame, {.textTable = termsOfUse(state.texts)});
+        terms->show();
+        tick();
+        const double bottom = terms->view().height();
+        int halved = 0;
+        int below = 0;
+        for (DisplayObject& child : terms->view().content()) {
+            const auto* text = dynamic_cast<const Text*>(&child);
+            if (!text) continue;
+            const int lines = text->layout().lineCount;
+            for (int line = 0; line < lines; ++line) {
+                const double top = text->y + line * text->height() / lines;
+                const double end = top + text->height() / lines;
+                if (top >= bottom) ++below;
+                if (top < bottom && end > bottom + 1e-6) ++halved;
+            }
+        }
+        EXPECT_EQ(halved, 0) << language << ": the view's edge runs through a line";
+        EXPECT_GT(below, 0) << language << ": the terms are longer than one view, so the case is tested";
+        terms->hide();
+        wait(300);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "items/ui/bag_popup.h"
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "frame/ui/alert_popup.h"
@@ -331,6 +333,37 @@ protected:
         saveScreenshot(*this, name);
     }
 };
+
+void collectPictures(const Group& group, std::set<std::string>& paths) {
+    for (const DisplayObject& child : group) {
+        if (child.kind() == DisplayKind::Image) {
+            if (const ImageFile* file = static_cast<const Image&>(child).file()) paths.insert(file->path);
+        }
+        if (child.isGroup()) collectPictures(static_cast<const Group&>(child), paths);
+    }
+}
+
+// The scene loads what the bag will draw, so every picture of a full tab of every kind must be on the list; the dots
+// that load them draw nothing one can see and go after a moment.
+TEST_F(BagPictures, TheScenesPreloadCoversEveryPictureOfAFullTabAndThenGoes) {
+    Group& scene = *engine.scenes.current();
+    const auto children = [&scene] {
+        int count = 0;
+        for ([[maybe_unused]] const DisplayObject& child : scene) ++count;
+        return count;
+    };
+    const auto before = children();
+    preloadBagPictures(frame, scene);
+    ASSERT_EQ(children(), before + 1);
+    wait(600);
+    EXPECT_EQ(children(), before) << "the dots stay in the scene";
+
+    std::set<std::string> drawn;
+    collectPictures(open(), drawn);
+    std::set<std::string> listed;
+    for (const std::string_view picture : bagPictures()) listed.insert(std::string(picture));
+    for (const std::string& path : drawn) EXPECT_TRUE(listed.contains(path)) << path << " is not loaded beforehand";
+}
 
 TEST_F(BagPictures, EveryScreenOfTheBagInEnglishAndRussian) {
     if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";

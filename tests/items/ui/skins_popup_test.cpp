@@ -97,7 +97,8 @@ TEST_F(SkinsPopupTest, AWeaponListsItsSubtypesLooksButKeepsTheChoiceUnderWeapon)
     EXPECT_TRUE(openFor(kAxe).lookButtons()[0]->isToggled());
 }
 
-TEST_F(SkinsPopupTest, AnAnimatedLookPlaysItsSpriteWhereTheCatalogueIsGiven) {
+// The item popup hands no catalogue: the popup then plays the animated look from one of its own.
+TEST_F(SkinsPopupTest, AnAnimatedLookPlaysItsSpriteFromTheGivenCatalogueOrItsOwn) {
     state.lookupTable.set("cosmetics", "GH");
     SpriteCatalogue sprites;
     for (SpriteCatalogue* catalogue : {&sprites, static_cast<SpriteCatalogue*>(nullptr)}) {
@@ -109,7 +110,7 @@ TEST_F(SkinsPopupTest, AnAnimatedLookPlaysItsSpriteWhereTheCatalogueIsGiven) {
         int animated = 0;
         for (DisplayObject& child : *popup->lookButtons()[1])
             animated += dynamic_cast<CatalogueSprite*>(&child) != nullptr;
-        EXPECT_EQ(animated, catalogue ? 1 : 0);
+        EXPECT_EQ(animated, 1) << (catalogue ? "with the given catalogue" : "with its own");
         popup->hide();
     }
 }

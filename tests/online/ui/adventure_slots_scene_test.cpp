@@ -105,9 +105,22 @@ TEST_F(AdventureSlotsTest, EachPanelShowsItsGuardianOrANewSlot) {
     EXPECT_TRUE(shows("16K/400"));
 
     EXPECT_EQ(slots.slotButton(3)->label()->text(), newLabel());
+    EXPECT_TRUE(slots.deleteButton(1)->isVisible && slots.deleteButton(2)->isVisible);
+    EXPECT_FALSE(slots.deleteButton(3)->isVisible) << "an empty slot has nothing to delete";
     const auto dashes = std::ranges::count(shownTexts(), std::string("---"));
     EXPECT_EQ(dashes, 2) << "level and experience of the empty slot";
     EXPECT_EQ(state.advbox.slot(3)["guardianLevel"].intOr(0), 1) << "a missing level is written while listing";
+}
+
+TEST_F(AdventureSlotsTest, TheLabelsReadInThePlayersLanguage) {
+    state.databox.set("language", "russian");
+    state.databox.set("adventureSlots", 1);
+    fillSlot(1, "Zo+235-", "Fighter", 3, 120.7);
+    const AdventureSlotsScene& slots = open();
+    EXPECT_EQ(slots.slotButton(1)->label()->text(), "Zoë\nПриключение");
+    EXPECT_TRUE(shows("Открываемый слот персонажа\n(Горная вершина)"));
+    EXPECT_TRUE(shows("Открываемый слот персонажа\n(" + frame.translate("Thunder Temple") + ")"));
+    EXPECT_NE(frame.translate("Thunder Temple"), "Thunder Temple");
 }
 
 TEST_F(AdventureSlotsTest, APickLeadsOnOnlyWhenTheServerAgrees) {
@@ -172,6 +185,7 @@ TEST_F(AdventureSlotsTest, ADeletionEmptiesTheSlotButLeavesTheBagAlone) {
     EXPECT_EQ(box["guardianExperience"].intOr(-1), 0);
     EXPECT_EQ(bag["bagSpace"].intOr(0), 120) << "the bag belongs to the account, not to the adventure";
     EXPECT_FALSE(shows(frame.translate("Fighter")));
+    EXPECT_FALSE(slots.deleteButton(1)->isVisible) << "the emptied slot offers no second deletion";
     EXPECT_TRUE(arrivals.empty()) << "the player stays on the slots";
 }
 

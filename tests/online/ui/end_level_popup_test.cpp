@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json.h"
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/description_popup.h"
 #include "frame/ui/game_scene.h"
@@ -197,6 +198,32 @@ TEST_F(EndLevelTest, DropsAndConversationsAndAnEndlessRunMakeTheWholeMessage) {
     EXPECT_EQ(popup.shownDropCount(), 1) << "the potions still lie in the bag";
 }
 
+TEST_F(EndLevelTest, AGameKilledAfterAnyWriteOfAWinReportsItLaterOrShowsNoneOfIt) {
+    state.npcTable.set("elder1", 2);
+    state.npcTable.set("update", "elder1");
+    std::vector<std::map<std::string, std::string, std::less<>>> disks;
+    fakes.documents.afterWrite = [&] { disks.push_back(fakes.documents.files); };
+    win({.drops = {potion("901", 2)}, .receivedExp = 35, .saveLevelText = "caves1d2"});
+    fakes.documents.afterWrite = {};
+    ASSERT_GE(disks.size(), 3U);
+    bool isSomeOfTheWinKept = false;
+
+    for (size_t k = 0; k < disks.size(); ++k) {
+        FakeSystem device;
+        device.documents.files = disks[k];
+        GameState restarted(device.system);
+        const bool isBooked = restarted.advbox.slot(1)["caves1d2"].isSet();
+        const bool isInBag = toJson(restarted.localStorage.bagTab(1).returnData()).find("YD901;") != std::string::npos;
+        const bool isTold = restarted.npcTable["update"].isNull();
+        if (isBooked || isInBag || isTold) {
+            EXPECT_EQ(restarted.databox["msg_lvlSuccess"].toText(), "901;|4|35|caves1|elder1:2, E")
+                << "killed after write " << k + 1;
+        }
+        isSomeOfTheWinKept = isSomeOfTheWinKept || isBooked;
+    }
+    EXPECT_TRUE(isSomeOfTheWinKept);
+}
+
 TEST_F(EndLevelTest, OnlyASecondLossOfALevelNeverWonShowsTheHint) {
     struct Case {
         std::string level;
@@ -223,6 +250,19 @@ TEST_F(EndLevelTest, OnlyASecondLossOfALevelNeverWonShowsTheHint) {
         tick();
     }
     EXPECT_TRUE(fakes.http.requests.empty()) << "a loss is not reported";
+}
+
+TEST_F(EndLevelTest, EachOutcomeIsTitledInThePlayersLanguage) {
+    state.databox.set("language", "german");
+    for (const bool isWin : {true, false}) {
+        EndLevelPopup& popup = open();
+        popup.show({.isWin = isWin, .saveLevelText = "caves1d2"});
+        tick();
+        EXPECT_EQ(findText("Sieg!") != nullptr, isWin);
+        EXPECT_EQ(findText("Niederlage") != nullptr, !isWin);
+        popup.remove();
+        tick();
+    }
 }
 
 TEST_F(EndLevelTest, TheConsumablesUsedInTheBattleAreReportedWhateverTheOutcome) {
@@ -283,14 +323,16 @@ TEST_F(EndLevelTest, PicturesOfAWinAndALoss) {
             screenshot(fmt::format("{}/end_level_win_{}_{}.png", folder, size.width, language));
             won.remove();
             tick();
-            state.advbox.slot(1).set("caves2d0L", 1);
-            EndLevelPopup& lost = open();
-            lost.show({.isWin = false, .saveLevelText = "caves2d0"});
-            wait(600);
-            screenshot(fmt::format("{}/end_level_loss_{}_{}.png", folder, size.width, language));
-            if (auto* hint = topPopup<DescriptionPopup>()) hint->hide();
-            lost.remove();
-            wait(600);
+            for (const char* loss : {"loss", "loss_hint"}) {
+                state.advbox.slot(1).set("caves2d0L", std::string_view(loss) == "loss" ? Value() : Value(1));
+                EndLevelPopup& lost = open();
+                lost.show({.isWin = false, .saveLevelText = "caves2d0"});
+                wait(600);
+                screenshot(fmt::format("{}/end_level_{}_{}_{}.png", folder, loss, size.width, language));
+                if (auto* hint = topPopup<DescriptionPopup>()) hint->hide();
+                lost.remove();
+                wait(600);
+            }
         }
     }
 }
