@@ -26,8 +26,10 @@ void moveEntry(Timeline& timeline, int from, int to) {
     const auto source = timeline.find(from);
     if (from == to || source == timeline.end()) return;
     if (timeline.contains(to)) {
+        // The state in the way is the one pushed on: "-" on the first editable wave jumps to the last, and the
+        // states between stay where they are.
         if (from < to) {
-            moveEntry(timeline, from + 1, to + 1);
+            moveEntry(timeline, to, to + 1);
         } else {
             timeline.erase(to);
         }
