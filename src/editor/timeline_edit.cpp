@@ -16,6 +16,9 @@ constexpr double kFullTurn = 360;
 }  // namespace
 
 int steppedWave(int index, int step, int waveCount) {
+    // Without a second wave (the town has none) there is no later state to step to, and a state moved past the
+    // last wave would be lost when the level is written.
+    if (waveCount < kFirstEditableWave) return index;
     const int next = index + step;
     if (step > 0 && next > waveCount) return kFirstEditableWave;
     if (step < 0 && next < kFirstEditableWave) return waveCount;

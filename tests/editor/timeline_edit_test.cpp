@@ -8,7 +8,8 @@ namespace {
 TEST(TimelineEdit, WaveStepsSkipTheBaseWave) {
     const struct {
         int index, step, waveCount, expected;
-    } cases[] = {{5, 1, 5, 2}, {2, -1, 5, 5}, {3, 1, 5, 4}, {4, -1, 5, 3}, {2, 1, 2, 2}, {2, -1, 2, 2}, {1, 1, 5, 2}};
+    } cases[] = {{5, 1, 5, 2}, {2, -1, 5, 5}, {3, 1, 5, 4},  {4, -1, 5, 3}, {2, 1, 2, 2}, {2, -1, 2, 2},
+                 {1, 1, 5, 2}, {1, 1, 1, 1},  {1, -1, 1, 1}, {1, 1, 0, 1},  {1, -1, 0, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(steppedWave(c.index, c.step, c.waveCount), c.expected)
             << c.index << " by " << c.step << " of " << c.waveCount;
