@@ -16,6 +16,9 @@ constexpr double kFullTurn = 360;
 }  // namespace
 
 int steppedWave(int index, int step, int waveCount) {
+    // Without a second wave (the town has none) there is no later state to step to, and a state moved past the
+    // last wave would be lost when the level is written.
+    if (waveCount < kFirstEditableWave) return index;
     const int next = index + step;
     if (step > 0 && next > waveCount) return kFirstEditableWave;
     if (step < 0 && next < kFirstEditableWave) return waveCount;
@@ -26,8 +29,10 @@ void moveEntry(Timeline& timeline, int from, int to) {
     const auto source = timeline.find(from);
     if (from == to || source == timeline.end()) return;
     if (timeline.contains(to)) {
+        // The state in the way is the one pushed on: "-" on the first editable wave jumps to the last, and the
+        // states between stay where they are.
         if (from < to) {
-            moveEntry(timeline, from + 1, to + 1);
+            moveEntry(timeline, to, to + 1);
         } else {
             timeline.erase(to);
         }

@@ -13,7 +13,7 @@ namespace drunvald {
 using Timeline = std::map<int, CellState>;
 
 /// The wave that the timeline controls step to. They never return to the base state's wave 1: past the last wave
-/// they start again at 2, and below 2 they go to the last.
+/// they start again at 2, and below 2 they go to the last. With fewer than two waves they stay where they are.
 int steppedWave(int index, int step, int waveCount);
 
 /// Moves the state at wave `from` to wave `to`. A later state in the way is pushed on by one wave first, an earlier

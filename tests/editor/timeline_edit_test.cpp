@@ -8,7 +8,8 @@ namespace {
 TEST(TimelineEdit, WaveStepsSkipTheBaseWave) {
     const struct {
         int index, step, waveCount, expected;
-    } cases[] = {{5, 1, 5, 2}, {2, -1, 5, 5}, {3, 1, 5, 4}, {4, -1, 5, 3}, {2, 1, 2, 2}, {2, -1, 2, 2}, {1, 1, 5, 2}};
+    } cases[] = {{5, 1, 5, 2}, {2, -1, 5, 5}, {3, 1, 5, 4},  {4, -1, 5, 3}, {2, 1, 2, 2}, {2, -1, 2, 2},
+                 {1, 1, 5, 2}, {1, 1, 1, 1},  {1, -1, 1, 1}, {1, 1, 0, 1},  {1, -1, 0, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(steppedWave(c.index, c.step, c.waveCount), c.expected)
             << c.index << " by " << c.step << " of " << c.waveCount;
@@ -42,6 +43,11 @@ TEST(TimelineEdit, MovesPushLaterStatesOnAndReplaceEarlierOnes) {
          3,
          4,
          {{1, kSpot}, {4, kTower}, {5, kPath}, {6, kSpot}}},
+        {"a jump onto a taken later wave pushes that wave's state, not the next one's",
+         {{1, kSpot}, {2, kTower}, {3, kPath}, {5, kSpot}},
+         2,
+         5,
+         {{1, kSpot}, {3, kPath}, {5, kTower}, {6, kSpot}}},
         {"backward onto a taken wave replaces it",
          {{1, kSpot}, {3, kPath}, {4, kTower}},
          4,

@@ -6,12 +6,26 @@
 namespace drunvald {
 namespace {
 
+/// A scene that, like the town, can only be built again from the parameters it was entered with.
+class EnteredScene final : public GameScene {
+public:
+    using GameScene::GameScene;
+    std::optional<int> adventureID() const override { return 2; }
+    std::optional<Value> reentryParams() const override {
+        return Value::object({{"levelId", "town"}, {"checkpointID", "1"}, {"town", true}});
+    }
+};
+
 class LanguagePopupTest : public FrameTest {
 protected:
     LanguagePopupTest() {
         engine.scenes.define<GameScene>("menu", frame);
+        engine.scenes.define<EnteredScene>("town", frame);
         engine.scenes.define<LoadingScene>(LoadingScene::kName, frame);
-        engine.scenes.gotoScene("menu");
+        openIn("menu");
+    }
+    void openIn(const std::string& scene) {
+        engine.scenes.gotoScene(scene);
         tick();
         popup = &engine.scenes.current()->add<LanguagePopup>(frame);
         popup->show();
@@ -41,6 +55,29 @@ TEST_F(LanguagePopupTest, ClosingAfterAChangeRebuildsTheSceneInTheNewLanguage) {
     EXPECT_EQ(engine.scenes.currentName(), LoadingScene::kName);
     wait(600);
     EXPECT_EQ(engine.scenes.currentName(), "menu");
+}
+
+TEST_F(LanguagePopupTest, TheTownIsRebuiltFromTheParametersItWasEnteredWith) {
+    openIn("town");
+    click("Deutsch");
+    click("Close");  // made before the change, so still in English
+    wait(600);
+    ASSERT_EQ(engine.scenes.currentName(), "town");
+    const Value* params = engine.scenes.current()->params<Value>();
+    ASSERT_TRUE(params);
+    EXPECT_EQ((*params)["levelId"].stringOr(""), "town");
+    EXPECT_EQ((*params)["checkpointID"].stringOr(""), "1");
+    EXPECT_TRUE((*params)["town"].boolOr(false));
+    EXPECT_EQ((*params)["adventureID"].intOr(0), 2);
+}
+
+TEST_F(LanguagePopupTest, TheDeselectKeyKeepsTheChoiceAndReloadsNothing) {
+    click("Deutsch");
+    pressKey("escape");
+    wait(1000);
+    EXPECT_EQ(language(), "german");
+    EXPECT_EQ(engine.scenes.currentName(), "menu");
+    EXPECT_FALSE(findText("Schließen"));
 }
 
 }  // namespace
