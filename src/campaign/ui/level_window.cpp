@@ -201,7 +201,7 @@ void LevelPopup::addCornerButtons(Group& window) {
                                        .size = square(side),
                                        .defaultFile = "images/buttons/max_soulstone.png",
                                        .overIntensity = 0.3,
-                                       .label = "Max",
+                                       .label = frame_.translate("Max"),
                                        .labelColor = Color::bytes(60, 230, 90),
                                        .fontSize = 0.3 * side,
                                        .onRelease = [this] { onMaxButton(); }});
