@@ -32,6 +32,8 @@ constexpr double kPictureShare = 0.7;
 constexpr double kPictureStep = 1.1;
 constexpr double kTitleFont = 0.3;
 constexpr double kRussianTitleFont = 0.24;
+/// The share of the title scroll between its rolled ends.
+constexpr double kTitleRoom = 0.8;
 constexpr double kArchStep = 1.7;
 constexpr double kArchDepth = 15;
 constexpr double kButtonGap = 20;
@@ -93,16 +95,21 @@ void LevelPopup::addTitle(Group& window) {
     const Vec2 centre{0, -screen.height / 2 + 0.6 * scroll.height};
     window.add<Image>("images/background/scroll_wallpaper.png", scroll, centre);
     const bool isRussian = frame_.state.databox["language"].stringOr("") == "russian";
-    const double fontSize = (isRussian ? kRussianTitleFont : kTitleFont) * scroll.height;
-    const std::vector<std::string> pieces = utf8Split(frame_.translate(checkpoint().title));
+    const std::string heading = frame_.translate(checkpoint().title);
+    const std::vector<std::string> pieces = utf8Split(heading);
     Group& title = window.add<Group>();
     // Each piece stands where it would in the whole line, so that spaces and pairs of letters keep their widths.
-    Text& measure = title.add<Text>(Text::Params{.font = kHeadingFont, .fontSize = fontSize});
+    Text& measure = title.add<Text>(
+        Text::Params{.font = kHeadingFont, .fontSize = (isRussian ? kRussianTitleFont : kTitleFont) * scroll.height});
     measure.isVisible = false;
     const auto widthOf = [&measure](const std::string& text) {
         measure.setText(text);
         return measure.width();
     };
+    // A long name in some languages would run past the scroll's rolled ends: shrink the letters until it fits.
+    const double room = kTitleRoom * scroll.width;
+    if (const double whole = widthOf(heading); whole > room) measure.setFontSize(measure.fontSize() * room / whole);
+    const double fontSize = measure.fontSize();
     const double n = static_cast<double>(pieces.size());
     double baseline = isRussian ? 0 : n - kArchDepth;
     std::string line;
