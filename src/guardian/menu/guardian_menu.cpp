@@ -262,7 +262,8 @@ void GuardianMenu::show() {
 void GuardianMenu::update() {
     if (destroyed_) return;
     for (int slot = 1; slot <= kSlotCount; ++slot) updateSlot(slot);
-    talentsMark_->isVisible = talentsMarkShown(advbox());
+    // Unspent points are a call to the owner; a read-only snapshot cannot spend them.
+    talentsMark_->isVisible = !params_.otherPlayerStats && talentsMarkShown(advbox());
     guardian_->updateStats(true, true, kSlotCount);
     guardian_->updateAbilities();
     rememberSpells();
