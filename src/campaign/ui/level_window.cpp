@@ -1,5 +1,6 @@
 // The level popup's window, made afresh at each show. It stands round the screen's centre.
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -34,6 +35,8 @@ constexpr double kTitleFont = 0.3;
 constexpr double kRussianTitleFont = 0.24;
 /// The share of the title scroll between its rolled ends.
 constexpr double kTitleRoom = 0.8;
+/// The gap, in title-scroll widths, that the title keeps from the description scroll.
+constexpr double kTitleClearance = 0.02;
 constexpr double kArchStep = 1.7;
 constexpr double kArchDepth = 15;
 constexpr double kButtonGap = 20;
@@ -59,8 +62,10 @@ void LevelPopup::buildWindow() {
     };
     const Size screen = frame_.screen.size();
     window.add<Image>("images/background/townBG_down.png", screen);
-    addTitle(window);
-    addDescription(window);
+    // The tilted description scroll lies over the title scroll's right end; the title keeps to the part left open.
+    Group& description = addDescription(window);
+    addTitle(window, description);
+    description.toFront();
     addTowers(addStrip(window, "Available Towers:", {-0.2 * screen.width, -0.15 * screen.height}, kTowerTilt).content);
     const Strip enemies =
         addStrip(window, "Expected Enemies:", {-0.2 * screen.width, 0.15 * screen.height}, kEnemyTilt);
@@ -89,15 +94,16 @@ void LevelPopup::buildWindow() {
 }
 
 /// The title's letters follow a gentle arch across the scroll.
-void LevelPopup::addTitle(Group& window) {
+void LevelPopup::addTitle(Group& window, const Group& description) {
     const Size screen = frame_.screen.size();
     const Size scroll{kTitleScroll.width * screen.width, kTitleScroll.height * screen.height};
     const Vec2 centre{0, -screen.height / 2 + 0.6 * scroll.height};
-    window.add<Image>("images/background/scroll_wallpaper.png", scroll, centre);
+    titleScroll_ = window.add<Image>("images/background/scroll_wallpaper.png", scroll, centre);
     const bool isRussian = frame_.state.databox["language"].stringOr("") == "russian";
     const std::string heading = frame_.translate(checkpoint().title);
     const std::vector<std::string> pieces = utf8Split(heading);
     Group& title = window.add<Group>();
+    title_ = title;
     // Each piece stands where it would in the whole line, so that spaces and pairs of letters keep their widths.
     Text& measure = title.add<Text>(
         Text::Params{.font = kHeadingFont, .fontSize = (isRussian ? kRussianTitleFont : kTitleFont) * scroll.height});
@@ -106,8 +112,11 @@ void LevelPopup::addTitle(Group& window) {
         measure.setText(text);
         return measure.width();
     };
-    // A long name in some languages would run past the scroll's rolled ends: shrink the letters until it fits.
-    const double room = kTitleRoom * scroll.width;
+    // A long name in some languages would run past the rolled ends or under the description: shrink the letters
+    // until the centred line fits.
+    const Bounds covering = description.localBounds();
+    const double openRight = description.localTransform().apply(Vec2{covering.xMin, covering.yMin}).x - centre.x;
+    const double room = std::min(kTitleRoom * scroll.width, 2 * (openRight - kTitleClearance * scroll.width));
     if (const double whole = widthOf(heading); whole > room) measure.setFontSize(measure.fontSize() * room / whole);
     const double fontSize = measure.fontSize();
     const double n = static_cast<double>(pieces.size());
@@ -133,10 +142,11 @@ void LevelPopup::addTitle(Group& window) {
     title.setPosition(centre - Vec2{x / 2, 0});
 }
 
-void LevelPopup::addDescription(Group& window) {
+Group& LevelPopup::addDescription(Group& window) {
     const Size screen = frame_.screen.size();
     const Size scroll{kDescriptionScroll.width * screen.width, kDescriptionScroll.height * screen.height};
     Group& holder = window.add<Group>();
+    description_ = holder;
     holder.setPosition({screen.width / 2 - 0.6 * scroll.width, -0.02 * screen.height});
     holder.rotation = kDescriptionTilt;
     holder.add<Image>("images/background/scroll.png", scroll);
@@ -154,6 +164,7 @@ void LevelPopup::addDescription(Group& window) {
     const double below = text.y + text.height();
     start_ = newDefaultButton(frame_, {.group = view.content(), .screenHeight = screen.height}, "Start",
                               {room.width / 2, below + kStartGap * room.height}, [this] { startSelectedLevel(); });
+    return holder;
 }
 
 LevelPopup::Strip LevelPopup::addStrip(Group& window, std::string_view headingKey, Vec2 position, double tilt) {
