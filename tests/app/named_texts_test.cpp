@@ -14,6 +14,7 @@
 #include "engine/system/folder.h"
 #include "frame/state/texts.h"
 #include "guardian/rules/ability_table.h"
+#include "items/bag_filters.h"
 #include "items/catalogue.h"
 #include "source_scan.h"
 #include "talents/talent_trees.h"
@@ -113,6 +114,9 @@ std::vector<Wanted> keysInContent() {
         for (int id = 1; id <= countSubTypes(itemClass); ++id) add(getSubTypeByClass(itemClass, id)->name, "subtype");
     }
     for (const ItemStatRow& stat : allItemStats()) add(statLabelKey(stat.name), "item stat");
+    for (const BagFilterRow& row : bagFilters()) {
+        if (row.group != BagFilterGroup::Spacer) add(row.label, "bag filter");
+    }
     const DiskFolder folder(DRUNVALD_ASSETS);
     ContentLibrary library(folder);
     for (int number = 0; number <= kLastCheckpoint; ++number) {

@@ -67,6 +67,11 @@ public:
     Button* maxButton() const { return max_.get(); }
     Button* startButton() const { return start_.get(); }
     Image* scoreboardPicture() const { return scoreboard_.get(); }
+    /// The heading scroll at the top and the arched title on it.
+    Image* titleScroll() const { return titleScroll_.get(); }
+    Group* title() const { return title_.get(); }
+    /// The tilted scroll with the description and Start.
+    Group* description() const { return description_.get(); }
     /// The towers that the adventure has unlocked, as pictures of the towers view, in table order.
     const std::vector<const ElementRow*>& towers() const { return towers_; }
     /// The monster ids of the selected level, each once.
@@ -80,8 +85,8 @@ private:
 
     // The window, built at each `show`.
     void buildWindow();
-    void addTitle(Group& window);
-    void addDescription(Group& window);
+    void addTitle(Group& window, const Group& description);
+    Group& addDescription(Group& window);
     /// A heading over a scroll with a sideways view; `content` is the view's, to be filled.
     struct Strip {
         Group& holder;
@@ -119,6 +124,9 @@ private:
     std::vector<int> enemies_;
 
     Ref<Popup> window_;
+    Ref<Image> titleScroll_;
+    Ref<Group> title_;
+    Ref<Group> description_;
     std::vector<Ref<Button>> buttons_;
     std::vector<Ref<Image>> checks_;
     Ref<Group> enemiesStrip_;

@@ -1,5 +1,6 @@
 // The level popup's window, made afresh at each show. It stands round the screen's centre.
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -32,6 +33,10 @@ constexpr double kPictureShare = 0.7;
 constexpr double kPictureStep = 1.1;
 constexpr double kTitleFont = 0.3;
 constexpr double kRussianTitleFont = 0.24;
+/// The share of the title scroll between its rolled ends.
+constexpr double kTitleRoom = 0.8;
+/// The gap, in title-scroll widths, that the title keeps from the description scroll.
+constexpr double kTitleClearance = 0.02;
 constexpr double kArchStep = 1.7;
 constexpr double kArchDepth = 15;
 constexpr double kButtonGap = 20;
@@ -57,8 +62,10 @@ void LevelPopup::buildWindow() {
     };
     const Size screen = frame_.screen.size();
     window.add<Image>("images/background/townBG_down.png", screen);
-    addTitle(window);
-    addDescription(window);
+    // The tilted description scroll lies over the title scroll's right end; the title keeps to the part left open.
+    Group& description = addDescription(window);
+    addTitle(window, description);
+    description.toFront();
     addTowers(addStrip(window, "Available Towers:", {-0.2 * screen.width, -0.15 * screen.height}, kTowerTilt).content);
     const Strip enemies =
         addStrip(window, "Expected Enemies:", {-0.2 * screen.width, 0.15 * screen.height}, kEnemyTilt);
@@ -87,22 +94,31 @@ void LevelPopup::buildWindow() {
 }
 
 /// The title's letters follow a gentle arch across the scroll.
-void LevelPopup::addTitle(Group& window) {
+void LevelPopup::addTitle(Group& window, const Group& description) {
     const Size screen = frame_.screen.size();
     const Size scroll{kTitleScroll.width * screen.width, kTitleScroll.height * screen.height};
     const Vec2 centre{0, -screen.height / 2 + 0.6 * scroll.height};
-    window.add<Image>("images/background/scroll_wallpaper.png", scroll, centre);
+    titleScroll_ = window.add<Image>("images/background/scroll_wallpaper.png", scroll, centre);
     const bool isRussian = frame_.state.databox["language"].stringOr("") == "russian";
-    const double fontSize = (isRussian ? kRussianTitleFont : kTitleFont) * scroll.height;
-    const std::vector<std::string> pieces = utf8Split(frame_.translate(checkpoint().title));
+    const std::string heading = frame_.translate(checkpoint().title);
+    const std::vector<std::string> pieces = utf8Split(heading);
     Group& title = window.add<Group>();
+    title_ = title;
     // Each piece stands where it would in the whole line, so that spaces and pairs of letters keep their widths.
-    Text& measure = title.add<Text>(Text::Params{.font = kHeadingFont, .fontSize = fontSize});
+    Text& measure = title.add<Text>(
+        Text::Params{.font = kHeadingFont, .fontSize = (isRussian ? kRussianTitleFont : kTitleFont) * scroll.height});
     measure.isVisible = false;
     const auto widthOf = [&measure](const std::string& text) {
         measure.setText(text);
         return measure.width();
     };
+    // A long name in some languages would run past the rolled ends or under the description: shrink the letters
+    // until the centred line fits.
+    const Bounds covering = description.localBounds();
+    const double openRight = description.localTransform().apply(Vec2{covering.xMin, covering.yMin}).x - centre.x;
+    const double room = std::min(kTitleRoom * scroll.width, 2 * (openRight - kTitleClearance * scroll.width));
+    if (const double whole = widthOf(heading); whole > room) measure.setFontSize(measure.fontSize() * room / whole);
+    const double fontSize = measure.fontSize();
     const double n = static_cast<double>(pieces.size());
     double baseline = isRussian ? 0 : n - kArchDepth;
     std::string line;
@@ -126,10 +142,11 @@ void LevelPopup::addTitle(Group& window) {
     title.setPosition(centre - Vec2{x / 2, 0});
 }
 
-void LevelPopup::addDescription(Group& window) {
+Group& LevelPopup::addDescription(Group& window) {
     const Size screen = frame_.screen.size();
     const Size scroll{kDescriptionScroll.width * screen.width, kDescriptionScroll.height * screen.height};
     Group& holder = window.add<Group>();
+    description_ = holder;
     holder.setPosition({screen.width / 2 - 0.6 * scroll.width, -0.02 * screen.height});
     holder.rotation = kDescriptionTilt;
     holder.add<Image>("images/background/scroll.png", scroll);
@@ -147,6 +164,7 @@ void LevelPopup::addDescription(Group& window) {
     const double below = text.y + text.height();
     start_ = newDefaultButton(frame_, {.group = view.content(), .screenHeight = screen.height}, "Start",
                               {room.width / 2, below + kStartGap * room.height}, [this] { startSelectedLevel(); });
+    return holder;
 }
 
 LevelPopup::Strip LevelPopup::addStrip(Group& window, std::string_view headingKey, Vec2 position, double tilt) {
@@ -201,7 +219,7 @@ void LevelPopup::addCornerButtons(Group& window) {
                                        .size = square(side),
                                        .defaultFile = "images/buttons/max_soulstone.png",
                                        .overIntensity = 0.3,
-                                       .label = "Max",
+                                       .label = frame_.translate("Max"),
                                        .labelColor = Color::bytes(60, 230, 90),
                                        .fontSize = 0.3 * side,
                                        .onRelease = [this] { onMaxButton(); }});

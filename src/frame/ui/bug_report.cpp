@@ -94,11 +94,12 @@ void BugReport::send() {
     description_.isVisible = false;
     if (title.size() < kShortestTitle || title.size() > kLongestTitle) {
         parent()
-            ->add<AlertPopup>(frame_, {.alertText = "The title length has to be between 3 to 50 letters long.",
-                                       .onButtonOK =
-                                           [form = Ref<BugReport>(this)] {
-                                               if (form) form->description_.isVisible = true;
-                                           }})
+            ->add<AlertPopup>(
+                frame_, {.alertText = frame_.translate("The title length has to be between 3 to 50 letters long."),
+                         .onButtonOK =
+                             [form = Ref<BugReport>(this)] {
+                                 if (form) form->description_.isVisible = true;
+                             }})
             .show();
         return;
     }

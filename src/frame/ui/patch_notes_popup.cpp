@@ -56,7 +56,7 @@ PatchNotesPopup::PatchNotesPopup(Group& parent, Frame& frame, Params params)
     addPopupButton(*this, frame,
                    {.position = {0, kButtonDown * size_.height},
                     .size = {kButtonSize.width * size_.width, kButtonSize.height * size_.height},
-                    .label = "OK",
+                    .label = frame.translate("OK"),
                     .fontSize = kLineSize * size_.height,
                     .onRelease = params.onButtonYes ? std::move(params.onButtonYes) : std::move(params.onButtonOK)});
 }

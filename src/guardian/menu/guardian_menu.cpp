@@ -169,8 +169,8 @@ void GuardianMenu::addTitle() {
     const StorageBox& box = advbox();
     const std::optional<std::string> name = box["name"].asString();
     const Value& level = box["guardianLevel"];
-    const std::string label =
-        fmt::format("{}, LvL {}", name ? utf8Decode(*name) : "?", level.isNull() ? std::string("?") : level.toText());
+    const std::string label = fmt::format("{}, {} {}", name ? utf8Decode(*name) : "?", frame_.translate("LvL"),
+                                          level.isNull() ? std::string("?") : level.toText());
     title_ = &add<Button>(frame_, Button::Params{.position = {figurePosition_.x, kTitleDrop * gap - columnHeight_ / 2},
                                                  .size = {kTitleWidth * gap, kTitleHeight * gap},
                                                  .defaultFile = "images/background/hall_title_bg.png",
@@ -262,7 +262,8 @@ void GuardianMenu::show() {
 void GuardianMenu::update() {
     if (destroyed_) return;
     for (int slot = 1; slot <= kSlotCount; ++slot) updateSlot(slot);
-    talentsMark_->isVisible = talentsMarkShown(advbox());
+    // Unspent points are a call to the owner; a read-only snapshot cannot spend them.
+    talentsMark_->isVisible = !params_.otherPlayerStats && talentsMarkShown(advbox());
     guardian_->updateStats(true, true, kSlotCount);
     guardian_->updateAbilities();
     rememberSpells();

@@ -136,7 +136,7 @@ void GuardianCreationScene::addBottom() {
                         .size = {0.3 * h, 0.1 * h},
                         .defaultFile = "images/buttons/play2.png",
                         .overFile = "images/buttons/play2-over.png",
-                        .label = "Start",
+                        .label = frame.translate("Start"),
                         .fontSize = 0.045 * h,
                         .onRelease = [this] { onStart(); }});
     newBackButton(frame, {.group = *this, .screenHeight = h},

@@ -98,7 +98,7 @@ void LeaderboardPopup::addHeader() {
     add<Button>(frame_, {.position = {centre.x + 0.35 * band.width, centre.y},
                          .size = {0.22 * band.width, 0.07 * band.width},
                          .defaultFile = "images/buttons/view_rewards.png",
-                         .label = "View Rewards",
+                         .label = frame_.translate("View Rewards"),
                          .fontSize = 0.025 * band.width,
                          .onRelease = [this] {
                              parent()

@@ -215,7 +215,7 @@ void TalentPopup::addBottomBar() {
                         .size = {0.16 * l.screen.width, 0.55 * l.bottomBar},
                         .defaultFile = "images/buttons/play2.png",
                         .overFile = "images/buttons/play2-over.png",
-                        .label = "OK",
+                        .label = frame.translate("OK"),
                         .fontSize = l.textSize,
                         .onRelease = [this] { exitTalentPopup(); }});
 }

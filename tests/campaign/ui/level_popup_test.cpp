@@ -192,6 +192,30 @@ TEST_F(LevelPopupTest, TheSoulCrystalWaitsForItsCooldown) {
     EXPECT_EQ(levelRequests(), 1U);
 }
 
+TEST_F(LevelPopupTest, EveryTitleStaysOnTheOpenPartOfItsScroll) {
+    constexpr int kLastCheckpoint = 22;
+    for (const std::string_view language : kLanguages) {
+        state.databox.set("language", std::string(language));
+        open();
+        for (int checkpoint = 0; checkpoint <= kLastCheckpoint; ++checkpoint) {
+            LevelPopup& levels = popup();
+            levels.show(checkpoint, 0);
+            tick();
+            ASSERT_TRUE(levels.title()) << language << " " << checkpoint;
+            const Bounds scroll = levels.titleScroll()->boundsInParent();
+            const Bounds title = levels.title()->boundsInParent();
+            EXPECT_GE(title.xMin, scroll.xMin) << language << " " << checkpoint;
+            EXPECT_LE(title.xMax, scroll.xMax) << language << " " << checkpoint;
+            // The description scroll is tilted over the title scroll's right end.
+            const Group& description = *levels.description();
+            const Bounds covering = description.localBounds();
+            const Vec2 corner = description.localTransform().apply(Vec2{covering.xMin, covering.yMin});
+            EXPECT_LT(title.xMax, corner.x) << language << " " << checkpoint;
+            levels.exitPopup();
+        }
+    }
+}
+
 TEST_F(LevelPopupTest, ScreenshotsOfThePopup) {
     adventure().set("group1", 237);
     adventure().set("group2", 410);
@@ -205,6 +229,12 @@ TEST_F(LevelPopupTest, ScreenshotsOfThePopup) {
     openPopup(kCaves);
     release(1);
     saveScreenshot(*this, "level_popup_de");
+    popup().exitPopup();
+    state.databox.set("language", "spanish");
+    open();
+    openPopup(kCaves);
+    release(1);
+    saveScreenshot(*this, "level_popup_es");
     popup().exitPopup();
     state.databox.set("language", "russian");
     adventure().set("guardianLevel", 25);

@@ -145,6 +145,7 @@ TEST_F(MenuTest, AnotherPlayersGuardianIsOnlyLookedAt) {
 
     EXPECT_FALSE(shown.encyclopaediaButton());
     EXPECT_EQ(shown.titleButton().label()->text(), "Zoë, LvL 30");
+    EXPECT_FALSE(shown.talentsMark().isVisible) << "a snapshot's unspent points are not the viewer's to spend";
     const Bounds panel = shown.panel();
     EXPECT_NEAR(panel.width(), 0.8 * frame.screen.width(), 1e-9);
     const Bounds back = shown.backButton().boundsInParent();
