@@ -31,8 +31,8 @@ std::string describe(const AccountView& view);
 
 /// What the test did that the server must show once, and only once.
 struct Ledger {
-    /// Level results that reached the game's files, each a win.
-    int wins = 0;
+    /// The level results that reached the game's files or the wire, each a win, without their version.
+    std::set<std::string> results;
     /// The diamonds that the account must have, from the first look on: each sold item's worth and each win's reward.
     std::int64_t diamonds = 0;
     /// Items offered for sale, with their text as the server held it when the sale was sent.

@@ -112,16 +112,31 @@ protected:
         double killAt = std::numeric_limits<double>::infinity();
 
     private:
-        /// A level result that reached the game's files is a win that the server must count, once.
+        /// A level result that reached the game's files or the wire is a win that the server must count, once.
         void noteLevelResult() {
             const Value& message = game.state.databox[kLevelResultJournalKey];
-            if (message.isNull()) return;
-            const std::string text = message.toText();
-            if (text == run_.lastResult_ || text.find("|-1|") != std::string::npos) return;
-            run_.lastResult_ = text;
-            ++run_.ledger_.wins;
+            if (!message.isNull()) run_.noteWin(message.toText());
         }
     };
+
+    /// Notes a level result by its text without the version, which a resend carries newer; one that only reports
+    /// conversations is no win.
+    void noteWin(std::string_view message) {
+        const size_t first = message.find('|');
+        const size_t second = message.find('|', first + 1);
+        if (second == std::string_view::npos || message.find("|-1|") != std::string_view::npos) return;
+        const std::string win = std::string(message.substr(0, first)) + std::string(message.substr(second));
+        if (ledger_.results.insert(win).second && std::getenv("DRUNVALD_KILL_LOG")) std::cout << "won " << win << "\n";
+    }
+    void watchLevelResults(OnlineGame& game) {
+        game.http.onRequest = [this](const HttpRequest& request) {
+            constexpr std::string_view kCommand = " SUCCESS ";
+            if (request.url.find("/game/level/") == std::string::npos) return;
+            if (const size_t at = request.body.find(kCommand); at != std::string::npos) {
+                noteWin(std::string_view(request.body).substr(at + kCommand.size()));
+            }
+        };
+    }
 
     /// Registers and makes the guardian on the first start, logs in with the remembered name on the others, and
     /// goes to the first adventure's map, with every reply kept.
@@ -174,11 +189,11 @@ protected:
         EXPECT_EQ(client.level, server.level);
         EXPECT_EQ(client.experience, server.experience);
         EXPECT_EQ(client.wins, server.wins);
-        EXPECT_EQ(server.wins, ledger_.wins) << "a win was lost or counted twice";
+        EXPECT_EQ(server.wins, wins()) << "a win was lost or counted twice";
         const standin::ServerNumbers numbers;
-        const double earned = ledger_.wins == 0 ? 0
+        const double earned = wins() == 0 ? 0
                                                 : numbers.firstWinExperience +
-                                                      (ledger_.wins - 1) * numbers.repeatWinExperience;
+                                                      (wins() - 1) * numbers.repeatWinExperience;
         EXPECT_EQ(totalExperience(server), earned) << "a level's experience was lost or given twice";
 
         for (const auto& [uid, count] : previous_.items) {
@@ -239,12 +254,12 @@ protected:
     PlayersMachine machine{.home = root.path + "/home"};
     StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin", kWaveSeed};
     Ledger ledger_;
+    int wins() const { return static_cast<int>(ledger_.results.size()); }
     /// What the run did, for its log and for the check that it did something at all.
     struct Tally {
         int kills = 0, killedOnAReply = 0, battles = 0, sales = 0, arrangements = 0;
         int lost = 0, delayed = 0, cut = 0;
     } tally_;
-    std::string lastResult_;
     AccountView previous_;
 };
 
@@ -343,6 +358,7 @@ void KillRun::playKills(int kills, std::uint64_t seed) {
     std::mt19937_64 random(seed);
     for (int kill = 0; kill <= kills; ++kill) {
         auto life = std::make_unique<Life>(*this);
+        watchLevelResults(life->game);
         ASSERT_NO_FATAL_FAILURE(enter(*life, kill == 0));
         // A level result or an item journal left by the last life goes out again once the map has come.
         life->advance(3000);
@@ -383,10 +399,10 @@ TEST_F(KillRun, TenKillsLoseAndDoubleNothing) {
     playKills(kills, seed);
     std::cout << fmt::format("{} kills, {} of them as a reply arrived; {} battles, {} won; {} sales, {} arrangements; "
                              "replies lost {}, late {}, cut {}\n",
-                             tally_.kills, tally_.killedOnAReply, tally_.battles, ledger_.wins, tally_.sales,
+                             tally_.kills, tally_.killedOnAReply, tally_.battles, wins(), tally_.sales,
                              tally_.arrangements, tally_.lost, tally_.delayed, tally_.cut);
     EXPECT_EQ(tally_.kills, kills);
-    EXPECT_GT(ledger_.wins, 0) << "the run never won a level";
+    EXPECT_GT(wins(), 0) << "the run never won a level";
     EXPECT_GT(tally_.sales, 0) << "the run never sold anything";
 }
 

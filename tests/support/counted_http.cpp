@@ -20,6 +20,7 @@ CountedHttp::Fate CountedHttp::drawFate() {
 }
 
 void CountedHttp::start(HttpHandle handle, const HttpRequest& request) {
+    if (onRequest) onRequest(request);
     const bool lose = !lostReplyTo_.empty() && request.body.find(lostReplyTo_) != std::string::npos;
     if (lose) lostReplyTo_.clear();
     const bool counted = uncounted_.empty() || request.url.find(uncounted_) == std::string::npos;

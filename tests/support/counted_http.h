@@ -43,6 +43,8 @@ public:
     /// Takes in what has arrived; the game hears of it at its next frame.
     void collect() { real_->poll(); }
 
+    /// Hears of every request as it leaves.
+    std::function<void(const HttpRequest&)> onRequest;
     /// Spoils replies from now on; `now` is the game's clock, which delays are measured on.
     void spoilReplies(const ReplyFaults& faults, std::function<double()> now);
     /// After this many more replies have reached the client, none is handed to the game any more. Replies to a path
