@@ -39,10 +39,14 @@ AccountView readServer(const std::string& database, const std::string& account) 
     if (!owner) return view;
     view.diamonds = owner->integer(1);
     for (const standin::SqlRow& row : db.query("SELECT text FROM items WHERE account_id = ?", {owner->integer(0)})) {
-        if (const auto item = stringToItem(row.text(0))) count(view, *item);
+        if (const auto item = stringToItem(row.text(0))) {
+            count(view, *item);
+            if (item->uid) view.texts[*item->uid] = row.text(0);
+        }
     }
-    if (const auto guardian = db.queryOne(
-            "SELECT level, experience, completion FROM adventures WHERE account_id = ? AND slot = 1", {owner->integer(0)})) {
+    if (const auto guardian =
+            db.queryOne("SELECT level, experience, completion FROM adventures WHERE account_id = ? AND slot = 1",
+                        {owner->integer(0)})) {
         view.level = static_cast<int>(guardian->integer(0));
         view.experience = guardian->number(1);
         if (!guardian->isNull(2)) view.wins = sumOfWins(parseJson(guardian->text(2)).value_or(Value::object()));

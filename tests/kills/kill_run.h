@@ -18,8 +18,8 @@ struct AccountView {
     int level = 0;
     /// The wins of every level and difficulty together.
     int wins = 0;
-
-    bool operator==(const AccountView&) const = default;
+    /// Each UID's text, as only the server's view gives it.
+    std::map<std::string, std::string> texts;
 };
 
 /// What the stand-in's database holds for the account's first adventure.
@@ -37,6 +37,12 @@ struct Ledger {
     std::int64_t diamonds = 0;
     /// Items offered for sale, with their text as the server held it when the sale was sent.
     std::map<std::string, std::string> offered;
+    /// Items whose upgrade was asked for: the level they had at the first ask, how often it was asked for since (each
+    /// ask at most one level), and the level up to which the run has paid for them.
+    struct Upgrade {
+        int startLevel = 0, asked = 0, paidLevel = 0;
+    };
+    std::map<std::string, Upgrade> upgrades;
 };
 
 }  // namespace drunvald

@@ -4,6 +4,8 @@
 //
 // The short run below plays ten kills on a fixed seed. scripts/kill_run COUNT SEED plays a longer one.
 
+#include "tests/kills/kill_run.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -11,13 +13,13 @@
 #include <random>
 
 #include <fmt/format.h>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "battle/battle_scene.h"
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
+#include "engine/core/numbers.h"
 #include "items/bag.h"
 #include "items/item_keys.h"
 #include "items/item_prices.h"
@@ -33,7 +35,6 @@
 #include "tests/app/online_game.h"
 #include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/first_level_player.h"
-#include "tests/kills/kill_run.h"
 
 namespace drunvald {
 namespace {
@@ -45,7 +46,7 @@ constexpr std::string_view kPassword = "anvil4embers";
 constexpr std::string_view kGuardian = "Torvi";
 constexpr std::uint64_t kWaveSeed = 7;
 /// A kill comes at the arrival of one of the first replies of a life,
-constexpr int kLatestKillReply = 14;
+constexpr int kLatestKillReply = 6;
 /// Or else at a moment of the game's time within this many milliseconds of the start of its actions, or else when its
 /// actions are done.
 constexpr double kLatestKillTime = 150'000;
@@ -191,9 +192,7 @@ protected:
         EXPECT_EQ(client.wins, server.wins);
         EXPECT_EQ(server.wins, wins()) << "a win was lost or counted twice";
         const standin::ServerNumbers numbers;
-        const double earned = wins() == 0 ? 0
-                                                : numbers.firstWinExperience +
-                                                      (wins() - 1) * numbers.repeatWinExperience;
+        const double earned = wins() == 0 ? 0 : numbers.firstWinExperience + (wins() - 1) * numbers.repeatWinExperience;
         EXPECT_EQ(totalExperience(server), earned) << "a level's experience was lost or given twice";
 
         for (const auto& [uid, count] : previous_.items) {
@@ -213,6 +212,7 @@ protected:
             ledger_.diamonds += worth(offer->second);
             offer = ledger_.offered.erase(offer);
         }
+        checkUpgrades(server);
         for (int win = previous_.wins; win < server.wins; ++win) {
             ledger_.diamonds += win == 0 ? numbers.firstWinDiamonds : numbers.repeatWinDiamonds;
         }
@@ -235,6 +235,8 @@ protected:
     void winTheFirstLevel(Life& life);
     void sellSomething(Life& life, std::mt19937_64& random);
     void rearrangeTheBag(Life& life, std::mt19937_64& random);
+    void upgradeSomething(Life& life, std::mt19937_64& random);
+    void checkUpgrades(const AccountView& server);
 
     /// Throws the game away as a killed process leaves it: its files stay as they were at the moment of the kill,
     /// whatever the teardown of the objects might write.
@@ -257,7 +259,7 @@ protected:
     int wins() const { return static_cast<int>(ledger_.results.size()); }
     /// What the run did, for its log and for the check that it did something at all.
     struct Tally {
-        int kills = 0, killedOnAReply = 0, battles = 0, sales = 0, arrangements = 0;
+        int kills = 0, killedOnAReply = 0, battles = 0, sales = 0, upgrades = 0, arrangements = 0;
         int lost = 0, delayed = 0, cut = 0;
     } tally_;
     AccountView previous_;
@@ -302,8 +304,12 @@ void KillRun::sellSomething(Life& life, std::mt19937_64& random) {
     std::vector<BagSale> candidates;
     for (int slot = 1; slot <= tab.size(); ++slot) {
         const auto item = tab.itemAt(slot);
-        if (!item || !item->uid || item->locked.value_or(0) != 0) continue;
-        candidates.push_back({.tab = 1, .slot = slot, .itemString = box[fmt::format("bS{}", slot)].toText(), .uid = *item->uid,
+        // An upgraded item is kept, so that the run knows at which level the server paid for it.
+        if (!item || !item->uid || item->locked.value_or(0) != 0 || ledger_.upgrades.contains(*item->uid)) continue;
+        candidates.push_back({.tab = 1,
+                              .slot = slot,
+                              .itemString = box[fmt::format("bS{}", slot)].toText(),
+                              .uid = *item->uid,
                               .count = item->count.value_or(1)});
     }
     if (candidates.empty()) return;
@@ -341,14 +347,55 @@ void KillRun::rearrangeTheBag(Life& life, std::mt19937_64& random) {
     life.closeAlerts();
 }
 
+/// Upgrades an item of the first tab that diamonds alone pay for, as the item popup does.
+void KillRun::upgradeSomething(Life& life, std::mt19937_64& random) {
+    GameState& state = life.game.state;
+    const SlotRange tab = Bag(state, std::max(1, state.globalData.bagTabCount)).tab(1);
+    std::vector<Item> candidates;
+    for (int slot = 1; slot <= tab.size(); ++slot) {
+        const auto item = tab.itemAt(slot);
+        if (!item || !item->uid || ledger_.offered.contains(*item->uid)) continue;
+        const auto cost = getUpgradeCost(*item);
+        if (cost && !cost->orb) candidates.push_back(*item);
+    }
+    if (candidates.empty()) return;
+    const Item& chosen = candidates[random() % candidates.size()];
+    const std::string payload = *chosen.uid + "|" + numberText(state.lookupTable["updateID"].numberOr(0));
+    if (life.game.services.items.create(ItemVerb::Upgrade, payload)) {
+        auto [upgrade, first] = ledger_.upgrades.try_emplace(*chosen.uid);
+        if (first) upgrade->second.startLevel = upgrade->second.paidLevel = chosen.upgradeLvl.value_or(0);
+        ++upgrade->second.asked;
+        ++tally_.upgrades;
+    }
+    life.advance(1500);
+    life.closeAlerts();
+}
+
+/// Each ask raises an item by one level at most, and each level raised is paid for once.
+void KillRun::checkUpgrades(const AccountView& server) {
+    for (auto& [uid, upgrade] : ledger_.upgrades) {
+        const auto text = server.texts.find(uid);
+        if (text == server.texts.end()) continue;
+        auto item = stringToItem(text->second);
+        if (!item) continue;
+        const int level = item->upgradeLvl.value_or(0);
+        EXPECT_LE(level - upgrade.startLevel, upgrade.asked) << uid << " was upgraded more often than asked";
+        for (; upgrade.paidLevel < level; ++upgrade.paidLevel) {
+            item->upgradeLvl = upgrade.paidLevel;
+            ledger_.diamonds -= static_cast<std::int64_t>(getUpgradeCost(*item)->diamonds);
+        }
+    }
+}
+
 void KillRun::act(Life& life, std::mt19937_64& random) {
     const int actions = 1 + static_cast<int>(random() % 4);
     for (int action = 0; action < actions; ++action) {
-        switch (random() % 4) {
-        case 0: winTheFirstLevel(life); break;
-        case 1:
-        case 2: sellSomething(life, random); break;
-        default: rearrangeTheBag(life, random); break;
+        switch (random() % 5) {
+            case 0: winTheFirstLevel(life); break;
+            case 1:
+            case 2: sellSomething(life, random); break;
+            case 3: upgradeSomething(life, random); break;
+            default: rearrangeTheBag(life, random); break;
         }
     }
     life.advance(kLastBreath);
@@ -370,14 +417,14 @@ void KillRun::playKills(int kills, std::uint64_t seed) {
         life->game.http.spoilReplies({.seed = seed * 1000 + static_cast<std::uint64_t>(kill)},
                                      [&game = life->game] { return game.engine.clock.now(); });
         switch (random() % 3) {
-        case 0:
-            life->game.http.stopHearingAfter(1 + static_cast<int>(random() % kLatestKillReply), "/game/ping/");
-            break;
-        case 1:
-            life->killAt = life->game.engine.clock.now() +
-                           std::uniform_real_distribution<double>(0, kLatestKillTime)(random);
-            break;
-        default: break;
+            case 0:
+                life->game.http.stopHearingAfter(1 + static_cast<int>(random() % kLatestKillReply), "/game/ping/");
+                break;
+            case 1:
+                life->killAt =
+                    life->game.engine.clock.now() + std::uniform_real_distribution<double>(0, kLatestKillTime)(random);
+                break;
+            default: break;
         }
         try {
             act(*life, random);
@@ -393,14 +440,15 @@ void KillRun::playKills(int kills, std::uint64_t seed) {
     }
 }
 
-TEST_F(KillRun, TenKillsLoseAndDoubleNothing) {
+TEST_F(KillRun, LosesAndDoublesNothing) {
     const int kills = envOr("DRUNVALD_KILLS", 10);
-    const auto seed = static_cast<std::uint64_t>(envOr("DRUNVALD_KILL_SEED", 12));
+    const auto seed = static_cast<std::uint64_t>(envOr("DRUNVALD_KILL_SEED", 7));
     playKills(kills, seed);
-    std::cout << fmt::format("{} kills, {} of them as a reply arrived; {} battles, {} won; {} sales, {} arrangements; "
-                             "replies lost {}, late {}, cut {}\n",
-                             tally_.kills, tally_.killedOnAReply, tally_.battles, wins(), tally_.sales,
-                             tally_.arrangements, tally_.lost, tally_.delayed, tally_.cut);
+    std::cout << fmt::format(
+        "{} kills, {} of them as a reply arrived; {} battles, {} won; {} sales, {} upgrades, {} arrangements; "
+        "replies lost {}, late {}, cut {}\n",
+        tally_.kills, tally_.killedOnAReply, tally_.battles, wins(), tally_.sales, tally_.upgrades, tally_.arrangements,
+        tally_.lost, tally_.delayed, tally_.cut);
     EXPECT_EQ(tally_.kills, kills);
     EXPECT_GT(wins(), 0) << "the run never won a level";
     EXPECT_GT(tally_.sales, 0) << "the run never sold anything";

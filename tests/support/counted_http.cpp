@@ -39,21 +39,21 @@ void CountedHttp::arrive(HttpHandle handle, HttpReply reply, bool lose, bool cou
         return;
     }
     switch (drawFate()) {
-    case Fate::Kept: break;
-    case Fate::Lost:
-        ++spoilt_.lost;
-        reply = HttpReply{.isError = true};
-        break;
-    case Fate::Cut:
-        ++spoilt_.cut;
-        reply.text.resize(std::uniform_int_distribution<size_t>(0, reply.text.size())(random_));
-        break;
-    case Fate::Delayed: {
-        ++spoilt_.delayed;
-        const double delay = std::uniform_real_distribution<double>(0, faults_->longestDelay)(random_);
-        held_.push_back({.until = now_() + delay, .finished = {handle, std::move(reply)}});
-        return;
-    }
+        case Fate::Kept: break;
+        case Fate::Lost:
+            ++spoilt_.lost;
+            reply = HttpReply{.isError = true};
+            break;
+        case Fate::Cut:
+            ++spoilt_.cut;
+            reply.text.resize(std::uniform_int_distribution<size_t>(0, reply.text.size())(random_));
+            break;
+        case Fate::Delayed: {
+            ++spoilt_.delayed;
+            const double delay = std::uniform_real_distribution<double>(0, faults_->longestDelay)(random_);
+            held_.push_back({.until = now_() + delay, .finished = {handle, std::move(reply)}});
+            return;
+        }
     }
     finished_.push_back({handle, std::move(reply)});
 }
