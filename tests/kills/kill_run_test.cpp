@@ -83,7 +83,7 @@ protected:
     /// One start of the game, from its first frame to the kill.
     class Life {
     public:
-        Life(KillRun& run) : run_(run), game(run.machine, run.server.settings()) {}
+        explicit Life(KillRun& run) : run_(run), game(run.machine, run.server.settings()) {}
 
         /// Lets the game run; throws `Killed` once the chosen reply has arrived.
         void advance(double milliseconds) {
