@@ -78,6 +78,18 @@ double totalExperience(const AccountView& view) {
     return total;
 }
 
+/// Ten kills on a fixed seed, and the seeds that found a fault, each played as far as the kill that showed it.
+struct KillPlan {
+    int kills = 10;
+    std::uint64_t seed = 7;
+};
+constexpr KillPlan kShortRun;
+constexpr KillPlan kFoundRuns[] = {
+    // A win booked, the game killed before it heard so: the next start brought the kept result up to the version
+    // that the booking gave, and the server counted it again.
+    {.kills = 34, .seed = 2},
+};
+
 class KillRun : public testing::Test {
 protected:
     /// One start of the game, from its first frame to the kill.
@@ -251,6 +263,7 @@ protected:
     }
 
     void playKills(int kills, std::uint64_t seed);
+    void playRun(const KillPlan& run);
 
     FreshFolder root{testing::TempDir() + "drunvald_kills_" + std::to_string(getpid())};
     PlayersMachine machine{.home = root.path + "/home"};
@@ -440,19 +453,33 @@ void KillRun::playKills(int kills, std::uint64_t seed) {
     }
 }
 
-TEST_F(KillRun, LosesAndDoublesNothing) {
-    const int kills = envOr("DRUNVALD_KILLS", 10);
-    const auto seed = static_cast<std::uint64_t>(envOr("DRUNVALD_KILL_SEED", 7));
-    playKills(kills, seed);
+void KillRun::playRun(const KillPlan& run) {
+    playKills(run.kills, run.seed);
     std::cout << fmt::format(
         "{} kills, {} of them as a reply arrived; {} battles, {} won; {} sales, {} upgrades, {} arrangements; "
         "replies lost {}, late {}, cut {}\n",
         tally_.kills, tally_.killedOnAReply, tally_.battles, wins(), tally_.sales, tally_.upgrades, tally_.arrangements,
         tally_.lost, tally_.delayed, tally_.cut);
-    EXPECT_EQ(tally_.kills, kills);
+    EXPECT_EQ(tally_.kills, run.kills);
     EXPECT_GT(wins(), 0) << "the run never won a level";
     EXPECT_GT(tally_.sales, 0) << "the run never sold anything";
 }
+
+TEST_F(KillRun, LosesAndDoublesNothing) {
+    playRun({.kills = envOr("DRUNVALD_KILLS", kShortRun.kills),
+             .seed = static_cast<std::uint64_t>(envOr("DRUNVALD_KILL_SEED", static_cast<int>(kShortRun.seed)))});
+}
+
+class FoundFault : public KillRun, public testing::WithParamInterface<KillPlan> {};
+
+TEST_P(FoundFault, IsFoundNoMore) {
+    playRun(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FoundFault, testing::ValuesIn(kFoundRuns),
+                         [](const testing::TestParamInfo<KillPlan>& info) {
+                             return "seed" + std::to_string(info.param.seed);
+                         });
 
 }  // namespace
 }  // namespace drunvald
