@@ -89,10 +89,12 @@ ServerReply GameServer::bookLevelResult(const Account& account, std::string_view
     const std::int64_t serverVersion = owner->integer(1);
 
     // The same result again after its answer was lost: the game still holds the version it had before the booking.
+    // A game that was killed meanwhile has fetched the placement since, which gave it the booked version, so a result
+    // with drops is known by them alone: they were rolled for one start and cannot come with another win.
     const std::string digest = digestOf(withoutUpdateId(arguments));
     if (const auto last =
             db.queryOne("SELECT digest, booked_version, reply FROM level_results WHERE account_id = ?", {account.id});
-        last && last->text(0) == digest && message->updateId < last->integer(1)) {
+        last && last->text(0) == digest && (message->updateId < last->integer(1) || !message->dropUids.empty())) {
         return {ServerReply::kOk, last->text(2)};
     }
 

@@ -73,6 +73,23 @@ TEST_F(LevelResultTest, OnlyDropsThatTheServerRolledBecomeItems) {
     EXPECT_FALSE(db.queryOne("SELECT 1 FROM pending_drops WHERE uid = '700001'"));
 }
 
+// A game killed after the server booked its win, but before it heard so, fetches the placement at its next start, which
+// brings its version up to the booked one, and then sends the kept result again with that version. Its drops were
+// rolled for one start only, so the same drops are the same win.
+TEST_F(LevelResultTest, AWinWithDropsSentAgainAfterAKillCountsOnce) {
+    Item rolled = craftNewItem(1, 1, 2, 1);
+    rolled.uid = "700001";
+    db.execute("INSERT INTO pending_drops (uid, account_id, text) VALUES (?, ?, ?)",
+               {std::string("700001"), ownerId, itemToString(rolled)});
+    const std::int64_t before = version();
+    const std::string first = success(fmt::format("700001;|{}|35|spidercaves1| E", before));
+    ASSERT_TRUE(first.starts_with("SUCCESS;")) << first;
+    EXPECT_EQ(success(fmt::format("700001;|{}|35|spidercaves1| E", version())), first);
+    EXPECT_EQ(completion()["spidercaves1d0"].numberOr(0), 1);
+    EXPECT_EQ(version(), before + 1);
+    EXPECT_EQ(diamonds(), 160);
+}
+
 TEST_F(LevelResultTest, ConversationsAloneAreConfirmedAndBadMessagesChangeNothing) {
     EXPECT_EQ(success("|0|0|-1|elder1:2,marble1:0, E"), "SUCCESS;");
     EXPECT_EQ(

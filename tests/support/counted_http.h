@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,8 +14,22 @@
 
 namespace drunvald {
 
+/// How often replies go wrong on their way back, each share of the replies that reach the server.
+struct ReplyFaults {
+    std::uint64_t seed = 1;
+    /// The answer is lost: the game hears of a failed exchange.
+    double lost = 0.1;
+    /// The answer comes late, by up to `longestDelay` milliseconds of the game's time, long after a give-up.
+    double delayed = 0.1;
+    /// The answer arrives cut short at a random length, its status unchanged.
+    double cut = 0.1;
+    double longestDelay = 40'000;
+};
+
 /// The game's own HTTPS client, with its open exchanges counted. A test against a real server lets the game's clock
 /// stand while one is under way, so that the request layer's give-up measures the server and not the pace of the test.
+/// With faults set it spoils replies on the way back, and it can stop the game's hearing at a chosen reply, as a
+/// process killed while the reply was on the wire.
 class CountedHttp final : public HttpClient {
 public:
     explicit CountedHttp(std::unique_ptr<HttpClient> real) : real_(std::move(real)) {}
@@ -25,17 +43,50 @@ public:
     /// Takes in what has arrived; the game hears of it at its next frame.
     void collect() { real_->poll(); }
 
+    /// Hears of every request as it leaves.
+    std::function<void(const HttpRequest&)> onRequest;
+    /// Spoils replies from now on; `now` is the game's clock, which delays are measured on.
+    void spoilReplies(const ReplyFaults& faults, std::function<double()> now);
+    /// After this many more replies have reached the client, none is handed to the game any more. Replies to a path
+    /// that holds `uncounted` (the steady ping, say) are not counted, so that the kill falls among the game's own.
+    void stopHearingAfter(int replies, std::string uncounted = {}) {
+        repliesBeforeKill_ = replies;
+        uncounted_ = std::move(uncounted);
+    }
+    /// True once the chosen reply has arrived: the game is to be killed.
+    bool isKillDue() const { return repliesBeforeKill_ == 0; }
+    /// What was spoiled so far, for the test's log.
+    struct Spoilt {
+        int lost = 0, delayed = 0, cut = 0;
+    };
+    const Spoilt& spoilt() const { return spoilt_; }
+
 private:
+    enum class Fate { Kept, Lost, Delayed, Cut };
+    struct Held {
+        double until = 0;
+        Finished finished;
+    };
+
     void start(HttpHandle handle, const HttpRequest& request) override;
     void abort(HttpHandle handle) override;
     std::vector<Finished> takeFinished() override;
+    Fate drawFate();
+    void arrive(HttpHandle handle, HttpReply reply, bool lose, bool counted);
 
     std::unique_ptr<HttpClient> real_;
     Lifetime owner_;
     std::map<HttpHandle, HttpHandle> open_;
     std::vector<Finished> finished_;
+    std::vector<Held> held_;
     std::string lostReplyTo_;
     int lostReplies_ = 0;
+    std::optional<ReplyFaults> faults_;
+    std::function<double()> now_;
+    std::mt19937_64 random_;
+    int repliesBeforeKill_ = -1;
+    std::string uncounted_;
+    Spoilt spoilt_;
 };
 
 }  // namespace drunvald
