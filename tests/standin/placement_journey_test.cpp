@@ -12,22 +12,12 @@
 #include "standin/server/https_listener.h"
 #include "tests/standin/server_fixture.h"
 #include "tests/support/counted_http.h"
+#include "tests/support/quiet_request_screen.h"
 
 namespace drunvald::standin {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct QuietScreen final : RequestScreen {
-    bool isWaiting = false;
-    std::vector<std::string> shown;
-    void showWaitPopup() override { isWaiting = true; }
-    void hideWaitPopup() override { isWaiting = false; }
-    void alert(const std::string& text, std::function<void()>) override { shown.push_back(text); }
-    void confirm(const std::string& text, std::function<void()>) override { shown.push_back(text); }
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
 
 /// One game on its own device: its own files, the real HTTPS client.
 struct Device {
@@ -70,7 +60,7 @@ struct Device {
     GameState state{system};
     Clock clock;
     Timers timers{clock};
-    QuietScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, timers, [this] { return &screen; }};
     AccountServices account{state, requests, clock};
 };

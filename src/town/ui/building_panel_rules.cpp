@@ -79,10 +79,11 @@ int moveOutputsToBag(GameState& state, const TownBuilding& building) {
     if (!output || output->noSlots) return 0;
     StorageBox& town = state.townbox;
     const std::string name = building.name();
-    SlotRange range(town, TownBox::key(name, "_outputInv"), output->count, TownBox::key(name, "_outputInvOverfilled"));
+    SlotRange range(town, TownBox::key(name, building_keys::kOutput), output->count,
+                    TownBox::key(name, building_keys::kOverfilled));
     int kept = 0;
     for (int k = 1; k <= range.size() + kOutputSlack; ++k) {
-        const std::string key = TownBox::key(name, "_outputInv", k);
+        const std::string key = TownBox::key(name, building_keys::kOutput, k);
         const std::optional<Item> item = itemIn(town, key);
         if (!item) continue;
         if (returnToBag(state, *item)) {
@@ -99,7 +100,7 @@ int clearFusionSlots(GameState& state, const TownBuilding& building) {
     StorageBox& town = state.townbox;
     int kept = 0;
     for (int k = 1; k <= kItemsForFusion; ++k) {
-        const std::string key = TownBox::key(building.name(), "_fusionInv", k);
+        const std::string key = TownBox::key(building.name(), building_keys::kFusion, k);
         const std::optional<Item> item = itemIn(town, key);
         if (!item) continue;
         if (returnToBag(state, *item)) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "online/request_screen.h"
+
+namespace drunvald {
+
+/// A scene for the game's requests that shows nothing and only notes the texts that it would alert or confirm.
+struct QuietRequestScreen final : RequestScreen {
+    std::vector<std::string> alerts;
+
+    void showWaitPopup() override {}
+    void hideWaitPopup() override {}
+    void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
+    void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
+    void goToLogin() override {}
+    void onPushedEvent(const PushedEvent&) override {}
+};
+
+}  // namespace drunvald
