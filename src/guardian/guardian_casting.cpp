@@ -16,7 +16,6 @@ constexpr double kThrowMs = 400;
 constexpr double kBoltPoseMs = 400;
 constexpr double kTeleportPoseMs = 300;
 constexpr double kEffectDelay = 300;
-constexpr double kTeleportDelay = 200;
 
 }  // namespace
 

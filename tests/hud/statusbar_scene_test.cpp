@@ -23,8 +23,10 @@ protected:
 
     void layBattlefield() {
         const Size screen = frame.screen.size();
-        for (double x = kTileSize / 2; x < screen.width + kTileSize; x += kTileSize) {
-            for (double y = kTileSize / 2; y < screen.height + kTileSize; y += kTileSize) {
+        const auto centre = [](int index) { return (index + 0.5) * kTileSize; };
+        for (int column = 0; centre(column) < screen.width + kTileSize; ++column) {
+            for (int row = 0; centre(row) < screen.height + kTileSize; ++row) {
+                const double x = centre(column), y = centre(row);
                 const bool isRoad = std::abs(y - 3.5 * kTileSize) < kTileSize;
                 engine.root.add<Image>(isRoad ? "images/tiles/7.png" : "images/tiles/42.png", square(kTileSize),
                                        Vec2{x, y});

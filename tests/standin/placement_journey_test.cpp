@@ -88,7 +88,7 @@ TEST_F(PlacementJourney, AMovedWeaponIsUploadedAndFoundThereByAnotherDevice) {
     Device first(address, certificate, ann);
     first.account.adventures.fetchAdvTable();
     first.settle();
-    EXPECT_EQ(first.screen.shown, std::vector<std::string>{});
+    EXPECT_EQ(first.screen.alerts, std::vector<std::string>{});
     StorageBox& guardian = first.state.advbox.slot(1);
     EXPECT_EQ(guardian["guardianSlot13"].toText(), weapon);
     EXPECT_EQ(first.state.localStorage.bagTab(1)["bagSpace"].intOr(0), kServerNumbers.startingBagSpace);
@@ -98,13 +98,13 @@ TEST_F(PlacementJourney, AMovedWeaponIsUploadedAndFoundThereByAnotherDevice) {
     first.state.localStorage.bagTab(1).set("bS3", weapon);
     first.account.upload.updateLookUpTable();
     first.settle();
-    EXPECT_EQ(first.screen.shown, std::vector<std::string>{});
+    EXPECT_EQ(first.screen.alerts, std::vector<std::string>{});
     EXPECT_EQ(first.state.lookupTable["updateID"].intOr(-1), 1);
 
     Device second(address, certificate, ann);
     second.account.adventures.fetchAdvTable();
     second.settle();
-    EXPECT_EQ(second.screen.shown, std::vector<std::string>{});
+    EXPECT_EQ(second.screen.alerts, std::vector<std::string>{});
     EXPECT_EQ(second.state.localStorage.bagTab(1)["bS3"].toText(), weapon);
     EXPECT_TRUE(second.state.advbox.slot(1)["guardianSlot13"].isNull());
     EXPECT_EQ(second.state.lookupTable["updateID"].intOr(-1), 1) << "the rebuild itself uploads nothing new";

@@ -8,12 +8,14 @@
 
 namespace drunvald {
 
-/// A scene for the game's requests that shows nothing and only notes the texts that it would alert or confirm.
+/// A scene for the game's requests that shows nothing: it only notes whether its wait popup would be up, and the texts
+/// that it would alert or confirm.
 struct QuietRequestScreen final : RequestScreen {
+    bool isWaiting = false;
     std::vector<std::string> alerts;
 
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
+    void showWaitPopup() override { isWaiting = true; }
+    void hideWaitPopup() override { isWaiting = false; }
     void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
     void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
     void goToLogin() override {}

@@ -15,7 +15,6 @@ namespace drunvald {
 namespace {
 
 constexpr ElementId kFirstTownBuilding = 1500;
-constexpr int kHighestCountedDifficulty = 50;
 constexpr double kNormalSpeed = 1;
 constexpr double kSpeedStep = 0.25;
 constexpr double kFastestSpeed = 1.5;

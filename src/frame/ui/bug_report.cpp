@@ -46,7 +46,7 @@ BugReport::BugReport(Group& parent, Frame& frame, RequestSender& sender)
     : Popup(parent, frame.screen, frame.popups),
       frame_(frame),
       sender_(sender),
-      bodySize_(frame.screen.size().width * kBody.width, frame.screen.size().height * kBody.height),
+      bodySize_{frame.screen.size().width * kBody.width, frame.screen.size().height * kBody.height},
       title_(add<TextField>(frame, {.position = {0, (kLineHeight - kBody.height / 2) * frame.screen.height()},
                                     .size = {kTitleWidth * bodySize_.width, kLineHeight * frame.screen.height()},
                                     .placeholder = frame.translate("Title")})),

@@ -48,7 +48,7 @@ PatchNoteLine readPatchNoteLine(std::string_view line) {
 PatchNotesPopup::PatchNotesPopup(Group& parent, Frame& frame, Params params)
     : Popup(parent, frame.screen, frame.popups),
       frame_(frame),
-      size_(frame.screen.width() * 0.7, frame.screen.height() * 0.8),
+      size_{frame.screen.width() * 0.7, frame.screen.height() * 0.8},
       notes_(add<WheelScrollView>({.size = {size_.width * kNotesShare.width, size_.height * kNotesShare.height},
                                    .horizontalScrollDisabled = true})) {
     add<Image>("images/background/scroll.png", size_).toBack();

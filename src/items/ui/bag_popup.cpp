@@ -37,7 +37,6 @@ constexpr double kFilterRowsInHeight = 20;
 constexpr double kTabFontShare = 0.5;
 constexpr double kFilterFontShare = 0.55;
 constexpr double kOkWidthShare = 0.12;  ///< Of the grid's width.
-constexpr double kMoveTime = 500;
 constexpr double kScrollTopTime = 100;
 constexpr Color kInactiveLabel = Color::grey(0.6);
 

@@ -736,57 +736,7 @@ void BuildingPanelView::openFusionSelection(int slot) {
 }
 
 void BuildingPanelView::evenOutFusionRow(int slot, StorageBox* tab) {
-    StorageBox& town = townBox();
-    const Value& picked = town[key(building_keys::kFusion, slot)];
-    const std::optional<Item> item = holdsItem(picked) ? stringToItem(picked.toText()) : std::nullopt;
-    if (!item) {
-        refresh();
-        return;
-    }
-    int empty = 0, total = 0;
-    for (int k = 1; k <= kItemsForFusion; ++k) {
-        const Value& stored = town[key(building_keys::kFusion, k)];
-        const std::optional<Item> held = holdsItem(stored) ? stringToItem(stored.toText()) : std::nullopt;
-        if (held) {
-            total += std::max(1, held->count.value_or(1));
-        } else {
-            ++empty;
-        }
-    }
-    Item single = *item;
-    single.count.reset();
-    const bool stacks = item->count.value_or(1) > 1;
-    if ((empty > 0 && stacks) || (empty == 0 && total > kItemsForFusion)) {
-        const int excess = total - kItemsForFusion;
-        if (excess > 0) {
-            Item back = single;
-            back.count = excess;
-            Bag bag(services_.frame.state, services_.frame.state.globalData.bagTabCount);
-            int tabNumber = 1;
-            for (int n = 1; n <= services_.frame.state.globalData.bagTabCount; ++n)
-                if (&services_.frame.state.localStorage.bagTab(n) == tab) tabNumber = n;
-            // What finds no room in its tab stays in the row as it was picked, rather than being lost.
-            if (!bag.addItemToBag(back, {.tab = tabNumber})) {
-                refresh();
-                return;
-            }
-        }
-        for (int k = 1; k <= kItemsForFusion; ++k)
-            town.addToBoxNoSaving(key(building_keys::kFusion, k), k <= total ? Value(itemToString(single)) : Value());
-        empty = std::max(kItemsForFusion - total, 0);
-    }
-    if (empty > 0) {
-        Bag bag(services_.frame.state, services_.frame.state.globalData.bagTabCount);
-        const int taken = bag.removeItemCountFromBag(single, empty).count;
-        int filled = 0;
-        for (int k = 1; k <= kItemsForFusion && filled < taken; ++k) {
-            if (holdsItem(town[key(building_keys::kFusion, k)])) continue;
-            town.addToBoxNoSaving(key(building_keys::kFusion, k), itemToString(single));
-            ++filled;
-        }
-    }
-    town.saveBox();
-    sync();
+    if (evenOutFusionSlots(services_.frame.state, *building_, slot, tab)) sync();
     refresh();
 }
 
