@@ -257,7 +257,7 @@ bool GuardianMovement::walkPath(const Walkable& target, const MoveOptions& optio
     if (way->size() >= 2) way->front() = g.position();
     way->back() = target.point;
     path = *way;
-    auto turn = [this, &g](double direction) {
+    auto turn = [&g](double direction) {
         if (g.currentAction == GuardianAction::Move) g.playSequence("_WALK", true, kWalkDuration);
         g.startWalking(direction);
         if (g.spriter) g.spriter->play();

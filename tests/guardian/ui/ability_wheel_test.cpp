@@ -247,9 +247,10 @@ protected:
 
     void layGrass() {
         constexpr double kTile = 128;
-        for (double x = kTile / 2; x < frame.screen.width() + kTile; x += kTile) {
-            for (double y = kTile / 2; y < frame.screen.height() + kTile; y += kTile) {
-                engine.root.add<Image>("images/tiles/42.png", square(kTile), Vec2{x, y});
+        const auto centre = [](int index) { return (index + 0.5) * kTile; };
+        for (int column = 0; centre(column) < frame.screen.width() + kTile; ++column) {
+            for (int row = 0; centre(row) < frame.screen.height() + kTile; ++row) {
+                engine.root.add<Image>("images/tiles/42.png", square(kTile), Vec2{centre(column), centre(row)});
             }
         }
     }

@@ -95,6 +95,7 @@ std::vector<GridPos> FirstLevelPlayer::spotsAround(Vec2 ground) const {
     std::vector<const BoardElement*> spots = buildSpots();
     std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return (spot->position() - ground).length(); });
     std::vector<GridPos> cells;
+    cells.reserve(spots.size());
     for (const BoardElement* spot : spots) cells.push_back(spot->cell);
     return cells;
 }
@@ -148,7 +149,7 @@ FirstLevelPlayer::Play FirstLevelPlayer::play(bool act, const std::function<bool
     const Vec2 ground = killingGround();
     std::vector<GridPos> spots = spotsAround(ground);
     std::vector<GridPos> towers;
-    for (double time = 0; time < kLongestLevel; time += kStep) {
+    for (int step = 0; step * kStep < kLongestLevel; ++step) {
         closeLessons();
         if (scene().flow()->levelEnd.hasEnded()) {
             result.ended = true;
