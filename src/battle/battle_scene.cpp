@@ -337,7 +337,6 @@ void BattleScene::makeStatusbar() {
              .bgElement = Ref<DisplayObject>(progressRing_.get()),
              .onButtonPress = [this](const TouchEvent& touch) {
                  if (touch.phase != TouchPhase::Ended) return true;
-                 tutorialChangeState(false);
                  nextWave();
                  return true;
              }}};
@@ -355,11 +354,23 @@ void BattleScene::makeInfobar() {
     infobar_->isVisible = false;
 }
 
+/// As the level popup names it: the checkpoint's title and the level's button label, "Tutorial", "1", "2" ...; a boss
+/// run by the title alone.
+std::string BattleScene::levelName() {
+    const CheckpointTable& checkpoint = library_.checkpoint(entry_.checkpointID);
+    std::string name = frame.translate(checkpoint.title);
+    const auto found = std::ranges::find(checkpoint.levels, entry_.levelId, &CheckpointLevel::id);
+    if (found == checkpoint.levels.end()) return name;
+    const std::string label = found->label.value_or(std::to_string(found - checkpoint.levels.begin() + 1));
+    return name + " " + frame.state.texts.find(label).value_or(label);
+}
+
 /// The pause menu: closing it lets go of the player's pause.
 void BattleScene::makeSidebar() {
     sidebar_ = add<PauseSidebar>(frame, hudBridge_.get(),
                                  PauseSidebar::Params{.originalEventData = entry_.params(),
                                                       .levelId = entry_.levelId,
+                                                      .levelName = levelName(),
                                                       .difficulty = entry_.difficulty,
                                                       .adventureID = entry_.adventureID,
                                                       .logOutput = Ref<DisplayObject>(logOutput.get()),
@@ -446,7 +457,8 @@ void BattleScene::makeBuildingPanel() {
 
 void BattleScene::makeChat() {
     if (!services_.parts.chat || !frame.state.databox["showIngameChat"].boolOr(false)) return;
-    chat_ = add<ChatPanel>(*services_.parts.chat, ChatPanelParams{.view = *this, .adventureID = entry_.adventureID});
+    chat_ = add<ChatPanel>(*services_.parts.chat,
+                           ChatPanelParams{.view = *this, .adventureID = entry_.adventureID, .shownScale = kChatScale});
     chat_->initialize(kChatScale, kChatPollMs);
 }
 
@@ -472,6 +484,7 @@ void BattleScene::makeHud() {
 // Small methods of the scene ---------------------------------------------------------------------------------------
 
 void BattleScene::nextWave() {
+    if (tutorialOngoing_) tutorialChangeState(false);
     if (flow_ && progressRing_ && progressRing_->getIsVisible()) {
         progressRing_->setVisible(false);
         // A countdown that has run out already, or just so, brings nothing and takes nothing.
@@ -524,6 +537,11 @@ bool BattleScene::externalPause() {
     if (!isPlayable_) return false;
     if (hud_) hud_->externalPause(true);
     return true;
+}
+
+std::optional<bool> BattleScene::deselectElement() {
+    if (!board_) return std::nullopt;
+    return board_->deselectElement();
 }
 
 bool BattleScene::gotoPreviousScene() {

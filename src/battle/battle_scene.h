@@ -154,8 +154,11 @@ public:
     /// The monsters take the new pace from the next tick on.
     void monsterSpeedChanged(double factor);
     /// Ends the running countdown early with a bonus in metal; the wave icon, the spawn buttons and the key call it.
+    /// The player asked for the wave, so it also ends the first level's hold on the waves.
     void nextWave() override;
     bool externalPause() override;
+    /// The deselect key: closes the board's selection or its overlay.
+    std::optional<bool> deselectElement() override;
     void update() override;
     void saveTown() override;
     void tutorialChangeState(bool ongoing);
@@ -206,6 +209,8 @@ public:
     LevelFlow* flow() const { return flow_.get(); }
     BattleInput* input() const { return input_.get(); }
     BattleHud* hud() const { return hud_.get(); }
+    /// The town's navigation column; none in a level.
+    const Group* navigationColumn() const { return navigation_.get(); }
     /// Made in every battle; it edits only with the editor's build switch on.
     LevelEditor* levelEditor() const { return levelEditor_.get(); }
     /// Null unless the settings ask for the chat in battle.
@@ -309,6 +314,7 @@ private:
     void makeStatusbar();
     void makeInfobar();
     void makeHud();
+    std::string levelName();
     void makeSidebar();
     /// The editor's palette keeps clear of the town's navigation column.
     void makeUpgradeOverlay(double navigationWidth);

@@ -48,6 +48,9 @@ public:
     virtual int currentWaveIndex() const = 0;
     /// The in-game chat steps aside while an element is selected. A scene without a chat ignores it.
     virtual void setChatVisible(bool /*visible*/) {}
+    /// Moves the map so that a box on the screen comes clear of the bars over the map and of the screen's edges, as
+    /// far as the map's bounds allow, and answers the shift on screen that is still wanting.
+    virtual Vec2 bringIntoView(Bounds /*onScreen*/) { return {}; }
     /// The town's list of people and its halls of ancestors. False where the scene cannot show them; otherwise the
     /// popup calls `onClose` when it has gone.
     virtual bool openNpcList(std::function<void()> onClose) = 0;

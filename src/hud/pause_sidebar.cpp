@@ -149,12 +149,12 @@ void PauseSidebar::addTopPanel() {
 
 void PauseSidebar::addLevelLine() {
     if (!params_.levelId || !params_.difficulty) return;
-    levelText_ = &view_.add<Text>(
-        {.text = *params_.levelId + ", " + frame_.translate("Difficulty:") + " " + numberText(*params_.difficulty),
-         .font = kButtonFont,
-         .fontSize = kLevelLineFont,
-         .color = kFontColor,
-         .align = TextAlign::Center});
+    levelText_ = &view_.add<Text>({.text = params_.levelName.value_or(*params_.levelId) + ", " +
+                                           frame_.translate("Difficulty:") + " " + numberText(*params_.difficulty),
+                                   .font = kButtonFont,
+                                   .fontSize = kLevelLineFont,
+                                   .color = kFontColor,
+                                   .align = TextAlign::Center});
     levelText_->isVisible = false;
 }
 

@@ -26,6 +26,8 @@ public:
         std::any originalEventData;
         /// Without one the menu has no resume, restart, world map or level line: it serves outside a level.
         std::optional<std::string> levelId;
+        /// The level as the player knows it from the world map, on the level line in place of its id.
+        std::optional<std::string> levelName;
         std::optional<int> difficulty;
         AdventureId adventureID = 1;
         /// Kept above the backdrop.

@@ -67,6 +67,7 @@ void UpgradeOverlay::elementSelected(BoardElement& element, std::optional<Vec2> 
         if (touch) event_ = *touch;
         dispatch(element);
         layoutSellControl();
+        keepRingInView();
     }
     if (scene_.editorMode() && timeline_) timeline_->show(element, timelineIndex_);
     update();
@@ -89,6 +90,29 @@ void UpgradeOverlay::dispatch(BoardElement& element) {
         layoutRing();
         layoutSideButtons();
     }
+}
+
+/// A cell near an edge of the view, or under the status bar, would show part of its ring off screen or under the bar:
+/// the map moves to show it whole, and where the map can go no further the ring moves off its centre.
+void UpgradeOverlay::keepRingInView() {
+    std::optional<Bounds> ring;
+    const auto take = [&ring](const DisplayObject* control) {
+        if (!control || !control->isVisible) return;
+        const Bounds at = control->contentBounds();
+        ring = ring ? Bounds{.xMin = std::min(ring->xMin, at.xMin),
+                             .yMin = std::min(ring->yMin, at.yMin),
+                             .xMax = std::max(ring->xMax, at.xMax),
+                             .yMax = std::max(ring->yMax, at.yMax)}
+                    : at;
+    };
+    for (const ChoiceControl& choice : choices_) take(choice.group);
+    take(sellGroup_);
+    for (const Button* button : {targetingButton_, rageButton_, ammoButton_}) take(button);
+    if (!ring) return;
+    const Vec2 wanting = scene_.bringIntoView(*ring);
+    if (wanting == Vec2{} || !parent()) return;
+    const Vec2 from = parent()->contentToLocal(ring->centre());
+    setPosition(position() + parent()->contentToLocal(ring->centre() + wanting) - from);
 }
 
 void UpgradeOverlay::deselectFromPopup() {

@@ -156,6 +156,7 @@ private:
     void dispatch(BoardElement& element);
     void openBuilding(BoardElement& element);
     void deselectFromPopup();
+    void keepRingInView();
 
     // The ring (upgrade_ring.cpp)
     void makeChoices();

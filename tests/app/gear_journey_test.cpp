@@ -36,9 +36,10 @@
 #include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
 #include "talents/ui/talent_popup.h"
+#include "tests/app/journey_support.h"
 #include "tests/app/online_game.h"
 #include "tests/app/standin_process.h"
-#include "tests/battle/journey/player/first_level_player.h"
+#include "tests/battle/journey/player/level_player.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
@@ -57,23 +58,6 @@ constexpr std::uint64_t kWaveSeed = 1341;
 constexpr std::string_view kSpell = "Arcane Bolt";
 /// A first talent of the Arcane tree, which raises the figure's Intelligence.
 constexpr std::string_view kTalent = "Arcane Studies";
-
-/// The first shown object of this type, from the bottom of the tree to the top; the topmost when `topmost`.
-template <class Shown>
-Shown* findShown(const Group& group, bool topmost = true) {
-    Shown* found = nullptr;
-    for (const DisplayObject& child : group) {
-        if (!child.isVisible) continue;
-        if (auto* match = dynamic_cast<Shown*>(const_cast<DisplayObject*>(&child))) {
-            found = match;
-            if (!topmost) return found;
-        }
-        if (child.isGroup()) {
-            if (Shown* inner = findShown<Shown>(static_cast<const Group&>(child), topmost)) found = inner;
-        }
-    }
-    return found;
-}
 
 template <class Shown>
 Shown* shown(OnlineGame& game) {
@@ -131,16 +115,6 @@ ItemPlaces itemPlaces(GameState& state) {
     }
     return places;
 }
-
-/// A folder of its own for the test, empty at the start and gone at the end.
-struct FreshFolder {
-    explicit FreshFolder(std::string where) : path(std::move(where)) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~FreshFolder() { std::filesystem::remove_all(path); }
-    std::string path;
-};
 
 /// Opens the first checkpoint's popup on the map and starts its first level.
 void startFirstLevel(OnlineGame& game) {
@@ -279,8 +253,8 @@ void winFirstLevel(OnlineGame& game) {
     std::string lost;
     for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
         ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
-        FirstLevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
-        const FirstLevelPlayer::Play result = player.play(true);
+        LevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
+        const LevelPlayer::Play result = player.play(true);
         if (result.won) {
             lookIntoTheBagOfTheEnd(game, player.scene());
             break;

@@ -13,6 +13,7 @@
 #include "combat/rows/projectile_items.h"
 #include "guardian/rules/ability_table.h"
 #include "items/cosmetics.h"
+#include "items/item_icon.h"
 #include "talents/talent_trees.h"
 
 namespace drunvald {
@@ -233,6 +234,99 @@ TEST(NamedPictures, EveryFileThatAFigureFileNamesIsBaked) {
     }
     EXPECT_GE(figures, 1);
     EXPECT_THAT(missing, testing::IsEmpty());
+}
+
+/// Pictures that are the same thing seen twice: a hand on either side, and the lock that a slot shows over its item.
+const std::set<std::set<std::string>> kSamePictures = {
+    {"spriter/guardian/left_hand.png", "spriter/guardian/right_hand.png"},
+    {"spriter/guardian/left_hand_male.png", "spriter/guardian/right_hand_male.png"},
+    {"images/buttons/padlock_locked.png", "images/buttons/padlock_locked_overlay.png"},
+};
+
+std::string fileBytes(const fs::path& path) {
+    std::stringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+TEST(NamedPictures, NoTwoPicturesAreCopiesOfEachOther) {
+    std::map<std::string, std::set<std::string>> filesByBytes;
+    for (const auto& entry : fs::recursive_directory_iterator(DRUNVALD_ASSETS)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+        filesByBytes[fileBytes(entry.path())].insert(entry.path().lexically_relative(DRUNVALD_ASSETS).generic_string());
+    }
+    std::set<std::set<std::string>> copies;
+    for (const auto& [bytes, files] : filesByBytes) {
+        if (files.size() > 1 && !kSamePictures.contains(files)) copies.insert(files);
+    }
+    EXPECT_GT(filesByBytes.size(), 500U);
+    EXPECT_THAT(copies, testing::IsEmpty()) << "draw each its own picture, or name them in kSamePictures";
+}
+
+/// Towers and town buildings of different names each have a picture of their own; the levels of one tower share it.
+TEST(NamedPictures, NoTwoTowersOrBuildingsShareAPicture) {
+    std::map<std::string, std::set<std::string>> namesByPicture;
+    for (const auto& rows : {basicItems(), advancedItems()}) {
+        for (const ElementRow& row : rows) {
+            if ((row.tower || row.building) && !row.file_name.empty() && !row.name.empty())
+                namesByPicture[blockImagePath(row.file_name)].insert(row.name);
+        }
+    }
+    std::set<std::string> shared;
+    for (const auto& [picture, names] : namesByPicture) {
+        if (names.size() > 1) shared.insert(picture + ": " + testing::PrintToString(names));
+    }
+    EXPECT_GT(namesByPicture.size(), 10U);
+    EXPECT_THAT(shared, testing::IsEmpty());
+}
+
+TEST(NamedPictures, EachAbilityHasItsOwnPicture) {
+    std::set<std::string> pictures;
+    for (const AbilityRow& row : abilityTable()) {
+        EXPECT_TRUE(pictures.insert(abilityImagePath(row)).second) << row.name;
+        EXPECT_TRUE(isBaked(abilityImagePath(row))) << row.name;
+    }
+}
+
+/// An item kind's icon as the bag draws it, without the badges and stars that a single item adds.
+std::string iconOf(const Item& item) {
+    std::string icon;
+    for (const ItemIconLayer& layer : itemIconLayers(item)) {
+        icon += std::string(layer.image) + "#" + std::to_string(layer.frame) + " ";
+    }
+    return icon;
+}
+
+/// Each kind of item (a type with each of its class's subtypes) has an icon of its own, drawn in the alloy sheets.
+TEST(NamedPictures, ItemsOfDifferentKindsHaveDifferentIcons) {
+    std::stringstream sheets;
+    sheets << std::ifstream(fs::path(DRUNVALD_SOURCES) / "../assets/items/sheets.svg").rdbuf();
+    std::map<std::string, std::set<std::string>> kindsByIcon;
+    std::set<std::string> undrawn;
+    for (int typeID = 1; findItemType(typeID); ++typeID) {
+        const ItemTypeRow& type = *findItemType(typeID);
+        std::vector<std::optional<int>> subTypes;
+        for (int id = 1; id <= countSubTypes(type.itemClass); ++id) subTypes.emplace_back(id);
+        if (subTypes.empty()) subTypes.emplace_back();
+        for (const std::optional<int> subTypeID : subTypes) {
+            const Item item{.typeID = typeID, .subTypeID = subTypeID};
+            const ItemSubTypeRow* subType = item.subType();
+            const std::string kind = std::string(type.name) + (subType ? "/" + std::string(subType->name) : "");
+            // One frame stands for every recipe, and heavy and light armour of one type wear the same one.
+            const bool sameLook = type.itemClass == ItemClass::Recipe ||
+                                  (type.itemClass == ItemClass::Armour && subType && subType->sheetStartCount == 0);
+            kindsByIcon[iconOf(item)].insert(sameLook ? std::string(type.name) + "/one look" : kind);
+            if (sheets.str().find("frame==" + std::to_string(itemSheetFrame(item)) + "\"") == std::string::npos)
+                undrawn.insert(kind + " (frame " + std::to_string(itemSheetFrame(item)) + ")");
+        }
+    }
+    std::set<std::string> shared;
+    for (const auto& [icon, kinds] : kindsByIcon) {
+        if (kinds.size() > 1) shared.insert(icon + ": " + testing::PrintToString(kinds));
+    }
+    EXPECT_GT(kindsByIcon.size(), 30U);
+    EXPECT_THAT(shared, testing::IsEmpty());
+    EXPECT_THAT(undrawn, testing::IsEmpty());
 }
 
 }  // namespace

@@ -16,9 +16,10 @@
 #include "online/ui/guardian_creation_scene.h"
 #include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
+#include "tests/app/journey_support.h"
 #include "tests/app/online_game.h"
 #include "tests/app/standin_process.h"
-#include "tests/battle/journey/player/first_level_player.h"
+#include "tests/battle/journey/player/level_player.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
@@ -31,16 +32,6 @@ constexpr std::string_view kPassword = "hearth7stone";
 constexpr std::string_view kGuardian = "Eldgrim";
 /// The waves that the server rolls for the journey's level, the same every run.
 constexpr std::uint64_t kWaveSeed = 7;
-
-/// A folder of its own for the test, empty at the start and gone at the end.
-struct FreshFolder {
-    explicit FreshFolder(std::string where) : path(std::move(where)) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~FreshFolder() { fs::remove_all(path); }
-    std::string path;
-};
 
 /// The levels of the first checkpoint as its popup on the map shows them.
 struct LevelMarks {
@@ -147,8 +138,8 @@ void firstStart(PlayersMachine& machine, const GameSettings& server, Journey& wo
     game.play(3000);
     saveScreenshot(game, "journey_10_battle");
 
-    FirstLevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
-    const FirstLevelPlayer::Play result = player.play(true);
+    LevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
+    const LevelPlayer::Play result = player.play(true);
     ASSERT_TRUE(result.won) << player.describe(result);
     EndLevelPopup* end = player.scene().endLevelPopup();
     ASSERT_TRUE(end && end->isVisible);

@@ -177,6 +177,13 @@ void BattleHud::makeSettingsButton() {
                                  .onRelease = [this] { services_.controls.openSettings(); }});
 }
 
+std::optional<Vec2> BattleHud::placeUnderCornerButtons(Size control) const {
+    if (params_.town || !zoomOut_) return std::nullopt;
+    const double size = pauseSize();
+    const double right = services_.frame.screen.size().width - control.width / 2;
+    return Vec2{std::min(zoomOut_->x, right), zoomOut_->y + kButtonSpacing * size / 2 + control.height / 2};
+}
+
 void BattleHud::changeMonsterSpeed() {
     double& factor = services_.frame.state.globalData.monsterSpeed;
     factor += kMonsterSpeedStep;

@@ -49,6 +49,9 @@ public:
     Button* zoomInButton() const { return zoomIn_.get(); }
     Button* zoomOutButton() const { return zoomOut_.get(); }
     Button* settingsButton() const { return settingsButton_.get(); }
+    /// Where a control of this height stays clear of the buttons in the top right corner: right under the zoom
+    /// buttons. None in the town, where that corner holds no pause button.
+    std::optional<Vec2> placeUnderCornerButtons(Size control) const;
 
 private:
     double pauseSize() const;

@@ -27,6 +27,9 @@ void FirstLevelTutorial::start() {
         if (!isLive()) return;
         scene_.tutorialChangeState(true);
         popup("Tutorial_towerbtn", "images/blocks/paths/rectangle1_id1.png", true, [this] { teachTowers(); });
+        // The caves lie out of sight: whenever the player first calls a wave, the camera shows where it comes from,
+        // even before the lesson on the wave button.
+        scene_.tutorialHooks().onSpawnButtonPressed = [this] { spawnButtonPressed(); };
     });
 }
 
@@ -80,7 +83,9 @@ void FirstLevelTutorial::teachTheRest() {
         if (std::exchange(shown_.onGuardianAttacks, true)) return;
         pausingPopup("Tutorial_guardian", mainAbilityImage(), true);
     };
+    // A monster often strikes first; the lesson on being hit waits for the one on fighting, which it follows on.
     hooks.onGuardianAttacked = [this] {
+        if (!shown_.onGuardianAttacks) return;
         scene_.tutorialHooks().onGuardianAttacked = nullptr;
         if (std::exchange(shown_.onGuardianAttacked, true)) return;
         pausingPopup("Tutorial_attack_cmd", "images/abilities/Attack Command.png", true);
@@ -101,10 +106,11 @@ void FirstLevelTutorial::guardianMoved() {
     scene_.tutorialHooks().onGuardianMoved = nullptr;
     scene_.gameFrame().engine.timers.after(*this, kSpawnButtonDelay, [this] {
         if (!isLive() || std::exchange(shown_.onGuardianMoved, true)) return;
+        // A player who has called a wave already knows the button.
+        if (shown_.onSpawnButtonPressed) return;
         popup("Tutorial_spawnbtn", "images/buttons/spawnbutton.png", true, [this] {
             if (isLive()) scene_.tutorialChangeState(false);
         });
-        scene_.tutorialHooks().onSpawnButtonPressed = [this] { spawnButtonPressed(); };
     });
 }
 
@@ -117,12 +123,15 @@ void FirstLevelTutorial::spawnButtonPressed() {
     if (!points.empty() && scene_.flow()) scene_.flow()->tour.moveToNewSpawnpoints(points, true);
 }
 
+/// The battle stays paused until the last of the open lessons has closed, not only the first.
 void FirstLevelTutorial::pausingPopup(std::string_view text, std::string image, bool finger, std::string image2) {
-    scene_.setIsPaused(true, {.keepAudio = true, .reason = PauseReason::Tutorial});
+    if (openPausingLessons_++ == 0) scene_.setIsPaused(true, {.keepAudio = true, .reason = PauseReason::Tutorial});
     popup(
         text, std::move(image), finger,
         [this] {
-            if (isLive()) scene_.setIsPaused(false, {.keepAudio = true, .reason = PauseReason::Tutorial});
+            if (--openPausingLessons_ == 0 && isLive()) {
+                scene_.setIsPaused(false, {.keepAudio = true, .reason = PauseReason::Tutorial});
+            }
         },
         std::move(image2));
 }

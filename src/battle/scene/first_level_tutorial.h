@@ -12,8 +12,9 @@ class BattleScene;
 
 /// The first level's lessons, each shown once per battle: build a tower, what coins are for, walking the guardian,
 /// calling the wave, the guardian's abilities, being hit and the broodmother's eggs. It holds the waves back until the
-/// player has been shown the wave button. Its steps hang on the scene's tutorial hooks and clear them once they have
-/// run; a step that comes due after the scene has gone does nothing.
+/// player has been shown the wave button or has called a wave, and the first call shows the caves. Its steps hang on
+/// the scene's tutorial hooks and clear them once they have run; a step that comes due after the scene has gone does
+/// nothing.
 class FirstLevelTutorial final : public Mortal {
 public:
     static constexpr double kStartDelay = 500;
@@ -59,6 +60,7 @@ private:
     BattleScene& scene_;
     Shown shown_;
     int orderedtowers_ = 0;
+    int openPausingLessons_ = 0;
 };
 
 }  // namespace drunvald

@@ -1,10 +1,12 @@
 #include "battle/scene/guardian_bridge.h"
 
 #include "battle/battle_scene.h"
+#include "battle/input/battle_hud.h"
 #include "content/ui/tiled_map.h"
 #include "engine/core/numbers.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_wheel.h"
+#include "guardian/ui/consumable_bar.h"
 #include "online/account_services.h"
 
 namespace drunvald {
@@ -20,6 +22,16 @@ GuardianBridge::~GuardianBridge() = default;
 void GuardianBridge::makeWheel(Guardian& guardian) {
     wheel_ = std::make_unique<GuardianWheel>(
         guardian, GuardianWheel::Services{.frame = scene_.gameFrame(), .view = scene_, .keys = keys_, .picker = bag_});
+    placeBarSettings();
+}
+
+/// The bar's settings button would stand in the top right corner over the pause button.
+void GuardianBridge::placeBarSettings() {
+    ConsumableBar* bar = wheel_->bar();
+    const BattleHud* hud = scene_.hud();
+    if (!bar || !hud) return;
+    Button& button = bar->settingsButton();
+    if (const std::optional<Vec2> place = hud->placeUnderCornerButtons(button.size())) button.setPosition(*place);
 }
 
 void GuardianBridge::dropWheel() {

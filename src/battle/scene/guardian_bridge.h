@@ -41,6 +41,8 @@ public:
     InfobarFigures infobarFigures() const override;
 
 private:
+    void placeBarSettings();
+
     BattleScene& scene_;
     SharedKeyCapture keys_;
     BagConsumablePicker bag_;

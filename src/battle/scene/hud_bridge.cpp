@@ -4,11 +4,14 @@
 
 #include "battle/battle_scene.h"
 #include "battle/flow/level_flow.h"
+#include "battle/input/battle_hud.h"
 #include "battle/scene/town_work.h"
+#include "content/ui/tiled_map.h"
 #include "editor/level_editor.h"
 #include "encyclopaedia/wiki_popup.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
+#include "hud/statusbar.h"
 #include "online/account_services.h"
 #include "town/ui/hall_of_ancestors.h"
 
@@ -126,6 +129,52 @@ void HudBridge::buildBuilding(const ElementRow& row) {
 
 void HudBridge::setChatVisible(bool visible) {
     if (ChatPanel* chat = scene_.chat()) chat->setPanelVisible(visible);
+}
+
+namespace {
+
+/// Pixels between the bars and buttons over the map and what is kept in view beside them.
+constexpr double kClearOfHud = 4;
+
+/// What a box must move on screen to lie within the free room, each axis on its own; a box too big keeps its top left.
+Vec2 shiftInto(const Bounds& box, const Bounds& room) {
+    const auto axis = [](double low, double high, double roomLow, double roomHigh) {
+        if (low < roomLow) return roomLow - low;
+        if (high > roomHigh) return std::max(roomHigh - high, roomLow - low);
+        return 0.0;
+    };
+    return {axis(box.xMin, box.xMax, room.xMin, room.xMax), axis(box.yMin, box.yMax, room.yMin, room.yMax)};
+}
+
+}  // namespace
+
+/// The screen but the status bar, the town's navigation column and the buttons down its left side.
+Bounds HudBridge::freeRoom() const {
+    const Size screen = scene_.gameFrame().screen.size();
+    Bounds room{.xMin = 0,
+                .yMin = scene_.statusbar().contentBounds().yMax + kClearOfHud,
+                .xMax = screen.width,
+                .yMax = screen.height};
+    if (const Group* column = scene_.navigationColumn()) room.xMax = column->contentBounds().xMin - kClearOfHud;
+    if (const BattleHud* hud = scene_.hud()) {
+        for (const Button* button : {hud->zoomInButton(), hud->zoomOutButton(), hud->settingsButton()}) {
+            if (!button || !button->isVisible) continue;
+            const Bounds at = button->contentBounds();
+            if (at.xMax < screen.width / 2) room.xMin = std::max(room.xMin, at.xMax + kClearOfHud);
+        }
+    }
+    return room;
+}
+
+Vec2 HudBridge::bringIntoView(Bounds onScreen) {
+    const Bounds room = freeRoom();
+    const Vec2 wanted = shiftInto(onScreen, room);
+    if (wanted == Vec2{}) return {};
+    TiledMap& map = scene_.map();
+    const Vec2 before = map.physicsGroup.localToContent({});
+    map.moveCamera(map.camera.position - wanted / scene_.zoomFactor(), true);
+    const Vec2 moved = map.physicsGroup.localToContent({}) - before;
+    return wanted - moved;
 }
 
 bool HudBridge::isMarketFree() const {

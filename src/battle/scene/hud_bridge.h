@@ -33,6 +33,8 @@ public:
     bool isMarketFree() const override;
     /// The chat makes room for a selected element's overlay.
     void setChatVisible(bool visible) override;
+    /// Below the status bar, clear of the town's navigation column and its left-hand buttons, within the screen.
+    Vec2 bringIntoView(Bounds onScreen) override;
 
     // The pause, for the info bar
     bool isPaused() const override;
@@ -44,6 +46,8 @@ public:
 
 private:
     class Pouring;
+
+    Bounds freeRoom() const;
 
     BattleScene& scene_;
     std::unique_ptr<Pouring> guardian_;

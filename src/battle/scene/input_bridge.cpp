@@ -75,7 +75,6 @@ Board* InputBridge::board() {
 }
 
 void InputBridge::nextWave() {
-    scene_.tutorialChangeState(false);
     scene_.nextWave();
 }
 

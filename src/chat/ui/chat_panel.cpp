@@ -47,10 +47,11 @@ ChatPanel::ChatPanel(Group& parent, ChatServices services, ChatPanelParams param
       services_(std::move(services)),
       params_(params),
       frame_(services_.frame),
-      session_(frame_.state.chatbox, frame_.state.globalData.pm_msg_waiting) {
+      session_(frame_.state.chatbox, frame_.state.globalData.pm_msg_waiting),
+      unit_(1 / params_.shownScale) {
     const Size screen = frame_.screen.size();
     width_ = kPanelShare * (screen.width - screen.width * kColumnShare);
-    viewHeight_ = kViewShare * screen.height - kInputRow - kTabRow;
+    viewHeight_ = kViewShare * screen.height - fixed(kInputRow) - fixed(kTabRow);
     frame_.state.advbox.setAdvbox(params_.adventureID);
     buildTabs();
     buildView();
@@ -58,8 +59,8 @@ ChatPanel::ChatPanel(Group& parent, ChatServices services, ChatPanelParams param
     buildCornerButtons();
 }
 
-double ChatPanel::fontShare() const {
-    return frame_.state.databox["chatFontSize"].numberOr(kDefaultSetting) / 10 / scale_;
+double ChatPanel::lineFont(double base) const {
+    return (base + frame_.state.databox["chatFontSize"].numberOr(kDefaultSetting) / 10) / scale_;
 }
 
 void ChatPanel::buildTabs() {
@@ -73,14 +74,14 @@ void ChatPanel::buildTabs() {
     for (size_t index = 0; index < rows.size(); ++index) {
         const TabRow& row = rows[index];
         const std::string label = row.translated ? frame_.translate(row.label) : std::string(row.label);
-        const Vec2 centre{share * (static_cast<double>(index) + 0.5), kTabRow / 2};
+        const Vec2 centre{share * (static_cast<double>(index) + 0.5), fixed(kTabRow) / 2};
         const auto make = [&](std::string file, Color colour) -> Button& {
             return add<Button>(frame_, {.position = centre,
-                                        .size = {kTabShare * share, kTabRow},
+                                        .size = {kTabShare * share, fixed(kTabRow)},
                                         .defaultFile = std::move(file),
                                         .label = label,
                                         .labelColor = colour,
-                                        .fontSize = kTabFont,
+                                        .fontSize = fixed(kTabFont),
                                         .writableSpace = 0.9,
                                         .onRelease = [this, type = row.type] { chooseTab(type); }});
         };
@@ -92,7 +93,7 @@ void ChatPanel::buildTabs() {
 }
 
 void ChatPanel::buildView() {
-    const Vec2 centre{width_ / 2, kViewTop + viewHeight_ / 2};
+    const Vec2 centre{width_ / 2, fixed(kViewTop) + viewHeight_ / 2};
     background_ = &add<Image>("images/background/chat_bg.png", Size{width_, viewHeight_}, centre);
     msgScrollView_ = &add<ScrollView>(ScrollView::Params{
         .position = centre, .size = {width_, viewHeight_}, .scrollHeight = 2 * frame_.screen.height()});
@@ -104,14 +105,14 @@ void ChatPanel::buildView() {
 }
 
 void ChatPanel::buildInputRow() {
-    const double rowCentre = kViewTop + viewHeight_ + kInputRow / 2;
-    const ButtonPlace place{.group = *this, .screenHeight = frame_.screen.height()};
+    const double rowCentre = fixed(kViewTop) + viewHeight_ + fixed(kInputRow) / 2;
+    const ButtonPlace place{.group = *this, .screenHeight = fixed(frame_.screen.height())};
     sendButton_ = &newDefaultButton(frame_, place, "Send", {}, [this] { sendButtonPressed(); });
     const Size send = sendButton_->contentBounds().size();
     sendButton_->setPosition({width_ - send.width / 2, rowCentre});
-    const double fieldWidth = width_ - send.width - kInputGap;
+    const double fieldWidth = width_ - send.width - fixed(kInputGap);
     inputField_ = &add<TextField>(frame_, TextField::Params{.position = {fieldWidth / 2, rowCentre},
-                                                            .size = {fieldWidth, kInputRow},
+                                                            .size = {fieldWidth, fixed(kInputRow)},
                                                             .onInput = [this](InputPhase phase) {
                                                                 if (phase == InputPhase::Submitted) sendButtonPressed();
                                                             }});
@@ -129,22 +130,22 @@ void ChatPanel::buildInputRow() {
 }
 
 void ChatPanel::buildCornerButtons() {
-    add<Button>(frame_, {.position = {kCornerButton / 2, -kCornerButton / 2},
-                         .size = square(kCornerButton),
+    const double side = fixed(kCornerButton);
+    add<Button>(frame_, {.position = {side / 2, -side / 2},
+                         .size = square(side),
                          .defaultFile = "images/buttons/button_down.png",
                          .overFile = "images/buttons/button_down-over.png",
                          .onRelease = [this] { minimize(); }});
     newCloseButton(frame_, {.g = *this,
-                            .size = kCornerButton,
-                            .position = {kCornerButton * 1.5 + kCornerGap, -kCornerButton / 2},
+                            .size = side,
+                            .position = {side * 1.5 + fixed(kCornerGap), -side / 2},
                             .onRelease = [this] { destroy(); }});
     Group& view = params_.view;
-    maximizeButton_ =
-        view.add<Button>(frame_, {.position = {kCornerButton / 2, frame_.screen.height() - kCornerButton / 2},
-                                  .size = square(kCornerButton),
-                                  .defaultFile = "images/buttons/button_up.png",
-                                  .overFile = "images/buttons/button_up-over.png",
-                                  .onRelease = [this] { maximize(); }});
+    maximizeButton_ = view.add<Button>(frame_, {.position = {side / 2, frame_.screen.height() - side / 2},
+                                                .size = square(side),
+                                                .defaultFile = "images/buttons/button_up.png",
+                                                .overFile = "images/buttons/button_up-over.png",
+                                                .onRelease = [this] { maximize(); }});
     maximizeButton_->isVisible = false;
 }
 
@@ -154,10 +155,12 @@ void ChatPanel::applyScale(double scale) {
     const double s = scale * (kSizeBase + chatSize * kSizeStep);
     setScale(s);
     alpha = kAlphaBase + chatAlpha * kAlphaStep;
-    y = frame_.screen.height() - s * (background_->y + viewHeight_ / 2 + kInputRow) - kScreenEdge;
+    y = frame_.screen.height() - s * (background_->y + viewHeight_ / 2 + fixed(kInputRow)) - kScreenEdge;
     if (maximizeButton_) {
+        const double side = s * fixed(kCornerButton);
         maximizeButton_->setScale(s);
-        maximizeButton_->x = kCornerGap + s * kCornerButton / 2;
+        maximizeButton_->x = kCornerGap + side / 2;
+        maximizeButton_->y = frame_.screen.height() - side / 2;
     }
 }
 

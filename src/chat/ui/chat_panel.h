@@ -37,6 +37,9 @@ struct ChatPanelParams {
     /// The scene's view, into which the panel goes.
     Group& view;
     AdventureId adventureID = 1;
+    /// The scale that `initialize` will be given (the battle's). Rows, buttons and their labels are laid out larger by
+    /// its inverse, so that they keep the chat screen's size on the screen while the panel as a whole shrinks.
+    double shownScale = 1;
 };
 
 /// The channel tabs, the message view, the input line with Send, and the buttons that hide or close the panel. It
@@ -94,7 +97,8 @@ private:
 
     // Requests and replies (chat_panel_requests.cpp).
     void enterChat(int type);
-    void sendChatRequest(const std::string& key, const std::string& command, std::vector<std::string> arguments,
+    /// True when the request went out now.
+    bool sendChatRequest(const std::string& key, const std::string& command, std::vector<std::string> arguments,
                          bool force);
     void sendQueuedMessage();
     void onReply(const HttpReply& reply);
@@ -109,13 +113,18 @@ private:
     void openItem(const Item& item);
     void openContact(const ChatLine& line, const DisplayObject& name);
 
-    double fontShare() const;
+    /// A row's, button's or label's size in the panel, for its size on the chat screen.
+    double fixed(double size) const { return size * unit_; }
+    /// The size of a line's text with the given base: larger with the font setting, and kept at its chat screen size
+    /// by undoing the panel's scale.
+    double lineFont(double base) const;
 
     ChatServices services_;
     ChatPanelParams params_;
     Frame& frame_;
     ChatSession session_;
     double scale_ = 1;
+    double unit_ = 1;
     double width_ = 0;
     double viewHeight_ = 0;
     std::vector<Tab> tabs_;
@@ -132,6 +141,8 @@ private:
     Ref<Button> maximizeButton_;
     Timer chatTimer_;
     std::optional<double> lastChatUpdate_;
+    /// The channel whose "ENTER" the request layer could not take; the next poll step sends it.
+    std::optional<int> unjoinedType_;
     bool pausefetch_ = false;
     std::optional<std::string> pendingMsg_;
     bool minimized_ = false;

@@ -39,24 +39,23 @@ Group* ChatPanel::createChatMessage(const std::string& text) {
     if (!line) return nullptr;
     Group& content = msgScrollView_->content();
     Group& group = content.add<Group>();
-    group.setPosition({kLineLeft, messages_.empty() ? kFirstLineY : 0});
-    const double share = fontShare();
+    group.setPosition({fixed(kLineLeft), messages_.empty() ? fixed(kFirstLineY) : 0});
     const ChatRecord* chat = session_.activeChat();
     const Color colour = chatColour(line->colour).value_or(kFontColor);
     Text& stamp = addPiece(group, chatTimeStamp(line->hour, line->minute, chat ? chat->timeoffset : 0), 0,
-                           kStampFont + share, kMonospaceFont, colour);
+                           lineFont(kStampFont), kMonospaceFont, colour);
     const double nameLeft = stamp.width();
     if (line->shadow) {
-        addPiece(group, line->shownName, nameLeft + 1, kNameFont + share, kDescriptionFont,
+        addPiece(group, line->shownName, nameLeft + 1, lineFont(kNameFont), kDescriptionFont,
                  chatColour(*line->shadow).value_or(kFontColor))
             .y = 1;
     }
-    Text& name = addPiece(group, line->shownName + ": ", nameLeft, kNameFont + share, kDescriptionFont, colour);
+    Text& name = addPiece(group, line->shownName + ": ", nameLeft, lineFont(kNameFont), kDescriptionFont, colour);
     name.onTouch([this, shown = *line, &name](const TouchEvent& touch) {
         if (touch.phase == TouchPhase::Ended) openContact(shown, name);
         return true;
     });
-    addPieces(group, *line, nameLeft + name.width(), kNameFont + share);
+    addPieces(group, *line, nameLeft + name.width(), lineFont(kNameFont));
     if (!messages_.empty()) {
         const Group& newest = *messages_.back();
         group.y = newest.y + newest.height();

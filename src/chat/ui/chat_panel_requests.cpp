@@ -12,25 +12,30 @@ constexpr std::string_view kSendKey = "sendMsg";
 
 }  // namespace
 
+/// A panel built while no screen can take requests (the battle behind the loading scene) joins on its next poll.
 void ChatPanel::enterChat(int type) {
-    sendChatRequest(std::string(kEnterKey), "ENTER", {numberText(type)}, true);
+    const std::string key(kEnterKey);
+    const bool isSent = sendChatRequest(key, "ENTER", {numberText(type)}, true);
+    unjoinedType_.reset();
+    if (!isSent && !services_.requests.isUnderWay(key)) unjoinedType_ = type;
 }
 
-void ChatPanel::sendChatRequest(const std::string& key, const std::string& command, std::vector<std::string> arguments,
+bool ChatPanel::sendChatRequest(const std::string& key, const std::string& command, std::vector<std::string> arguments,
                                 bool force) {
-    services_.requests.createRequest({.key = key,
-                                      .path = std::string(kChatPath),
-                                      .body = chatBody(frame_.state.globalData.sconString, command, arguments),
-                                      .listener =
-                                          [panel = Ref<ChatPanel>(*this)](const HttpReply& reply) {
-                                              if (panel) panel->onReply(reply);
-                                          },
-                                      .noWaitPopup = !force,
-                                      .force = force});
+    return services_.requests.createRequest({.key = key,
+                                             .path = std::string(kChatPath),
+                                             .body = chatBody(frame_.state.globalData.sconString, command, arguments),
+                                             .listener =
+                                                 [panel = Ref<ChatPanel>(*this)](const HttpReply& reply) {
+                                                     if (panel) panel->onReply(reply);
+                                                 },
+                                             .noWaitPopup = !force,
+                                             .force = force});
 }
 
 void ChatPanel::pollChat() {
     if (destroyed_ || !frame_.state.globalData.loggedIn) return;
+    if (unjoinedType_) return enterChat(*unjoinedType_);
     if (pausefetch_) {
         if (pendingMsg_) sendQueuedMessage();
         return;

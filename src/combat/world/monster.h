@@ -211,6 +211,8 @@ private:
     std::string rootOverlay_;
     std::optional<double> remainingDuration_;
     double remainingActionCooldown_ = 0;
+    /// The blow of the latest swing, which waits out a pause of the battle like the swing's look.
+    Timer blow_;
     double regenCountdown_ = 0;
     double poisonCountdown_ = 0;
     bool hasLeft_ = false;

@@ -154,7 +154,7 @@ void Monster::strike(BattleUnit& foe) {
     }
     playLook("_ATTACK");
     startWalking(foe.x - x, 1);
-    field_.timers().after(*this, kBlowDelay, [this, target = Ref<BattleUnit>(foe)] { landBlow(target); });
+    blow_ = field_.timers().after(*this, kBlowDelay, [this, target = Ref<BattleUnit>(foe)] { landBlow(target); });
 }
 
 void Monster::landBlow(const Ref<BattleUnit>& foe) {

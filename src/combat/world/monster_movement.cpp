@@ -160,6 +160,7 @@ void Monster::addEnemy(BattleUnit& unit) {
 
 void Monster::onPause(bool all) {
     paused_ = true;
+    blow_.pause();
     if (look_) look_->pause();
     if (!all) return;
     for (const Ref<CatalogueSprite>& overlay : overlays_) {
@@ -169,6 +170,7 @@ void Monster::onPause(bool all) {
 
 void Monster::onResume() {
     paused_ = false;
+    blow_.resume();
     if (!field_.display.isMonsterAnimeOn) return;
     if (look_) look_->play();
     for (const Ref<CatalogueSprite>& overlay : overlays_) {

@@ -98,6 +98,7 @@ private:
     double s_ = 0;  ///< A slot's side.
     double origX_ = 0;
     std::array<Slot, kSlotCount> slots_;
+    Button* lastWideKey_ = nullptr;
     Ref<Button> settingsButton_;  ///< In the parent, at the screen's top-right corner.
     Group* panel_ = nullptr;
     Image* portrait_ = nullptr;

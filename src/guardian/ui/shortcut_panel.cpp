@@ -10,9 +10,11 @@ constexpr double kKeyDistance = 2.08;     // slots from a cross's centre
 constexpr double kGuardianCross = 6;      // slots left of the camera cross
 constexpr double kWideBelowPortrait = 3;  // slots
 constexpr double kWideRowStep = 1.05;     // slots
-constexpr double kWideColumnStep = 3.1;   // slots
+constexpr double kWideColumnStep = 3.85;  // slots
 constexpr double kSquareKeySide = 0.75;   // slots
-constexpr double kWideWidth = 3;          // slots
+/// Wide enough for the longest caption at the panel's font size, between the picture's end caps.
+constexpr double kWideWidth = 3.75;  // slots
+constexpr double kWideWritableSpace = 0.74;
 
 /// The portrait of the adventure's guardian. Only the three paths and the two genders reach the file name; anything
 /// else in the box, such as another player's snapshot, gives the Fighter and the male portrait.
@@ -93,10 +95,14 @@ void ConsumableBar::addWideKey(std::string bindingKey, std::string caption, Vec2
                                                   .label = "",
                                                   .labelShadow = kBlack,
                                                   .fontSize = 0.25 * s_,
+                                                  .writableSpace = kWideWritableSpace,
                                                   .onRelease = [this, key] {
                                                       services_.keys.capture(key);
                                                       update();
                                                   }});
+    // The captions of one panel show at one size, whichever language makes one of them long.
+    if (lastWideKey_) lastWideKey_->addLabelDependency(button);
+    lastWideKey_ = &button;
     panelLabels_.push_back(
         {.bindingKey = std::move(bindingKey), .caption = frame_.translate(caption), .button = &button});
 }

@@ -9,7 +9,7 @@
 #include "items/item_string.h"
 #include "online/ui/guardian_creation_scene.h"
 #include "talents/guardian_path.h"
-#include "tests/battle/journey/player/first_level_player.h"
+#include "tests/battle/journey/player/level_player.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -23,8 +23,9 @@ constexpr double kStep = 500;
 
 /// The first level's start data as the server sends it at difficulty 0: every wave of the level's own recipes, filled
 /// by the game's wave generator, its entries naming monsters by their place among the level's types.
-Value firstLevelStartData(ContentLibrary& library, std::uint64_t waveSeed) {
-    const LevelTable level = library.levelAt(1, kFirstLevel);
+Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkpoint = 1,
+                     std::string_view levelId = kFirstLevel) {
+    const LevelTable level = library.levelAt(checkpoint, levelId);
     std::vector<int> typeConv;
     Value types = Value::array();
     for (const auto& group : level.types) {
@@ -60,7 +61,17 @@ Value firstLevelStartData(ContentLibrary& library, std::uint64_t waveSeed) {
             if (entry.delay) record.set("delay", *entry.delay);
             entries.push(std::move(record));
         }
-        if (entries.size() > 0) waves.push(std::move(entries));
+        if (entries.size() == 0) continue;
+        // A wave with a difficulty or robustness of its own comes keyed "1", "2", ..., as the server sends it.
+        if (wave.waveDifficulty || wave.waveRobustness || wave.ft) {
+            Value keyed = Value::object();
+            for (std::size_t i = 0; i < entries.size(); ++i) keyed.set(std::to_string(i + 1), entries.items()[i]);
+            if (wave.waveDifficulty) keyed.set("wd", *wave.waveDifficulty);
+            if (wave.waveRobustness) keyed.set("wr", *wave.waveRobustness);
+            if (wave.ft) keyed.set("ft", *wave.ft);
+            entries = std::move(keyed);
+        }
+        waves.push(std::move(entries));
     }
     Value conversion = Value::array();
     for (const int id : typeConv) conversion.push(id);
@@ -94,11 +105,11 @@ std::string firstWeapon(GuardianPath path) {
     return itemToString(weapon);
 }
 
-/// The first level as a player meets it: entered as the level popup enters it, played by the `FirstLevelPlayer`.
+/// The first level as a player meets it: entered as the level popup enters it, played by the `LevelPlayer`.
 /// Every error the battle logs, a failed guarded stage among them, fails the journey.
 class FirstLevelJourney : public BattleSceneTest {
 protected:
-    using Play = FirstLevelPlayer::Play;
+    using Play = LevelPlayer::Play;
 
     /// A replay: the second ranks of the towers open with the level's first win, so a new player cannot upgrade here.
     BattleScene& enterFirstLevel(std::string_view path, bool wonBefore = true, std::uint64_t waveSeed = kWaveSeed) {
@@ -107,7 +118,7 @@ protected:
         if (wonBefore) state.advbox.slot(1).set("spidercaves1d0", 1);
         ContentLibrary library(engine.system.resources);
         Value params = levelSceneParams(kFirstLevel, 1, 1, 0);
-        params.set("level_table", firstLevelStartData(library, waveSeed));
+        params.set("level_table", levelStartData(library, waveSeed));
         BattleScene& battle = enterWith(std::move(params));
         wait(1500);  // the battle takes touches a second after it began
         return battle;
@@ -116,7 +127,7 @@ protected:
     Play play(bool act, const std::function<bool()>& stopWhen = {}) { return player.play(act, stopWhen); }
     std::string describe(const Play& result) const { return player.describe(result); }
 
-    FirstLevelPlayer player{*this, [this](double milliseconds) { wait(milliseconds); }};
+    LevelPlayer player{*this, [this](double milliseconds) { wait(milliseconds); }};
 };
 
 class EachPath : public FirstLevelJourney, public testing::WithParamInterface<const char*> {};
@@ -155,7 +166,7 @@ TEST_F(FirstLevelJourney, ARightClickOnTheWayAfterTheWalkingLessonOnlyWalks) {
     std::vector<GridPos> spots = player.spotsAround(player.killingGround());
     int built = 0;
     for (std::size_t spot = 0; spot < spots.size() && built < 2; ++spot) {
-        built += player.order(spots[spot], FirstLevelPlayer::kArcher) ? 1 : 0;
+        built += player.order(spots[spot], LevelPlayer::kArcher) == LevelPlayer::Order::Paid ? 1 : 0;
     }
     ASSERT_EQ(built, 2);
     ASSERT_TRUE(scene().tutorialHooks().onGuardianMoved) << "the lesson on walking was not given";
@@ -200,7 +211,7 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
 
         const BoardElement* tower = nullptr;
         for (const Ref<BoardElement>& element : scene().board()->blocks()) {
-            if (element && element->id == FirstLevelPlayer::kArcherII) tower = element.get();
+            if (element && element->id == LevelPlayer::kArcherII) tower = element.get();
         }
         ASSERT_NE(tower, nullptr);
         click(player.onScreen(tower->position()));
@@ -234,6 +245,30 @@ TEST_P(EachPath, WinsTheRollOfTheWavesNamedByTheTuner) {
     enterFirstLevel(GetParam(), std::getenv("DRUNVALD_WAVE_REPLAY") != nullptr, std::stoull(seed));
     const Play result = play(true);
     EXPECT_TRUE(result.won) << describe(result);
+}
+
+// A level with recipes and a roll of its waves, named by DRUNVALD_TUNED_LEVEL ("checkpoint;level") and
+// DRUNVALD_WAVE_SEED, played by a new guardian of each path with the campaign's plan, for tuning the player without the
+// server: the ranks that the first two levels open are open.
+TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
+    const char* named = std::getenv("DRUNVALD_TUNED_LEVEL");
+    const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
+    if (!named || !seed) GTEST_SKIP() << "DRUNVALD_TUNED_LEVEL and DRUNVALD_WAVE_SEED name no level";
+    const std::string text = named;
+    const int checkpoint = std::stoi(text.substr(0, text.find(';')));
+    const std::string levelId = text.substr(text.find(';') + 1);
+    ContentLibrary library(engine.system.resources);
+    if (library.levelAt(checkpoint, levelId).wavegenerator.empty()) GTEST_SKIP() << "the level has no recipes";
+    const GuardianPath guardianPath = *parseGuardianPath(GetParam());
+    storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath}, firstWeapon(guardianPath));
+    for (const char* won : {"spidercaves1d0", "spidercaves2d0"}) state.advbox.slot(1).set(won, 1);
+    Value params = levelSceneParams(levelId, checkpoint, 1, 0);
+    params.set("level_table", levelStartData(library, std::stoull(seed), checkpoint, levelId));
+    enterWith(std::move(params));
+    wait(1500);
+    LevelPlayer tuned{*this, [this](double milliseconds) { wait(milliseconds); }, campaignPlan()};
+    const Play result = tuned.play(true);
+    EXPECT_TRUE(result.won) << tuned.describe(result);
 }
 
 TEST_F(FirstLevelJourney, DoingNothingLosesTheFirstLevel) {

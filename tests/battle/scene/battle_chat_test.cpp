@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "battle/input/battle_input.h"
+#include "frame/ui/loading_scene.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -61,6 +62,28 @@ TEST_F(BattleChatTest, TheBattleChatIsSmallFadedAndPollsEveryTenSeconds) {
     wait(BattleScene::kChatPollMs - ChatPanel::kPollMs);
     EXPECT_EQ(chatRequests("FETCH"), 1u);
     EXPECT_TRUE(battle.activateChatInput());
+}
+
+// The battle is built behind the loading scene, which sends nothing, so the chat joins its channel on its first poll.
+TEST_F(BattleChatTest, ABattleBuiltBehindTheLoadingSceneStillJoinsItsChat) {
+    state.databox.set("showIngameChat", true);
+    engine.scenes.define<LoadingScene>(LoadingScene::kName, frame);
+    Value params = levelSceneParams("spidercaves2", 1, 1, 0);
+    params.set("level_table", *parseJson(kTwoWaves));
+    engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
+    tick();
+    wait(LoadingScene::kDefaultWait + 1000);
+    ASSERT_EQ(current(), BattleScene::kName);
+    ChatPanel* chat = scene().chat();
+    ASSERT_NE(chat, nullptr);
+    wait(BattleScene::kChatPollMs);
+    ASSERT_EQ(chatRequests("ENTER"), 1u);
+    fakes.http.answer("ENTERED17||1||1||2024-05-01 12:01&&System||2024-05-01 12:02&&Korrin&&anyone for the caves?&&88");
+    tick(2);
+    EXPECT_EQ(chat->messageGroups().size(), 1u);
+    wait(BattleScene::kChatPollMs);
+    EXPECT_EQ(chatRequests("ENTER"), 1u) << "a joined chat fetches";
+    EXPECT_EQ(chatRequests("FETCH"), 1u);
 }
 
 TEST_F(BattleChatTest, TheHideKeyTheSelectionAndTheEndOfTheBattleReachTheChat) {

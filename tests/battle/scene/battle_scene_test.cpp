@@ -5,6 +5,7 @@
 #include "frame/ui/loading_scene.h"
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
+#include "hud/upgrade_overlay.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "town/rules/town_box.h"
 
@@ -260,6 +261,96 @@ TEST_F(BattleSceneTest, ThePauseMenuOpensTheEncyclopaediaOverTheBattle) {
     EXPECT_TRUE(frame.popups.closeLastPopup());
     tick();
     EXPECT_EQ(dynamic_cast<WikiPopup*>(frame.popups.top()), nullptr);
+}
+
+}  // namespace
+}  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+// The deselect key asks the scene: a selected spot closes with its ring, and only then does the key find nothing left
+// to close (and the application opens the pause menu).
+TEST_F(BattleSceneTest, TheDeselectKeyClosesTheSelectionBeforeAnythingElse) {
+    BattleScene& battle = enter();
+    Board& board = *battle.board();
+    const auto spot = std::ranges::find_if(
+        board.blocks(), [](const Ref<BoardElement>& element) { return element && element->id == kBuildingSpotId; });
+    ASSERT_NE(spot, board.blocks().end());
+    board.selectElement(**spot);
+    ASSERT_EQ(board.currentElement(), spot->get());
+    EXPECT_EQ(battle.deselectElement(), true);
+    EXPECT_EQ(board.currentElement(), nullptr);
+    EXPECT_FALSE(battle.isPaused());
+    EXPECT_EQ(battle.deselectElement(), false);
+}
+
+}  // namespace
+}  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+/// Puts the spot at a point of the screen, as far as the map can go, selects it, and checks its ring.
+void expectRingInView(BattleScene& battle, BoardElement& spot, Vec2 at) {
+    Board& board = *battle.board();
+    board.deselectElement();
+    TiledMap& map = battle.map();
+    map.moveCamera(map.camera.position + (map.physicsGroup.localToContent(spot.position()) - at) / battle.zoomFactor(),
+                   true);
+    board.selectElement(spot, at);
+    const Size screen = battle.gameFrame().screen.size();
+    const double barBottom = battle.statusbar().contentBounds().yMax;
+    int shown = 0;
+    for (const ElementId choice : findItemByID(kBuildingSpotId)->upgrades) {
+        const ChoiceControl* control = battle.upgradeOverlay()->choiceFor(choice);
+        if (!control || !control->group->isVisible) continue;
+        ++shown;
+        const Bounds bounds = control->group->contentBounds();
+        EXPECT_GE(bounds.yMin, barBottom) << choice;
+        EXPECT_GE(bounds.xMin, 0) << choice;
+        EXPECT_LE(bounds.xMax, screen.width) << choice;
+        EXPECT_LE(bounds.yMax, screen.height) << choice;
+    }
+    EXPECT_EQ(shown, 4);
+}
+
+BoardElement* spotWhere(Board& board, const std::function<bool(const BoardElement&, const BoardElement&)>& better) {
+    BoardElement* found = nullptr;
+    for (const Ref<BoardElement>& element : board.blocks()) {
+        if (element && element->id == kBuildingSpotId && (!found || better(*element, *found))) found = element.get();
+    }
+    return found;
+}
+
+// A spot tapped under the status bar or at an edge of the screen shows its whole ring below the bar and on screen: the
+// map moves, and on a spot in the board's top row, where the map can go no further, the ring moves off its centre.
+TEST_F(BattleSceneTest, TheRingOfASpotAtTheEdgeOfTheViewStaysOnScreenAndClearOfTheStatusBar) {
+    BattleScene& battle = enter();
+    const Size screen = frame.screen.size();
+    const Vec2 centre = battle.map().physicsGroup.contentToLocal(Vec2{screen.width / 2, screen.height / 2});
+    BoardElement* middle = spotWhere(*battle.board(), [&](const BoardElement& one, const BoardElement& other) {
+        return (one.position() - centre).length() < (other.position() - centre).length();
+    });
+    ASSERT_NE(middle, nullptr);
+    const struct {
+        const char* where;
+        Vec2 at;
+    } kPlaces[] = {{"under the status bar", {screen.width / 2, battle.statusbar().contentBounds().yMax}},
+                   {"at the left edge", {0, screen.height / 2}},
+                   {"at the right edge", {screen.width, screen.height / 2}},
+                   {"at the bottom", {screen.width / 2, screen.height}}};
+    for (const auto& [where, at] : kPlaces) {
+        SCOPED_TRACE(where);
+        expectRingInView(battle, *middle, at);
+    }
+
+    SCOPED_TRACE("in the top row");
+    BattleScene& passage = enter("thepassage1", 3);
+    BoardElement* top =
+        spotWhere(*passage.board(), [](const BoardElement& one, const BoardElement& other) { return one.y < other.y; });
+    ASSERT_NE(top, nullptr);
+    expectRingInView(passage, *top, {screen.width / 2, 0});
 }
 
 }  // namespace

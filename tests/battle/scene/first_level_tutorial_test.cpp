@@ -95,6 +95,33 @@ TEST_F(FirstLevelTutorialTest, TheWalkingLessonNamesTheButtonThatWalks) {
     }
 }
 
+// The player who calls a wave before the lesson on the wave button, here by the spawn button on the cave, gets the
+// wave at once and the camera's look at the cave, and no lesson later on calling a first wave.
+TEST_F(FirstLevelTutorialTest, AWaveCalledEarlyComesAtOnceAndTheCameraShowsTheCave) {
+    BattleScene& battle = enterFirstLevel();
+    wait(600);
+    click("OK");
+    ASSERT_TRUE(battle.tutorialOngoing());
+    const Vec2 camera = battle.map().camera.position;
+    battle.board()->host.nextWave();
+    EXPECT_FALSE(battle.tutorialOngoing());
+    wait(1000);
+    EXPECT_FALSE(monsters().empty()) << "the called wave did not come";
+    EXPECT_NE(battle.map().camera.position, camera) << "the camera did not go to the cave";
+    wait(5000);
+    EXPECT_EQ(battle.map().camera.position, camera) << "the camera did not come back";
+
+    battle.setMetalScraps(40);
+    battle.onTowerBought();
+    while (frame.popups.top()) {
+        click("OK");
+        tick();
+    }
+    battle.onGuardianMoved();
+    wait(1100);
+    EXPECT_FALSE(shows("Tutorial_spawnbtn"));
+}
+
 TEST_F(FirstLevelTutorialTest, TheGuardiansLessonsPauseTheBattleUntilTheyClose) {
     state.advbox.slot(1).set("guardianPath", "Fighter");
     BattleScene& battle = enterFirstLevel();
@@ -115,6 +142,57 @@ TEST_F(FirstLevelTutorialTest, TheGuardiansLessonsPauseTheBattleUntilTheyClose) 
     tick();
     EXPECT_FALSE(battle.isPaused());
     EXPECT_FALSE(battle.tutorialHooks().onGuardianAttacks);
+}
+
+// A monster often strikes before the guardian does: the lesson on being hit waits for the one on fighting. Two lessons
+// open at once hold the battle until both have closed.
+TEST_F(FirstLevelTutorialTest, BeingHitIsTaughtAfterFightingAndTwoLessonsHoldThePauseTogether) {
+    BattleScene& battle = enterFirstLevel();
+    wait(600);
+    click("OK");
+    battle.setMetalScraps(40);
+    battle.onTowerBought();
+    while (frame.popups.top()) {
+        click("OK");
+        tick();
+    }
+    battle.onGuardianAttacked();
+    EXPECT_FALSE(shows("Tutorial_attack_cmd"));
+    EXPECT_FALSE(battle.isPaused());
+
+    battle.onGuardianAttacks();
+    battle.onGuardianAttacked();
+    EXPECT_TRUE(shows("Tutorial_guardian"));
+    EXPECT_TRUE(shows("Tutorial_attack_cmd"));
+    click("OK");
+    wait(500);
+    ASSERT_NE(frame.popups.top(), nullptr);
+    EXPECT_TRUE(battle.isPaused()) << "the battle went on under the second lesson";
+    click("OK");
+    wait(500);
+    EXPECT_FALSE(battle.isPaused());
+    EXPECT_FALSE(battle.tutorialHooks().onGuardianAttacked);
+}
+
+// The waves of the first level meet the guardian on its spot: while the lesson on fighting is open, no blow lands,
+// also not one that a monster swung just before.
+TEST_F(FirstLevelTutorialTest, NoBlowLandsWhileALessonHoldsTheBattle) {
+    BattleScene& battle = enterFirstLevel();
+    wait(600);
+    click("OK");
+    battle.setMetalScraps(40);
+    battle.onTowerBought();
+    while (frame.popups.top()) {
+        click("OK");
+        tick();
+    }
+    battle.nextWave();
+    for (int step = 0; step < 2000 && !shows("Tutorial_guardian"); ++step) wait(50);
+    ASSERT_TRUE(shows("Tutorial_guardian")) << "the guardian never fought";
+    const double hp = battle.guardian()->hp;
+    wait(5000);
+    EXPECT_TRUE(battle.isPaused());
+    EXPECT_EQ(battle.guardian()->hp, hp);
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ protected:
     Vec2 onScreen(Vec2 mapPoint) const { return scene().map().physicsGroup.localToContent(mapPoint); }
 };
 
+bool overlap(const Bounds& a, const Bounds& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
 TEST_F(GuardianWiringTest, TheStandingGuardianGetsItsWheelBarAndCastingAndAKeyCasts) {
     for (const std::string_view path : {"Magician", "Fighter", "Builder"}) {
         SCOPED_TRACE(path);
@@ -69,6 +73,24 @@ TEST_F(GuardianWiringTest, ThePauseMenuChangesTheWheelAndBarAndClosingItDropsACa
     EXPECT_FALSE(wheel.wheel()->changeMode());
     EXPECT_FALSE(wheel.bar()->changeMode());
     EXPECT_FALSE(state.globalData.nextKeyPressSetTo.has_value());
+}
+
+// The pause menu's controls of the corner and of the shortcut panel neither cover one another nor leave the screen, and
+// the menu names the level as the world map does.
+TEST_F(GuardianWiringTest, ThePauseMenuKeepsItsControlsApartAndNamesTheLevel) {
+    BattleScene& battle = enter("spidercaves2");
+    click(*battle.hud()->pauseButton());
+    tick();
+    const Button& gear = battle.guardianWheel()->bar()->settingsButton();
+    ASSERT_TRUE(gear.isVisible);
+    const Bounds gearAt = gear.contentBounds();
+    const Size screen = frame.screen.size();
+    EXPECT_TRUE(gearAt.xMin >= 0 && gearAt.yMin >= 0 && gearAt.xMax <= screen.width && gearAt.yMax <= screen.height);
+    const BattleHud& hud = *battle.hud();
+    for (const Button* button : {hud.pauseButton(), hud.speedButton(), hud.zoomInButton(), hud.zoomOutButton()}) {
+        EXPECT_FALSE(overlap(gearAt, button->contentBounds())) << "the settings button covers a corner button";
+    }
+    EXPECT_NE(findText("Spider Caves 1, Difficulty: 0"), nullptr);
 }
 
 TEST_F(GuardianWiringTest, AnEmptyQuickSlotTakesAConsumableFromTheBag) {

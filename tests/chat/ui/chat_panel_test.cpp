@@ -169,5 +169,35 @@ TEST_F(ChatPanelTest, TheBattleSizeFollowsTheSettings) {
     }
 }
 
+// The battle's panel is a shrunken frame around rows, buttons and lines of the chat screen's size, so that they stay
+// readable; only the setting of the size makes them larger or smaller.
+TEST_F(ChatPanelTest, TheBattlePanelShrinksItsFrameButNotItsLinesOrLabels) {
+    const auto make = [this](std::optional<double> scale) -> ChatPanel& {
+        ChatPanel& made = game.scene()->add<ChatPanel>(
+            ChatServices{.frame = game.frame,
+                         .requests = game.requests,
+                         .items = {.frame = game.frame, .requests = game.items, .upload = game.upload}},
+            ChatPanelParams{.view = *game.scene(), .shownScale = scale.value_or(1)});
+        made.initialize(scale);
+        made.onReplyForTest(
+            "ENTERED17||1||1||2024-05-01 12:02&&System||2024-05-01 12:02&&Korrin&&anyone for the caves?&&88");
+        return made;
+    };
+    const auto height = [](const DisplayObject& object) { return object.contentBounds().height(); };
+    ChatPanel& full = make(std::nullopt);
+    ChatPanel& small = make(0.4);
+    ASSERT_EQ(full.messageGroups().size(), 1u);
+    ASSERT_EQ(small.messageGroups().size(), 1u);
+    EXPECT_NEAR(small.messageView()->contentBounds().width(), 0.4 * full.messageView()->contentBounds().width(), 1);
+    EXPECT_NEAR(height(*small.messageGroups().front()), height(*full.messageGroups().front()), 0.5);
+    EXPECT_NEAR(height(*small.inputField()), height(*full.inputField()), 0.5);
+    const Button* fullTab = full.tabButton(chat_channels::kTrade, false);
+    const Button* smallTab = small.tabButton(chat_channels::kTrade, false);
+    ASSERT_TRUE(fullTab && smallTab);
+    EXPECT_NEAR(height(*smallTab), height(*fullTab), 0.5);
+    full.destroy();
+    small.destroy();
+}
+
 }  // namespace
 }  // namespace drunvald

@@ -1,5 +1,7 @@
 #include "guardian/ui/consumable_bar.h"
 
+#include <array>
+
 #include "guardian/ui/ability_wheel.h"
 #include "items/item_string.h"
 #include "tests/guardian/ui/wheel_doubles.h"
@@ -288,6 +290,33 @@ TEST_P(BattleControlsSceneTest, WheelAndBarShareTheBottomEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BattleControlsSceneTest, testing::Values("english", "russian"));
+
+}  // namespace
+}  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+// The wide captions of the shortcut panel show at one size in every language, the long "Change Monster Speed:" too.
+TEST_F(ConsumableBarTest, TheShortcutPanelsCaptionsShowAtOneSize) {
+    constexpr std::array kWideKeys = {"key_deselect_element", "key_change_speed", "key_refill_bombs", "key_next_wave",
+                                      "key_hide_chat"};
+    state.databox.set("show_shortcut_settings", true);
+    for (const std::string language : {"english", "german", "russian"}) {
+        SCOPED_TRACE(language);
+        state.databox.set("language", language);
+        state.texts.initializeLanguage();
+        ConsumableBar& bar = makeBar();
+        bar.setChangeMode(true);
+        tick();
+        const double size = bar.panelLabel("key_refill_bombs")->label()->fontSize();
+        for (const char* key : kWideKeys) EXPECT_EQ(bar.panelLabel(key)->label()->fontSize(), size) << key;
+        if (language == "english") {
+            EXPECT_DOUBLE_EQ(size, bar.keyLabel(1).label()->fontSize() * 0.25 / 0.4) << "a caption was shrunk";
+        }
+        bar.remove();
+    }
+}
 
 }  // namespace
 }  // namespace drunvald

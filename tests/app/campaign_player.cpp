@@ -1,0 +1,305 @@
+#include "tests/app/campaign_player.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "campaign/ui/level_popup.h"
+#include "campaign/ui/world_map_scene.h"
+#include "guardian/menu/guardian_menu.h"
+#include "guardian/menu/guardian_menu_scene.h"
+#include "items/item.h"
+#include "items/ui/item_popup.h"
+#include "items/ui/item_selection_popup.h"
+#include "online/ui/adventure_slots_scene.h"
+#include "online/ui/guardian_creation_scene.h"
+#include "online/ui/login_scene.h"
+#include "online/ui/main_menu_scene.h"
+#include "online/ui/navigation_overlay.h"
+#include "talents/talent_trees.h"
+#include "talents/ui/talent_popup.h"
+#include "tests/app/journey_support.h"
+
+namespace drunvald {
+namespace {
+
+/// A flag or button this far from the screen's edge is in view.
+constexpr double kViewMargin = 120;
+/// The drag of the map goes in steps of this many points at most.
+constexpr double kDragStep = 80;
+/// A drag starts at least this far from every flag, so that it takes none.
+constexpr double kClearOfFlags = 50;
+/// Popups that a level's end may stack: the end itself, a level-up, what the win unlocked, a lesson.
+constexpr int kMostEndPopups = 6;
+
+const std::string kPassword = "campaign4win";
+
+template <class Shown>
+Shown* shown(OnlineGame& game) {
+    return findShown<Shown>(game.engine.tree());
+}
+
+/// The shown text of this label inside the group.
+const Text* findLabel(const Group& group, std::string_view label) {
+    for (const DisplayObject& child : group) {
+        if (!child.isVisible) continue;
+        if (const auto* text = dynamic_cast<const Text*>(&child); text && text->text() == label) return text;
+        if (child.isGroup()) {
+            if (const Text* inner = findLabel(static_cast<const Group&>(child), label)) return inner;
+        }
+    }
+    return nullptr;
+}
+
+double wallSecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+CampaignPlayer::CampaignPlayer(OnlineGame& game, Params params) : game_(game), params_(std::move(params)) {}
+
+WorldMapScene& CampaignPlayer::map() const {
+    return game_.scene<WorldMapScene>();
+}
+
+int CampaignPlayer::guardianLevel() const {
+    return game_.state.advbox.slot(1)["guardianLevel"].intOr(1);
+}
+
+void CampaignPlayer::startNewAccount() {
+    game_.play(1000);
+    game_.press("I Agree");
+    LoginScene& login = game_.scene<LoginScene>();
+    game_.fill(login.userNameField(), params_.accountName);
+    game_.fill(login.passwordField(), kPassword);
+    game_.fill(login.confirmPasswordField(), kPassword);
+    game_.click(game_.frame.translate("Register"));
+    game_.play(500);
+    game_.press("OK", 1000);  // no e-mail address
+    game_.press("OK", 2000);  // the patch notes
+    game_.click(game_.scene<MainMenuScene>().playButton());
+    if (!game_.reach(AdventureSlotsScene::kName)) throw std::runtime_error("the adventure slots did not come");
+    game_.play(1000);
+    game_.click(*game_.scene<AdventureSlotsScene>().slotButton(1));
+    if (!game_.reach(GuardianCreationScene::kName)) throw std::runtime_error("the guardian's creation did not come");
+    game_.play(1000);
+    GuardianCreationScene& creation = game_.scene<GuardianCreationScene>();
+    game_.click(creation.pathButton(params_.path));
+    game_.fill(creation.nameField(), params_.accountName);
+    game_.press("Start");
+    if (!game_.reach(WorldMapScene::kName)) throw std::runtime_error("the world map did not come");
+    game_.play(1500);
+    game_.closeLessons();
+}
+
+Vec2 CampaignPlayer::bringIntoView(Vec2 onScreen) {
+    const Size screen = game_.engine.window.contentSize();
+    const Vec2 centre{screen.width / 2, screen.height / 2};
+    const auto inView = [&](Vec2 point) {
+        return point.x > kViewMargin && point.x < screen.width - kViewMargin && point.y > kViewMargin &&
+               point.y < screen.height - kViewMargin;
+    };
+    if (inView(onScreen)) return onScreen;
+    // The drag starts on bare map, away from every flag.
+    std::vector<Vec2> flags;
+    for (int checkpoint = 0; checkpoint <= kLastMapCheckpoint; ++checkpoint) {
+        if (const Button* flag = map().flag(checkpoint)) flags.push_back(flag->contentBounds().centre());
+    }
+    Vec2 start = centre;
+    for (const Vec2 candidate : {centre, Vec2{centre.x, 200}, Vec2{centre.x, 520}, Vec2{300, centre.y}}) {
+        start = candidate;
+        if (std::ranges::none_of(flags, [&](Vec2 flag) { return (flag - candidate).length() < kClearOfFlags; })) break;
+    }
+    const Vec2 shift = centre - onScreen;
+    const int steps = std::max(1, static_cast<int>(shift.length() / kDragStep) + 1);
+    game_.engine.input.sendTouch(TouchPhase::Began, start);
+    for (int step = 1; step <= steps; ++step) {
+        game_.engine.input.sendTouch(TouchPhase::Moved, start + shift * (double(step) / steps));
+        game_.tick();
+    }
+    game_.engine.input.sendTouch(TouchPhase::Ended, start + shift);
+    game_.play(300);
+    return onScreen + shift;
+}
+
+bool CampaignPlayer::openCheckpoint(int checkpoint) {
+    const Button* flag = map().flag(checkpoint);
+    if (!flag) return false;
+    bringIntoView(flag->contentBounds().centre());
+    game_.click(*map().flag(checkpoint));
+    game_.play(1000);
+    game_.closeLessons();
+    const LevelPopup* popup = map().levelPopup();
+    return popup && popup->isShown() && popup->checkpointID() == checkpoint;
+}
+
+void CampaignPlayer::closePopup() {
+    game_.pressKey("escape");
+    game_.play(500);
+}
+
+std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel() {
+    for (const int checkpoint : params_.checkpoints) {
+        if (!map().flag(checkpoint) || !openCheckpoint(checkpoint)) continue;
+        const LevelPopup& popup = *map().levelPopup();
+        const CheckpointTable& table = map().library().checkpoint(checkpoint);
+        std::vector<std::string> ids;
+        for (const CheckpointLevel& level : table.levels) ids.push_back(level.id);
+        if (table.bossrun) ids.push_back(*table.bossrun);
+        for (std::size_t index = 0; index < popup.levelButtons().size() && index < ids.size(); ++index) {
+            const Ref<Button>& button = popup.levelButtons()[index];
+            const Ref<Image>& check = popup.checkMarks()[index];
+            if (button && button->isVisible && !(check && check->isVisible)) {
+                return NextLevel{.checkpoint = checkpoint, .button = index, .id = ids[index]};
+            }
+        }
+        closePopup();
+    }
+    return std::nullopt;
+}
+
+bool CampaignPlayer::startLevel(const NextLevel& level) {
+    if (!map().levelPopup() || !map().levelPopup()->isShown()) {
+        if (!openCheckpoint(level.checkpoint)) return false;
+    }
+    LevelPopup& popup = *map().levelPopup();
+    game_.click(*popup.levelButtons()[level.button]);
+    game_.play(500);
+    game_.click(*popup.startButton());
+    if (!game_.reach(BattleScene::kName)) return false;
+    game_.play(3000);
+    return true;
+}
+
+void CampaignPlayer::backToTheMap() {
+    game_.play(3000);  // the confirmation fills the bar
+    for (int popup = 0; popup < kMostEndPopups && game_.sceneName() != WorldMapScene::kName; ++popup) {
+        if (game_.findText("OK")) game_.press("OK", 2000);
+        game_.play(1000);
+    }
+    if (!game_.reach(WorldMapScene::kName)) throw std::runtime_error("the end of the level led not to the map");
+    game_.play(1500);
+    game_.closeLessons();
+}
+
+LevelOutcome CampaignPlayer::playLevel(const NextLevel& level) {
+    LevelOutcome outcome{.level = level.id, .checkpoint = level.checkpoint};
+    const auto start = std::chrono::steady_clock::now();
+    while (!outcome.won && outcome.tries < params_.mostTries) {
+        outcome.guardianLevel = guardianLevel();
+        if (!startLevel(level)) {
+            outcome.lastTry = "the battle did not start: " + testing::PrintToString(game_.shownTexts());
+            break;
+        }
+        ++outcome.tries;
+        LevelPlayer player(
+            game_, [this](double milliseconds) { game_.play(milliseconds); }, campaignPlan());
+        const LevelPlayer::Play result = player.play(true);
+        outcome.won = result.won;
+        outcome.gameSeconds += result.milliseconds / 1000;
+        outcome.lastTry = player.describe(result);
+        if (!result.ended) break;  // a battle that never ends would not end on another try either
+        backToTheMap();
+    }
+    outcome.wallSeconds = wallSecondsSince(start);
+    return outcome;
+}
+
+void CampaignPlayer::wearBetterGear() {
+    NavigationOverlay* column = shown<NavigationOverlay>(game_);
+    if (!column) return;
+    game_.click(column->guardianButton());
+    if (!game_.reach(GuardianMenuScene::kName)) throw std::runtime_error("the equipment screen did not open");
+    game_.play(1000);
+    game_.closeLessons();
+    GuardianMenu& menu = *game_.scene<GuardianMenuScene>().menu();
+    for (int slot = 1; slot <= GuardianMenu::kSlotCount; ++slot) {
+        const std::optional<Item> worn = menu.slot(slot).item;
+        game_.click(*menu.slot(slot).button);
+        game_.play(500);
+        if (worn && shown<ItemPopup>(game_)) game_.press(game_.frame.translate("Change"));
+        ItemSelectionPopup* list = shown<ItemSelectionPopup>(game_);
+        const std::vector<SelectionEntry>* entries = list ? &list->list().entries : nullptr;
+        std::optional<std::size_t> best;
+        double bestValue = worn ? getItemBaseValue(*worn) : 0;
+        for (std::size_t row = 0; entries && row < entries->size() && row < list->rows().size(); ++row) {
+            const SelectionEntry& entry = (*entries)[row];
+            if (entry.mayGoIntoSlot && getItemBaseValue(entry.item) > bestValue) {
+                best = row;
+                bestValue = getItemBaseValue(entry.item);
+            }
+        }
+        const Text* equip = best ? findLabel(*list->rows()[*best], game_.frame.translate("Equip")) : nullptr;
+        if (equip) {
+            game_.click(*equip);
+            game_.play(1500);
+            game_.closeLessons();
+        }
+        for (int guard = 0; guard < 3 && (shown<ItemPopup>(game_) || shown<ItemSelectionPopup>(game_)); ++guard) {
+            closePopup();
+        }
+        // The list stays off the popup stack: a tap on its shade, beside it, closes it.
+        if (const ItemSelectionPopup* open = shown<ItemSelectionPopup>(game_)) {
+            const Bounds bounds = open->contentBounds();
+            game_.click(Vec2{bounds.xMin / 2, game_.engine.window.contentSize().height / 2});
+            game_.play(1500);
+        }
+    }
+    spendTalentPoints();
+    // Whatever still lies over the screen goes with the deselect key, then the back button leads to the map.
+    for (int guard = 0; guard < 4 && game_.sceneName() == GuardianMenuScene::kName; ++guard) {
+        if (game_.frame.popups.top() || shown<ItemPopup>(game_) || shown<TalentPopup>(game_)) {
+            closePopup();
+            continue;
+        }
+        game_.click(game_.scene<GuardianMenuScene>().menu()->backButton());
+        game_.play(1000);
+    }
+    if (!game_.reach(WorldMapScene::kName)) {
+        throw std::runtime_error("the equipment screen led not to the map: " +
+                                 testing::PrintToString(game_.shownTexts()));
+    }
+    game_.play(1500);
+    game_.closeLessons();
+}
+
+void CampaignPlayer::spendTalentPoints() {
+    GuardianMenu& menu = *game_.scene<GuardianMenuScene>().menu();
+    game_.click(menu.talentsButton());
+    game_.play(800);
+    TalentPopup* popup = shown<TalentPopup>(game_);
+    if (!popup) return;
+    const auto subPaths = talentTree(popup->path());
+    for (std::size_t index = 0; index < subPaths.size() && popup->sheet().pointsLeft() > 0; ++index) {
+        popup->pressSubPath(index);
+        game_.tick();
+        for (bool bought = true; bought && popup->sheet().pointsLeft() > 0;) {
+            bought = false;
+            for (const TalentCell& talent : subPaths[index].cells) {
+                if (talent.isEmpty() || !popup->sheet().isAvailable(talent)) continue;
+                const int before = popup->sheet().pointsLeft();
+                game_.click(popup->icon(talent.name));
+                game_.click(popup->upgradeButton());
+                game_.tick();
+                if (popup->sheet().pointsLeft() < before) {
+                    bought = true;
+                    break;
+                }
+            }
+        }
+    }
+    game_.press("OK", 1500);
+    game_.closeLessons();
+}
+
+void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
+    while (const std::optional<NextLevel> level = nextLevel()) {
+        outcomes.push_back(playLevel(*level));
+        if (!outcomes.back().won) return;
+        wearBetterGear();
+    }
+}
+
+}  // namespace drunvald

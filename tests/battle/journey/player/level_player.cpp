@@ -1,0 +1,333 @@
+#include "tests/battle/journey/player/level_player.h"
+
+#include <algorithm>
+#include <limits>
+#include <span>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "battle/flow/level_flow.h"
+#include "board/stage/board.h"
+#include "board/stage/tower.h"
+#include "combat/world/monster.h"
+#include "content/ui/tiled_map.h"
+#include "guardian/guardian.h"
+#include "guardian/guardian_wheel.h"
+#include "hud/pause_sidebar.h"
+#include "hud/statusbar.h"
+#include "hud/upgrade_overlay.h"
+
+namespace drunvald {
+namespace {
+
+/// Game time a level may take at most before the journey calls it stuck.
+constexpr double kLongestLevel = 15 * 60 * 1000;
+constexpr double kStep = 500;
+/// A point this share of the screen's height away from its edges is in view, clear of the status bar and the wheel.
+constexpr double kViewMargin = 0.12;
+constexpr double kWheelShare = 0.2;
+constexpr double kButtonsShare = 0.12;
+/// The pause menu slides away in this time.
+constexpr double kSidebarSlide = 1000;
+/// A guardian that fell back goes to the front again with this share of its life.
+constexpr double kHealedEnough = 0.9;
+}  // namespace
+
+LevelPlan campaignPlan() {
+    return {.builds = {LevelPlayer::kArcher, LevelPlayer::kSniper},
+            .firstTowers = 12,
+            .mostTowers = 14,
+            .groundInTheSecondHalf = true,
+            .fallBackBelow = 0.6};
+}
+
+BattleScene& LevelPlayer::scene() const {
+    auto* battle = dynamic_cast<BattleScene*>(driver_.engine.scenes.current());
+    if (!battle) throw std::runtime_error("no battle is under way");
+    return *battle;
+}
+
+Vec2 LevelPlayer::onScreen(Vec2 mapPoint) const {
+    return scene().map().physicsGroup.localToContent(mapPoint);
+}
+
+std::optional<Vec2> LevelPlayer::inView(Vec2 mapPoint) {
+    const Size screen = driver_.engine.window.contentSize();
+    const double margin = kViewMargin * std::min(screen.width, screen.height);
+    // The wheel takes the right-hand fifth of the screen's lower half, the pause and speed buttons the top of its
+    // right edge.
+    const auto isClear = [&](Vec2 at) {
+        const bool inside =
+            at.x > margin && at.x < screen.width - margin && at.y > margin && at.y < screen.height - margin;
+        const bool onWheel = at.x > screen.width * (1 - kWheelShare) && at.y > screen.height / 2;
+        const bool onButtons = at.x > screen.width * (1 - kButtonsShare) && at.y < screen.height * kButtonsShare * 3;
+        return inside && !onWheel && !onButtons;
+    };
+    if (!isClear(onScreen(mapPoint))) {
+        scene().centreCameraOn(mapPoint);
+        driver_.tick();
+    }
+    // At the map's edge the camera stops, and the point may stay under the controls.
+    if (const Vec2 at = onScreen(mapPoint); isClear(at)) return at;
+    return std::nullopt;
+}
+
+void LevelPlayer::rightClick(Vec2 position) {
+    driver_.engine.input.sendMouse({.action = MouseAction::Down, .position = position, .isSecondaryButtonDown = true});
+    driver_.engine.input.sendMouse({.action = MouseAction::Up, .position = position});
+    driver_.tick();
+}
+
+void LevelPlayer::closeLessons() {
+    for (int guard = 0; guard < 10 && scene().frame.popups.top() && driver_.findText("OK"); ++guard) {
+        driver_.click("OK");
+    }
+}
+
+std::vector<Monster*> LevelPlayer::monsters() const {
+    std::vector<Monster*> found;
+    for (const Ref<BattleUnit>& unit : scene().field().monsters) {
+        if (auto* monster = dynamic_cast<Monster*>(unit.get()); monster && monster->isStanding()) {
+            found.push_back(monster);
+        }
+    }
+    return found;
+}
+
+std::vector<const PixelPath*> LevelPlayer::ways() const {
+    std::vector<const PixelPath*> found;
+    for (const SpawnPoint& spawn : scene().board()->grid.pathing().spawnPoints) {
+        for (const std::optional<PixelPath>& path : spawn.paths) {
+            if (path && !path->empty()) found.push_back(&*path);
+        }
+    }
+    return found;
+}
+
+std::vector<const BoardElement*> LevelPlayer::buildSpots() const {
+    std::vector<const BoardElement*> spots;
+    for (const Ref<BoardElement>& element : scene().board()->blocks()) {
+        if (element && element->id == kBuildingSpotId) spots.push_back(element.get());
+    }
+    return spots;
+}
+
+double LevelPlayer::reach() const {
+    return (findItemByID(plan_.builds.front())->tower->range + 0.5) * scene().blockSize();
+}
+
+Vec2 LevelPlayer::killingGround() const {
+    const std::vector<const BoardElement*> spots = buildSpots();
+    const double towerReach = reach();
+    std::optional<Vec2> best;
+    std::size_t most = 0;
+    for (const PixelPath* way : ways()) {
+        const std::size_t from = plan_.groundInTheSecondHalf ? way->size() / 2 : 0;
+        for (const Vec2 point : std::span(*way).subspan(from)) {
+            const auto covering = static_cast<std::size_t>(std::ranges::count_if(
+                spots, [&](const BoardElement* spot) { return (spot->position() - point).length() < towerReach; }));
+            if (!best || covering > most) {
+                most = covering;
+                best = point;
+            }
+        }
+    }
+    if (!best) throw std::runtime_error("the monsters have no way");
+    return *best;
+}
+
+std::vector<GridPos> LevelPlayer::spotsAround(Vec2 ground) const {
+    std::vector<const BoardElement*> spots = buildSpots();
+    std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return (spot->position() - ground).length(); });
+    std::vector<GridPos> cells;
+    for (const BoardElement* spot : spots) {
+        if (std::ranges::find(beyondReach_, spot->cell) == beyondReach_.end()) cells.push_back(spot->cell);
+    }
+    return cells;
+}
+
+LevelPlayer::Order LevelPlayer::order(GridPos cell, ElementId choice) {
+    BoardElement* element = scene().board()->getElementByCoordinates(cell);
+    const ElementRow* row = findItemByID(choice);
+    const CostRow* cost = row && row->costID ? findCostByID(*row->costID) : nullptr;
+    if (!element || !cost) return Order::Refused;
+    const double before = scene().metalScraps();
+    const std::optional<Vec2> at = inView(element->position());
+    if (!at) return Order::OutOfReach;
+    driver_.click(*at);
+    driver_.tick();
+    // The ring tells what is locked; the money only what is too dear for now.
+    const ChoiceControl* control = scene().upgradeOverlay()->choiceFor(choice);
+    const bool locked = control && control->lock && control->lock->isVisible;
+    const bool offered = control && control->group->isVisible && control->button->isVisible && !locked;
+    if (!offered || before < cost->metalScraps.value_or(0)) {
+        // A right click closes the ring; on the guardian it walks nowhere.
+        const Guardian* guardian = scene().guardian();
+        rightClick(onScreen(guardian && guardian->isAlive ? guardian->position() : element->position()));
+        return offered ? Order::TooDear : Order::Refused;
+    }
+    driver_.click(*control->button);
+    driver_.click(*control->toggle);
+    closeLessons();
+    // The guardian's bonuses may make the price another than the row's.
+    return scene().metalScraps() < before ? Order::Paid : Order::TooDear;
+}
+
+bool LevelPlayer::isUnderConstruction(GridPos cell) const {
+    return std::ranges::any_of(scene().board()->constructionBars(), [&](const ConstructionBar& bar) {
+        return bar.inUse && bar.baseElement && bar.baseElement->cell == cell;
+    });
+}
+
+LevelPlayer::Order LevelPlayer::upgrade(GridPos tower) {
+    // The ring of a tower going up offers no ranks yet.
+    if (isUnderConstruction(tower)) return Order::TooDear;
+    const BoardElement* element = scene().board()->getElementByCoordinates(tower);
+    const ElementRow* row = element ? findItemByID(element->id) : nullptr;
+    if (!row) return Order::Refused;
+    for (const ElementId next : row->upgrades) {
+        if (const Order done = order(tower, next); done == Order::Paid || done == Order::TooDear) return done;
+    }
+    return Order::Refused;
+}
+
+int LevelPlayer::castReadyAbilities() {
+    Guardian* guardian = scene().guardian();
+    GuardianWheel* wheel = scene().guardianWheel();
+    if (!guardian || !guardian->isAlive || !wheel || monsters().empty()) return 0;
+    int casts = 0;
+    for (int slot = 1; slot <= AbilityWheel::kSlotCount; ++slot) {
+        const Ability* ability = wheel->wheel()->abilityInSlot(slot);
+        if (!ability || wheel->wheel()->isCooldownVisible(slot) || !wheel->isButtonEnabled(*ability)) continue;
+        driver_.pressKey(scene().frame.state.databox["key_ability" + std::to_string(slot)].stringOr(""));
+        // The last monster may have fallen between the look and the key.
+        if (std::vector<Monster*> near = monsters(); guardian->itemOnCursor() && !near.empty()) {
+            std::ranges::sort(near, {}, [&](const Monster* monster) {
+                return (monster->position() - guardian->position()).length();
+            });
+            driver_.click(onScreen(near.front()->position()));
+        }
+        if (wheel->wheel()->isCooldownVisible(slot)) ++casts;
+    }
+    return casts;
+}
+
+LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
+    Play result;
+    topped_.clear();
+    beyondReach_.clear();
+    fallingBack_ = false;
+    std::size_t wayCount = ways().size();
+    Vec2 ground = killingGround();
+    std::vector<GridPos> towers;
+    for (; result.milliseconds < kLongestLevel; result.milliseconds += kStep) {
+        closeLessons();
+        if (scene().flow()->levelEnd.hasEnded()) {
+            result.ended = true;
+            result.won =
+                scene().field().monsters.empty() && scene().scores().remainingLives > 0 && scene().isGuardianAlive();
+            return result;
+        }
+        if (!act && scene().tutorialOngoing()) {
+            driver_.click(*scene().statusbar().findItemByID(CounterId::Wave)->image);
+        }
+        if (stopWhen && stopWhen()) return result;
+        // A change of the level's timeline may open new ways, and with them another killing ground.
+        if (const std::size_t now = ways().size(); now != wayCount) {
+            wayCount = now;
+            ground = killingGround();
+        }
+        // A tap meant for the map may have met the pause button, whose menu then holds the battle.
+        if (const PauseSidebar* menu = scene().sidebar(); act && menu && menu->isShown() && menu->resumeButton()) {
+            driver_.click(*menu->resumeButton());
+            driver_.wait(kSidebarSlide);
+        }
+        if (act && !scene().isPaused()) {
+            hideTheChat();
+            buildOrUpgrade(ground, towers, result);
+            holdTheGround(ground, towers.size());
+            result.casts += castReadyAbilities();
+        }
+        wait_(kStep);
+    }
+    return result;
+}
+
+void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result) {
+    const auto rising = std::ranges::find_if(towers, [&](GridPos cell) { return !topped_[{cell.i, cell.j}]; });
+    const std::vector<GridPos> spots = spotsAround(ground);
+    const bool mayBuild = !spots.empty() && towers.size() < plan_.mostTowers;
+    // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
+    // on instead.
+    if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
+        const ElementId kind = plan_.builds[towers.size() % plan_.builds.size()];
+        switch (order(spots.front(), kind)) {
+            case Order::Paid:
+                towers.push_back(spots.front());
+                ++result.built;
+                break;
+            case Order::OutOfReach: beyondReach_.push_back(spots.front()); break;
+            case Order::Refused:
+            case Order::TooDear: break;
+        }
+    } else if (rising != towers.end()) {
+        switch (upgrade(*rising)) {
+            case Order::Paid: ++result.upgraded; break;
+            case Order::Refused:
+            case Order::OutOfReach: topped_[{rising->i, rising->j}] = true; break;
+            case Order::TooDear: break;
+        }
+    }
+}
+
+Vec2 LevelPlayer::quietestPoint() const {
+    const std::vector<Monster*> near = monsters();
+    const auto distanceToMonsters = [&](Vec2 point) {
+        double least = std::numeric_limits<double>::max();
+        for (const Monster* monster : near) least = std::min(least, (monster->position() - point).length());
+        return least;
+    };
+    Vec2 best = scene().guardian()->position();
+    double farthest = distanceToMonsters(best);
+    for (const PixelPath* way : ways()) {
+        for (const Vec2 point : *way) {
+            if (const double away = distanceToMonsters(point); away > farthest) {
+                farthest = away;
+                best = point;
+            }
+        }
+    }
+    return best;
+}
+
+void LevelPlayer::hideTheChat() {
+    const ChatPanel* chat = scene().chat();
+    const Guardian* guardian = scene().guardian();
+    if (!chat || !chat->isVisible || !guardian || !guardian->isAlive) return;
+    driver_.pressKey(scene().frame.state.databox["key_hide_chat"].stringOr(""));
+}
+
+void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
+    const Guardian* guardian = scene().guardian();
+    if (!guardian || !guardian->isAlive || towers < 2) return;
+    const double life = guardian->maxHp > 0 ? guardian->hp / guardian->maxHp : 1;
+    if (plan_.fallBackBelow > 0 && life < plan_.fallBackBelow) fallingBack_ = true;
+    if (fallingBack_ && life >= kHealedEnough) fallingBack_ = false;
+    const Vec2 goal = fallingBack_ ? quietestPoint() : ground;
+    const double away = (onScreen(guardian->position()) - onScreen(goal)).length();
+    if (scene().tutorialOngoing() || away > scene().blockSize()) {
+        if (const std::optional<Vec2> at = inView(goal)) rightClick(*at);
+    }
+}
+
+std::string LevelPlayer::describe(const Play& result) const {
+    return fmt::format(
+        "built {}, upgraded {}, casts {}, wave {}, monsters {}, lives {}, guardian alive {}, paused {} ({} holds), "
+        "tutorial {}, texts {}",
+        result.built, result.upgraded, result.casts, scene().currentWave().index, monsters().size(),
+        scene().scores().remainingLives, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(),
+        scene().tutorialOngoing(), testing::PrintToString(driver_.shownTexts()));
+}
+
+}  // namespace drunvald

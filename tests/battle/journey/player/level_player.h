@@ -1,0 +1,114 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/battle_scene.h"
+#include "combat/world/monster.h"
+#include "tests/support/test_driver.h"
+
+namespace drunvald {
+
+/// What a `LevelPlayer` builds: the kinds of new towers in turn, and how many it builds before it upgrades.
+struct LevelPlan {
+    std::vector<ElementId> builds = {1001};  ///< The archer.
+    std::size_t firstTowers = 2;
+    std::size_t mostTowers = 8;
+    /// Seeks the killing ground only on the second half of each way, where later ways join and the monsters have
+    /// passed most towers.
+    bool groundInTheSecondHalf = false;
+    /// Below this share of its life the guardian walks to the point of the ways farthest from every monster until it
+    /// has healed; at 0 it holds the ground whatever its life.
+    double fallBackBelow = 0;
+};
+
+/// How a player plays the campaign's levels: archers and snipers round the killing ground, a dozen before any goes up
+/// a rank, since a new tower buys as much damage for its price as a rank does and reaches more of the way; the
+/// guardian stands where later ways join, and heals away from the monsters when its life runs low.
+LevelPlan campaignPlan();
+
+/// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
+/// clicks and the keys of the wheel, on whatever battle scene is current. The battle's own journeys, the journeys over
+/// the network and the campaign share it; each hands in how its game lets time pass.
+class LevelPlayer {
+public:
+    static constexpr ElementId kArcher = 1001;
+    static constexpr ElementId kArcherII = 1003;
+    static constexpr ElementId kSniper = 1002;
+
+    using Plan = LevelPlan;
+
+    struct Play {
+        int built = 0;
+        int upgraded = 0;
+        int casts = 0;
+        bool won = false;
+        bool ended = false;
+        /// Game time from the first look to the end.
+        double milliseconds = 0;
+    };
+
+    /// What came of an order on the ring: refused where the ring offers no such choice, out of reach where the element
+    /// stays under the controls.
+    enum class Order { Paid, TooDear, Refused, OutOfReach };
+
+    LevelPlayer(TestDriver& driver, std::function<void(double)> wait, Plan plan = {})
+        : driver_(driver), wait_(std::move(wait)), plan_(std::move(plan)) {}
+
+    /// Builds towers of the plan around the killing ground, then takes each up the ranks that its ring offers unlocked
+    /// as money allows, the lowest first, and builds more once none can rise further; keeps the guardian on the
+    /// killing ground whatever its life, as a new player does, and casts whatever is ready, until the level ends or
+    /// `stopWhen` says so. Without `act` it only taps the wave button, which ends the lessons' hold on the waves.
+    Play play(bool act, const std::function<bool()>& stopWhen = {});
+    std::string describe(const Play& result) const;
+
+    BattleScene& scene() const;
+    Vec2 onScreen(Vec2 mapPoint) const;
+    /// Where the point stands on the screen, after the camera has gone to it if it stood near the edge, under the
+    /// controls or beyond; nothing when it stays under them.
+    std::optional<Vec2> inView(Vec2 mapPoint);
+    void rightClick(Vec2 position);
+    void closeLessons();
+    /// The point of the monsters' ways that most build spots reach: there the guardian holds the monsters under the
+    /// towers.
+    Vec2 killingGround() const;
+    /// The free build spots that a tap can reach, the nearest to the point first.
+    std::vector<GridPos> spotsAround(Vec2 ground) const;
+    /// Taps the element, then the ring's choice and its check mark.
+    Order order(GridPos cell, ElementId choice);
+    std::vector<Monster*> monsters() const;
+
+private:
+    /// Every way of every spawn point that the board holds now.
+    std::vector<const PixelPath*> ways() const;
+    std::vector<const BoardElement*> buildSpots() const;
+    /// How far the first kind of the plan reaches, from the middle of its cell.
+    double reach() const;
+    /// Presses the key of every ability that is ready; a targeted one is released on the monster nearest the guardian.
+    int castReadyAbilities();
+    void buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result);
+    bool isUnderConstruction(GridPos cell) const;
+    /// Takes the tower one rank up, along the first of its upgrades that the ring offers unlocked.
+    Order upgrade(GridPos tower);
+    /// The chat lies over a corner of the map, and a tap there would reach it, not the map: its key hides it.
+    void hideTheChat();
+    /// The point of the ways that lies farthest from every monster: there a hurt guardian heals out of the fight.
+    Vec2 quietestPoint() const;
+    /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
+    /// whenever a fight has drawn it away. With a plan that falls back, a hurt guardian heals away from the fight.
+    void holdTheGround(Vec2 ground, std::size_t towers);
+
+    TestDriver& driver_;
+    std::function<void(double)> wait_;
+    Plan plan_;
+    /// The towers whose ring offers no further rank, by cell.
+    std::map<std::pair<int, int>, bool> topped_;
+    /// Build spots that stay under the controls wherever the camera goes.
+    std::vector<GridPos> beyondReach_;
+    /// Whether the guardian is away to heal.
+    bool fallingBack_ = false;
+};
+
+}  // namespace drunvald
