@@ -96,7 +96,7 @@ std::vector<std::string> gearAchievements(const WornGear& gear) {
     std::vector<std::string> earned;
     for (std::string_view id : wornItemAchievements(gear.totals, gear.worn, gear.itemCount)) earned.emplace_back(id);
     // The full sets come before the set part.
-    std::ranges::stable_partition(earned, [](const std::string& id) { return id != kSetPiece; });
+    std::stable_partition(earned.begin(), earned.end(), [](const std::string& id) { return id != kSetPiece; });
     return earned;
 }
 
