@@ -123,6 +123,8 @@ void battleTick(benchmark::State& state) {
     for ([[maybe_unused]] auto run : state) {
         arena.engine.tick();
         arena.board.performAction();
+        // Up to the count from before the frame: monsters spawned during it act from the next one.
+        // NOLINTNEXTLINE(modernize-loop-convert)
         for (std::size_t index = 0, standing = field.monsters.size(); index < standing; ++index) {
             if (auto* monster = dynamic_cast<Monster*>(field.monsters[index].get())) monster->performAction();
         }
