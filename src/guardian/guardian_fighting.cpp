@@ -228,8 +228,6 @@ void GuardianFighting::landBlow(const Ref<BattleUnit>& target) {
     if (g.stats.rage_on_Hit > 0) addRage(g.stats.rage_on_Hit);
 }
 
-// The analyzer loses track of the kill handler's capture inside the shot and reports a leak that is not there.
-// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void GuardianFighting::shootBolt(const Ref<BattleUnit>& target) {
     Guardian& g = guardian_;
     if (!g.field) return;
@@ -244,7 +242,6 @@ void GuardianFighting::shootBolt(const Ref<BattleUnit>& target) {
                               .onKill = killHandler()};
     g.field->launcher->launch(bolt);
 }
-// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 // Enemies
 
