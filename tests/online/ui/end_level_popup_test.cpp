@@ -304,8 +304,10 @@ TEST_F(EndLevelTest, PicturesOfAWinAndALoss) {
             state.databox.set("language", language);
             engine.window.reportChange(size, WindowMode::Normal);
             tick();
+            constexpr int kDrops = 7;
             std::vector<Item> drops;
-            for (int i = 0; i < 7; ++i) drops.push_back(craftNewItem(1 + i % 5, 1, 1 + i % 5, 1 + i % 3));
+            drops.reserve(kDrops);
+            for (int i = 0; i < kDrops; ++i) drops.push_back(craftNewItem(1 + i % 5, 1, 1 + i % 5, 1 + i % 3));
             EndLevelPopup& won =
                 win({.startLvl = 2, .startExpProgress = 0.3, .drops = drops, .saveLevelText = "caves1d2"});
             answer("SUCCESS;DIA170;XG180;EXP40;LVL3;");
