@@ -3,8 +3,8 @@
 #include "content/ui/tiled_map.h"
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
-#include "tests/hud/battlefield_backdrop.h"
 #include "tests/hud/overlay_fixture.h"
+#include "tests/support/battlefield_backdrop.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {

@@ -3,7 +3,7 @@
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
 #include "hud/statusbar.h"
-#include "tests/hud/battlefield_backdrop.h"
+#include "tests/support/battlefield_backdrop.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {

@@ -1,6 +1,7 @@
 #include "guardian/ui/ability_wheel.h"
 
 #include "tests/guardian/ui/wheel_doubles.h"
+#include "tests/support/battlefield_backdrop.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/screenshots.h"
 
@@ -245,16 +246,6 @@ protected:
     AbilityWheelSceneTest() { state.databox.set("language", GetParam()); }
     ~AbilityWheelSceneTest() override { engine.shutDown(); }
 
-    void layGrass() {
-        constexpr double kTile = 128;
-        const auto centre = [](int index) { return (index + 0.5) * kTile; };
-        for (int column = 0; centre(column) < frame.screen.width() + kTile; ++column) {
-            for (int row = 0; centre(row) < frame.screen.height() + kTile; ++row) {
-                engine.root.add<Image>("images/tiles/42.png", square(kTile), Vec2{centre(column), centre(row)});
-            }
-        }
-    }
-
     GameState state{fakes.system};
     Frame frame{engine, state};
     FakeWheelOwner owner{{{"Stasis", 1}, {"Stun Bomb", 2}, {"Clockwork", 1}, {"Auto Turret", 1}}};
@@ -262,7 +253,7 @@ protected:
 };
 
 TEST_P(AbilityWheelSceneTest, TheWheelFitsTheCornerWithItsLabels) {
-    layGrass();
+    layGrass(engine.root, frame.screen.size());
     AbilityWheel& wheel = engine.root.add<AbilityWheel>(frame, owner, keys);
     wheel.show();
     wheel.startCooldown(owner.ability("Stasis"));
