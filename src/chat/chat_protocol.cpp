@@ -22,6 +22,12 @@ std::optional<int> wholeNumber(std::string_view text) {
     return value;
 }
 
+/// Messages are counted from 0 up. A negative count is refused, since the lines of a reply are numbered back from it.
+std::optional<int> messageId(std::string_view text) {
+    const std::optional<int> id = wholeNumber(text);
+    return id && *id >= 0 ? id : std::nullopt;
+}
+
 std::vector<std::string> fieldsAfter(std::string_view reply, std::string_view word) {
     return splitChatText(reply.substr(word.size()), kFieldSeparator);
 }
@@ -130,7 +136,7 @@ ChatReplyEffect ChatSession::entered(const std::vector<std::string>& fields, Tim
         active_ = chats_.size() - 1;
     }
     ChatRecord& chat = chats_[*active_];
-    chat.curMsgID = fields.size() > 2 ? wholeNumber(fields[2]).value_or(0) : 0;
+    chat.curMsgID = fields.size() > 2 ? messageId(fields[2]).value_or(0) : 0;
     if (fields.size() > 3) chat.timeoffset = chatTimeOffset(fields[3], local);
     std::vector<std::string> lines;
     if (*id == kPrivateChatId) {
@@ -180,7 +186,7 @@ ChatReplyEffect ChatSession::messagesTaken(const std::vector<std::string>& field
         return effect;
     }
     ChatRecord* chat = activeChat();
-    const auto newest = wholeNumber(fields[0]);
+    const auto newest = messageId(fields[0]);
     if (!chat || chatId != chat->id || !newest) return effect;
     const int count = static_cast<int>(fields.size()) - 2;
     for (int k = 1; k <= count; ++k) {

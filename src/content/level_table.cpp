@@ -16,6 +16,11 @@ constexpr std::array<std::string_view, 17> kCellKeys{"I",    "id",      "R",    
                                                      "subR", "subRot",  "SX",      "subX", "subRX", "subRotX",
                                                      "type", "mIsUnit", "sIsUnit", "rank", "lvl"};
 
+/// A recipe's budget is spent one monster at a time, so it must stay a count that a wave can hold: far above any wave
+/// of the campaign, far below one that would never end.
+constexpr double kMostWaveDifficulty = 100'000;
+constexpr int kMostSubWaves = 100;
+
 /// The keys of a later state carry its timeline index: "I3", "R3".
 CellState readCellState(const TableNode& table, const std::string& index) {
     CellState state;
@@ -79,7 +84,13 @@ WaveRecipe readRecipe(const TableNode& table) {
     table.allowOnly({"totalDif", "wvs", "delay", "waveDifficulty", "waveRobustness", "boss", "ignoreTypes"});
     WaveRecipe recipe;
     table.read("totalDif", recipe.totalDif);
+    if (!(recipe.totalDif >= 0 && recipe.totalDif <= kMostWaveDifficulty)) {
+        table.at("totalDif").fail(fmt::format("a recipe's difficulty lies between 0 and {}", kMostWaveDifficulty));
+    }
     table.read("wvs", recipe.wvs);
+    if (recipe.wvs < 0 || recipe.wvs > kMostSubWaves) {
+        table.at("wvs").fail(fmt::format("a recipe has between 0 and {} sub-waves", kMostSubWaves));
+    }
     table.read("delay", recipe.delay);
     table.read("waveDifficulty", recipe.waveDifficulty);
     table.read("waveRobustness", recipe.waveRobustness);

@@ -68,6 +68,13 @@ TEST_F(ChatSessionTest, NewLinesOfTheActiveChatAreAddedAndOthersDropped) {
     EXPECT_EQ(session.activeChat()->curMsgID, 232);
     EXPECT_TRUE(session.onReply("MSGOK", kNoon).endPause);
     EXPECT_TRUE(session.onReply("MSGOKjunk||17||" + line(4, "z"), kNoon).newLines.empty());
+    EXPECT_TRUE(session.onReply("MSGOK-2147483648||17||" + line(4, "z"), kNoon).newLines.empty());
+    EXPECT_EQ(session.activeChat()->curMsgID, 232);
+
+    // Messages count from 0, and the lines of a reply are numbered back from its newest.
+    session.onReply("ENTERED17||1||-2147483648||2024-05-01 12:01&&System||" + line(5, "w"), kNoon);
+    EXPECT_EQ(session.activeChat()->curMsgID, 0);
+    EXPECT_EQ(session.shownLines(), std::vector<std::string>{line(5, "w")});
 }
 
 // Every answer to a send lets fetching go on; only a refusal says so.

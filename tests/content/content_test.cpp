@@ -61,9 +61,17 @@ TEST(LevelTable, ReadsCellsWithTheirTimelineAndSkipsComments) {
 }
 
 TEST(LevelTable, ABrokenTableNamesItsFileAndLine) {
-    const std::vector<std::string> broken{
-        "mony = 1 }", "money = 1.5 }",      "money = \"1 }", "money = run() }",
-        "money = 1",  "map = 1, map = 2 }", "--[[ }",        "types = " + std::string(100000, '{')};
+    const std::vector<std::string> broken{"mony = 1 }",
+                                          "money = 1.5 }",
+                                          "money = \"1 }",
+                                          "money = run() }",
+                                          "money = 1",
+                                          "map = 1, map = 2 }",
+                                          "--[[ }",
+                                          "types = " + std::string(100000, '{'),
+                                          "wavegenerator = { { totalDif = 1e300 } } }",
+                                          "wavegenerator = { { totalDif = -1 } } }",
+                                          "wavegenerator = { { wvs = 1000000000 } } }"};
     for (const std::string& rest : broken) {
         try {
             readLevel(TableNode::parse("return {\n" + rest, "a.table"));

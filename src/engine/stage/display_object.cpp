@@ -106,6 +106,10 @@ DisplayObject::TouchListeners& DisplayObject::touchListeners() {
     return extras().touch;
 }
 
+bool DisplayObject::hearsTouches() const {
+    return extras_ && (!extras_->touch.empty() || !extras_->tap.empty());
+}
+
 DisplayObject::TapListeners& DisplayObject::tapListeners() {
     return extras().tap;
 }

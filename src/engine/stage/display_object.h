@@ -111,6 +111,8 @@ public:
     void onTouch(TouchListeners::Callback listener) { touchListeners().add(*this, std::move(listener)); }
     void onTap(TapListeners::Callback listener) { tapListeners().add(*this, std::move(listener)); }
     void onMouse(MouseListeners::Callback listener) { mouseListeners().add(*this, std::move(listener)); }
+    /// Whether any touch or tap listener waits on the object: what a finger can press.
+    bool hearsTouches() const;
     /// Keeps touches and taps from what lies below.
     void swallowTouches();
     /// Calls back when the object is removed, by itself or with an ancestor, if `owner` still exists then.

@@ -39,7 +39,6 @@ constexpr double kDropViewWidth = 0.4;  ///< Of the screen width.
 constexpr double kDropViewHeight = 0.29;
 constexpr double kDropMargin = 20;
 constexpr double kDropSpacing = 8;
-constexpr double kDropBottomRoom = 60;
 
 constexpr int kFireworks = 4;
 constexpr int kFireworkFrames = 24;

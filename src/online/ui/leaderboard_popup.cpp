@@ -1,5 +1,8 @@
 #include "online/ui/leaderboard_popup.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/json.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
@@ -60,7 +63,10 @@ LeaderboardPopup* LeaderboardPopup::displayLeaderboard(Frame& frame, Group& view
     const auto indices = parseJson(adventure["leaderboard_indices"].stringOr(""));
     if (!entries || !indices || !indices->isArray()) return nullptr;
     const Value::Array& list = indices->items();
-    const int firstRank = list.empty() ? kUnrankedStart : toInt(list.front().numberOr(0));
+    // The server may name any first rank; the last row's must still be a number.
+    const int laterRows = std::max(static_cast<int>(entries->size()) - 1, 0);
+    const int lastFirstRank = std::numeric_limits<int>::max() - laterRows;
+    const int firstRank = list.empty() ? kUnrankedStart : std::min(toInt(list.front().numberOr(0)), lastFirstRank);
     Group& parent = params.g ? *params.g : view;
     const bool showNow = params.show;
     auto& popup = parent.add<LeaderboardPopup>(frame, std::move(*entries), firstRank, std::move(params));

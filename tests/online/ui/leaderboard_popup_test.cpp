@@ -61,6 +61,7 @@ TEST_F(LeaderboardTest, LaterRanksAreAllPlainAndUnreadableBoardsShowNothing) {
     popup->hide();
     tick();
     EXPECT_EQ(display("[]")->ranks().front(), -1000);
+    EXPECT_EQ(display("[2147483647]")->ranks().back(), 2147483647) << "the last row's rank is the highest there is";
     for (const char* bad : {"", "[1", "{}"}) EXPECT_EQ(display(bad), nullptr) << bad;
     state.advbox.slot(1).set("leaderboard", R"([{"ID":1})");
     EXPECT_EQ(display("[1]"), nullptr);
