@@ -107,7 +107,7 @@ int run(const Options& options, const char* argv0) {
     std::jthread watcher = stopOnSignal(listener, signals);
     listener.serve();
     // Wakes the watcher when the listener ended for another reason.
-    pthread_kill(watcher.native_handle(), SIGTERM);
+    pthread_kill(watcher.native_handle(), SIGINT);
     return EXIT_SUCCESS;
 }
 

@@ -6,6 +6,7 @@
 #include "board/stage/tower.h"
 #include "combat/world/monster.h"
 #include "frame/state/game_state.h"
+#include "tests/board/stage/board_fakes.h"
 #include "tests/fakes/fake_system.h"
 #include "tests/fakes/fake_window.h"
 
@@ -23,39 +24,6 @@ struct NoLauncher final : ProjectileLauncher {
     int shots = 0;
 };
 
-struct Owner final : TowerOwner {
-    bool isAlive() const override { return true; }
-    TowerBonuses towerBonuses() const override { return {}; }
-    double refundMultiplier() const override { return 0.5; }
-    double costMultiplier() const override { return 1; }
-    double constructionSpeed() const override { return 0; }
-    double maxRage() const override { return 100; }
-    void countTowerProjectiles(int) override {}
-    void select() override {}
-    void deselect() override {}
-};
-
-struct Scene final : BoardHost {
-    bool isAlive() const override { return true; }
-    double metalScraps() const override { return metal; }
-    void setMetalScraps(double value) override { metal = value; }
-    double diamonds() const override { return 0; }
-    void setDiamonds(double) override {}
-    double gameSpeed() const override { return 1; }
-    void nextWave() override {}
-    void skipFpsChecks(int) override {}
-    void saveTown() override {}
-    void updateBuilding(const Value&) override {}
-    double metal = 1e9;
-};
-
-struct Overlay final : SelectionListener {
-    void elementSelected(BoardElement&, std::optional<Vec2>) override {}
-    bool elementDeselected() override { return false; }
-    bool isButton(Vec2, Vec2) const override { return false; }
-    void showInfo(const BoardElement*) override {}
-};
-
 struct NoCounters final : CounterSink {
     void update(const CounterUpdate&) override {}
 };
@@ -63,6 +31,8 @@ struct NoCounters final : CounterSink {
 constexpr int kTowers = 60;
 constexpr double kCell = 80;
 constexpr int kRounds = 40;
+/// Every tower of the road is bought.
+constexpr double kEnoughMetal = 1e9;
 
 /// A road of sixty towers of every kind, between a spawn cell and an exit, with no window.
 struct Arena {
@@ -78,6 +48,7 @@ struct Arena {
     }
 
     Arena() {
+        scene.metal = kEnoughMetal;
         multipliers.update({});
         constexpr std::array kKinds = {1001, 1005, 1006, 1008, 1023, 1026, 1029, 1035, 1038, 1041};
         for (int i = 2; i <= kTowers + 1; ++i) {
@@ -111,9 +82,9 @@ struct Arena {
     SpriteCatalogue sprites;
     ServerMultipliers multipliers;
     QuietHost host;
-    Owner owner;
-    Scene scene;
-    Overlay overlay;
+    FakeOwner owner;
+    FakeBoardHost scene;
+    FakeSelection overlay;
     NoCounters counters;
     int serial = 0;
     BoardPlan plan = roadPlan();
@@ -152,6 +123,8 @@ void battleTick(benchmark::State& state) {
     for ([[maybe_unused]] auto run : state) {
         arena.engine.tick();
         arena.board.performAction();
+        // Up to the count from before the frame: monsters spawned during it act from the next one.
+        // NOLINTNEXTLINE(modernize-loop-convert)
         for (std::size_t index = 0, standing = field.monsters.size(); index < standing; ++index) {
             if (auto* monster = dynamic_cast<Monster*>(field.monsters[index].get())) monster->performAction();
         }

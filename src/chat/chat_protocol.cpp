@@ -190,7 +190,7 @@ ChatReplyEffect ChatSession::messagesTaken(const std::vector<std::string>& field
     if (!chat || chatId != chat->id || !newest) return effect;
     const int count = static_cast<int>(fields.size()) - 2;
     for (int k = 1; k <= count; ++k) {
-        const std::string& line = fields[static_cast<size_t>(k + 1)];
+        const std::string& line = fields[static_cast<size_t>(k) + 1];
         chat->messages[*newest - count + k] = line;
         effect.newLines.push_back(line);
     }

@@ -191,7 +191,7 @@ std::string LevelEditor::saveLevel(bool blank, bool write) {
         // A level played on its checkpoint's board may still lack a file: it gets one with the board alone.
         log.info("The level {} is written afresh: {}", params_.levelId, error.what());
     }
-    const std::string text =
+    std::string text =
         levelText(level, boardPlan(),
                   {.levelId = params_.levelId, .blank = blank, .waveCount = waveCount(), .maxWaves = maxWaves_});
     if (write) {

@@ -231,16 +231,16 @@ void GuardianFighting::landBlow(const Ref<BattleUnit>& target) {
 void GuardianFighting::shootBolt(const Ref<BattleUnit>& target) {
     Guardian& g = guardian_;
     if (!g.field) return;
-    g.field->launcher->launch(
-        {.from = {g.x + kWandMuzzleAhead * g.size * g.lastDirection, g.y - kWandMuzzleUp * g.size},
-         .size = kBoltSize * g.size,
-         .projectileID = g.stats.rangedAttackID,
-         .target = target,
-         .attacker = attackerRef(g),
-         .enemies = &g.field->monsters,
-         .damage = static_cast<double>(g.random().whole(g.stats.minDamage, g.stats.maxDamage)),
-         .displayDamage = g.field->display.isHeroDamageOn,
-         .onKill = killHandler()});
+    const ProjectileShot bolt{.from = {g.x + kWandMuzzleAhead * g.size * g.lastDirection, g.y - kWandMuzzleUp * g.size},
+                              .size = kBoltSize * g.size,
+                              .projectileID = g.stats.rangedAttackID,
+                              .target = target,
+                              .attacker = attackerRef(g),
+                              .enemies = &g.field->monsters,
+                              .damage = static_cast<double>(g.random().whole(g.stats.minDamage, g.stats.maxDamage)),
+                              .displayDamage = g.field->display.isHeroDamageOn,
+                              .onKill = killHandler()};
+    g.field->launcher->launch(bolt);
 }
 
 // Enemies

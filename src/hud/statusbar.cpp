@@ -98,7 +98,7 @@ StatusbarCounter* Statusbar::findItemByID(std::optional<CounterId> id) {
 }
 
 std::string Statusbar::counterText(const StatusbarCounter& counter) const {
-    const std::string value = displayNumber(roundHalfUp(counter.value));
+    std::string value = displayNumber(roundHalfUp(counter.value));
     if (!counter.maximum) return value;
     if (*counter.maximum < counter.value) return kLastWave;
     return value + "/" + displayNumber(*counter.maximum);

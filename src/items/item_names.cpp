@@ -52,7 +52,7 @@ std::string getItemName(const GameState& state, const Item& item) {
 std::string getItemShortName(const GameState& state, const Item& item) {
     const Texts& texts = state.texts;
     if (!item.subType()) return texts.translate(item.type().name);
-    const std::string subType = texts.translate(item.subType()->name);
+    std::string subType = texts.translate(item.subType()->name);
     switch (item.type().itemClass) {
         case ItemClass::Armour: return subType + " " + texts.translate(item.type().name);
         case ItemClass::Recipe: return subType + ", " + texts.translate(alloyWordOf(item));

@@ -145,8 +145,8 @@ bool ArrangementUpload::mirrorBuildings() {
         const std::string townKey = place.townPrefix();
         const std::string lookupKey = place.lookupPrefix();
         const auto pair = [&](const BuildingField& field, const std::string& k) {
-            const std::string lookupName = lookupKey + std::string(field.wire) + k;
-            changed = mirror(lookupName, slotValue(town[townKey + std::string(field.suffix) + k])) || changed;
+            const std::string lookupName = fmt::format("{}{}{}", lookupKey, field.wire, k);
+            changed = mirror(lookupName, slotValue(town[fmt::format("{}{}{}", townKey, field.suffix, k)])) || changed;
         };
         for (const BuildingField& field : kBuildingInventories) {
             pair(field, "");

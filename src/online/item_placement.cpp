@@ -244,8 +244,8 @@ void ItemPlacement::placeInBuildings(const Value& arrangement, AssignedCounts& a
         const std::string lookupKey = place.lookupPrefix();
         const auto store = [&](const BuildingField& field, const std::string& k, const Value& entry, bool keepCount) {
             const std::string reference = entry.toText();
-            lookup.addToBoxNoSaving(lookupKey + std::string(field.wire) + k, reference);
-            town.addToBoxNoSaving(townKey + std::string(field.suffix) + k,
+            lookup.addToBoxNoSaving(fmt::format("{}{}{}", lookupKey, field.wire, k), reference);
+            town.addToBoxNoSaving(fmt::format("{}{}{}", townKey, field.suffix, k),
                                   resolveItemReference(reference, lookup, assigned, keepCount));
         };
         for (const BuildingField& field : kBuildingInventories) {

@@ -63,7 +63,7 @@ std::string bagReference(std::string_view itemString, bool markLock) {
 
 std::string slotReference(const Value& boxValue) {
     if (!boxValue.isString()) return boxValue.toText();
-    const std::string text = boxValue.toText();
+    std::string text = boxValue.toText();
     const auto uid = itemField(text, "YD");
     if (!uid || uid->empty() || *uid == "0") return text;
     return bagReference(text);

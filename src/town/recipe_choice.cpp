@@ -19,7 +19,7 @@ RecipeChoice RecipeChoice::forBuilding(const TownBuilding& building, const Stora
                         .highestTier = building.lvl + 1};
     const std::string name = building.name();
     for (int slot = 1; slot <= kMostRecipeSlots; ++slot) {
-        const std::string key = TownBox::key(name, "_recipe", slot);
+        const std::string key = TownBox::key(name, building_keys::kRecipe, slot);
         const Value& text = town[key];
         if (text.isNull() || text.toText().empty()) {
             choice.targetKey = key;

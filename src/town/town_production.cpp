@@ -12,15 +12,15 @@
 namespace drunvald {
 namespace {
 
-constexpr std::string_view kInput = "_inputInv";
-constexpr std::string_view kOutput = "_outputInv";
-constexpr std::string_view kOverfilled = "_outputInvOverfilled";
-constexpr std::string_view kProcessing = "_processingInv";
-constexpr std::string_view kProduct = "_itemTobeProduced1";
-constexpr std::string_view kFusion = "_fusionInv";
-constexpr std::string_view kStart = "_processingStartTime";
-constexpr std::string_view kInfinite = "_processingInfinite";
-constexpr std::string_view kResult = "_sCon_string";
+using building_keys::kFusion;
+using building_keys::kInfinite;
+using building_keys::kInput;
+using building_keys::kOutput;
+using building_keys::kOverfilled;
+using building_keys::kProcessing;
+using building_keys::kProduct;
+using building_keys::kResult;
+using building_keys::kStartTime;
 
 constexpr double kLeastProgress = 0.01;
 /// The progress is shown afresh when the remaining time has moved by this much.
@@ -99,13 +99,13 @@ void TownProduction::emptyProcessingInventory(const TownBuilding& building) {
     const std::string name = building.name();
     StorageBox& box = town_.box();
     for (int k = 1; k <= kMostBuildingSlots; ++k) box.addToBoxNoSaving(TownBox::key(name, kProcessing, k), Value());
-    box.addToBoxNoSaving(TownBox::key(name, kProduct), Value());
+    box.addToBoxNoSaving(TownBox::key(name, kProduct, 1), Value());
 }
 
 void TownProduction::buildingPerformAction(const TownBuilding& building, TownHost* host) {
     const std::string name = building.name();
     StorageBox& box = town_.box();
-    std::optional<double> start = box[TownBox::key(name, kStart)].toNumber();
+    std::optional<double> start = box[TownBox::key(name, kStartTime)].toNumber();
     const bool isWorking = holdsItem(box[TownBox::key(name, kProcessing, 1)]);
     Shown& shown = shown_[cellKey(building.cell)];
     RequestScreen* screen = services_.requests.currentScreen();
@@ -123,7 +123,7 @@ void TownProduction::buildingPerformAction(const TownBuilding& building, TownHos
         // A clock set back would hold the item for as long as it went back; its time starts again from now instead.
         if (*start > at) {
             start = at;
-            box.set(TownBox::key(name, kStart), at);
+            box.set(TownBox::key(name, kStartTime), at);
         }
         const std::optional<double> time = cachedTime(building);
         if (!time) return;
@@ -166,7 +166,7 @@ bool TownProduction::buildingStartNextItemProcessing(const TownBuilding& buildin
             cachedTime(building);
             return true;
         }
-        box.addToBoxNoSaving(TownBox::key(name, kStart), Value());
+        box.addToBoxNoSaving(TownBox::key(name, kStartTime), Value());
         return false;
     }
 
@@ -225,13 +225,13 @@ void TownProduction::buildingDisSellTrade(const TownBuilding& building, double n
         text += fmt::format("{}#{};", item && item->uid ? *item->uid : "0", item ? item->count.value_or(1) : 1);
         box.addToBoxNoSaving(first, Value());
 
-        const double finishedStart = box[TownBox::key(name, kStart)].toNumber().value_or(now);
+        const double finishedStart = box[TownBox::key(name, kStartTime)].toNumber().value_or(now);
         const double finishedTime = cachedTime(building).value_or(0);
         std::optional<double> start;
         std::optional<double> time;
         if (buildingStartNextItemProcessing(building)) {
             start = finishedStart + finishedTime;
-            box.addToBoxNoSaving(TownBox::key(name, kStart), *start);
+            box.addToBoxNoSaving(TownBox::key(name, kStartTime), *start);
             time = cachedTime(building);
         } else {
             buildingNilProcessing(building);
@@ -273,14 +273,14 @@ void TownProduction::buildingCraft(const TownBuilding& building, double now, std
                                    int settled) {
     const std::string name = building.name();
     StorageBox& box = town_.box();
-    if (!holdsItem(box[TownBox::key(name, kProduct)])) {
+    if (!holdsItem(box[TownBox::key(name, kProduct, 1)])) {
         if (holdsItem(box[TownBox::key(name, kProcessing, 1)])) buildingMoveInvToBag(building, kProcessing);
         return;
     }
     const bool isEndless = massProduction(building);
-    std::optional<double> start = box[TownBox::key(name, kStart)].toNumber();
+    std::optional<double> start = box[TownBox::key(name, kStartTime)].toNumber();
     for (;;) {
-        const std::string productText = box[TownBox::key(name, kProduct)].toText();
+        const std::string productText = box[TownBox::key(name, kProduct, 1)].toText();
         const std::optional<Item> product = stringToItem(productText);
         const double time = cachedTime(building).value_or(0);
         if (text.empty()) text = productText;
@@ -290,7 +290,7 @@ void TownProduction::buildingCraft(const TownBuilding& building, double now, std
             *start += time;
             if (buildingStartNextItemProcessing(building)) {
                 if (*start + cachedTime(building).value_or(0) >= now)
-                    box.addToBoxNoSaving(TownBox::key(name, kStart), *start);
+                    box.addToBoxNoSaving(TownBox::key(name, kStartTime), *start);
             } else {
                 buildingNilProcessing(building);
                 emptyProcessingInventory(building);
@@ -302,7 +302,7 @@ void TownProduction::buildingCraft(const TownBuilding& building, double now, std
             start.reset();
         }
         const bool isDueAgain =
-            start && *start + cachedTime(building).value_or(0) < now && holdsItem(box[TownBox::key(name, kProduct)]);
+            start && *start + cachedTime(building).value_or(0) < now && holdsItem(box[TownBox::key(name, kProduct, 1)]);
         if (!isDueAgain) break;
         ++settled;
     }
@@ -310,7 +310,7 @@ void TownProduction::buildingCraft(const TownBuilding& building, double now, std
                          fmt::format("{} CRAFT {}#{}", requestIdAt(now), text, settled + 1));
     if (!isEndless) emptyProcessingInventory(building);
     // The work has ended when nothing goes on: its clock goes with it, so that the next tick finds the building idle.
-    if (!start) box.addToBoxNoSaving(TownBox::key(name, kStart), Value());
+    if (!start) box.addToBoxNoSaving(TownBox::key(name, kStartTime), Value());
     box.saveBox();
     services_.town.sendProductionResult(building, host);
     if (host) host->buildingChanged(building.cell);
@@ -324,12 +324,12 @@ bool TownProduction::startDisenchanting(const TownBuilding& building, TownHost* 
         return false;
     }
     const bool isWorking = holdsItem(box[TownBox::key(name, kProcessing, 1)]);
-    if (isWorking && !box[TownBox::key(name, kStart)].isNull()) return false;
+    if (isWorking && !box[TownBox::key(name, kStartTime)].isNull()) return false;
     if (!isWorking && !buildingStartNextItemProcessing(building)) {
         box.saveBox();
         return false;
     }
-    box.addToBoxNoSaving(TownBox::key(name, kStart), now());
+    box.addToBoxNoSaving(TownBox::key(name, kStartTime), now());
     if (!isWorking) box.addToBoxNoSaving(TownBox::key(name, kInfinite), 1);
     box.saveBox();
     services_.mirror.updateLookUpTable();
@@ -341,7 +341,7 @@ bool TownProduction::startCraft(const TownBuilding& building, const CraftOrder& 
     const std::string name = building.name();
     StorageBox& box = town_.box();
     const bool isBusy =
-        holdsItem(box[TownBox::key(name, kProcessing, 1)]) && holdsItem(box[TownBox::key(name, kProduct)]);
+        holdsItem(box[TownBox::key(name, kProcessing, 1)]) && holdsItem(box[TownBox::key(name, kProduct, 1)]);
     if (isBusy || order.materials.empty()) return false;
     Bag items = bag();
     const bool isShort = std::ranges::any_of(order.materials, [&](const CraftMaterial& material) {
@@ -358,7 +358,7 @@ bool TownProduction::startCraft(const TownBuilding& building, const CraftOrder& 
         taken.count = taking.count;
         box.addToBoxNoSaving(TownBox::key(name, kProcessing, k++), itemToString(taken));
     }
-    box.addToBoxNoSaving(TownBox::key(name, kProduct), itemToString(order.product));
+    box.addToBoxNoSaving(TownBox::key(name, kProduct, 1), itemToString(order.product));
     startClock(building);
     if (host) host->buildingChanged(building.cell);
     return true;
@@ -387,7 +387,7 @@ bool TownProduction::startFusion(const TownBuilding& building, TownHost* host) {
     product->rarityID += 1;
     updateItemUID(*product);
     if (services_.checkItemAchievement) services_.checkItemAchievement(*product);
-    box.addToBoxNoSaving(TownBox::key(name, kProduct), itemToString(*product));
+    box.addToBoxNoSaving(TownBox::key(name, kProduct, 1), itemToString(*product));
     for (int k = 1; k <= kItemsForFusion; ++k) {
         const std::string slot = TownBox::key(name, kFusion, k);
         box.addToBoxNoSaving(TownBox::key(name, kProcessing, k), box[slot]);
@@ -400,7 +400,7 @@ bool TownProduction::startFusion(const TownBuilding& building, TownHost* host) {
 
 void TownProduction::startClock(const TownBuilding& building) {
     shown_[cellKey(building.cell)].totalProcessingTime.reset();
-    town_.box().addToBoxNoSaving(TownBox::key(building.name(), kStart), now());
+    town_.box().addToBoxNoSaving(TownBox::key(building.name(), kStartTime), now());
     town_.box().saveBox();
     services_.mirror.updateLookUpTable();
 }
@@ -443,7 +443,7 @@ bool TownProduction::instantDisenchanting(const TownBuilding& building, TownHost
     if (price <= 0 || price > diamonds || !box[TownBox::key(name, kResult)].isNull()) return false;
     if (!holdsItem(box[TownBox::key(name, kProcessing, 1)])) {
         if (!buildingStartNextItemProcessing(building)) return false;
-        box.addToBoxNoSaving(TownBox::key(name, kStart), now());
+        box.addToBoxNoSaving(TownBox::key(name, kStartTime), now());
     }
     purse.set("diamonds", diamonds - price);
     if (host) host->showDiamonds(diamonds - price);

@@ -14,7 +14,6 @@ namespace drunvald {
 namespace {
 
 constexpr std::string_view kDestroyMessageKey = "msg_destroy_building";
-constexpr std::string_view kResultSuffix = "_sCon_string";
 
 std::optional<double> numberField(std::string_view text) {
     return parseNumber(text);
@@ -136,14 +135,14 @@ void TownRequests::destroyBuilding(const TownBuilding& building, TownHost* host)
 
 void TownRequests::sendProductionResult(const TownBuilding& building, TownHost* host) {
     const std::string name = building.name();
-    const Value& result = town_.box()[TownBox::key(name, kResultSuffix)];
+    const Value& result = town_.box()[TownBox::key(name, building_keys::kResult)];
     if (!result.isString() || !building.row || !building.row->building) return;
     const BuildingColumns& columns = *building.row->building;
     const std::string command =
         fmt::format("{}|{}|{}", result.toText(), numberText(state_.lookupTable["updateID"].numberOr(0)), name);
 
     const Ref<TownHost> shown(host);
-    const auto forget = [this, name] { town_.box().set(TownBox::key(name, kResultSuffix), Value()); };
+    const auto forget = [this, name] { town_.box().set(TownBox::key(name, building_keys::kResult), Value()); };
     // The trading post's claim hands over the claimed items themselves, into its outputs.
     if (columns.disenchant || columns.tradingInput || !columns.recipeSpecifications.empty()) {
         TownSteps steps{.crafted = [this, building, shown](const Value& items) { onCrafted(building, items, shown); },
@@ -168,8 +167,8 @@ void TownRequests::onCrafted(const TownBuilding& building, const Value& items, c
     StorageBox& box = town_.box();
     const std::optional<OutputSlots> output = getBuildingOutputInvSize(building);
     if (items.isArray() && output && !output->noSlots) {
-        SlotRange slots(box, TownBox::key(name, "_outputInv"), output->count,
-                        TownBox::key(name, "_outputInvOverfilled"));
+        SlotRange slots(box, TownBox::key(name, building_keys::kOutput), output->count,
+                        TownBox::key(name, building_keys::kOverfilled));
         for (const Value& entry : items.items()) {
             const std::optional<Item> item = entry.isString() ? stringToItem(entry.toText()) : std::nullopt;
             if (item && !slots.add(*item)) {
@@ -178,7 +177,7 @@ void TownRequests::onCrafted(const TownBuilding& building, const Value& items, c
         }
         if (host && !items.items().empty()) host->buildingChanged(building.cell);
     }
-    box.addToBoxNoSaving(TownBox::key(name, kResultSuffix), Value());
+    box.addToBoxNoSaving(TownBox::key(name, building_keys::kResult), Value());
     box.saveBox();
 }
 

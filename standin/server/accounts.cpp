@@ -32,7 +32,7 @@ std::string GameServer::openSession(std::int64_t accountId, bool resetOnly) {
     // One session an account: a login elsewhere sends the older one back to the login screen.
     services_.db.execute("DELETE FROM sessions WHERE account_id = ?", {accountId});
     endTrades(accountId);
-    const std::string sessionId = newSessionId(services_.entropy);
+    std::string sessionId = newSessionId(services_.entropy);
     services_.db.execute("INSERT INTO sessions (digest, account_id, last_used, reset_only) VALUES (?, ?, ?, ?)",
                          {digestOf(sessionId), accountId, now(), std::int64_t{resetOnly ? 1 : 0}});
     return sessionId;

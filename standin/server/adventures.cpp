@@ -79,7 +79,7 @@ std::string storeStarterWeapon(Database& db, const ServerNumbers& numbers, std::
                                numbers.starterAlloy);
     weapon.uid = uid;
     weapon.stats.at(*statIndex("WD")) = numbers.starterWeaponDamage;
-    const std::string text = itemToString(weapon);
+    std::string text = itemToString(weapon);
     db.execute("INSERT INTO items (uid, account_id, text) VALUES (?, ?, ?)", {uid, accountId, text});
     return text;
 }

@@ -35,9 +35,9 @@ ServerReply GameServer::changeItems(const Account& account, const Envelope& enve
             db.queryOne("SELECT reply FROM item_replies WHERE account_id = ? AND digest = ?", {account.id, request})) {
         return ok(booked->text(0));
     }
-    const ServerReply reply = envelope.command == "SELL"      ? sellFromBag(account, envelope.arguments)
-                              : envelope.command == "UPGRADE" ? upgradeItem(account, envelope.arguments)
-                                                              : changeItemSet(account, envelope.arguments);
+    ServerReply reply = envelope.command == "SELL"      ? sellFromBag(account, envelope.arguments)
+                        : envelope.command == "UPGRADE" ? upgradeItem(account, envelope.arguments)
+                                                        : changeItemSet(account, envelope.arguments);
     db.execute("INSERT INTO item_replies (account_id, digest, reply) VALUES (?, ?, ?)",
                {account.id, request, reply.text});
     return reply;

@@ -95,6 +95,7 @@ void countTry(Value& completion, std::string_view level, int difficulty) {
 
 std::vector<WaveRecipe> plainRecipes(const ServerNumbers& numbers) {
     std::vector<WaveRecipe> recipes;
+    recipes.reserve(static_cast<std::size_t>(std::max(numbers.plainLevelWaves, 0)));
     for (int wave = 0; wave < numbers.plainLevelWaves; ++wave) {
         recipes.push_back({.totalDif = numbers.plainLevelFirstBudget + wave * numbers.plainLevelBudgetStep,
                            .wvs = numbers.plainLevelSubWaves});

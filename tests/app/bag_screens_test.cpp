@@ -14,11 +14,7 @@ namespace {
 /// The bag as the navigation column and the end of a level open it.
 class BagScreensTest : public FrameTest {
 protected:
-    BagScreensTest() {
-        engine.scenes.define("probe", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("probe");
-        tick();
-    }
+    BagScreensTest() { openGameScene("probe"); }
     BagPopup* shownBag() const { return dynamic_cast<BagPopup*>(frame.popups.top()); }
 
     Requests requests{state, engine.timers, [] { return nullptr; }};

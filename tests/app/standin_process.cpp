@@ -10,10 +10,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
-
-extern char** environ;
 
 namespace drunvald {
 namespace {

@@ -78,8 +78,10 @@ TEST(TimelineEdit, DeleteTypeAndLayers) {
     EXPECT_TRUE(deleteEntry(timeline, 2));
     EXPECT_EQ(timeline, (Timeline{{1, kSpot}}));
 
+    constexpr int kCycles = 6;
     std::vector<int> types;
-    for (int n = 0; n < 6; ++n) types.push_back(*cycleType(timeline, 1));
+    types.reserve(kCycles);
+    for (int n = 0; n < kCycles; ++n) types.push_back(*cycleType(timeline, 1));
     EXPECT_EQ(types, (std::vector{1, 2, 3, 4, 0, 1}));
     EXPECT_FALSE(cycleType(timeline, 2));
 

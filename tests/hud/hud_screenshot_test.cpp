@@ -4,13 +4,13 @@
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "tests/hud/overlay_fixture.h"
+#include "tests/support/battlefield_backdrop.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
 
 constexpr int kCheckpoint = 1;
-constexpr double kTileSize = 128;
 constexpr ElementId kArcher = 1001;
 constexpr ElementId kSupport = 1007;
 
@@ -126,16 +126,6 @@ protected:
     ~HudScreenshotTest() override { engine.shutDown(); }
 
     bool isPaused() const override { return false; }
-    void layBattlefield() {
-        const Size screen = frame.screen.size();
-        for (double x = kTileSize / 2; x < screen.width + kTileSize; x += kTileSize) {
-            for (double y = kTileSize / 2; y < screen.height + kTileSize; y += kTileSize) {
-                const bool isRoad = std::abs(y - 3.5 * kTileSize) < kTileSize;
-                engine.root.add<Image>(isRoad ? "images/tiles/7.png" : "images/tiles/42.png", square(kTileSize),
-                                       Vec2{x, y});
-            }
-        }
-    }
     Statusbar& addStatusbar() {
         return engine.root.add<Statusbar>(
             frame,
@@ -156,7 +146,7 @@ struct ShownFigure final : InfobarSubject {
 };
 
 TEST_P(HudScreenshotTest, TheInfoBarHangsUnderTheStatusBar) {
-    layBattlefield();
+    layBattlefield(engine.root, frame.screen.size());
     Statusbar& statusbar = addStatusbar();
     const double height = 0.6 * statusbar.barHeight();
     Infobar& infobar = engine.root.add<Infobar>(
@@ -179,7 +169,7 @@ struct ShownHost final : SidebarHost {
 };
 
 TEST_P(HudScreenshotTest, ThePauseMenuSlidesInOverTheBattle) {
-    layBattlefield();
+    layBattlefield(engine.root, frame.screen.size());
     addStatusbar();
     ShownHost host;
     PauseSidebar& sidebar = engine.root.add<PauseSidebar>(

@@ -3,12 +3,11 @@
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
 #include "hud/statusbar.h"
+#include "tests/support/battlefield_backdrop.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
-
-constexpr double kTileSize = 128;
 
 struct SceneCase {
     Size pixels;
@@ -20,17 +19,6 @@ class StatusbarSceneTest : public testing::TestWithParam<SceneCase>, public Test
 protected:
     StatusbarSceneTest() : TestDriver(GetParam().pixels) { state.databox.set("language", GetParam().language); }
     ~StatusbarSceneTest() override { engine.shutDown(); }
-
-    void layBattlefield() {
-        const Size screen = frame.screen.size();
-        for (double x = kTileSize / 2; x < screen.width + kTileSize; x += kTileSize) {
-            for (double y = kTileSize / 2; y < screen.height + kTileSize; y += kTileSize) {
-                const bool isRoad = std::abs(y - 3.5 * kTileSize) < kTileSize;
-                engine.root.add<Image>(isRoad ? "images/tiles/7.png" : "images/tiles/42.png", square(kTileSize),
-                                       Vec2{x, y});
-            }
-        }
-    }
 
     std::string shotName(std::string_view what) const {
         return std::string(what) + "_" + std::to_string(toInt(GetParam().pixels.width)) + "_" +
@@ -53,7 +41,7 @@ protected:
 };
 
 TEST_P(StatusbarSceneTest, TheBattlesBarStandsOnTheTopEdgeWithRoomForItsNumbers) {
-    layBattlefield();
+    layBattlefield(engine.root, frame.screen.size());
     Statusbar& bar = engine.root.add<Statusbar>(
         frame, {.statusbar = {{.id = CounterId::Health, .value = 20, .fileName = "icons/health"},
                               {.id = CounterId::Money, .value = 1480, .fileName = "icons/coin"},
@@ -74,7 +62,7 @@ TEST_P(StatusbarSceneTest, TheBattlesBarStandsOnTheTopEdgeWithRoomForItsNumbers)
 }
 
 TEST_P(StatusbarSceneTest, TheGuardiansBarFitsLongNumbers) {
-    layBattlefield();
+    layBattlefield(engine.root, frame.screen.size());
     Statusbar& bar = engine.root.add<Statusbar>(
         frame,
         {.statusbar =

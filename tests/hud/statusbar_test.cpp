@@ -117,11 +117,12 @@ TEST_F(StatusbarTest, AGainShowsItselfAndSendsItsCoinsOneAfterAnother) {
         // Each coin shows in the first frame at or after its start.
         std::vector<double> starts(Statusbar::kCoinCount, -1);
         const double begin = engine.clock.now();
-        for (double elapsed = 0; elapsed < 4000; elapsed = engine.clock.now() - begin) {
+        for (double elapsed = 0; elapsed < 4000;) {
             for (int k = 0; k < Statusbar::kCoinCount; ++k) {
                 if (battle.coins()[k]->isVisible && starts[k] < 0) starts[k] = elapsed;
             }
             tick();
+            elapsed = engine.clock.now() - begin;
         }
         for (int k = 0; k < Statusbar::kCoinCount; ++k) {
             if (k >= c.coins) {

@@ -5,18 +5,10 @@
 #include "engine/core/json.h"
 #include "items/equipment_totals.h"
 #include "tests/fakes/fake_system.h"
+#include "tests/support/quiet_request_screen.h"
 
 namespace drunvald {
 namespace {
-
-struct SilentScreen final : RequestScreen {
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string&, std::function<void()>) override {}
-    void confirm(const std::string&, std::function<void()>) override {}
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
 
 struct TalentMirror final : AccountMirror {
     std::vector<std::string> summaries;
@@ -50,7 +42,7 @@ struct SnapshotTest : testing::Test {
     GameState state{fake.system};
     Clock clock;
     Timers timers{clock};
-    SilentScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, timers, [this] { return &screen; }};
     TalentMirror mirror;
     ShownMenus menus;

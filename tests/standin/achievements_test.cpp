@@ -56,7 +56,7 @@ TEST_F(AchievementServerTest, TheGamesReportIsConfirmedOnceAndNotSentAgain) {
     state.statbox.open(Value::object({{"inited", true}}));
     Clock clock;
     Timers timers{clock};
-    AlertingScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, timers, [&] { return &screen; }};
     Achievements achievements{state, requests};
 

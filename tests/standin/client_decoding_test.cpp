@@ -29,7 +29,7 @@ TEST_F(ServerTest, TheGamesAdventureSyncRebuildsItsSlotsFromTheTable) {
     state.globalData.sconString = ann;
     Clock clock;
     Timers timers{clock};
-    AlertingScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, timers, [&] { return &screen; }};
     FetchOnlyMirror mirror;
     AdventureSync sync{state, requests, mirror};

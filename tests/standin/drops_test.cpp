@@ -19,6 +19,7 @@ constexpr DropPlace kHardPlace{.difficulty = 5, .region = 4};
 std::vector<Item> rollMany(const DropPlace& place, int rolls = kRolls) {
     Random random(7);
     std::vector<Item> drops;
+    drops.reserve(static_cast<std::size_t>(rolls));
     for (int roll = 0; roll < rolls; ++roll) drops.push_back(rollDrop(place, random, kServerNumbers));
     return drops;
 }

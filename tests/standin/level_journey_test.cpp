@@ -21,7 +21,7 @@ struct GameRun {
     GameState state;
     Clock clock;
     Timers timers{clock};
-    AlertingScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, timers, [this] { return &screen; }};
     IdleMirror mirror;
     AdventureSync adventures{state, requests, mirror};

@@ -12,22 +12,12 @@
 #include "standin/server/https_listener.h"
 #include "tests/standin/server_fixture.h"
 #include "tests/support/counted_http.h"
+#include "tests/support/quiet_request_screen.h"
 
 namespace drunvald::standin {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct QuietScreen final : RequestScreen {
-    bool isWaiting = false;
-    std::vector<std::string> shown;
-    void showWaitPopup() override { isWaiting = true; }
-    void hideWaitPopup() override { isWaiting = false; }
-    void alert(const std::string& text, std::function<void()>) override { shown.push_back(text); }
-    void confirm(const std::string& text, std::function<void()>) override { shown.push_back(text); }
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
 
 /// One game on its own device: its own files, the real HTTPS client.
 struct Device {
@@ -70,7 +60,7 @@ struct Device {
     GameState state{system};
     Clock clock;
     Timers timers{clock};
-    QuietScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, timers, [this] { return &screen; }};
     AccountServices account{state, requests, clock};
 };
@@ -98,7 +88,7 @@ TEST_F(PlacementJourney, AMovedWeaponIsUploadedAndFoundThereByAnotherDevice) {
     Device first(address, certificate, ann);
     first.account.adventures.fetchAdvTable();
     first.settle();
-    EXPECT_EQ(first.screen.shown, std::vector<std::string>{});
+    EXPECT_EQ(first.screen.alerts, std::vector<std::string>{});
     StorageBox& guardian = first.state.advbox.slot(1);
     EXPECT_EQ(guardian["guardianSlot13"].toText(), weapon);
     EXPECT_EQ(first.state.localStorage.bagTab(1)["bagSpace"].intOr(0), kServerNumbers.startingBagSpace);
@@ -108,13 +98,13 @@ TEST_F(PlacementJourney, AMovedWeaponIsUploadedAndFoundThereByAnotherDevice) {
     first.state.localStorage.bagTab(1).set("bS3", weapon);
     first.account.upload.updateLookUpTable();
     first.settle();
-    EXPECT_EQ(first.screen.shown, std::vector<std::string>{});
+    EXPECT_EQ(first.screen.alerts, std::vector<std::string>{});
     EXPECT_EQ(first.state.lookupTable["updateID"].intOr(-1), 1);
 
     Device second(address, certificate, ann);
     second.account.adventures.fetchAdvTable();
     second.settle();
-    EXPECT_EQ(second.screen.shown, std::vector<std::string>{});
+    EXPECT_EQ(second.screen.alerts, std::vector<std::string>{});
     EXPECT_EQ(second.state.localStorage.bagTab(1)["bS3"].toText(), weapon);
     EXPECT_TRUE(second.state.advbox.slot(1)["guardianSlot13"].isNull());
     EXPECT_EQ(second.state.lookupTable["updateID"].intOr(-1), 1) << "the rebuild itself uploads nothing new";

@@ -6,6 +6,7 @@
 #include "online/request_screen.h"
 #include "standin/server/game_server.h"
 #include "tests/fakes/fake_system.h"
+#include "tests/support/quiet_request_screen.h"
 
 namespace drunvald::standin {
 
@@ -25,17 +26,6 @@ struct RecordingMailbox final : Mailbox {
     void deliver(std::string_view to, std::string_view message) override {
         letters.push_back({std::string(to), std::string(message)});
     }
-};
-
-/// A scene for the game's requests that only notes what it would tell the player.
-struct AlertingScreen final : RequestScreen {
-    std::vector<std::string> alerts;
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
 };
 
 struct ServerTest : testing::Test {

@@ -26,7 +26,7 @@ TEST_F(ServerTest, AnotherPlayersGuardianIsShownWithWhatItWears) {
 
     const std::int64_t annId = db.queryOne("SELECT id FROM accounts WHERE name = 'ann'")->integer(0);
     for (const std::string& bad : {std::to_string(annId), std::string("999"), std::string("x"), std::string("-1")}) {
-        EXPECT_EQ(text("/accounts/snapshot/", "B " + bob + " ACC_SNAP " + bad + " E"), "NOK") << bad;
+        EXPECT_EQ(text("/accounts/snapshot/", fmt::format("B {} ACC_SNAP {} E", bob, bad)), "NOK") << bad;
     }
     EXPECT_EQ(text("/accounts/snapshot/", fmt::format("B bob|wrong LB_SNAP {} E", bobId)), "RELOG");
 }

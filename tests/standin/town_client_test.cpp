@@ -43,7 +43,7 @@ TEST_F(ServerTest, TheTownBuiltThroughTheGameComesBackWithTheAdventureTable) {
     state.localStorage.bagTab(1).set("diamonds", 150);
     Clock clock;
     Timers timers{clock};
-    AlertingScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, timers, [&] { return &screen; }};
     TownMirror mirror{state.townbox};
     TownRequests town{state, requests, mirror, {}, [] {}};

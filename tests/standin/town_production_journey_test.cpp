@@ -116,7 +116,7 @@ struct GameRun {
     GameState state{game.system};
     Clock clock;
     Timers timers{clock};
-    AlertingScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, timers, [this] { return &screen; }};
     AccountServices account{state, requests, clock};
     TownRecords records{state.townbox, {}};

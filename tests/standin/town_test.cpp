@@ -19,7 +19,7 @@ struct TownServerTest : ServerTest {
     /// Gives the account an item with this UID.
     std::string give(const std::string& uid, Item item, const std::string& owner = "ann") {
         item.uid = uid;
-        const std::string string = itemToString(item);
+        std::string string = itemToString(item);
         db.execute("INSERT INTO items (uid, account_id, text) SELECT ?, id, ? FROM accounts WHERE name = ?",
                    {uid, string, owner});
         return string;

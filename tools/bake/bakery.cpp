@@ -24,8 +24,9 @@ std::vector<Job> copyJobs(const SourceTree& tree) {
     for (const std::string& file : tree.files) {
         if (!file.ends_with(".scml") && !file.ends_with(".txt")) continue;
         const std::string bytes = readFile(tree.fullPath(file));
-        const Recipe recipe{digest(bytes), [bytes] { return bytes; }};
-        jobs.push_back({file, file, recipe.digest, [recipe] { return recipe; }});
+        // Each job may be asked more than once, so it hands out copies of what it holds.
+        const Recipe recipe{digest(bytes), [bytes] { return std::string(bytes); }};
+        jobs.push_back({file, file, recipe.digest, [recipe] { return Recipe(recipe); }});
     }
     return jobs;
 }

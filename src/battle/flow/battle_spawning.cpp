@@ -34,7 +34,7 @@ std::vector<std::string> itemsOfUids(const std::vector<std::string>& items, cons
 }
 
 BattleSpawning::BattleSpawning(Services services, Params params)
-    : services_(std::move(services)),
+    : services_(services),
       level_(params.level),
       settings_{.baseDifficulty = params.levelIncPerDifficulty * params.difficulty,
                 .speedMode = params.speedMode,
@@ -54,6 +54,7 @@ bool BattleSpawning::countdownRunning() const {
 
 void BattleSpawning::moveToNewSpawnpoints(const std::vector<SpawnPoint>& points, bool keepRunning) {
     std::vector<Vec2> centres;
+    centres.reserve(points.size());
     for (const SpawnPoint& point : points) centres.push_back(point.centre);
     services_.tour.moveToNewSpawnpoints(centres, keepRunning);
 }

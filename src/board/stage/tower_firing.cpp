@@ -71,6 +71,7 @@ void Tower::projectileAction(const UnitList& monsters) {
     for (std::size_t& index : chosen) index = places[index];
 
     std::vector<Ref<BattleUnit>> targets;
+    targets.reserve(chosen.size());
     for (const std::size_t index : chosen) targets.push_back(monsters[index]);
     double offset = columns.projOffsetX * size;
     if (figure_) {

@@ -99,9 +99,9 @@ void GroundEffect::destroy() {
     if (!isAlive) return;
     isAlive = false;
     isVisible = false;
-    after(kRemovalDelay, [this] {
-        std::erase_if(field_.groundEffects, [this](const Ref<GroundEffect>& entry) { return entry == this; });
-        remove();
+    after(kRemovalDelay, [&self = *this] {
+        std::erase_if(self.field_.groundEffects, [&self](const Ref<GroundEffect>& entry) { return entry == &self; });
+        self.remove();
     });
 }
 

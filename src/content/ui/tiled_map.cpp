@@ -74,7 +74,8 @@ void TiledMap::drawTiles(const MapLayer& layer, Size cover) {
     const int columns = tilesToCover(cover.width, map.tileSize.width, map.width);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const auto cell = static_cast<std::size_t>((row % map.height) * map.width + column % map.width);
+            const std::size_t cell = static_cast<std::size_t>(row % map.height) * static_cast<std::size_t>(map.width) +
+                                     static_cast<std::size_t>(column % map.width);
             const std::uint32_t gid = cell < layer.data.size() ? layer.data[cell] : kGidOfMissingCell;
             if (gid == 0) continue;
             DisplayObject* tile = newTile(group, gid & kTileIdBits, column, row);

@@ -35,7 +35,9 @@ private:
     void start(HttpHandle handle, const HttpRequest& request) override {
         Exchange& exchange = exchanges_[handle];
         for (const auto& [name, value] : request.headers) {
-            exchange.headers = curl_slist_append(exchange.headers, (name + ": " + value).c_str());
+            std::string line = name;
+            line.append(": ").append(value);
+            exchange.headers = curl_slist_append(exchange.headers, line.c_str());
         }
         CURL* easy = exchange.easy;
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());

@@ -15,8 +15,9 @@ constexpr std::array<GLuint, 6> kQuadIndices = {0, 1, 2, 0, 2, 3};
 /// The inputs of the vertex shader.
 enum Attribute : GLuint { Position, TexturePosition, VertexColor, ScreenSize };
 
+/// The vertex attribute calls take the offset into the bound buffer in the place of a pointer.
 const void* bufferOffset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
 }
 
 void describe(Attribute attribute, int floatCount, std::size_t offset) {

@@ -39,7 +39,9 @@ void Engine::advanceSprites() {
         if (sprite) sprite->isEnlisted_ = sprite->isPlaying_;
         return !sprite || !sprite->isEnlisted_;
     });
-    for (std::size_t i = 0, count = playingSprites_.size(); i < count; ++i) {
+    // By index and up to the count from before: a sprite that starts while the others advance is appended, and waits
+    // for the next frame.
+    for (std::size_t i = 0, count = playingSprites_.size(); i < count; ++i) {  // NOLINT(modernize-loop-convert)
         if (Sprite* sprite = playingSprites_[i].get(); sprite && sprite->isPlaying_) sprite->advance(kFrameTime);
     }
 }

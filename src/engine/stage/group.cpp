@@ -9,7 +9,9 @@ Group::Group(Group& parent, Vec2 position) : DisplayObject(parent, DisplayKind::
 }
 
 Group::~Group() {
-    while (top_) delete top_;  // A child unlinks itself.
+    // A child unlinks itself, so that top_ is the next one; the analyzer does not follow that and sees one pointer
+    // deleted twice.
+    while (top_) delete top_;  // NOLINT(clang-analyzer-cplusplus.NewDelete)
 }
 
 void Group::adopt(DisplayObject& child, bool onTop) {

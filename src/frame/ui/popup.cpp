@@ -5,10 +5,9 @@
 namespace drunvald {
 
 Popup* PopupStack::top() const {
-    for (auto entry = popups_.rbegin(); entry != popups_.rend(); ++entry) {
-        if (*entry) return entry->get();
-    }
-    return nullptr;
+    const auto newest =
+        std::find_if(popups_.rbegin(), popups_.rend(), [](const Ref<Popup>& entry) { return bool(entry); });
+    return newest == popups_.rend() ? nullptr : newest->get();
 }
 
 bool PopupStack::closeLastPopup() {

@@ -19,8 +19,9 @@ SlotGrid slotGridFor(double viewWidth, int columns) {
 
 Vec2 gridSlotCentre(const SlotGrid& grid, int slot) {
     const int index = slot - 1;
+    const int rowIndex = index / grid.columns;
     const double column = static_cast<double>(index % grid.columns);
-    const double row = static_cast<double>(index / grid.columns);
+    const double row = static_cast<double>(rowIndex);
     const double pitch = grid.cell + kGridGap;
     return {0.5 + pitch * (column + 0.5), 0.5 + pitch * (row + 0.5)};
 }

@@ -290,8 +290,9 @@ void EndLevelPopup::showDrops(const std::vector<Item>& drops) {
                                                            .horizontalScrollDisabled = true});
     for (size_t i = 0; i < drops.size(); ++i) {
         const Item& item = drops[i];
+        const size_t row = i / columns;
         const Vec2 centre{kDropMargin + slot * (static_cast<double>(i % columns) + 0.5),
-                          kDropMargin + slot * (static_cast<double>(i / columns) + 0.5)};
+                          kDropMargin + slot * (static_cast<double>(row) + 0.5)};
         DropSlot entry{.item = item};
         if (const std::string_view rarity = item.rarity().itemBG; !rarity.empty()) {
             entry.background = Ref<Image>(scroll.content().add<Image>(rarity, square(slot), centre));

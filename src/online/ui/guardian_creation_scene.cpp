@@ -181,8 +181,7 @@ void GuardianCreationScene::showChoice() {
 
 void GuardianCreationScene::switchAnimation() {
     if (!guardian_) return;
-    const auto& sequences = GuardianPreview::kSequences;
-    const auto pick = [&] { return &frame.state.random.pick(sequences); };
+    const auto pick = [this] { return &frame.state.random.pick(GuardianPreview::kSequences); };
     const GuardianPreview::Sequence* next = pick();
     if (next == lastSequence_) next = pick();
     lastSequence_ = next;

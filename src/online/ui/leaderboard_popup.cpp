@@ -59,7 +59,7 @@ std::optional<std::vector<LeaderboardEntry>> readEntries(const Value& stored) {
 
 LeaderboardPopup* LeaderboardPopup::displayLeaderboard(Frame& frame, Group& view, const StorageBox& adventure,
                                                        Params params) {
-    const auto entries = readEntries(adventure["leaderboard"]);
+    auto entries = readEntries(adventure["leaderboard"]);
     const auto indices = parseJson(adventure["leaderboard_indices"].stringOr(""));
     if (!entries || !indices || !indices->isArray()) return nullptr;
     const Value::Array& list = indices->items();

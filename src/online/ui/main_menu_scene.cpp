@@ -126,11 +126,13 @@ void MainMenuScene::pulsePlay(bool brighter) {
 void MainMenuScene::addCornerButtons() {
     const double side = kCornerButton * frame.screen.height();
     const auto corner = [&](int row, std::string file, std::string over, Button::Callback onRelease) {
+        // Read before `over` is moved into the button's parameters.
+        const bool brightens = over.empty();
         return &add<Button>(frame, {.position = {0.6 * side, (0.6 + 1.2 * row) * side},
                                     .size = square(side),
                                     .defaultFile = std::move(file),
                                     .overFile = std::move(over),
-                                    .overIntensity = over.empty() ? std::optional(0.3) : std::nullopt,
+                                    .overIntensity = brightens ? std::optional(0.3) : std::nullopt,
                                     .onRelease = std::move(onRelease)});
     };
     settingsButton_ = corner(0, "images/buttons/settings.png", "images/buttons/settings-over.png",

@@ -7,6 +7,7 @@
 #include "engine/core/numbers.h"
 #include "frame/state/storage_box.h"
 #include "items/item_string.h"
+#include "town/rules/town_box.h"
 
 namespace drunvald {
 namespace {
@@ -70,8 +71,8 @@ double ProcessingBase::seconds() const {
 std::optional<double> calculateProcessingTime(const TownBuilding& building, const StorageBox& town,
                                               const ProcessingBase& base) {
     const std::string name = building.name();
-    Value text = town[name + "_itemTobeProduced1"];
-    if (text.isNull()) text = town[name + "_processingInv1"];
+    Value text = town[TownBox::key(name, building_keys::kProduct, 1)];
+    if (text.isNull()) text = town[TownBox::key(name, building_keys::kProcessing, 1)];
     const std::optional<Item> item = text.isString() ? stringToItem(text.toText()) : std::nullopt;
     if (!item) return std::nullopt;
 

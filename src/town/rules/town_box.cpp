@@ -81,8 +81,8 @@ void TownBox::updateBuilding(const Value& serverRecord, bool save) {
             if (entry.isString()) box_.addToBoxNoSaving(key(name, suffix, k++), entry);
         }
     };
-    fill("_recipe", serverRecord["recipes"]);
-    fill("_processingInv", serverRecord["PI"]);
+    fill(building_keys::kRecipe, serverRecord["recipes"]);
+    fill(building_keys::kProcessing, serverRecord["PI"]);
     if (save) box_.saveBox();
 }
 
@@ -112,19 +112,20 @@ void TownBox::clearAllBuildingInventories() {
 }
 
 void TownBox::clearInventory(std::string_view building, bool save) {
-    removePresent(key(building, "_inputInv"), kMostBuildingSlots);
-    removePresent(key(building, "_outputInv"), kMostBuildingSlots);
-    removeRun(key(building, "_recipe"), kMostRecipeSlots);
-    removePresent(key(building, "_processingInv"), kMostBuildingSlots);
-    box_.addToBoxNoSaving(key(building, "_itemTobeProduced1"), Value());
-    removePresent(key(building, "_fusionInv"), kItemsForFusion);
+    removePresent(key(building, building_keys::kInput), kMostBuildingSlots);
+    removePresent(key(building, building_keys::kOutput), kMostBuildingSlots);
+    removeRun(key(building, building_keys::kRecipe), kMostRecipeSlots);
+    removePresent(key(building, building_keys::kProcessing), kMostBuildingSlots);
+    box_.addToBoxNoSaving(key(building, building_keys::kProduct, 1), Value());
+    removePresent(key(building, building_keys::kFusion), kItemsForFusion);
     if (save) box_.saveBox();
 }
 
 void TownBox::clearEntry(std::string_view building, GridPos cell, bool save) {
     clearInventory(building, false);
-    for (std::string_view suffix : {"_selectedRecipe", "_outputInvOverfilled", "_selectedSubRecipe",
-                                    "_processingInfinite", "_processingStartTime", "_sCon_string"}) {
+    for (std::string_view suffix :
+         {building_keys::kSelectedRecipe, building_keys::kOverfilled, building_keys::kSelectedSubRecipe,
+          building_keys::kInfinite, building_keys::kStartTime, building_keys::kResult}) {
         box_.addToBoxNoSaving(key(building, suffix), Value());
     }
     if (const auto slot = findRecord(cell)) box_.addToBoxNoSaving(recordKey(*slot), Value());
@@ -133,7 +134,7 @@ void TownBox::clearEntry(std::string_view building, GridPos cell, bool save) {
 
 bool TownBox::learnRecipe(std::string_view building, const Item& recipe) {
     for (int slot = 1; slot <= kMostRecipeSlots; ++slot) {
-        const std::string slotKey = key(building, "_recipe", slot);
+        const std::string slotKey = key(building, building_keys::kRecipe, slot);
         const Value& known = box_[slotKey];
         if (known.isNull() || known.toText().empty()) {
             box_.addToBoxNoSaving(slotKey, itemToString(recipe));

@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "frame/state/storage_box.h"
 #include "items/item.h"
@@ -14,6 +15,25 @@ inline constexpr int kMostBuildingRecords = 1000;
 inline constexpr int kMostRecipeSlots = 1000;
 /// The highest input, output and processing slot that is cleared.
 inline constexpr int kMostBuildingSlots = 200;
+
+/// What follows a building's name in its town-box keys; `TownBox::key` puts the slot number, if any, after it.
+namespace building_keys {
+inline constexpr std::string_view kInput = "_inputInv";
+inline constexpr std::string_view kOutput = "_outputInv";
+/// How many items the output holds beyond its slots.
+inline constexpr std::string_view kOverfilled = "_outputInvOverfilled";
+inline constexpr std::string_view kProcessing = "_processingInv";
+inline constexpr std::string_view kFusion = "_fusionInv";
+inline constexpr std::string_view kRecipe = "_recipe";
+inline constexpr std::string_view kSelectedRecipe = "_selectedRecipe";
+inline constexpr std::string_view kSelectedSubRecipe = "_selectedSubRecipe";
+/// Only slot 1 is used.
+inline constexpr std::string_view kProduct = "_itemTobeProduced";
+inline constexpr std::string_view kStartTime = "_processingStartTime";
+inline constexpr std::string_view kInfinite = "_processingInfinite";
+/// The server's answer to the building's last finished work.
+inline constexpr std::string_view kResult = "_sCon_string";
+}  // namespace building_keys
 
 /// A building as the town box records it under "building" + n.
 struct BuildingRecord {

@@ -359,13 +359,14 @@ void BuildingPanelView::fillInputs() {
         return;
     }
     const bool trading = kind_ == BuildingKind::Trading;
-    ScrollviewItemsParams params = slotListParams(services_.frame.state, SlotListUse::BuildingInput,
-                                                  {.buildingName = building_->name(),
-                                                   .inputSize = size,
-                                                   .tradingInput = trading,
-                                                   .disenchant = kind_ == BuildingKind::Disenchanting,
-                                                   .selectedTradingItem = selectedTradingItem_},
-                                                  [this](const SlotPick& pick) { onSlot(pick, "_inputInv"); });
+    ScrollviewItemsParams params =
+        slotListParams(services_.frame.state, SlotListUse::BuildingInput,
+                       {.buildingName = building_->name(),
+                        .inputSize = size,
+                        .tradingInput = trading,
+                        .disenchant = kind_ == BuildingKind::Disenchanting,
+                        .selectedTradingItem = selectedTradingItem_},
+                       [this](const SlotPick& pick) { onSlot(pick, building_keys::kInput); });
     params.columns = kInputColumns;
     createScrollviewItems(services_.frame.state, *inputView_, inputItems_, params);
     showColumn(input_, true, layout_->leftColumnX());
@@ -420,8 +421,8 @@ void BuildingPanelView::fillFusion() {
                         .position = {(k - (kItemsForFusion + 1) / 2.0) * s, 0},
                         .box = townBox(),
                         .container = *fusionSlots_,
-                        .keyPrefix = key("_fusionInv"),
-                        .onSelect = [this](int slot) { onSlot({.slot = slot}, "_fusionInv"); }});
+                        .keyPrefix = key(building_keys::kFusion),
+                        .onSelect = [this](int slot) { onSlot({.slot = slot}, building_keys::kFusion); }});
     }
     fusionGroup_->isVisible = true;
     const double top = selectText_->position().y + selectText_->size().height;
@@ -446,10 +447,11 @@ void BuildingPanelView::fillOutputs() {
         for (Ref<ItemSlot>& slot : outputItems_) destroyItemSlot(slot.get());
         outputItems_.clear();
     } else {
-        SlotRange(town, key("_outputInv"), size->count, key("_outputInvOverfilled")).compact();
-        ScrollviewItemsParams params = slotListParams(services_.frame.state, SlotListUse::BuildingOutput,
-                                                      {.buildingName = building_->name(), .outputSize = size->count},
-                                                      [this](const SlotPick& pick) { onSlot(pick, "_outputInv"); });
+        SlotRange(town, key(building_keys::kOutput), size->count, key(building_keys::kOverfilled)).compact();
+        ScrollviewItemsParams params =
+            slotListParams(services_.frame.state, SlotListUse::BuildingOutput,
+                           {.buildingName = building_->name(), .outputSize = size->count},
+                           [this](const SlotPick& pick) { onSlot(pick, building_keys::kOutput); });
         params.columns = kOutputColumns;
         createScrollviewItems(services_.frame.state, *outputView_, outputItems_, params);
     }
@@ -462,9 +464,9 @@ void BuildingPanelView::fillInProcess() {
     if (inProcess_) inProcess_->remove();
     inProcess_ = {};
     StorageBox& town = townBox();
-    const bool queue = worksOnQueue(kind_) && holdsItem(town[key("_processingInv", 1)]);
-    const std::string_view suffix = queue ? "_processingInv" : "_itemTobeProduced";
-    if (!queue && !holdsItem(town[key("_itemTobeProduced", 1)])) return;
+    const bool queue = worksOnQueue(kind_) && holdsItem(town[key(building_keys::kProcessing, 1)]);
+    const std::string_view suffix = queue ? building_keys::kProcessing : building_keys::kProduct;
+    if (!queue && !holdsItem(town[key(building_keys::kProduct, 1)])) return;
     Group& row = add<Group>();
     inProcess_ = row;
     const double s = layout_->slot;
@@ -498,11 +500,11 @@ void BuildingPanelView::fillRecipes() {
     }
     ScrollviewItemsParams params =
         slotListParams(services_.frame.state, SlotListUse::BuildingRecipes, {.buildingName = building_->name()},
-                       [this](const SlotPick& pick) { onSlot(pick, "_recipe"); });
+                       [this](const SlotPick& pick) { onSlot(pick, building_keys::kRecipe); });
     createScrollviewItems(services_.frame.state, *recipeView_, recipeItems_, params);
     showColumn(recipes_, true, layout_->leftColumnX());
     if (!selectedRecipe_) return;
-    const Value& stored = townBox()[key("_recipe", *selectedRecipe_)];
+    const Value& stored = townBox()[key(building_keys::kRecipe, *selectedRecipe_)];
     const std::optional<Item> recipe = holdsItem(stored) ? stringToItem(stored.toText()) : std::nullopt;
     if (!recipe) return;
 
@@ -532,7 +534,7 @@ void BuildingPanelView::setInfiniteCheckboxVisible(Vec2 position) {
     checkbox_->setPosition(position);
     checkbox_->isVisible = true;
     checkbox_->toFront();
-    checkbox_->setToggle(townBox()[key("_processingInfinite")].numberOr(0) != 0);
+    checkbox_->setToggle(townBox()[key(building_keys::kInfinite)].numberOr(0) != 0);
 }
 
 void BuildingPanelView::placeSwitchBesideBar() {
@@ -592,14 +594,15 @@ void BuildingPanelView::createSubselectionItems(const Item& recipe) {
         const Vec2 at{(static_cast<double>(k) + 0.5) * s, 0};
         row.add<Image>(item.rarity().itemBG, square(s), at);
         addItemPicture(row, item, s, at);
-        Button& frame = row.add<Button>(services_.frame, {.position = at,
-                                                          .size = square(s),
-                                                          .defaultFile = std::string(kItemBox),
-                                                          .onRelease = [this, index = static_cast<int>(k) + 1] {
-                                                              selectedSubRecipe_ = index;
-                                                              townBox().set(key("_selectedSubRecipe"), index);
-                                                              refresh();
-                                                          }});
+        Button& frame =
+            row.add<Button>(services_.frame, {.position = at,
+                                              .size = square(s),
+                                              .defaultFile = std::string(kItemBox),
+                                              .onRelease = [this, index = static_cast<int>(k) + 1] {
+                                                  selectedSubRecipe_ = index;
+                                                  townBox().set(key(building_keys::kSelectedSubRecipe), index);
+                                                  refresh();
+                                              }});
         if (static_cast<int>(k) + 1 == chosen) frame.defaultButton().hue = kChosenProductHue;
     }
     const double width = static_cast<double>(shownProducts_.size()) * s;
@@ -651,15 +654,15 @@ void BuildingPanelView::onSlot(const SlotPick& pick, std::string_view suffix) {
     state.sounds.play("tap");
     const std::string slotKey = key(suffix, pick.slot);
     const Value& stored = townBox()[slotKey];
-    if (suffix == "_recipe" && holdsItem(stored)) {
+    if (suffix == building_keys::kRecipe && holdsItem(stored)) {
         selectedRecipe_ = pick.slot;
         selectedSubRecipe_ = 1;
-        townBox().set(key("_selectedRecipe"), pick.slot);
-        townBox().set(key("_selectedSubRecipe"), 1);
+        townBox().set(key(building_keys::kSelectedRecipe), pick.slot);
+        townBox().set(key(building_keys::kSelectedSubRecipe), 1);
         refresh();
         return;
     }
-    const bool tradingInput = suffix == "_inputInv" && kind_ == BuildingKind::Trading;
+    const bool tradingInput = suffix == building_keys::kInput && kind_ == BuildingKind::Trading;
     if (holdsItem(stored)) {
         const std::optional<Item> item = stringToItem(stored.toText());
         if (!item) return;
@@ -675,9 +678,9 @@ void BuildingPanelView::onSlot(const SlotPick& pick, std::string_view suffix) {
             .show();
         return;
     }
-    if (suffix == "_fusionInv") {
+    if (suffix == building_keys::kFusion) {
         openFusionSelection(pick.slot);
-    } else if (suffix == "_inputInv" && !tradingInput) {
+    } else if (suffix == building_keys::kInput && !tradingInput) {
         openInputBag();
     }
 }
@@ -686,7 +689,8 @@ void BuildingPanelView::openInputBag() {
     const InputSlotLimits limits = inputSlotLimits(*building_);
     std::vector<BagInputSlot> slots;
     const int size = getBuildingInputInvSize(*building_).value_or(0);
-    for (int k = 1; k <= size; ++k) slots.push_back({.advbox = &townBox(), .slotString = key("_inputInv", k)});
+    for (int k = 1; k <= size; ++k)
+        slots.push_back({.advbox = &townBox(), .slotString = key(building_keys::kInput, k)});
     newBagPopup({.frame = services_.frame, .items = services_.items, .upload = services_.upload},
                 {.g = params_.view,
                  .adventureID = params_.adventureID,
@@ -709,7 +713,7 @@ void BuildingPanelView::openInputBag() {
 void BuildingPanelView::openFusionSelection(int slot) {
     std::optional<std::string> sameItems;
     for (int k = 1; k <= kItemsForFusion && !sameItems; ++k) {
-        const Value& stored = townBox()[key("_fusionInv", k)];
+        const Value& stored = townBox()[key(building_keys::kFusion, k)];
         if (holdsItem(stored)) sameItems = stored.toText();
     }
     ItemSelectionPopup& popup = newItemSelectionPopup(
@@ -718,7 +722,7 @@ void BuildingPanelView::openFusionSelection(int slot) {
          .advbox = &townBox(),
          .changeType = std::string(row_->building->fusion),
          .changeSubType = row_->building->subfusion,
-         .slot = key("_fusionInv", slot),
+         .slot = key(building_keys::kFusion, slot),
          .onlySameItems = sameItems,
          .recipeCreatorLvlRestriction = building_->lvl,
          .maxrank = building_->rank + 1,
@@ -732,54 +736,7 @@ void BuildingPanelView::openFusionSelection(int slot) {
 }
 
 void BuildingPanelView::evenOutFusionRow(int slot, StorageBox* tab) {
-    StorageBox& town = townBox();
-    const Value& picked = town[key("_fusionInv", slot)];
-    const std::optional<Item> item = holdsItem(picked) ? stringToItem(picked.toText()) : std::nullopt;
-    if (!item) {
-        refresh();
-        return;
-    }
-    int empty = 0, total = 0;
-    for (int k = 1; k <= kItemsForFusion; ++k) {
-        const Value& stored = town[key("_fusionInv", k)];
-        const std::optional<Item> held = holdsItem(stored) ? stringToItem(stored.toText()) : std::nullopt;
-        if (held) {
-            total += std::max(1, held->count.value_or(1));
-        } else {
-            ++empty;
-        }
-    }
-    Item single = *item;
-    single.count.reset();
-    const bool stacks = item->count.value_or(1) > 1;
-    if ((empty > 0 && stacks) || (empty == 0 && total > kItemsForFusion)) {
-        const int excess = total - kItemsForFusion;
-        for (int k = 1; k <= kItemsForFusion; ++k)
-            town.addToBoxNoSaving(key("_fusionInv", k), k <= total ? Value(itemToString(single)) : Value());
-        empty = std::max(kItemsForFusion - total, 0);
-        if (excess > 0) {
-            Item back = single;
-            back.count = excess;
-            Bag bag(services_.frame.state, services_.frame.state.globalData.bagTabCount);
-            int tabNumber = 1;
-            for (int n = 1; n <= services_.frame.state.globalData.bagTabCount; ++n)
-                if (&services_.frame.state.localStorage.bagTab(n) == tab) tabNumber = n;
-            // What finds no room in its tab is kept in the row rather than lost.
-            if (!bag.addItemToBag(back, {.tab = tabNumber})) total = kItemsForFusion;
-        }
-    }
-    if (empty > 0) {
-        Bag bag(services_.frame.state, services_.frame.state.globalData.bagTabCount);
-        const int taken = bag.removeItemCountFromBag(single, empty).count;
-        int filled = 0;
-        for (int k = 1; k <= kItemsForFusion && filled < taken; ++k) {
-            if (holdsItem(town[key("_fusionInv", k)])) continue;
-            town.addToBoxNoSaving(key("_fusionInv", k), itemToString(single));
-            ++filled;
-        }
-    }
-    town.saveBox();
-    sync();
+    if (evenOutFusionSlots(services_.frame.state, *building_, slot, tab)) sync();
     refresh();
 }
 
@@ -856,13 +813,13 @@ void BuildingPanelView::moveItemsToBag() {
 
 void BuildingPanelView::showFusionMenu() {
     selectedRecipe_.reset();
-    townBox().set(key("_selectedRecipe"), Value());
+    townBox().set(key(building_keys::kSelectedRecipe), Value());
     refresh();
 }
 
 void BuildingPanelView::startFusion() {
     if (!building_) return;
-    if (holdsItem(townBox()[key("_processingInv", 1)])) {
+    if (holdsItem(townBox()[key(building_keys::kProcessing, 1)])) {
         alert("Item creation already in process!");
         return;
     }
@@ -894,7 +851,7 @@ void BuildingPanelView::toggleMassProduction() {
 void BuildingPanelView::create() {
     if (!building_ || shownProducts_.empty()) return;
     StorageBox& town = townBox();
-    if (holdsItem(town[key("_processingInv", 1)]) && holdsItem(town[key("_itemTobeProduced1")])) return;
+    if (holdsItem(town[key(building_keys::kProcessing, 1)]) && holdsItem(town[key(building_keys::kProduct, 1)])) return;
     const int chosen = std::clamp(selectedSubRecipe_.value_or(1), 1, static_cast<int>(shownProducts_.size()));
     const Item& product = shownProducts_[static_cast<size_t>(chosen - 1)];
     if (services_.production.startCraft(
@@ -930,8 +887,8 @@ int BuildingPanelView::inProcessCount() const {
     if (!inProcess_) return 0;
     int count = 0;
     for (int k = 1; k <= kMostInProcess; ++k) {
-        const bool queue = worksOnQueue(kind_) && holdsItem(townBox()[key("_processingInv", 1)]);
-        count += holdsItem(townBox()[key(queue ? "_processingInv" : "_itemTobeProduced", k)]) ? 1 : 0;
+        const bool queue = worksOnQueue(kind_) && holdsItem(townBox()[key(building_keys::kProcessing, 1)]);
+        count += holdsItem(townBox()[key(queue ? building_keys::kProcessing : building_keys::kProduct, k)]) ? 1 : 0;
     }
     return count;
 }
@@ -964,7 +921,7 @@ std::string BuildingPanelView::key(std::string_view suffix, std::optional<int> s
 }
 
 bool BuildingPanelView::isProcessing() const {
-    return building_ && !townBox()[key("_processingStartTime")].isNull();
+    return building_ && !townBox()[key(building_keys::kStartTime)].isNull();
 }
 
 double BuildingPanelView::diamonds() const {

@@ -1,5 +1,6 @@
 #include "town/ui/building_panel_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/grid/element_ids.h"
@@ -34,6 +35,24 @@ Bag bagOf(GameState& state) {
 /// Offers the item to the later tabs' stacks, then to the first tab, which locks materials as the setting says.
 bool returnToBag(GameState& state, const Item& item) {
     return bagOf(state).addIncoming(item);
+}
+
+/// Empties the town slots `prefix` 1 to `last` into the bag; a slot whose item finds no room keeps it. Returns the
+/// number of slots still filled.
+int returnSlotsToBag(GameState& state, const std::string& prefix, int last) {
+    StorageBox& town = state.townbox;
+    int kept = 0;
+    for (int k = 1; k <= last; ++k) {
+        const std::string key = prefix + std::to_string(k);
+        const std::optional<Item> item = itemIn(town, key);
+        if (!item) continue;
+        if (returnToBag(state, *item)) {
+            town.addToBoxNoSaving(key, Value());
+        } else {
+            ++kept;
+        }
+    }
+    return kept;
 }
 
 }  // namespace
@@ -79,37 +98,60 @@ int moveOutputsToBag(GameState& state, const TownBuilding& building) {
     if (!output || output->noSlots) return 0;
     StorageBox& town = state.townbox;
     const std::string name = building.name();
-    SlotRange range(town, TownBox::key(name, "_outputInv"), output->count, TownBox::key(name, "_outputInvOverfilled"));
-    int kept = 0;
-    for (int k = 1; k <= range.size() + kOutputSlack; ++k) {
-        const std::string key = TownBox::key(name, "_outputInv", k);
-        const std::optional<Item> item = itemIn(town, key);
-        if (!item) continue;
-        if (returnToBag(state, *item)) {
-            town.addToBoxNoSaving(key, Value());
-        } else {
-            ++kept;
-        }
-    }
+    SlotRange range(town, TownBox::key(name, building_keys::kOutput), output->count,
+                    TownBox::key(name, building_keys::kOverfilled));
+    const int kept = returnSlotsToBag(state, TownBox::key(name, building_keys::kOutput), range.size() + kOutputSlack);
     range.compact();
     return kept;
 }
 
 int clearFusionSlots(GameState& state, const TownBuilding& building) {
+    const int kept = returnSlotsToBag(state, TownBox::key(building.name(), building_keys::kFusion), kItemsForFusion);
+    state.townbox.saveBox();
+    return kept;
+}
+
+bool evenOutFusionSlots(GameState& state, const TownBuilding& building, int slot, const StorageBox* tab) {
     StorageBox& town = state.townbox;
-    int kept = 0;
+    const auto fusionKey = [&building](int k) { return TownBox::key(building.name(), building_keys::kFusion, k); };
+    const std::optional<Item> item = itemIn(town, fusionKey(slot));
+    if (!item) return false;
+    int empty = 0, total = 0;
     for (int k = 1; k <= kItemsForFusion; ++k) {
-        const std::string key = TownBox::key(building.name(), "_fusionInv", k);
-        const std::optional<Item> item = itemIn(town, key);
-        if (!item) continue;
-        if (returnToBag(state, *item)) {
-            town.addToBoxNoSaving(key, Value());
+        if (const std::optional<Item> held = itemIn(town, fusionKey(k))) {
+            total += std::max(1, held->count.value_or(1));
         } else {
-            ++kept;
+            ++empty;
+        }
+    }
+    Item single = *item;
+    single.count.reset();
+    const bool stacks = item->count.value_or(1) > 1;
+    if ((empty > 0 && stacks) || (empty == 0 && total > kItemsForFusion)) {
+        if (const int excess = total - kItemsForFusion; excess > 0) {
+            Item back = single;
+            back.count = excess;
+            int tabNumber = 1;
+            for (int n = 1; n <= state.globalData.bagTabCount; ++n)
+                if (&state.localStorage.bagTab(n) == tab) tabNumber = n;
+            // What finds no room in its tab stays in the row as it was picked, rather than being lost.
+            if (!bagOf(state).addItemToBag(back, {.tab = tabNumber})) return false;
+        }
+        for (int k = 1; k <= kItemsForFusion; ++k)
+            town.addToBoxNoSaving(fusionKey(k), k <= total ? Value(itemToString(single)) : Value());
+        empty = std::max(kItemsForFusion - total, 0);
+    }
+    if (empty > 0) {
+        const int taken = bagOf(state).removeItemCountFromBag(single, empty).count;
+        int filled = 0;
+        for (int k = 1; k <= kItemsForFusion && filled < taken; ++k) {
+            if (itemIn(town, fusionKey(k))) continue;
+            town.addToBoxNoSaving(fusionKey(k), itemToString(single));
+            ++filled;
         }
     }
     town.saveBox();
-    return kept;
+    return true;
 }
 
 std::optional<BuildingLesson> takeBuildingLesson(StorageBox& settings, ElementId id) {

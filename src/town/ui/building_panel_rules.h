@@ -1,7 +1,7 @@
 #pragma once
 
 // What the building panel decides apart from its drawing: the kind of a building, the prices and labels it shows, the
-// limits of its bag popup and the move of finished products into the bag.
+// limits of its bag popup, the fusion row and the move of finished products into the bag.
 
 #include <optional>
 #include <string>
@@ -42,6 +42,11 @@ int moveOutputsToBag(GameState& state, const TownBuilding& building);
 /// The fusion row's "Clear": each item goes back to the bag; a slot whose item finds no room keeps it. Returns the
 /// number of slots still filled.
 int clearFusionSlots(GameState& state, const TownBuilding& building);
+
+/// After an item was picked into fusion slot `slot` from bag tab `tab`: a stack there is spread one item a slot over
+/// the row, the row is topped up from the bag with more of the same, and what is beyond the row's slots goes back to
+/// `tab`. When that tab has no room the row stays as it was. True when the row was written.
+bool evenOutFusionSlots(GameState& state, const TownBuilding& building, int slot, const StorageBox* tab);
 
 /// A lesson that a building's panel shows the first time it is opened.
 struct BuildingLesson {

@@ -1,5 +1,7 @@
 #include "trade/ui/trade_service.h"
 
+#include <algorithm>
+
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/game_scene.h"
 
@@ -95,10 +97,9 @@ void TradeService::onPushedEvent(Group& view, const PushedEvent& event) {
 }
 
 TradeRequestPopup* TradeService::requestPopup() const {
-    for (auto popup = requestPopups_.rbegin(); popup != requestPopups_.rend(); ++popup) {
-        if (*popup) return popup->get();
-    }
-    return nullptr;
+    const auto newest = std::find_if(requestPopups_.rbegin(), requestPopups_.rend(),
+                                     [](const Ref<TradeRequestPopup>& popup) { return bool(popup); });
+    return newest == requestPopups_.rend() ? nullptr : newest->get();
 }
 
 void TradeService::openRequestPopup(Group& view, const std::string& user) {

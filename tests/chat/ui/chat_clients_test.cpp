@@ -23,9 +23,10 @@ protected:
     }
     /// Both games wait the same time, as two machines would.
     void waitBoth(double milliseconds) {
-        for (double passed = 0; passed < milliseconds; passed += 100) {
-            ann.wait(100);
-            bob.wait(100);
+        constexpr double kSlice = 100;
+        for (int slice = 0; slice * kSlice < milliseconds; ++slice) {
+            ann.wait(kSlice);
+            bob.wait(kSlice);
         }
     }
 

@@ -146,6 +146,7 @@ TEST_F(MonsterAttacksTest, AShootAnimationFiresAScatteredVolleyWhenItEndsAndOnly
     Dummy& guardian = ally({300, 100});
     constexpr int kShooters = 12;
     std::vector<Monster*> shooters;
+    shooters.reserve(kShooters);
     for (int count = 0; count < kShooters; ++count) shooters.push_back(&caster(kAxeStorm));
     act();
     EXPECT_TRUE(launcher.shots.empty());
@@ -392,8 +393,11 @@ TEST_F(MonsterAttacksTest, WithNoFoeInReachTheShotIsStoppedAndTheWalkGoesOnAfter
 
 TEST_F(MonsterAttacksTest, BuildersRaiseASiteThatGainsItsAttacksOnceAndBecomesATurret) {
     Monster& carver = caster(kBuildTurret, {300, 300});
+    constexpr int kFellows = 4;
     std::vector<Monster*> fellows;
-    for (int count = 0; count < 4; ++count) fellows.push_back(&spawn(kOrc, {.position = {300.0 + 10 * count, 320}}));
+    fellows.reserve(kFellows);
+    for (int count = 0; count < kFellows; ++count)
+        fellows.push_back(&spawn(kOrc, {.position = {300.0 + 10 * count, 320}}));
     act();
     const std::vector<Monster*> sites = monstersOf(kSite);
     ASSERT_EQ(sites.size(), 1U);

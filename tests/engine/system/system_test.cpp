@@ -33,7 +33,9 @@ TEST_F(DiskFolderTest, AKillDuringASaveLeavesAWholeFile) {
     for (unsigned round = 1; round <= 20; ++round) {
         const pid_t saver = fork();
         ASSERT_GE(saver, 0);
-        while (saver == 0) folder.write("box", after);
+        if (saver == 0) {
+            for (;;) folder.write("box", after);  // until the parent kills it
+        }
         usleep(round * 300);
         kill(saver, SIGKILL);
         waitpid(saver, nullptr, 0);

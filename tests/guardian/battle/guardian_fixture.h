@@ -188,7 +188,8 @@ protected:
     void frameTick() {
         tick();
         if (guardian && guardian->isStanding()) guardian->performAction(field().monsters);
-        for (std::size_t index = 0; index < field().monsters.size(); ++index) {
+        // By index: a monster that acts may spawn others, which are appended.
+        for (std::size_t index = 0; index < field().monsters.size(); ++index) {  // NOLINT(modernize-loop-convert)
             if (auto* monster = dynamic_cast<Monster*>(field().monsters[index].get())) monster->performAction();
         }
         field().performEffects();

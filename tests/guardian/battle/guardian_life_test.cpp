@@ -141,7 +141,7 @@ TEST_F(GuardianLifeTest, BlockingFrenzyGivesRageOnFiveBlocksInEleven) {
         guardian->onBlock();
         gains += guardian->rage > 0;
     }
-    EXPECT_NEAR(gains, kBlocks * 5 / 11, 60);
+    EXPECT_NEAR(gains, kBlocks * 5 / 11.0, 60);
     EXPECT_TRUE(shows("+1R"));
 }
 

@@ -9,6 +9,7 @@ namespace {
 
 std::vector<std::string> labels(const std::vector<StatPanelRow>& rows) {
     std::vector<std::string> keys;
+    keys.reserve(rows.size());
     for (const StatPanelRow& row : rows) keys.push_back(row.labelKey);
     return keys;
 }

@@ -1,6 +1,7 @@
 #include "guardian/ui/ability_wheel.h"
 
 #include "tests/guardian/ui/wheel_doubles.h"
+#include "tests/support/battlefield_backdrop.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/screenshots.h"
 
@@ -245,15 +246,6 @@ protected:
     AbilityWheelSceneTest() { state.databox.set("language", GetParam()); }
     ~AbilityWheelSceneTest() override { engine.shutDown(); }
 
-    void layGrass() {
-        constexpr double kTile = 128;
-        for (double x = kTile / 2; x < frame.screen.width() + kTile; x += kTile) {
-            for (double y = kTile / 2; y < frame.screen.height() + kTile; y += kTile) {
-                engine.root.add<Image>("images/tiles/42.png", square(kTile), Vec2{x, y});
-            }
-        }
-    }
-
     GameState state{fakes.system};
     Frame frame{engine, state};
     FakeWheelOwner owner{{{"Stasis", 1}, {"Stun Bomb", 2}, {"Clockwork", 1}, {"Auto Turret", 1}}};
@@ -261,7 +253,7 @@ protected:
 };
 
 TEST_P(AbilityWheelSceneTest, TheWheelFitsTheCornerWithItsLabels) {
-    layGrass();
+    layGrass(engine.root, frame.screen.size());
     AbilityWheel& wheel = engine.root.add<AbilityWheel>(frame, owner, keys);
     wheel.show();
     wheel.startCooldown(owner.ability("Stasis"));

@@ -5,6 +5,7 @@
 #include "guardian/ui/ability_wheel.h"
 #include "items/item_string.h"
 #include "tests/guardian/ui/wheel_doubles.h"
+#include "tests/support/battlefield_backdrop.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/screenshots.h"
 
@@ -219,12 +220,7 @@ protected:
 };
 
 TEST_P(ConsumableBarSceneTest, ThePanelShowsEveryBindingReadably) {
-    constexpr double kTile = 128;
-    for (double x = kTile / 2; x < frame.screen.width() + kTile; x += kTile) {
-        for (double y = kTile / 2; y < frame.screen.height() + kTile; y += kTile) {
-            engine.root.add<Image>("images/tiles/42.png", square(kTile), Vec2{x, y});
-        }
-    }
+    layGrass(engine.root, frame.screen.size());
     ConsumableBar& bar = makeBar({{1, kHealthPotions}, {3, kManaPotion}});
     tap(bar, 3);
     wait(2000);
@@ -258,12 +254,7 @@ protected:
 };
 
 TEST_P(BattleControlsSceneTest, WheelAndBarShareTheBottomEdge) {
-    constexpr double kTile = 128;
-    for (double x = kTile / 2; x < frame.screen.width() + kTile; x += kTile) {
-        for (double y = kTile / 2; y < frame.screen.height() + kTile; y += kTile) {
-            engine.root.add<Image>("images/tiles/42.png", square(kTile), Vec2{x, y});
-        }
-    }
+    layGrass(engine.root, frame.screen.size());
     FakeWheelOwner magician({{"Arcane Specialization", 1}, {"Teleport", 1}, {"Icenova", 1}, {"Ring of Fire", 1}},
                             GuardianPath::Magician);
     AbilityWheel& wheel = engine.root.add<AbilityWheel>(frame, magician, keys);

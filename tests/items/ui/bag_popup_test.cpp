@@ -6,45 +6,15 @@
 
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/button.h"
-#include "frame/ui/game_scene.h"
 #include "frame/ui/text_field.h"
-#include "items/item_requests.h"
 #include "items/item_string.h"
 #include "items/ui/bag_settings_popup.h"
 #include "items/ui/item_popup.h"
-#include "online/arrangement_upload.h"
-#include "tests/support/frame_test.h"
+#include "tests/items/ui/item_widget_fixture.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
-
-struct QuietScreen final : RequestScreen {
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string&, std::function<void()>) override {}
-    void confirm(const std::string&, std::function<void()>) override {}
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
-
-/// Holds the item requests' sales until the test answers them.
-struct HeldItemServer final : ItemServer {
-    void send(std::string_view, std::string body, std::function<void(std::string_view)> onReply) override {
-        sent.push_back(std::move(body));
-        reply = std::move(onReply);
-    }
-    void resendLevelResult() override {}
-    void reloadPlacement() override { ++reloads; }
-    void goToMainMenu() override {}
-    void alert(std::string_view text) override { alerted = text; }
-    long long runningMilliseconds() const override { return 5; }
-
-    std::vector<std::string> sent;
-    std::function<void(std::string_view)> reply;
-    std::string alerted;
-    int reloads = 0;
-};
 
 std::string item(int uid, int type, std::optional<int> subType, int rarity, int alloy, std::string_view extra = "") {
     Item made = craftNewItem(type, subType, rarity, alloy);
@@ -58,12 +28,9 @@ std::string bars(int count, std::string_view extra = "") {
     return "YD_M071;YT14;YS2;YR7;YA1;YU0;YC" + std::to_string(count) + ";" + std::string(extra);
 }
 
-class BagPopupTest : public FrameTest {
+class BagPopupTest : public ItemWidgetTest {
 protected:
     BagPopupTest() {
-        engine.scenes.define("probe", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("probe");
-        tick();
         state.globalData.sconString = "ada|1";
         state.globalData.bagTabCount = 2;
         state.globalData.tBs = 100;
@@ -76,7 +43,7 @@ protected:
         for (const auto& [slot, text] : slots) tab(number).set("bS" + std::to_string(slot), text);
     }
     BagPopup& open(BagPopupParams params) {
-        BagPopup& popup = newBagPopup({.frame = frame, .items = items, .upload = upload}, std::move(params));
+        BagPopup& popup = newBagPopup({.frame = frame, .items = itemRequests, .upload = upload}, std::move(params));
         popup.showBag();
         tick();
         return popup;
@@ -91,12 +58,6 @@ protected:
         return dynamic_cast<T*>(frame.popups.top());
     }
     void answerAlert() { click(frame.translate("OK")); }
-
-    QuietScreen screen;
-    Requests requests{state, engine.timers, [this] { return &screen; }};
-    ArrangementUpload upload{state, requests, engine.clock};
-    HeldItemServer server;
-    ItemRequests items{state, server};
 };
 
 TEST_F(BagPopupTest, ATabShowsItsRegularAndOverflowSlots) {
@@ -149,12 +110,12 @@ TEST_F(BagPopupTest, SellAllWaitsForTheServerEvenAfterThePopupHasClosed) {
     tapFilter("Material");
     click(frame.translate("SellAll"));
     answerAlert();
-    ASSERT_EQ(server.sent.size(), 1u);
-    EXPECT_THAT(server.sent[0], testing::HasSubstr("SELL _M071#30;5#1;|"));
+    ASSERT_EQ(itemServer.sent.size(), 1u);
+    EXPECT_THAT(itemServer.sent[0], testing::HasSubstr("SELL _M071#30;5#1;|"));
     EXPECT_EQ(at(1, 1), bars(30)) << "nothing leaves before the server confirms";
     popup.dismiss();
     tick();
-    server.reply("SOLD120");
+    itemServer.answer("SOLD120");
     EXPECT_EQ(at(1, 1) + at(1, 4), "");
     EXPECT_EQ(at(1, 2), bars(40, "YL1;")) << "the locked stack stays";
     EXPECT_EQ(at(1, 3), ring(9, 2));
@@ -166,12 +127,12 @@ TEST_F(BagPopupTest, ARefusedOrBlockedSaleKeepsEveryItem) {
     open();
     click(frame.translate("SellAll"));
     answerAlert();
-    server.reply("LT_NOK_SELL");
+    itemServer.answer("LT_NOK_SELL");
     EXPECT_EQ(at(1, 1) + at(1, 2), ring(1, 2) + ring(2, 2));
     state.databox.set("msg_lvlSuccess", "pending");
     click(frame.translate("SellAll"));
     answerAlert();
-    EXPECT_EQ(server.sent.size(), 1u) << "a waiting level result comes first";
+    EXPECT_EQ(itemServer.sent.size(), 1u) << "a waiting level result comes first";
 }
 
 TEST_F(BagPopupTest, LockAllLocksOnlyWhatTheFiltersShowAndTurnsThemOff) {

@@ -6,20 +6,12 @@
 #include "items/ui/item_popup.h"
 #include "online/arrangement_upload.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/quiet_request_screen.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/silent_item_server.h"
 
 namespace drunvald {
 namespace {
-
-struct IdleScreen final : RequestScreen {
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string&, std::function<void()>) override {}
-    void confirm(const std::string&, std::function<void()>) override {}
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
 
 // The gear of a level 30 Fighter: a mace, two parts of the Firelord's set and a ring.
 constexpr std::string_view kMace = "YD41;YT11;YS1;YR4;YA3;YU2;WD40;DM12;ST8;CR4;";
@@ -30,9 +22,7 @@ constexpr std::string_view kRing = "YD44;YT9;YR3;YA3;YU0;HP40;IN6;";
 class ItemPopupLooks : public FrameTest {
 protected:
     ItemPopupLooks() {
-        engine.scenes.define("menu", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("menu");
-        tick();
+        openGameScene("menu");
         StorageBox& adventure = state.advbox.slot(1);
         adventure.set("guardianPath", "Fighter");
         adventure.set("gender", "male");
@@ -66,7 +56,7 @@ protected:
         return {.g = scene(), .item = stringToItem(text).value(), .adventureID = 1, .slot = "bS1", .slotbox = &tab(1)};
     }
 
-    IdleScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, engine.timers, [this] { return &screen; }};
     ArrangementUpload upload{state, requests, engine.clock};
     SilentItemServer server;

@@ -11,6 +11,7 @@
 #include "items/item_string.h"
 #include "online/arrangement_upload.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/quiet_request_screen.h"
 #include "tests/support/screenshots.h"
 
 namespace drunvald {
@@ -28,15 +29,6 @@ bool shows(const DisplayObject& object) {
     }
     return true;
 }
-
-struct QuietScreen final : RequestScreen {
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string&, std::function<void()>) override {}
-    void confirm(const std::string&, std::function<void()>) override {}
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
 
 /// Sends the item requests as the game does, over the fake network.
 struct NetworkItemServer final : ItemServer {
@@ -63,9 +55,7 @@ struct NetworkItemServer final : ItemServer {
 class ItemPopupTest : public FrameTest {
 protected:
     ItemPopupTest() {
-        engine.scenes.define("bag", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("bag");
-        tick();
+        openGameScene("bag");
         state.globalData.sconString = "ann|4f";
         state.lookupTable.set("updateID", 3);
         tab(1).set("diamonds", 1000);
@@ -129,7 +119,7 @@ protected:
         return dynamic_cast<T*>(frame.popups.top());
     }
 
-    QuietScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, engine.timers, [this] { return &screen; }};
     ArrangementUpload upload{state, requests, engine.clock};
     NetworkItemServer server{requests};

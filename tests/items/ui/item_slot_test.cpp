@@ -21,9 +21,7 @@ std::string pathOf(const DisplayObject* object) {
 class ItemSlotTest : public FrameTest {
 protected:
     ItemSlotTest() {
-        engine.scenes.define("bag", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("bag");
-        tick();
+        openGameScene("bag");
         view = &engine.scenes.current()->add<ScrollView>(
             ScrollView::Params{.position = {640, 360}, .size = {405, 400}, .horizontalScrollDisabled = true});
     }

@@ -9,17 +9,9 @@
 #include "items/ui/equip_button.h"
 #include "online/arrangement_upload.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/quiet_request_screen.h"
 
 namespace drunvald {
-
-struct QuietRequestScreen final : RequestScreen {
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string&, std::function<void()>) override {}
-    void confirm(const std::string&, std::function<void()>) override {}
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
 
 /// Keeps the item requests that were sent, and answers them when the test says.
 struct HeldItemServer final : ItemServer {
@@ -43,9 +35,7 @@ struct HeldItemServer final : ItemServer {
 class ItemWidgetTest : public FrameTest {
 protected:
     ItemWidgetTest() {
-        engine.scenes.define("items", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("items");
-        tick();
+        openGameScene("items");
         state.globalData.sconString = "ann|4f";
         state.lookupTable.set("updateID", 6);
     }

@@ -22,6 +22,7 @@ constexpr SkinKey kKey{"Hat", kCodes};
 
 std::vector<std::string> valuesOf(const std::vector<OfferedLook>& looks) {
     std::vector<std::string> values;
+    values.reserve(looks.size());
     for (const OfferedLook& look : looks) values.push_back(look.value());
     return values;
 }

@@ -8,6 +8,7 @@
 #include "frame/ui/game_scene.h"
 #include "items/item_string.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/quiet_request_screen.h"
 
 namespace drunvald {
 namespace {
@@ -15,15 +16,6 @@ namespace {
 constexpr int kConsumableType = 12;
 constexpr int kHealthPotion = 1;
 constexpr int kConsumableRarity = 7;
-
-struct QuietScreen final : RequestScreen {
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string&, std::function<void()>) override {}
-    void confirm(const std::string&, std::function<void()>) override {}
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
 
 struct IdleMirror final : AccountMirror {
     void updateTalentsBySummary(StorageBox&, const Value&) override {}
@@ -71,9 +63,7 @@ Item potion(const std::string& uid, int count) {
 class EndLevelTest : public FrameTest {
 protected:
     EndLevelTest() {
-        engine.scenes.define("battle", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("battle");
-        tick();
+        openGameScene("battle");
         state.globalData.sconString = "ann|4f";
         state.lookupTable.set("updateID", 4);
         state.localStorage.bagTab(1).set("diamonds", 150);
@@ -101,7 +91,7 @@ protected:
         return dynamic_cast<T*>(frame.popups.top());
     }
 
-    QuietScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, engine.timers, [this] { return &screen; }};
     IdleMirror mirror;
     AdventureSync adventures{state, requests, mirror};
@@ -314,8 +304,10 @@ TEST_F(EndLevelTest, PicturesOfAWinAndALoss) {
             state.databox.set("language", language);
             engine.window.reportChange(size, WindowMode::Normal);
             tick();
+            constexpr int kDrops = 7;
             std::vector<Item> drops;
-            for (int i = 0; i < 7; ++i) drops.push_back(craftNewItem(1 + i % 5, 1, 1 + i % 5, 1 + i % 3));
+            drops.reserve(kDrops);
+            for (int i = 0; i < kDrops; ++i) drops.push_back(craftNewItem(1 + i % 5, 1, 1 + i % 5, 1 + i % 3));
             EndLevelPopup& won =
                 win({.startLvl = 2, .startExpProgress = 0.3, .drops = drops, .saveLevelText = "caves1d2"});
             answer("SUCCESS;DIA170;XG180;EXP40;LVL3;");

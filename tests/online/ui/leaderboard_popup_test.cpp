@@ -16,9 +16,7 @@ constexpr const char* kBoard = R"([{"ID":"41","PT":9000,"uNM":"ann","gNM":"Sigru
 class LeaderboardTest : public FrameTest {
 protected:
     LeaderboardTest() {
-        engine.scenes.define("probe", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("probe");
-        tick();
+        openGameScene("probe");
         state.advbox.slot(1).set("leaderboard", kBoard);
     }
     LeaderboardPopup* display(const char* indices) {

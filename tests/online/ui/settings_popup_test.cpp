@@ -12,11 +12,7 @@ namespace {
 
 class SettingsTest : public FrameTest {
 protected:
-    SettingsTest() {
-        engine.scenes.define("probe", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("probe");
-        tick();
-    }
+    SettingsTest() { openGameScene("probe"); }
 
     SettingsPopup& open(OutsideLinks links = {}) {
         auto& popup = engine.scenes.current()->add<SettingsPopup>(frame, std::move(links));

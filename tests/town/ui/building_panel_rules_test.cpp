@@ -13,6 +13,7 @@ constexpr ElementId kAlchemist = 1505;
 constexpr ElementId kDisenchanter = 1508;
 /// More slots than the first tab's overflow reaches past, even after a few failed tries have lengthened it.
 constexpr int kBeyondOverflowReach = 1200;
+constexpr int kFirstTabSpace = 20;
 
 /// Items of one kind are told apart by their UIDs, and an item without one is worth nothing.
 std::string nextUid() {
@@ -36,7 +37,7 @@ Item crystals(int count) {
 
 struct PanelRulesTest : TownTest {
     PanelRulesTest() {
-        state.localStorage.bagTab(1).set("bagSpace", 20);
+        state.localStorage.bagTab(1).set("bagSpace", kFirstTabSpace);
         state.globalData.bagTabCount = 1;
     }
     void put(std::string_view suffix, int slot, const Item& item) {
@@ -137,6 +138,54 @@ TEST_F(PanelRulesTest, ClearingTheFusionRowKeepsWhatFindsNoRoom) {
     EXPECT_EQ(clearFusionSlots(state, alchemist), 2);
     EXPECT_TRUE(holds("_fusionInv", 1));
     EXPECT_TRUE(holds("_fusionInv", 2));
+}
+
+TEST_F(PanelRulesTest, EvenedFusionRowSpreadsTheStackAndLosesNothing) {
+    const TownBuilding alchemist = building(kAlchemist);
+    StorageBox& tab = state.localStorage.bagTab(1);
+    const auto rowKey = [](int slot) { return fmt::format("block_4_7_fusionInv{}", slot); };
+    const auto counted = [](const std::optional<Item>& item) {
+        return item && item->uid == "crystals" ? item->count.value_or(1) : 0;
+    };
+    struct Counts {
+        int filledSlots = 0, inRow = 0, inBag = 0;
+    };
+    const auto count = [&] {
+        Counts counts;
+        for (int slot = 1; slot <= kItemsForFusion; ++slot) {
+            const Value& stored = town(rowKey(slot));
+            const int held = stored.isString() ? counted(stringToItem(stored.toText())) : 0;
+            counts.filledSlots += held > 0 ? 1 : 0;
+            counts.inRow += held;
+        }
+        for (int slot = 1; slot <= kFirstTabSpace; ++slot) counts.inBag += counted(bagSlot(1, slot));
+        return counts;
+    };
+    const auto startWith = [&](int picked, int inBag) {
+        for (int slot = 1; slot <= kItemsForFusion; ++slot) state.townbox.set(rowKey(slot), Value());
+        tab.set("bS1", inBag > 0 ? Value(itemToString(crystals(inBag))) : Value());
+        put("_fusionInv", 1, crystals(picked));
+    };
+
+    startWith(3, 4);  // topped up from the bag
+    EXPECT_TRUE(evenOutFusionSlots(state, alchemist, 1, &tab));
+    Counts after = count();
+    EXPECT_EQ(after.filledSlots, kItemsForFusion);
+    EXPECT_EQ(after.inRow, kItemsForFusion) << "one item a slot";
+    EXPECT_EQ(after.inBag, 2);
+
+    startWith(8, 0);  // the three beyond the row go back to the tab
+    EXPECT_TRUE(evenOutFusionSlots(state, alchemist, 1, &tab));
+    after = count();
+    EXPECT_EQ(after.inRow, kItemsForFusion);
+    EXPECT_EQ(after.inBag, 3);
+
+    startWith(8, 0);
+    fillFirstTab();  // no room for them: the stack stays whole where it was picked
+    EXPECT_FALSE(evenOutFusionSlots(state, alchemist, 1, &tab));
+    after = count();
+    EXPECT_EQ(after.filledSlots, 1);
+    EXPECT_EQ(after.inRow, 8);
 }
 
 }  // namespace

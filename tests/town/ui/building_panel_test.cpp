@@ -16,6 +16,7 @@
 #include "online/account_services.h"
 #include "online/requests.h"
 #include "tests/hud/overlay_fixture.h"
+#include "tests/support/quiet_request_screen.h"
 #include "tests/support/screenshots.h"
 #include "town/rules/town_box.h"
 
@@ -28,16 +29,6 @@ constexpr ElementId kTradingPost = 1504;
 constexpr ElementId kAlchemist = 1505;
 constexpr ElementId kMageGuild = 1506;
 constexpr ElementId kDisenchanter = 1508;
-
-struct NotedScreen final : RequestScreen {
-    std::vector<std::string> alerts;
-    void showWaitPopup() override {}
-    void hideWaitPopup() override {}
-    void alert(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void confirm(const std::string& text, std::function<void()>) override { alerts.push_back(text); }
-    void goToLogin() override {}
-    void onPushedEvent(const PushedEvent&) override {}
-};
 
 struct SilentItemServer final : ItemServer {
     void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
@@ -160,7 +151,7 @@ protected:
         return "building_panel_" + std::string(what) + "_" + std::string(language.substr(0, 2));
     }
 
-    NotedScreen screen;
+    QuietRequestScreen screen;
     Requests requests{state, engine.timers, [this] { return &screen; }};
     AccountServices account{state, requests, engine.clock};
     SilentItemServer itemServer;

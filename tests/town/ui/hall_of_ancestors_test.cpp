@@ -34,6 +34,7 @@ protected:
     }
     static std::vector<std::string> labels(const std::vector<Button*>& buttons) {
         std::vector<std::string> texts;
+        texts.reserve(buttons.size());
         for (const Button* button : buttons) texts.push_back(button->label()->text());
         return texts;
     }

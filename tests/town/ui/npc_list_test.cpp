@@ -35,11 +35,7 @@ const TownNpc* const kTown[] = {&kBaker};
 
 class NpcListTest : public FrameTest {
 protected:
-    NpcListTest() {
-        engine.scenes.define("probe", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
-        engine.scenes.gotoScene("probe");
-        tick();
-    }
+    NpcListTest() { openGameScene("probe"); }
     NpcList& open(std::span<const TownNpc* const> npcs = kTown) {
         NpcList& list = NpcList::openNpcList(*engine.scenes.current(),
                                              {.frame = frame,

@@ -96,9 +96,10 @@ protected:
         };
     }
     void waitBoth(double milliseconds) {
-        for (double passed = 0; passed < milliseconds; passed += 100) {
-            ann.game.wait(100);
-            bob.game.wait(100);
+        constexpr double kSlice = 100;
+        for (int slice = 0; slice * kSlice < milliseconds; ++slice) {
+            ann.game.wait(kSlice);
+            bob.game.wait(kSlice);
         }
     }
     void SetUp() override {

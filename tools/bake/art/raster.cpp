@@ -110,7 +110,8 @@ std::string renderGrid(const FrameGrid& grid) {
     for (int i = 0; i < count; ++i) {
         if (grid.frames[i].empty()) continue;
         const Surface frame = renderSvg(grid.frames[i], grid.width, grid.height);
-        cairo_set_source_surface(pen.get(), frame.get(), i % grid.columns * grid.width, i / grid.columns * grid.height);
+        const int column = i % grid.columns, row = i / grid.columns;
+        cairo_set_source_surface(pen.get(), frame.get(), column * grid.width, row * grid.height);
         cairo_paint(pen.get());
     }
     return grid.isJpeg ? encodeJpeg(sheet) : encodePng(sheet);
@@ -135,7 +136,7 @@ std::string contactSheet(const std::vector<std::string>& files, int cellSize) {
         cairo_set_source_rgb(pen.get(), 0.47, 0.55, 0.42);
         cairo_rectangle(pen.get(), x, y, pitchX, pitchY);
         cairo_fill(pen.get());
-        cairo_set_source_surface(pen.get(), pictures[i].get(), x + kContactMargin / 2, y + kContactMargin / 2);
+        cairo_set_source_surface(pen.get(), pictures[i].get(), x + kContactMargin / 2.0, y + kContactMargin / 2.0);
         cairo_paint(pen.get());
         const auto nameStart = files[i].rfind('/') + 1;
         cairo_set_source_rgb(pen.get(), 0, 0, 0);
