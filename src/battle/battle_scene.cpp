@@ -772,7 +772,7 @@ void BattleScene::didShow() {
         firstLevelTutorial_ = std::make_unique<FirstLevelTutorial>(*this);
         firstLevelTutorial_->start();
     }
-    creationTime_ = frame.engine.system.wallClock.seconds();
+    creationTime = frame.engine.system.wallClock.seconds();
     frame.eachframe.add(playTime_, [this] { eachFrame(); });
 }
 
@@ -899,7 +899,7 @@ void BattleScene::sampleFrameTime() {
 }
 
 void BattleScene::calcFPS(double frameTime) {
-    frameRate_->calcFPS(frameTime, frame.engine.system.wallClock.seconds() - creationTime_, zoomFactor());
+    frameRate_->calcFPS(frameTime, frame.engine.system.wallClock.seconds() - creationTime.value_or(0), zoomFactor());
     field_->display.fps_mode = frameRate_->fpsMode();
 }
 
