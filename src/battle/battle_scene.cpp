@@ -655,8 +655,8 @@ void BattleScene::sendMonsterAchievements() {
     services_.account.achievements.sendMonsterAchs();
 }
 
-const ImageSheet* BattleScene::towerSheet(const ElementRow& /*row*/) {
-    return nullptr;
+const ImageSheet* BattleScene::towerSheet(const ElementRow& row) {
+    return row.sprite ? &sprites_.sheet(*row.sprite) : nullptr;
 }
 
 void BattleScene::showMoney(double gain, std::optional<CounterId> from) {
