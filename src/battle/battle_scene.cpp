@@ -655,8 +655,8 @@ void BattleScene::sendMonsterAchievements() {
     services_.account.achievements.sendMonsterAchs();
 }
 
-const ImageSheet* BattleScene::towerSheet(const ElementRow& /*row*/) {
-    return nullptr;
+const ImageSheet* BattleScene::towerSheet(const ElementRow& row) {
+    return row.sprite ? &sprites_.sheet(*row.sprite) : nullptr;
 }
 
 void BattleScene::showMoney(double gain, std::optional<CounterId> from) {
@@ -772,7 +772,7 @@ void BattleScene::didShow() {
         firstLevelTutorial_ = std::make_unique<FirstLevelTutorial>(*this);
         firstLevelTutorial_->start();
     }
-    creationTime_ = frame.engine.system.wallClock.seconds();
+    creationTime = frame.engine.system.wallClock.seconds();
     frame.eachframe.add(playTime_, [this] { eachFrame(); });
 }
 
@@ -899,7 +899,7 @@ void BattleScene::sampleFrameTime() {
 }
 
 void BattleScene::calcFPS(double frameTime) {
-    frameRate_->calcFPS(frameTime, frame.engine.system.wallClock.seconds() - creationTime_, zoomFactor());
+    frameRate_->calcFPS(frameTime, frame.engine.system.wallClock.seconds() - creationTime.value_or(0), zoomFactor());
     field_->display.fps_mode = frameRate_->fpsMode();
 }
 

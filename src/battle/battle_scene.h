@@ -419,7 +419,6 @@ private:
     bool lock_cam_to_guardian_ = false;
     int skipFpsChecks_ = 0;
     std::optional<double> lastFrame_;
-    double creationTime_ = 0;
     std::unique_ptr<FrameRateMonitor> frameRate_;
     DepthOrder depthOrder_;
     Timer systemMessageTimer_;

@@ -35,10 +35,4 @@ void forgetNpcChanges(GameState& state) {
     state.npcTable.set("update", {});
 }
 
-std::string takeNpcChanges(GameState& state) {
-    std::string part = npcChanges(state);
-    forgetNpcChanges(state);
-    return part;
-}
-
 }  // namespace drunvald

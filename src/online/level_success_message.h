@@ -34,7 +34,5 @@ std::string npcChanges(const GameState& state);
 /// Removes the list of changed conversation states from the NPC table (saved). Done only once the message that
 /// carries them is stored, so that a game killed in between sends them again rather than never.
 void forgetNpcChanges(GameState& state);
-/// Both at once, for a message that is stored at once.
-std::string takeNpcChanges(GameState& state);
 
 }  // namespace drunvald

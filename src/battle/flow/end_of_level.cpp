@@ -182,10 +182,11 @@ void EndOfLevel::storeFallbackMessage(const GuardianRecord& guardian) {
     LevelSuccessFields fields{.updateID = state.lookupTable["updateID"].numberOr(0),
                               .experience = roundHalfUp(guardian.expReceivedThisLvl),
                               .levelId = params_.levelId,
-                              .npcPart = takeNpcChanges(state),
+                              .npcPart = npcChanges(state),
                               .endless = endlessProgress()};
     for (const Item& drop : guardian.drops) fields.dropUids.push_back(drop.uid.value_or(""));
     state.databox.set(kLevelResultJournalKey, levelSuccessMessage(fields));
+    forgetNpcChanges(state);
 }
 
 }  // namespace drunvald

@@ -187,7 +187,7 @@ void WorldMapScene::reportUsedItems() {
 void WorldMapScene::didShow() {
     isAlive_ = true;
     showTutorial();
-    creationTime_ = frame.engine.system.wallClock.seconds();
+    creationTime = frame.engine.system.wallClock.seconds();
     frame.eachframe.add(frameHook_, [this] {
         if (!adjustZoomFlag_) return;
         adjustZoomFlag_ = false;

@@ -120,7 +120,6 @@ private:
     ZoomState settings_;
     bool adjustZoomFlag_ = false;
     bool isAlive_ = false;
-    double creationTime_ = 0;
     Size mapSize_;
     Group* gameGroup_ = nullptr;
     Rect* touchRect_ = nullptr;

@@ -5,25 +5,50 @@
 namespace drunvald {
 
 Popup* PopupStack::top() const {
-    const auto newest =
-        std::find_if(popups_.rbegin(), popups_.rend(), [](const Ref<Popup>& entry) { return bool(entry); });
-    return newest == popups_.rend() ? nullptr : newest->get();
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+        if (entry->window && entry->popup) return entry->popup;
+    }
+    return nullptr;
 }
 
 bool PopupStack::closeLastPopup() {
-    Popup* popup = top();
-    if (!popup || !popup->isVisible || !popup->closesOnDeselectKey) return false;
-    popup->dismiss();
+    const auto last = std::ranges::find_if(entries_.rbegin(), entries_.rend(),
+                                           [](const Entry& entry) { return entry.window != nullptr; });
+    if (last == entries_.rend() || !last->window->isVisible) return false;
+    if (Popup* popup = last->popup) {
+        if (!popup->closesOnDeselectKey) return false;
+        popup->dismiss();
+        return true;
+    }
+    const std::function<void()> dismiss = last->dismiss;
+    dismiss();
     return true;
 }
 
 void PopupStack::push(Popup& popup) {
-    std::erase_if(popups_, [&](const Ref<Popup>& entry) { return !entry || entry == &popup; });
-    popups_.emplace_back(popup);
+    push({.window = Ref<Group>(popup), .popup = &popup});
 }
 
 void PopupStack::pop(const Popup& popup) {
-    std::erase(popups_, &popup);
+    erase(popup);
+}
+
+void PopupStack::pushWindow(Group& window, std::function<void()> dismiss) {
+    push({.window = Ref<Group>(window), .dismiss = std::move(dismiss)});
+}
+
+void PopupStack::popWindow(const Group& window) {
+    erase(window);
+}
+
+void PopupStack::push(Entry entry) {
+    const Group* window = entry.window.get();
+    std::erase_if(entries_, [&](const Entry& old) { return !old.window || old.window == window; });
+    entries_.push_back(std::move(entry));
+}
+
+void PopupStack::erase(const Group& window) {
+    std::erase_if(entries_, [&](const Entry& entry) { return entry.window == &window; });
     if (!top()) emptied();
 }
 

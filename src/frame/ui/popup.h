@@ -13,19 +13,35 @@ public:
     /// Called when the last popup has been hidden, so that the screen below can refresh its text fields.
     Listeners<void()> emptied;
 
+    /// The topmost popup; a window above it does not hide it.
     Popup* top() const;
-    /// For the deselect key: hides the topmost popup if it is visible and allows that, and says whether it did.
+    /// For the deselect key: hides the topmost popup or window if it is visible and allows that, and says whether it
+    /// did.
     bool closeLastPopup();
     /// Forgets every popup, as a new scene does: those of the scene before go with its view.
-    void clear() { popups_.clear(); }
+    void clear() { entries_.clear(); }
+
+    /// A window that lays itself out and shades itself, such as a selection list, and that the deselect key closes
+    /// like a popup while it is the topmost. `dismiss` closes it; it then calls `popWindow`.
+    void pushWindow(Group& window, std::function<void()> dismiss);
+    void popWindow(const Group& window);
 
 private:
     friend class Popup;
 
+    struct Entry {
+        Ref<Group> window;
+        /// Null for a window that is no popup.
+        Popup* popup = nullptr;
+        std::function<void()> dismiss;
+    };
+
     void push(Popup& popup);
     void pop(const Popup& popup);
+    void push(Entry entry);
+    void erase(const Group& window);
 
-    std::vector<Ref<Popup>> popups_;
+    std::vector<Entry> entries_;
 };
 
 /// A window over a shade. It is built hidden around its own origin, shown in the middle of the screen, and removed when

@@ -174,6 +174,7 @@ bool ItemSelectionPopup::show() {
     g.insertBelow(shade, *this);
     shade_ = Ref<Shade>(shade);
     isVisible = true;
+    services_.frame.popups.pushWindow(*this, [this] { exitItemPopup(); });
     showRecipeTutorial();
     return true;
 }
@@ -199,6 +200,7 @@ bool ItemSelectionPopup::itemsAvailable(bool closeAfterwards) {
 void ItemSelectionPopup::exitItemPopup() {
     if (isClosed_) return;
     isClosed_ = true;
+    services_.frame.popups.popWindow(*this);
     if (Shade* shade = shade_.get()) shade->hide();
     isVisible = false;
     toBack();

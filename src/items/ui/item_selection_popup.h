@@ -126,8 +126,8 @@ struct ItemSelectionParams {
 };
 
 /// The bag's items of one type that may go into one target slot, each with an Equip (or Learn) button; a tap on a
-/// row opens its item popup. Made with `noShow` it only counts, for the hints of the screens that open it. It stays
-/// off the popup stack and swallows every touch while it is there.
+/// row opens its item popup. Made with `noShow` it only counts, for the hints of the screens that open it. It lays
+/// itself out beside its caller and swallows every touch while it is there; the deselect key closes it like a popup.
 class ItemSelectionPopup : public Group {
 public:
     ItemSelectionPopup(Group& parent, ItemSelectionServices services, ItemSelectionParams params);

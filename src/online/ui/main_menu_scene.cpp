@@ -37,7 +37,6 @@ void MainMenuScene::create() {
 }
 
 void MainMenuScene::didShow() {
-    creationTime = frame.state.system.wallClock.seconds();
     // Whatever another account on this device left unsent waits for that account.
     claimAccountJournals(frame.state);
     if (!services_.isItemConverterValid()) showAlert({.alertText = "Item converter error!"});

@@ -231,6 +231,28 @@ TEST_F(LevelFlowTest, AWinWhosePopupFailsGoesToTheMapAndLeavesAPendingMessageAlo
     EXPECT_THAT(scene.worldMaps, ElementsAre(1, 1));
 }
 
+TEST_F(LevelFlowTest, AGameKilledWhileTheFallbackReportIsStoredLosesNoConversation) {
+    state.npcTable.set("marble1", 2);
+    state.npcTable.set("update", "marble1");
+    popup.fails = true;
+    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
+    std::vector<std::map<std::string, std::string, std::less<>>> disks;
+    outside.documents.afterWrite = [&] { disks.push_back(outside.documents.files); };
+    flow->levelEnd.endLevelWin();
+    outside.documents.afterWrite = {};
+    ASSERT_GE(disks.size(), 2U);
+
+    for (size_t k = 0; k < disks.size(); ++k) {
+        FakeSystem device;
+        device.documents.files = disks[k];
+        GameState restarted(device.system);
+        const bool isStillListed = restarted.npcTable["update"].stringOr("") == "marble1";
+        const bool isReported =
+            restarted.databox[kLevelResultJournalKey].stringOr("").find("marble1:2,") != std::string::npos;
+        EXPECT_TRUE(isStillListed || isReported) << "killed after write " << k + 1;
+    }
+}
+
 TEST_F(LevelFlowTest, AWinAfterTheSceneIsGoneTouchesNothing) {
     startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
     scene.alive = false;

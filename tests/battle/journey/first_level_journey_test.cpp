@@ -263,12 +263,25 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath}, firstWeapon(guardianPath));
     for (const char* won : {"spidercaves1d0", "spidercaves2d0"}) state.advbox.slot(1).set(won, 1);
     Value params = levelSceneParams(levelId, checkpoint, 1, 0);
-    params.set("level_table", levelStartData(library, std::stoull(seed), checkpoint, levelId));
+    Value startData = levelStartData(library, std::stoull(seed), checkpoint, levelId);
+    if (startData["waves"].size() == 0) GTEST_SKIP() << "the roll gives the level no waves to play";
+    params.set("level_table", std::move(startData));
     enterWith(std::move(params));
     wait(1500);
     LevelPlayer tuned{*this, [this](double milliseconds) { wait(milliseconds); }, campaignPlan()};
     const Play result = tuned.play(true);
     EXPECT_TRUE(result.won) << tuned.describe(result);
+}
+
+// The battle refuses start data without waves; the player then says so rather than looking for a board.
+TEST_F(FirstLevelJourney, APlayerMetWithARefusedStartSaysSo) {
+    ContentLibrary library(engine.system.resources);
+    Value startData = levelStartData(library, kWaveSeed);
+    startData.set("waves", Value::array());
+    Value params = levelSceneParams(kFirstLevel, 1, 1, 0);
+    params.set("level_table", std::move(startData));
+    ASSERT_FALSE(enterWith(std::move(params)).isPlayable());
+    EXPECT_THROW(play(true), std::runtime_error);
 }
 
 TEST_F(FirstLevelJourney, DoingNothingLosesTheFirstLevel) {

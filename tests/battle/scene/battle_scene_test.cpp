@@ -55,6 +55,34 @@ TEST_F(BattleSceneTest, TheLevelPopupsWayThroughTheLoadingSceneOpensThePlayableB
     EXPECT_FALSE(monsters().empty());
 }
 
+TEST_F(BattleSceneTest, ANewBattleHoldsItsWaitPopupAWhileAfterAReply) {
+    enter();
+    const std::string waiting = state.texts.translate("Connecting_to_server_please_wait");
+    requests.createRequest({.key = "any", .path = "/game/ping/", .body = "B ann|4f none E"});
+    tick();
+    ASSERT_TRUE(findText(waiting));
+    fakes.http.answer("OK");
+    tick();
+    wait(1000);
+    EXPECT_TRUE(findText(waiting));
+    wait(1000);
+    EXPECT_FALSE(findText(waiting));
+}
+
+TEST_F(BattleSceneTest, TheWinsCelebrationGetsTheFigureOfEveryTowerThatHasOne) {
+    BattleScene& battle = enter();
+    int figures = 0;
+    int pictures = 0;
+    for (const ElementRow& row : advancedItems()) {
+        const ImageSheet* sheet = battle.towerSheet(row);
+        EXPECT_EQ(sheet != nullptr, row.sprite.has_value()) << row.name;
+        ++(row.sprite ? figures : pictures);
+    }
+    // The archers have a figure, the plain towers a picture: both kinds are looked at.
+    EXPECT_GT(figures, 0);
+    EXPECT_GT(pictures, 0);
+}
+
 TEST_F(BattleSceneTest, APauseStopsEverythingAndASecondPauseLosesNothing) {
     BattleScene& battle = enter();
     wait(4000);

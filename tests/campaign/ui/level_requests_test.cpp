@@ -132,6 +132,26 @@ TEST_F(LevelRequestsTest, ARegionReplyRedrawsTheOrbAndKeepsTheTreasure) {
     EXPECT_EQ(adventure()["levelCompletion"]["treasure_map"], Value("frostyvalley"));
 }
 
+TEST_F(LevelRequestsTest, TheWaitPopupStaysAWhileAfterAReplyInTheMapsFirstSecondsAndGoesSoonLater) {
+    ASSERT_TRUE(map().creationTime);
+    EXPECT_NEAR(*map().creationTime, fakes.wallClock.seconds(), 1.0);
+    const std::string waiting = state.texts.translate("Connecting_to_server_please_wait");
+    const auto replyAndLook = [&](int afterMs) {
+        sender().sendLevelReduceRequest("spidercaves2", 1, 0);
+        tick();
+        EXPECT_TRUE(shows(waiting));
+        answer("REDUCEDGRP1;PRG137;");
+        wait(afterMs);
+        return shows(waiting);
+    };
+    // Several requests follow each other while the map is new: the popup does not blink between them.
+    EXPECT_TRUE(replyAndLook(1000));
+    wait(1000);
+    EXPECT_FALSE(shows(waiting));
+    fakes.wallClock.now += 10;
+    EXPECT_FALSE(replyAndLook(600));
+}
+
 TEST_F(LevelRequestsTest, TheCooldownCountsDownAndStopsAtZero) {
     sender().sendLevelReduceRequest("spidercaves2", 1, 0);
     tick();

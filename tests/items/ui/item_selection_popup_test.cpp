@@ -146,6 +146,32 @@ TEST_F(SelectionPopupTest, ARowsItemPopupChangeRebuildsTheList) {
     EXPECT_EQ(adventure["guardianSlot1"].stringOr(""), std::string(kBronzeHelmet) + "YL1;");
 }
 
+TEST_F(SelectionPopupTest, TheDeselectKeyClosesTheTopmostOfTheRowsPopupTheListAndWhatLiesBelow) {
+    put(1, 1, kBronzeHelmet);
+    Ref<Popup> below(view().add<Popup>(frame.screen, frame.popups));
+    below->show();
+    ItemSelectionPopup& popup = open(helmets());
+    click(*popup.rows().at(0)->bottomChild()->siblingAbove()->siblingAbove());  // the row's frame
+    Ref<ItemPopup> opened(itemPopup(popup));
+    ASSERT_TRUE(opened);
+
+    EXPECT_TRUE(frame.popups.closeLastPopup());
+    wait(300);
+    EXPECT_FALSE(opened && opened->isVisible) << "the row's item popup goes first";
+    EXPECT_TRUE(popup.isVisible);
+    EXPECT_TRUE(below->isVisible);
+
+    EXPECT_TRUE(frame.popups.closeLastPopup());
+    EXPECT_FALSE(popup.isVisible);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(below->isVisible) << "the list, not the popup below it";
+
+    EXPECT_TRUE(frame.popups.closeLastPopup());
+    EXPECT_FALSE(below);
+    EXPECT_FALSE(frame.popups.closeLastPopup());
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(SelectionPopupTest, EquipOfAnEmptiedSlotLeavesTheGearAlone) {
     adventure.set("guardianSlot1", kWornHelmet);
     put(1, 1, kBronzeHelmet);

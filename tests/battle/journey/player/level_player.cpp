@@ -48,6 +48,14 @@ BattleScene& LevelPlayer::scene() const {
     return *battle;
 }
 
+Board& LevelPlayer::board() const {
+    BattleScene& battle = scene();
+    if (!battle.isPlayable() || !battle.board()) {
+        throw std::runtime_error("the battle refused its start: " + testing::PrintToString(driver_.shownTexts()));
+    }
+    return *battle.board();
+}
+
 Vec2 LevelPlayer::onScreen(Vec2 mapPoint) const {
     return scene().map().physicsGroup.localToContent(mapPoint);
 }
@@ -97,7 +105,7 @@ std::vector<Monster*> LevelPlayer::monsters() const {
 
 std::vector<const PixelPath*> LevelPlayer::ways() const {
     std::vector<const PixelPath*> found;
-    for (const SpawnPoint& spawn : scene().board()->grid.pathing().spawnPoints) {
+    for (const SpawnPoint& spawn : board().grid.pathing().spawnPoints) {
         for (const std::optional<PixelPath>& path : spawn.paths) {
             if (path && !path->empty()) found.push_back(&*path);
         }
@@ -107,7 +115,7 @@ std::vector<const PixelPath*> LevelPlayer::ways() const {
 
 std::vector<const BoardElement*> LevelPlayer::buildSpots() const {
     std::vector<const BoardElement*> spots;
-    for (const Ref<BoardElement>& element : scene().board()->blocks()) {
+    for (const Ref<BoardElement>& element : board().blocks()) {
         if (element && element->id == kBuildingSpotId) spots.push_back(element.get());
     }
     return spots;
@@ -148,7 +156,7 @@ std::vector<GridPos> LevelPlayer::spotsAround(Vec2 ground) const {
 }
 
 LevelPlayer::Order LevelPlayer::order(GridPos cell, ElementId choice) {
-    BoardElement* element = scene().board()->getElementByCoordinates(cell);
+    BoardElement* element = board().getElementByCoordinates(cell);
     const ElementRow* row = findItemByID(choice);
     const CostRow* cost = row && row->costID ? findCostByID(*row->costID) : nullptr;
     if (!element || !cost) return Order::Refused;
@@ -175,7 +183,7 @@ LevelPlayer::Order LevelPlayer::order(GridPos cell, ElementId choice) {
 }
 
 bool LevelPlayer::isUnderConstruction(GridPos cell) const {
-    return std::ranges::any_of(scene().board()->constructionBars(), [&](const ConstructionBar& bar) {
+    return std::ranges::any_of(board().constructionBars(), [&](const ConstructionBar& bar) {
         return bar.inUse && bar.baseElement && bar.baseElement->cell == cell;
     });
 }
@@ -183,7 +191,7 @@ bool LevelPlayer::isUnderConstruction(GridPos cell) const {
 LevelPlayer::Order LevelPlayer::upgrade(GridPos tower) {
     // The ring of a tower going up offers no ranks yet.
     if (isUnderConstruction(tower)) return Order::TooDear;
-    const BoardElement* element = scene().board()->getElementByCoordinates(tower);
+    const BoardElement* element = board().getElementByCoordinates(tower);
     const ElementRow* row = element ? findItemByID(element->id) : nullptr;
     if (!row) return Order::Refused;
     for (const ElementId next : row->upgrades) {

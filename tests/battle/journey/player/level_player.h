@@ -81,6 +81,8 @@ public:
     std::vector<Monster*> monsters() const;
 
 private:
+    /// The battle's board; a battle that refused its start data has none, and is no level to play.
+    Board& board() const;
     /// Every way of every spawn point that the board holds now.
     std::vector<const PixelPath*> ways() const;
     std::vector<const BoardElement*> buildSpots() const;
