@@ -34,7 +34,7 @@
 #include "standin/server/server_numbers.h"
 #include "tests/app/online_game.h"
 #include "tests/app/standin_process.h"
-#include "tests/battle/journey/player/first_level_player.h"
+#include "tests/battle/journey/player/level_player.h"
 
 namespace drunvald {
 namespace {
@@ -300,7 +300,7 @@ void KillRun::winTheFirstLevel(Life& life) {
     if (game.sceneName() != BattleScene::kName) return;
     life.advance(3000);
     ++tally_.battles;
-    FirstLevelPlayer player(game, [&life](double milliseconds) { life.advance(milliseconds); });
+    LevelPlayer player(game, [&life](double milliseconds) { life.advance(milliseconds); });
     if (!player.play(true).won) return;
     life.advance(3000);
     life.closeAlerts();
