@@ -267,7 +267,15 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     enterWith(std::move(params));
     wait(1500);
     LevelPlayer tuned{*this, [this](double milliseconds) { wait(milliseconds); }, campaignPlan()};
-    const Play result = tuned.play(true);
+    // A picture of the map at each lost life shows where the towers failed.
+    int lives = scene().scores().remainingLives;
+    const Play result = tuned.play(true, [&] {
+        if (const int now = scene().scores().remainingLives; now < lives) {
+            lives = now;
+            saveScreenshot(*this, fmt::format("{}_lost_life_{}", levelId, now));
+        }
+        return false;
+    });
     EXPECT_TRUE(result.won) << tuned.describe(result);
 }
 
