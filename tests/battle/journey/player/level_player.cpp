@@ -39,7 +39,7 @@ LevelPlan campaignPlan() {
             .firstTowers = 4,
             .mostTowers = 14,
             .groundInTheSecondHalf = true,
-            .fallBackBelow = 0.6,
+            .fallBackBelow = 0.8,
             .spotsSeeingMostOfTheWays = true};
 }
 
