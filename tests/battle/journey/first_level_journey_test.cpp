@@ -249,7 +249,7 @@ TEST_P(EachPath, WinsTheRollOfTheWavesNamedByTheTuner) {
 
 // A level with recipes and a roll of its waves, named by DRUNVALD_TUNED_LEVEL ("checkpoint;level") and
 // DRUNVALD_WAVE_SEED, played by a new guardian of each path with the campaign's plan, for tuning the player without the
-// server: the ranks that the first two levels open are open.
+// server: the ranks that the checkpoint's earlier levels open are open.
 TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     const char* named = std::getenv("DRUNVALD_TUNED_LEVEL");
     const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
@@ -261,7 +261,10 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     if (library.levelAt(checkpoint, levelId).wavegenerator.empty()) GTEST_SKIP() << "the level has no recipes";
     const GuardianPath guardianPath = *parseGuardianPath(GetParam());
     storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath}, firstWeapon(guardianPath));
-    for (const char* won : {"spidercaves1d0", "spidercaves2d0"}) state.advbox.slot(1).set(won, 1);
+    for (const CheckpointLevel& before : library.checkpoint(checkpoint).levels) {
+        if (before.id == levelId) break;
+        state.advbox.slot(1).set(before.id + "d0", 1);
+    }
     Value params = levelSceneParams(levelId, checkpoint, 1, 0);
     Value startData = levelStartData(library, std::stoull(seed), checkpoint, levelId);
     if (startData["waves"].size() == 0) GTEST_SKIP() << "the roll gives the level no waves to play";
@@ -269,7 +272,15 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     enterWith(std::move(params));
     wait(1500);
     LevelPlayer tuned{*this, [this](double milliseconds) { wait(milliseconds); }, campaignPlan()};
-    const Play result = tuned.play(true);
+    // A picture of the map at each lost life shows where the towers failed.
+    int lives = scene().scores().remainingLives;
+    const Play result = tuned.play(true, [&] {
+        if (const int now = scene().scores().remainingLives; now < lives) {
+            lives = now;
+            saveScreenshot(*this, fmt::format("{}_lost_life_{}", levelId, now));
+        }
+        return false;
+    });
     EXPECT_TRUE(result.won) << tuned.describe(result);
 }
 

@@ -35,11 +35,12 @@ constexpr double kHealedEnough = 0.9;
 }  // namespace
 
 LevelPlan campaignPlan() {
-    return {.builds = {LevelPlayer::kArcher, LevelPlayer::kSniper},
-            .firstTowers = 12,
+    return {.builds = {LevelPlayer::kSniper},
+            .firstTowers = 4,
             .mostTowers = 14,
             .groundInTheSecondHalf = true,
-            .fallBackBelow = 0.6};
+            .fallBackBelow = 0.8,
+            .spotsSeeingMostOfTheWays = true};
 }
 
 BattleScene& LevelPlayer::scene() const {
@@ -121,20 +122,29 @@ std::vector<const BoardElement*> LevelPlayer::buildSpots() const {
     return spots;
 }
 
-double LevelPlayer::reach() const {
-    return (findItemByID(plan_.builds.front())->tower->range + 0.5) * scene().blockSize();
+double LevelPlayer::reach(ElementId kind) const {
+    return (findItemByID(kind)->tower->range + 0.5) * scene().blockSize();
 }
 
 Vec2 LevelPlayer::killingGround() const {
     const std::vector<const BoardElement*> spots = buildSpots();
-    const double towerReach = reach();
+    const double towerReach = reach(plan_.builds.front());
+    const std::vector<const PixelPath*> all = ways();
+    const double sameStep = scene().blockSize() / 2;
+    // Where several ways meet, every monster passes: a point counts once for each way that takes it.
+    const auto waysThrough = [&](Vec2 point) {
+        return static_cast<std::size_t>(std::ranges::count_if(all, [&](const PixelPath* way) {
+            return std::ranges::any_of(*way, [&](Vec2 step) { return (step - point).length() < sameStep; });
+        }));
+    };
     std::optional<Vec2> best;
     std::size_t most = 0;
-    for (const PixelPath* way : ways()) {
+    for (const PixelPath* way : all) {
         const std::size_t from = plan_.groundInTheSecondHalf ? way->size() / 2 : 0;
         for (const Vec2 point : std::span(*way).subspan(from)) {
-            const auto covering = static_cast<std::size_t>(std::ranges::count_if(
+            auto covering = static_cast<std::size_t>(std::ranges::count_if(
                 spots, [&](const BoardElement* spot) { return (spot->position() - point).length() < towerReach; }));
+            if (plan_.spotsSeeingMostOfTheWays) covering *= waysThrough(point);
             if (!best || covering > most) {
                 most = covering;
                 best = point;
@@ -145,9 +155,26 @@ Vec2 LevelPlayer::killingGround() const {
     return *best;
 }
 
-std::vector<GridPos> LevelPlayer::spotsAround(Vec2 ground) const {
+std::size_t LevelPlayer::waySeen(Vec2 spot, ElementId kind) const {
+    const double towerReach = reach(kind);
+    std::size_t seen = 0;
+    for (const PixelPath* way : ways()) {
+        seen += static_cast<std::size_t>(
+            std::ranges::count_if(*way, [&](Vec2 point) { return (point - spot).length() < towerReach; }));
+    }
+    return seen;
+}
+
+std::vector<GridPos> LevelPlayer::spotsAround(Vec2 ground, std::optional<ElementId> kind) const {
     std::vector<const BoardElement*> spots = buildSpots();
     std::ranges::sort(spots, {}, [&](const BoardElement* spot) { return (spot->position() - ground).length(); });
+    // Of two spots, the one that sees more of the ways comes first: a tower where ways meet or round a bend shoots
+    // for longer at every monster; the nearer to the ground wins between equals.
+    if (kind) {
+        std::map<const BoardElement*, std::size_t> seen;
+        for (const BoardElement* spot : spots) seen[spot] = waySeen(spot->position(), *kind);
+        std::ranges::stable_sort(spots, std::greater{}, [&](const BoardElement* spot) { return seen[spot]; });
+    }
     std::vector<GridPos> cells;
     for (const BoardElement* spot : spots) {
         if (std::ranges::find(beyondReach_, spot->cell) == beyondReach_.end()) cells.push_back(spot->cell);
@@ -264,12 +291,12 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
 
 void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result) {
     const auto rising = std::ranges::find_if(towers, [&](GridPos cell) { return !topped_[{cell.i, cell.j}]; });
-    const std::vector<GridPos> spots = spotsAround(ground);
+    const ElementId kind = plan_.builds[towers.size() % plan_.builds.size()];
+    const std::vector<GridPos> spots = plan_.spotsSeeingMostOfTheWays ? spotsAround(ground, kind) : spotsAround(ground);
     const bool mayBuild = !spots.empty() && towers.size() < plan_.mostTowers;
     // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
     // on instead.
     if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
-        const ElementId kind = plan_.builds[towers.size() % plan_.builds.size()];
         switch (order(spots.front(), kind)) {
             case Order::Paid:
                 towers.push_back(spots.front());

@@ -22,11 +22,13 @@ struct LevelPlan {
     /// Below this share of its life the guardian walks to the point of the ways farthest from every monster until it
     /// has healed; at 0 it holds the ground whatever its life.
     double fallBackBelow = 0;
+    /// Builds first on the spots that see the most of the ways, not on those nearest the killing ground.
+    bool spotsSeeingMostOfTheWays = false;
 };
 
-/// How a player plays the campaign's levels: archers and snipers round the killing ground, a dozen before any goes up
-/// a rank, since a new tower buys as much damage for its price as a rank does and reaches more of the way; the
-/// guardian stands where later ways join, and heals away from the monsters when its life runs low.
+/// How a player plays the campaign's levels: snipers on the spots that see the most of the ways, four before any goes
+/// up a rank, since a sniper reaches twice the steps of an archer and its second rank buys the most damage for its
+/// price; the guardian stands where the ways meet, and heals away from the monsters when its life runs low.
 LevelPlan campaignPlan();
 
 /// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
@@ -74,8 +76,12 @@ public:
     /// The point of the monsters' ways that most build spots reach: there the guardian holds the monsters under the
     /// towers.
     Vec2 killingGround() const;
-    /// The free build spots that a tap can reach, the nearest to the point first.
-    std::vector<GridPos> spotsAround(Vec2 ground) const;
+    /// The free build spots that a tap can reach, the nearest to the point first; with a kind of tower, those from
+    /// which it would see the most of the ways first.
+    std::vector<GridPos> spotsAround(Vec2 ground, std::optional<ElementId> kind = {}) const;
+    /// How many steps of the ways, counted once for every way that takes them, a tower of the kind would reach from
+    /// the spot.
+    std::size_t waySeen(Vec2 spot, ElementId kind) const;
     /// Taps the element, then the ring's choice and its check mark.
     Order order(GridPos cell, ElementId choice);
     std::vector<Monster*> monsters() const;
@@ -86,8 +92,8 @@ private:
     /// Every way of every spawn point that the board holds now.
     std::vector<const PixelPath*> ways() const;
     std::vector<const BoardElement*> buildSpots() const;
-    /// How far the first kind of the plan reaches, from the middle of its cell.
-    double reach() const;
+    /// How far a tower of the kind reaches, from the middle of its cell.
+    double reach(ElementId kind) const;
     /// Presses the key of every ability that is ready; a targeted one is released on the monster nearest the guardian.
     int castReadyAbilities();
     void buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result);
