@@ -215,7 +215,7 @@ void WikiPopup::addTabColumn() {
                                                          .defaultFile = "images/background/StatInfoBackground.png",
                                                          .overIntensity = 0.3,
                                                          .toggleIntensity = kToggleLight,
-                                                         .onRelease = [this, tab] { pressTab(tab); }});
+                                                         .onRelease = [this, pressed = tab] { pressTab(pressed); }});
         Image& icon = newSheetImg(view.content(), sheet(kind), frame, square(kTabIconShare * width * factor));
         icon.setPosition(centre);
         button.addSensitivityElement(icon);

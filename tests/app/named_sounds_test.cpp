@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "combat/rows/monster_items.h"
@@ -57,7 +58,7 @@ std::vector<Wanted> keysInSources(std::set<std::string>& unknownPatterns) {
                 if (const auto expansion = dynamic.find(value); expansion != dynamic.end()) {
                     for (const std::string& made : expansion->second) found.push_back({made, where});
                 } else if (value.find("{}") != value.npos) {
-                    unknownPatterns.insert(value + "  (" + where + ")");
+                    unknownPatterns.insert(fmt::format("{}  ({})", value, where));
                 } else if (std::regex_match(value, key)) {
                     found.push_back({value, where});
                 }
