@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,13 @@ namespace {
 
 /// The first region's checkpoints that open one after the other from the first; its last needs another region.
 const std::set<int> kFirstRegion = {1, 2, 3, 4};
+/// Under the sanitizers a battle runs several times slower: that build plays the tutorial's first two levels and leaves
+/// the rest of the region to the build as shipped.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t kLevelsOfThisBuild = 2;
+#else
+constexpr std::size_t kLevelsOfThisBuild = std::numeric_limits<std::size_t>::max();
+#endif
 /// The Maelstrom's arena keeps scores, not wins, and opens nothing.
 constexpr int kArena = 13;
 
@@ -51,10 +59,13 @@ class CampaignJourney : public testing::TestWithParam<GuardianPath> {
 protected:
     /// Plays the checkpoints with a new account of the test's path, and prints each level's outcome as a line of the
     /// table. A screen that does not lead where it should fails the test.
-    std::vector<LevelOutcome> playThrough(const std::set<int>& checkpoints) {
+    std::vector<LevelOutcome> playThrough(const std::set<int>& checkpoints,
+                                          std::size_t mostLevels = std::numeric_limits<std::size_t>::max()) {
         OnlineGame game(machine, server.settings());
-        CampaignPlayer player(game,
-                              {.accountName = accountName(GetParam()), .path = GetParam(), .checkpoints = checkpoints});
+        CampaignPlayer player(game, {.accountName = accountName(GetParam()),
+                                     .path = GetParam(),
+                                     .checkpoints = checkpoints,
+                                     .mostLevels = mostLevels});
         std::vector<LevelOutcome> outcomes;
         try {
             player.startNewAccount();
@@ -74,11 +85,12 @@ protected:
     StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin"};
 };
 
-// A new account of each path plays the first region from its tutorial on, as far as it wins: it wins the first two
-// levels, every level it plays but the one where it stopped is won, and every screen between them leads where it
-// should (the map, the popups, the battle, its end, the equipment screen and the talents).
+// A new account of each path plays the first region (its first two levels under the sanitizers) from its tutorial on,
+// as far as it wins: it wins the first two levels, every level it plays but the one where it stopped is won, and every
+// screen between them leads where it should (the map, the popups, the battle, its end, the equipment screen and the
+// talents).
 TEST_P(CampaignJourney, PlaysTheFirstRegionAsFarAsItWins) {
-    const std::vector<LevelOutcome> outcomes = playThrough(kFirstRegion);
+    const std::vector<LevelOutcome> outcomes = playThrough(kFirstRegion, kLevelsOfThisBuild);
     ASSERT_GE(outcomes.size(), 2U);
     EXPECT_EQ(outcomes[0].level, "spidercaves1");
     EXPECT_EQ(outcomes[1].level, "spidercaves2");

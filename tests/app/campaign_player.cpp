@@ -295,7 +295,9 @@ void CampaignPlayer::spendTalentPoints() {
 }
 
 void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
-    while (const std::optional<NextLevel> level = nextLevel()) {
+    while (outcomes.size() < params_.mostLevels) {
+        const std::optional<NextLevel> level = nextLevel();
+        if (!level) return;
         outcomes.push_back(playLevel(*level));
         if (!outcomes.back().won) return;
         wearBetterGear();

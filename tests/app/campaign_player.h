@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ public:
         /// The checkpoints it plays; the others it leaves alone.
         std::set<int> checkpoints;
         int mostTries = 8;
+        /// It stops after this many levels, won or lost.
+        std::size_t mostLevels = std::numeric_limits<std::size_t>::max();
     };
 
     CampaignPlayer(OnlineGame& game, Params params);
