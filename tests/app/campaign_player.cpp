@@ -14,7 +14,6 @@
 #include "items/ui/item_selection_popup.h"
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/guardian_creation_scene.h"
-#include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
 #include "talents/talent_trees.h"
@@ -70,15 +69,7 @@ int CampaignPlayer::guardianLevel() const {
 
 void CampaignPlayer::startNewAccount() {
     game_.play(1000);
-    game_.press("I Agree");
-    LoginScene& login = game_.scene<LoginScene>();
-    game_.fill(login.userNameField(), params_.accountName);
-    game_.fill(login.passwordField(), kPassword);
-    game_.fill(login.confirmPasswordField(), kPassword);
-    game_.click(game_.frame.translate("Register"));
-    game_.play(500);
-    game_.press("OK", 1000);  // no e-mail address
-    game_.press("OK", 2000);  // the patch notes
+    game_.registerAccount(params_.accountName, kPassword);
     game_.click(game_.scene<MainMenuScene>().playButton());
     if (!game_.reach(AdventureSlotsScene::kName)) throw std::runtime_error("the adventure slots did not come");
     game_.play(1000);

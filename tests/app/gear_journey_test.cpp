@@ -32,7 +32,6 @@
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/end_level_popup.h"
 #include "online/ui/guardian_creation_scene.h"
-#include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
 #include "talents/ui/talent_popup.h"
@@ -221,15 +220,7 @@ bool bagHoldsASellablePiece(const ItemPlaces& places) {
 /// From the terms of use to the map after a won first level, whose drops lie in the bag.
 void registerAndWin(OnlineGame& game, GuardianPath path) {
     game.play(1000);
-    game.press("I Agree");
-    LoginScene& login = game.scene<LoginScene>();
-    game.fill(login.userNameField(), kName);
-    game.fill(login.passwordField(), kPassword);
-    game.fill(login.confirmPasswordField(), kPassword);
-    game.click(game.frame.translate("Register"));
-    game.play(500);
-    game.press("OK", 1000);
-    game.press("OK", 2000);
+    game.registerAccount(kName, kPassword);
     game.click(game.scene<MainMenuScene>().playButton());
     ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
     game.play(1000);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backends/backends.h"
+#include "online/ui/login_scene.h"
 
 namespace drunvald {
 namespace {
@@ -78,6 +79,26 @@ void OnlineGame::closeLessons() {
 void OnlineGame::press(std::string_view label, double thenWait) {
     click(label);
     play(thenWait);
+}
+
+void OnlineGame::registerAccount(std::string_view name, std::string_view password,
+                                 const std::function<void(std::string_view step)>& onStep) {
+    const auto step = [&onStep](std::string_view which) {
+        if (onStep) onStep(which);
+    };
+    step("terms");
+    press("I Agree");
+    LoginScene& login = scene<LoginScene>();
+    fill(login.userNameField(), name);
+    fill(login.passwordField(), password);
+    fill(login.confirmPasswordField(), password);
+    step("register");
+    click(frame.translate("Register"));
+    play(500);
+    step("noemail");
+    press("OK", 1000);
+    step("patchnotes");
+    press("OK", 2000);
 }
 
 }  // namespace drunvald

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,11 @@ public:
     }
     /// Clicks a text field and types into it, as a player does.
     void fill(TextField& field, std::string_view text);
+    /// From the terms of use to the main menu of a new account: agrees, fills the register form and answers the
+    /// question about the missing e-mail address and the patch notes. `onStep` hears "terms", "register", "noemail"
+    /// and "patchnotes" as each screen stands before it is answered.
+    void registerAccount(std::string_view name, std::string_view password,
+                         const std::function<void(std::string_view step)>& onStep = {});
 
     GameState state;
     Frame frame;

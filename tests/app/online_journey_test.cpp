@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -92,19 +94,11 @@ protected:
 void firstStart(PlayersMachine& machine, const GameSettings& server, Journey& won) {
     OnlineGame game(machine, server);
     game.play(1000);
-    saveScreenshot(game, "journey_01_terms");
-    game.press("I Agree");
-    LoginScene& login = game.scene<LoginScene>();
-    game.fill(login.userNameField(), kName);
-    game.fill(login.passwordField(), kPassword);
-    game.fill(login.confirmPasswordField(), kPassword);
-    saveScreenshot(game, "journey_02_register");
-    game.click(game.frame.translate("Register"));
-    game.play(500);
-    saveScreenshot(game, "journey_03_noemail");
-    game.press("OK", 1000);
-    saveScreenshot(game, "journey_04_patchnotes");
-    game.press("OK", 2000);
+    const std::map<std::string_view, std::string> pictures{{"terms", "journey_01_terms"},
+                                                           {"register", "journey_02_register"},
+                                                           {"noemail", "journey_03_noemail"},
+                                                           {"patchnotes", "journey_04_patchnotes"}};
+    game.registerAccount(kName, kPassword, [&](std::string_view step) { saveScreenshot(game, pictures.at(step)); });
     ASSERT_EQ(game.sceneName(), MainMenuScene::kName);
     saveScreenshot(game, "journey_05_menu");
     game.click(game.scene<MainMenuScene>().playButton());

@@ -157,15 +157,7 @@ protected:
         OnlineGame& game = life.game;
         game.play(1000);
         if (first) {
-            game.press("I Agree");
-            LoginScene& login = game.scene<LoginScene>();
-            game.fill(login.userNameField(), kName);
-            game.fill(login.passwordField(), kPassword);
-            game.fill(login.confirmPasswordField(), kPassword);
-            game.click(game.frame.translate("Register"));
-            game.play(500);
-            game.press("OK", 1000);
-            game.press("OK", 2000);
+            game.registerAccount(kName, kPassword);
         } else {
             ASSERT_EQ(game.scene<LoginScene>().userNameField().text(), kName);
             game.click(game.frame.translate("Login"));
