@@ -24,6 +24,25 @@ protected:
         params.set("level_table", *parseJson(kTwoWaves));
         return enterWith(std::move(params));
     }
+
+    /// A tower bought with the money for it, as the first lesson asks, and the lessons that follow answered.
+    void buyTheFirstTower(BattleScene& battle) {
+        battle.setMetalScraps(40);
+        battle.onTowerBought();
+        while (frame.popups.top()) {
+            click("OK");
+            tick();
+        }
+    }
+
+    /// The first level entered, its first lesson answered and its first tower bought.
+    BattleScene& enterPastTheFirstTower() {
+        BattleScene& battle = enterFirstLevel();
+        wait(600);
+        click("OK");
+        buyTheFirstTower(battle);
+        return battle;
+    }
 };
 
 TEST_F(FirstLevelTutorialTest, OnlyTheFirstLevelAtTheFirstDifficultyTeaches) {
@@ -111,12 +130,7 @@ TEST_F(FirstLevelTutorialTest, AWaveCalledEarlyComesAtOnceAndTheCameraShowsTheCa
     wait(5000);
     EXPECT_EQ(battle.map().camera.position, camera) << "the camera did not come back";
 
-    battle.setMetalScraps(40);
-    battle.onTowerBought();
-    while (frame.popups.top()) {
-        click("OK");
-        tick();
-    }
+    buyTheFirstTower(battle);
     battle.onGuardianMoved();
     wait(1100);
     EXPECT_FALSE(shows("Tutorial_spawnbtn"));
@@ -124,15 +138,7 @@ TEST_F(FirstLevelTutorialTest, AWaveCalledEarlyComesAtOnceAndTheCameraShowsTheCa
 
 TEST_F(FirstLevelTutorialTest, TheGuardiansLessonsPauseTheBattleUntilTheyClose) {
     state.advbox.slot(1).set("guardianPath", "Fighter");
-    BattleScene& battle = enterFirstLevel();
-    wait(600);
-    click("OK");
-    battle.setMetalScraps(40);
-    battle.onTowerBought();
-    while (frame.popups.top()) {
-        click("OK");
-        tick();
-    }
+    BattleScene& battle = enterPastTheFirstTower();
     battle.onGuardianAttacks();
     EXPECT_TRUE(battle.isPaused());
     EXPECT_TRUE(shows("Tutorial_guardian"));
@@ -147,15 +153,7 @@ TEST_F(FirstLevelTutorialTest, TheGuardiansLessonsPauseTheBattleUntilTheyClose) 
 // A monster often strikes before the guardian does: the lesson on being hit waits for the one on fighting. Two lessons
 // open at once hold the battle until both have closed.
 TEST_F(FirstLevelTutorialTest, BeingHitIsTaughtAfterFightingAndTwoLessonsHoldThePauseTogether) {
-    BattleScene& battle = enterFirstLevel();
-    wait(600);
-    click("OK");
-    battle.setMetalScraps(40);
-    battle.onTowerBought();
-    while (frame.popups.top()) {
-        click("OK");
-        tick();
-    }
+    BattleScene& battle = enterPastTheFirstTower();
     battle.onGuardianAttacked();
     EXPECT_FALSE(shows("Tutorial_attack_cmd"));
     EXPECT_FALSE(battle.isPaused());
@@ -177,15 +175,7 @@ TEST_F(FirstLevelTutorialTest, BeingHitIsTaughtAfterFightingAndTwoLessonsHoldThe
 // The waves of the first level meet the guardian on its spot: while the lesson on fighting is open, no blow lands,
 // also not one that a monster swung just before.
 TEST_F(FirstLevelTutorialTest, NoBlowLandsWhileALessonHoldsTheBattle) {
-    BattleScene& battle = enterFirstLevel();
-    wait(600);
-    click("OK");
-    battle.setMetalScraps(40);
-    battle.onTowerBought();
-    while (frame.popups.top()) {
-        click("OK");
-        tick();
-    }
+    BattleScene& battle = enterPastTheFirstTower();
     battle.nextWave();
     for (int step = 0; step < 2000 && !shows("Tutorial_guardian"); ++step) wait(50);
     ASSERT_TRUE(shows("Tutorial_guardian")) << "the guardian never fought";
