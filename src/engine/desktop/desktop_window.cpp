@@ -40,6 +40,18 @@ bool hasDisplay() {
     return SDL_GetHint(SDL_HINT_VIDEODRIVER) || (driver != "offscreen" && driver != "dummy");
 }
 
+/// The window system may forget what the window showed, and then it must be drawn again though nothing changed.
+bool losesPicture(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return false;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 DesktopWindow::DesktopWindow(const std::string& title, Size size) {
@@ -87,7 +99,10 @@ void DesktopWindow::run(Engine& engine) {
     bool isSuspended = false;
     bool hasShownAFrame = false;
     while (!engine.window.isExitRequested()) {
-        for (SDL_Event event; SDL_PollEvent(&event);) input.handle(event);
+        for (SDL_Event event; SDL_PollEvent(&event);) {
+            if (losesPicture(event)) renderer.redrawNext();
+            input.handle(event);
+        }
         if (takeStopSignal()) engine.window.requestExit(ExitCause::StopSignal);
         engine.window.reportChange(pixelSize(), mode());
         if (isSuspended != isMinimized()) {
@@ -95,11 +110,11 @@ void DesktopWindow::run(Engine& engine) {
             engine.window.applicationEvents(isSuspended ? ApplicationEvent::Suspend : ApplicationEvent::Resume);
         }
 
-        // Frames go on while minimised, so that the server's answers are still booked.
+        // Frames go on while minimised, so that the server's answers are still booked. A frame that would look like
+        // the one on the screen is neither drawn nor swapped in: the window keeps showing it.
         const int dueFrames = pacer.takeDueFrames(realTime());
         for (int i = 0; i < dueFrames; ++i) engine.tick();
-        if (dueFrames > 0 && !isSuspended) {
-            renderer.draw();
+        if (dueFrames > 0 && !isSuspended && renderer.drawIfChanged()) {
             SDL_GL_SwapWindow(window_);
             // The start-up time is measured up to this line.
             if (!std::exchange(hasShownAFrame, true)) engine.system.log.info("The first frame is on screen");

@@ -138,7 +138,16 @@ void Batch::upload() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(indices) * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
 }
 
+bool Batch::matchesLastDrawn() const {
+    return width_ == drawnWidth_ && height_ == drawnHeight_ && runs_ == drawnRuns_ && vertices_ == drawnVertices_;
+}
+
 void Batch::finish(const Tint& background) {
+    // Kept in place, so that a steady frame allocates nothing.
+    drawnVertices_.assign(vertices_.begin(), vertices_.end());
+    drawnRuns_.assign(runs_.begin(), runs_.end());
+    drawnWidth_ = width_;
+    drawnHeight_ = height_;
     glViewport(0, 0, width_, height_);
     glClearColor(background[0], background[1], background[2], background[3]);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -19,6 +19,8 @@ struct Vertex {
     float u = 0;
     float v = 0;
     Tint tint{};
+
+    bool operator==(const Vertex&) const = default;
 };
 
 /// Four corners in order round the outline. A triangle repeats its last one.
@@ -37,6 +39,9 @@ public:
     void add(const Material& material, const Quad& quad);
     /// Clears the screen to `background` and draws what was added.
     void finish(const Tint& background = {0, 0, 0, 1});
+    /// Whether what was added since `begin` is, quad for quad, what the last `finish` drew: then drawing it again would
+    /// change no pixel.
+    bool matchesLastDrawn() const;
 
     /// Until the matching `popClip`, only what lies inside these corners of a parallelogram is drawn.
     void pushClip(const std::array<Vec2, 4>& corners);
@@ -61,6 +66,8 @@ private:
     struct Run {
         Material material;
         std::size_t firstQuad;
+
+        bool operator==(const Run&) const = default;
     };
 
     std::span<const Edge> clipEdges() const;
@@ -75,6 +82,11 @@ private:
     std::vector<Edge> edges_;  ///< Four for the screen, then four for each clip.
     std::vector<Vertex> uncut_;
     std::vector<Vertex> cut_;
+    /// What the last `finish` drew, and at which size.
+    std::vector<Vertex> drawnVertices_;
+    std::vector<Run> drawnRuns_;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
 
     Shaders shaders_;
     unsigned vertexArray_ = 0;

@@ -38,7 +38,10 @@ void GlyphAtlas::beginFrame() {
 
 const GlyphAtlas::Glyph& GlyphAtlas::find(const Key& key) {
     const auto [entry, isNew] = glyphs_.try_emplace(key);
-    if (isNew) entry->second = render(key);
+    if (isNew) {
+        entry->second = render(key);
+        ++renderCount_;
+    }
     return entry->second;
 }
 

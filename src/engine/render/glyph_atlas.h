@@ -46,6 +46,8 @@ public:
     void beginFrame();
 
     const Glyph& find(const Key& key);
+    /// Grows with each glyph rendered into a page.
+    std::uint64_t renderCount() const { return renderCount_; }
 
 private:
     struct KeyHash {
@@ -62,6 +64,7 @@ private:
     std::deque<Texture> pages_;
     std::size_t pageLimit_;
     bool isFresh_ = true;
+    std::uint64_t renderCount_ = 0;
 
     // Glyphs stand side by side on shelves; only the last shelf of the last page is open.
     int shelfX_ = 0;

@@ -56,15 +56,42 @@ Renderer::Renderer(const Engine& engine) : engine_(engine), textures_(engine.sys
 }
 
 void Renderer::draw() {
+    collect();
+    submit();
+}
+
+bool Renderer::drawIfChanged() {
+    collect();
+    if (!hasChanged()) return false;
+    submit();
+    return true;
+}
+
+void Renderer::collect() {
     const Size pixels = engine_.window.pixelSize();
     const double scale = engine_.window.pixelsPerUnit();
     textures_.beginFrame(scale);
     glyphs_.beginFrame();
     surfacesInUse_ = 0;
+    surfaceOrder_.clear();
     screen_.begin(toInt(pixels.width), toInt(pixels.height));
     drawChildren(engine_.tree(), {.toPixels = {.a = scale, .d = scale}});
-    screen_.finish();
     surfaces_.resize(surfacesInUse_);
+}
+
+bool Renderer::hasChanged() const {
+    return mustRedraw_ || textures_.loadCount() != drawnTextureLoads_ || glyphs_.renderCount() != drawnGlyphRenders_ ||
+           surfaceOrder_.size() != drawnSurfaces_ || !screen_.matchesLastDrawn() ||
+           !std::ranges::all_of(surfaceOrder_, &Surface::matchesLastDrawn);
+}
+
+void Renderer::submit() {
+    for (Surface* surface : surfaceOrder_) surface->draw();
+    screen_.finish();
+    drawnSurfaces_ = surfaceOrder_.size();
+    drawnTextureLoads_ = textures_.loadCount();
+    drawnGlyphRenders_ = glyphs_.renderCount();
+    mustRedraw_ = false;
 }
 
 void Renderer::drawObject(const DisplayObject& object, const Brush& inherited) {
@@ -132,8 +159,9 @@ void Renderer::drawSnapshot(const Group& snapshot, const Brush& brush) {
     Batch& outer = *std::exchange(batch_, &surface.begin(width, height));
     shapes_.setBatch(*batch_);
     drawChildren(snapshot, {.toPixels = {.a = scale, .d = scale, .tx = -box.xMin * scale, .ty = -box.yMin * scale}});
+    surfaceOrder_.push_back(&surface);
     Material material = brush.material;
-    material.texture = &surface.finish();
+    material.texture = &surface.texture();
     batch_ = &outer;
     shapes_.setBatch(outer);
     // The texture's rows run from the bottom up, and its last column and row may be only partly used.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,12 @@ public:
     explicit Renderer(const Engine& engine);
 
     void draw();
+    /// Draws the frame only when some pixel of it would differ from the last frame drawn, and says whether it did. A
+    /// window that shows a menu at rest then costs almost nothing, however many layers it has. Whatever moves, fades,
+    /// blinks or changes its text changes the quads, so nothing that should move is ever held still.
+    bool drawIfChanged();
+    /// The next `drawIfChanged` draws in any case: the window system has lost what was shown.
+    void redrawNext() { mustRedraw_ = true; }
 
     /// What the last frame cost.
     std::size_t quadCount() const { return screen_.quadCount(); }
@@ -34,6 +41,10 @@ public:
     std::size_t textureBytes() const { return textures_.byteCount(); }
 
 private:
+    /// Walks the tree into the batches of the screen and the snapshots; nothing is drawn yet.
+    void collect();
+    bool hasChanged() const;
+    void submit();
     void drawObject(const DisplayObject& object, const Brush& inherited);
     void drawChildren(const Group& group, const Brush& brush);
     void drawContainer(const Group& container, const Brush& brush);
@@ -50,6 +61,13 @@ private:
     /// One for each snapshot drawn in a frame, in the order they are met.
     std::vector<std::unique_ptr<Surface>> surfaces_;
     std::size_t surfacesInUse_ = 0;
+    /// The snapshots of this frame, each after those inside it, which it is drawn from.
+    std::vector<Surface*> surfaceOrder_;
+    std::size_t drawnSurfaces_ = 0;
+    /// Counts of textures loaded and glyphs rendered at the last drawing: after either, a pointer may name new pixels.
+    std::uint64_t drawnTextureLoads_ = 0;
+    std::uint64_t drawnGlyphRenders_ = 0;
+    bool mustRedraw_ = true;
     int largestSurface_ = 0;
     TextureCache textures_;
     GlyphAtlas glyphs_;

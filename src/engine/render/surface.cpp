@@ -27,13 +27,12 @@ Batch& Surface::begin(int width, int height) {
     return batch_;
 }
 
-const Texture& Surface::finish() {
+void Surface::draw() {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     batch_.finish(kClear);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return *texture_;
 }
 
 }  // namespace drunvald

@@ -18,9 +18,12 @@ public:
 
     /// Starts a frame of this many pixels; the texture is made again only when the size changes.
     Batch& begin(int width, int height);
+    /// What the snapshot is drawn with; it holds what was added once `draw` has run.
+    const Texture& texture() const { return *texture_; }
     /// Draws what was added onto the texture, over clear pixels, and hands the drawing back to the framebuffer that
     /// was bound before.
-    const Texture& finish();
+    void draw();
+    bool matchesLastDrawn() const { return batch_.matchesLastDrawn(); }
 
 private:
     Batch batch_;

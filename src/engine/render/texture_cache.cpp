@@ -34,6 +34,7 @@ const Texture* TextureCache::find(const ImageFile& file) {
     Entry& entry = entries_[file.number];
     if (!entry.texture && !entry.isDamaged) {
         entry.texture = load(file);
+        ++loadCount_;
         entry.isDamaged = !entry.texture;
         if (entry.texture) byteCount_ += entry.texture->byteCount();
     }

@@ -28,6 +28,8 @@ public:
     const Texture* find(const ImageFile& file);
 
     std::size_t byteCount() const { return byteCount_; }
+    /// Grows with each picture loaded.
+    std::uint64_t loadCount() const { return loadCount_; }
 
 private:
     struct Entry {
@@ -45,6 +47,7 @@ private:
     std::size_t budget_;
     std::size_t byteCount_ = 0;
     std::uint64_t frame_ = 0;
+    std::uint64_t loadCount_ = 0;
     bool prefersDoubleSize_ = false;
     std::vector<Entry> entries_;  ///< By `ImageFile::number`.
 };

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 
@@ -180,6 +182,41 @@ TEST_F(Rendering, InvalidTextDrawsTheReplacementCharacter) {
     EXPECT_TRUE(shot("a\xC0\xAF"
                      "b") == shot("a\uFFFD\uFFFDb"));  // An overlong slash stays no slash.
     EXPECT_FALSE(shot("ab") == replaced);
+}
+
+TEST_F(Rendering, AFrameIsDrawnOnlyWhenSomePixelOfItWouldChange) {
+    Renderer& renderer = driver.renderer();
+    Image& image = picture(root, kRed);
+    Text& text = root.add<Text>({.text = "a", .position = {300, 100}, .fontSize = 40});
+    auto& snapshot = root.add<Snapshot>(Vec2{100, 300}, square(100));
+    Rect& inSnapshot = snapshot.add<Rect>(Vec2{}, square(20), Color{0, 1, 0});
+    Rect& offScreen = root.add<Rect>(Vec2{-500, 100}, square(20));
+    EXPECT_TRUE(renderer.drawIfChanged()) << "the first frame";
+    EXPECT_FALSE(renderer.drawIfChanged());
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool draws;
+    } cases[] = {
+        {"a fade", [&] { image.alpha = 0.5; }, true},
+        {"a blink", [&] { text.isVisible = false; }, true},
+        {"a new text", [&] { text.isVisible = true, text.setText("b"); }, true},
+        {"a move inside a snapshot, whose own quad stays", [&] { inSnapshot.x = 10; }, true},
+        {"a move of what stays off the screen", [&] { offScreen.x = -600; }, false},
+        {"a new window size",
+         [&] {
+             driver.engine.window.reportChange({700, 960}, WindowMode::Normal);
+         },
+         true},
+        {"a window that lost its picture", [&] { renderer.redrawNext(); }, true},
+    };
+    for (const auto& [change, make, draws] : cases) {
+        make();
+        EXPECT_EQ(renderer.drawIfChanged(), draws) << change;
+        EXPECT_FALSE(renderer.drawIfChanged()) << "after " << change;
+    }
+    EXPECT_THAT(at(100, 100), IsColor(128, 0, 0));
 }
 
 void drawFrom(const std::string& path, const std::optional<std::string>& bytes) {
