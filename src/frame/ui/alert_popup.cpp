@@ -20,7 +20,7 @@ AlertPopup::AlertPopup(Group& parent, Frame& frame, Params params)
                         .color = kFontColor,
                         .width = kTextWidth * size_.width,
                         .align = TextAlign::Center});
-    updateText(params.alertText);
+    updateText(params.alertText ? *params.alertText : frame.translate("Warning"));
     // A question must be answered: closed by the deselect key, it would run neither answer.
     closesOnDeselectKey = !params.onButtonYes;
     addAnswers(*this, frame, size_,

@@ -8,9 +8,10 @@ namespace drunvald {
 class AlertPopup : public Popup {
 public:
     struct Params {
-        /// An empty text stays empty.
-        std::string alertText = "Warning";
-        std::string sureButtonLabel = "OK";
+        /// The translated "Warning" when absent; an empty text stays empty.
+        std::optional<std::string> alertText;
+        /// The translated "OK" when absent.
+        std::optional<std::string> sureButtonLabel;
         /// Makes the popup a question, and is called in place of `onButtonOK`.
         Button::Callback onButtonYes;
         Button::Callback onButtonOK, onButtonNO;

@@ -29,7 +29,7 @@ bool hasPicture(const CelebrationIcon& entry) {
 CelebrationPopup::CelebrationPopup(Group& parent, Frame& frame, Params params)
     : Popup(parent, frame.screen, frame.popups), size_(Size{0.6, 0.4} * frame.screen.width()) {
     add<Image>("images/buttons/alert.png", size_);
-    text_ = &add<Text>({.text = std::move(params.alertText),
+    text_ = &add<Text>({.text = params.alertText ? std::move(*params.alertText) : frame.translate("Congratulations!"),
                         .position = {0, -kTextUp * size_.height},
                         .font = kInfotextFont,
                         .fontSize = kFontSize * size_.height,

@@ -19,7 +19,8 @@ struct CelebrationIcon {
 class CelebrationPopup : public Popup {
 public:
     struct Params {
-        std::string alertText = "Congratulations!";
+        /// The translated "Congratulations!" when absent.
+        std::optional<std::string> alertText;
         std::vector<CelebrationIcon> itemList;
         /// As for a message: with `onButtonYes` there is Cancel too.
         Button::Callback onButtonYes;

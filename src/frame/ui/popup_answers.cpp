@@ -31,11 +31,12 @@ void addAnswers(Popup& popup, Frame& frame, Size background, PopupAnswers answer
                                .fontSize = kFontSize * background.height,
                                .onRelease = std::move(onAnswer)});
     };
+    std::string okLabel = answers.okLabel ? std::move(*answers.okLabel) : frame.translate("OK");
     if (!answers.onButtonYes) {
-        add(std::move(answers.okLabel), 0, std::move(answers.onButtonOK));
+        add(std::move(okLabel), 0, std::move(answers.onButtonOK));
         return;
     }
-    Button& yes = add(std::move(answers.okLabel), -kButtonsApart, std::move(answers.onButtonYes));
+    Button& yes = add(std::move(okLabel), -kButtonsApart, std::move(answers.onButtonYes));
     yes.addLabelDependency(add(frame.translate("Cancel"), kButtonsApart, std::move(answers.onButtonNO)));
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "frame/ui/button.h"
 
 namespace drunvald {
 
 /// The buttons with which the player answers a popup, and what each answer calls before the popup goes.
 struct PopupAnswers {
-    std::string okLabel = "OK";
+    /// The translated "OK" when absent.
+    std::optional<std::string> okLabel;
     /// Makes the popup a question, with Cancel on the right, and is called in place of `onButtonOK`.
     Button::Callback onButtonYes;
     Button::Callback onButtonOK, onButtonNO;

@@ -14,7 +14,7 @@ WaitPopup::WaitPopup(Group& parent, Frame& frame, Params params)
     const Size size = Size{0.4, 0.2} * frame.screen.width();
     add<Image>("images/buttons/alert.png", size);
     const double textY = onButtonCancel_ ? -0.12 * size.height : 0;
-    auto& text = add<Text>({.text = params.alertText,
+    auto& text = add<Text>({.text = params.alertText ? *params.alertText : frame.translate("Warning"),
                             .position = {0, textY},
                             .font = kInfotextFont,
                             .fontSize = kFontSize * size.height,

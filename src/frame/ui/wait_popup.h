@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "frame/ui/button.h"
 
 namespace drunvald {
@@ -9,7 +12,8 @@ namespace drunvald {
 class WaitPopup : public Popup {
 public:
     struct Params {
-        std::string alertText = "Warning";
+        /// The translated "Warning" when absent.
+        std::optional<std::string> alertText;
         /// Gives the popup its Cancel button.
         Button::Callback onButtonCancel;
     };

@@ -6,6 +6,7 @@
 #include "frame/ui/description_popup.h"
 #include "frame/ui/error_message.h"
 #include "frame/ui/patch_notes_popup.h"
+#include "frame/ui/wait_popup.h"
 #include "tests/support/frame_test.h"
 
 namespace drunvald {
@@ -164,6 +165,35 @@ TEST_F(PopupsTest, TheErrorMessageMustBeAnsweredAndOnlyOkLeaves) {
         wait(250);
     }
     EXPECT_EQ(calls, std::vector<std::string>{"leave"});
+}
+
+TEST_F(PopupsTest, TheDefaultWordsOfMessagesAndCelebrationsAreInThePlayersLanguage) {
+    const struct {
+        std::string_view language;
+        std::string_view ok, warning, congratulations;
+    } languages[] = {
+        {"english", "OK", "Warning", "Congratulations!"},
+        {"russian", "ОК", "Внимание", "Поздравляем!"},
+        {"spanish", "Aceptar", "Aviso", "¡Enhorabuena!"},
+    };
+    for (const auto& [language, ok, warning, congratulations] : languages) {
+        state.databox.set("language", language);
+        calls.clear();
+        auto& alert = scene().add<AlertPopup>(frame, AlertPopup::Params{.onButtonOK = call("alert")});
+        alert.show();
+        EXPECT_EQ(alert.text().text(), warning) << language;
+        click(ok);
+        scene().add<CelebrationPopup>(frame, CelebrationPopup::Params{.onButtonOK = call("celebration")}).show();
+        EXPECT_NE(findText(congratulations), nullptr) << language;
+        click(ok);
+        EXPECT_EQ(calls, (std::vector<std::string>{"alert", "celebration"})) << language;
+
+        auto& waiting = scene().add<WaitPopup>(frame, WaitPopup::Params{});
+        waiting.show();
+        EXPECT_NE(findText(warning), nullptr) << language;
+        waiting.hide(true);
+        wait(250);
+    }
 }
 
 class BugReportTest : public PopupsTest {
