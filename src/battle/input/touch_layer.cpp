@@ -128,7 +128,7 @@ bool TouchLayer::handleMouse(const MouseEvent& mouse) {
             services_.controls.onGuardianMoved();
         }
     } catch (const std::exception& error) {
-        engine().system.log.info("A right click on the map failed: {}", error.what());
+        engine().system.log.error("A right click on the map failed: {}", error.what());
     }
     return true;
 }

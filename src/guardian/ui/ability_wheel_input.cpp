@@ -66,8 +66,9 @@ void AbilityWheel::switchAutocastOff(AbilityButton& entry) {
 void AbilityWheel::cast(Ability& ability) {
     try {
         owner_.useAbility(ability);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A failed cast costs the player nothing more than the cast; the wheel stays usable.
+        frame_.engine.system.log.error("Casting {} failed: {}", ability.name, error.what());
     }
 }
 

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "tests/battle/input/battle_input_fixture.h"
 
 namespace drunvald {
@@ -179,7 +181,7 @@ TEST_F(TouchLayerTest, ADragThatStartsOnATowerPansAndEndsAsATapOfTheMap) {
     EXPECT_EQ(hero.moves.size(), 1u) << "the touch layer took the touch over and saw a tap";
 }
 
-TEST_F(TouchLayerTest, AFailingTapAsksWhetherToLeaveAndLeavesForTheMap) {
+TEST_F(TouchLayerTest, AFailingTapAsksWhetherToLeaveAndLeavesForTheMapAndAFailingRightClickIsAnError) {
     struct Failing final : InputGuardian {
         bool isAlive() const override { return true; }
         bool hasItemOnCursor() const override { return false; }
@@ -219,6 +221,12 @@ TEST_F(TouchLayerTest, AFailingTapAsksWhetherToLeaveAndLeavesForTheMap) {
     TouchLayer& layer = gameGroup.add<TouchLayer>(TouchLayer::Services{frame, failingControls, *zoom, *map});
     layer.toFront();
     wait(100);
+    state.databox.set("moveOnrightClick", true);
+    rightClick(openGround());
+    EXPECT_THAT(fakes.log.takeErrors(), testing::ElementsAre(testing::HasSubstr("A right click on the map failed")));
+    EXPECT_EQ(frame.popups.top(), nullptr) << "a right click only walks, so there is nothing to leave";
+
+    state.databox.set("moveOnrightClick", false);
     click(openGround());
     EXPECT_EQ(fakes.log.takeErrors().size(), 1u);
     const std::vector<std::string> texts = shownTexts();

@@ -1,5 +1,7 @@
 #include "guardian/ui/ability_wheel.h"
 
+#include <gmock/gmock.h>
+
 #include "tests/guardian/ui/wheel_doubles.h"
 #include "tests/support/battlefield_backdrop.h"
 #include "tests/support/frame_test.h"
@@ -186,6 +188,10 @@ TEST_F(AbilityWheelTest, AFailedCastLeavesTheWheelUsable) {
     EXPECT_EQ(owner.casts, (std::vector<std::string>{"Attack Command", "Stasis"}));
     wheel.useAbilityShortcut(7);  // an empty slot
     EXPECT_EQ(owner.casts.size(), 2u);
+    // Each failure is an error for the developers; the player's only loss is the cast.
+    EXPECT_THAT(fakes.log.takeErrors(), testing::ElementsAre("Casting Attack Command failed: cast failed",
+                                                             "Casting Stasis failed: cast failed"));
+    EXPECT_EQ(frame.popups.top(), nullptr);
 }
 
 TEST_F(AbilityWheelTest, ChangeModeShowsTheKeyLabelsThatStartCaptures) {
