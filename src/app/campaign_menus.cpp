@@ -22,7 +22,7 @@ void CampaignMenus::addNavigationColumn(Group& parent, AdventureId adventure, St
 }
 
 void CampaignMenus::reportUsedItems(const std::string& /*uses*/) {
-    menus_.sendUsedConsumables({});
+    menus_.sendUsedConsumables();
 }
 
 void CampaignMenus::checkAchievements(StorageBox& adventure) {

@@ -18,10 +18,11 @@ bool GameMenus::isItemConverterValid() const {
     return checkConverterValidity();
 }
 
-bool GameMenus::sendUsedConsumables(std::function<void()> onConfirmed) {
-    return items_.sendUsedConsumables([onConfirmed = std::move(onConfirmed)](const std::optional<std::string>&) {
-        if (onConfirmed) onConfirmed();
-    });
+// In the order in which the end of a level sent them, so that the result carries the placement version that the
+// confirmed consumables gave it the first time.
+void GameMenus::sendPendingReports() {
+    items_.sendUsedConsumables();
+    levelResults_.sendLevelSuccessMessage();
 }
 
 }  // namespace drunvald

@@ -12,7 +12,7 @@ GameServices::GameServices(Engine& engine, Frame& frame, OutsideLinks links)
       account(frame.state, requests, engine.clock),
       itemServer(frame.state, engine, requests, account.levelResults, account.mirror),
       items(frame.state, itemServer),
-      menus(frame, items, account.adventures, std::move(links)),
+      menus(frame, items, account.adventures, account.levelResults, std::move(links)),
       bag({.frame = frame,
            .items = items,
            .upload = account.upload,

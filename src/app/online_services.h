@@ -22,6 +22,9 @@ public:
     void goToMainMenu() override;
     void alert(std::string_view text) override { requests_.alert(std::string(text)); }
     long long runningMilliseconds() const override;
+    bool isUnderWay(std::string_view requestKey) const override {
+        return requests_.isUnderWay(std::string(requestKey));
+    }
 
 private:
     void followVersion(ServerRequest& request) const;

@@ -67,8 +67,17 @@ void ItemRequests::noteConsumableUsed(std::string_view uid) {
 
 bool ItemRequests::sendUsedConsumables(OnSuccess onSuccess) {
     claimUseJournal();
+    if (state_.databox[itemJournalKey(ItemVerb::Use)].isSet()) {
+        // Sent twice at once, it would be confirmed twice, and the placement version counted up once too often.
+        if (server_.isUnderWay(rowOf(ItemVerb::Use).requestKey)) return false;
+        send(ItemVerb::Use, [self = Ref<ItemRequests>(this), onSuccess = std::move(onSuccess)](auto itemString) {
+            if (onSuccess) onSuccess(std::move(itemString));
+            if (self) self->sendUsedConsumables();
+        });
+        return true;
+    }
     const std::string noted = state_.databox[kUsedItemsKey].toText();
-    if (noted.empty() || state_.databox[itemJournalKey(ItemVerb::Use)].isSet()) return false;
+    if (noted.empty()) return false;
     state_.databox.addToBoxNoSaving(kUsedItemsKey, {});  // saved together with the journal
     journalAndSend(ItemVerb::Use, noted, std::move(onSuccess));
     return true;

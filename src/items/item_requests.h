@@ -23,6 +23,8 @@ public:
     virtual void goToMainMenu() = 0;
     virtual void alert(std::string_view text) = 0;
     virtual long long runningMilliseconds() const = 0;
+    /// Whether a request of this key is unanswered or waits for its turn.
+    virtual bool isUnderWay(std::string_view requestKey) const = 0;
 };
 
 enum class ItemVerb { Sell, Use, Upgrade, ChangeSet };
@@ -43,7 +45,9 @@ public:
     bool create(ItemVerb verb, std::string_view payload, OnSuccess onSuccess = {});
 
     void noteConsumableUsed(std::string_view uid);
-    /// Reports the noted consumables. False when there are none, or when they must wait for an earlier report.
+    /// Reports the noted consumables. An earlier report that the server has not confirmed goes first, as it stands,
+    /// request id and all, so that the server books it once however often it arrives; the noted ones follow once it is
+    /// confirmed. False when nothing was sent, also while the earlier report is on its way.
     bool sendUsedConsumables(OnSuccess onSuccess = {});
 
     void updateLookupTable(const std::string& itemString);

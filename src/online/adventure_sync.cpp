@@ -50,7 +50,7 @@ void expandLevelCompletion(StorageBox& box, const Value& completion) {
 
 }  // namespace
 
-void AdventureSync::fetchAdvTable() {
+void AdventureSync::fetchAdvTable(AdventureFetch params) {
     for (ItemVerb verb : {ItemVerb::Sell, ItemVerb::Upgrade, ItemVerb::ChangeSet}) {
         state_.databox.addToBoxNoSaving(itemJournalKey(verb), {});
     }
@@ -72,6 +72,7 @@ void AdventureSync::fetchAdvTable() {
             [this, isHandedOn] {
                 if (!*isHandedOn) mirror_.useDefaultTables();
             },
+        .force = params.waitsForTurn,
     });
 }
 

@@ -5,6 +5,11 @@
 
 namespace drunvald {
 
+struct AdventureFetch {
+    /// Waits until the request open on the scene is answered, instead of being refused.
+    bool waitsForTurn = false;
+};
+
 /// Fetches the account's adventures, bag totals and town and rebuilds their boxes, then has the items fetched. A
 /// reply that cannot be read changes nothing.
 class AdventureSync {
@@ -12,7 +17,7 @@ public:
     AdventureSync(GameState& state, Requests& requests, AccountMirror& mirror)
         : state_(state), requests_(requests), mirror_(mirror) {}
 
-    void fetchAdvTable();
+    void fetchAdvTable(AdventureFetch params = {});
 
 private:
     /// Gives what to tell the player when the reply is not the table.

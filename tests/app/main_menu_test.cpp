@@ -56,7 +56,7 @@ protected:
     LevelResults levelResults{state, requests, adventures, mirror};
     RequestItemServer itemServer{state, engine, requests, levelResults, mirror};
     ItemRequests items{state, itemServer};
-    GameMenus menus{frame, items, adventures};
+    GameMenus menus{frame, items, adventures, levelResults};
 };
 
 TEST_F(MainMenuTest, EachShowingFetchesTheAdventuresAndRestartsThePing) {
@@ -92,15 +92,64 @@ TEST_F(MainMenuTest, UsedConsumablesAreConfirmedBeforeTheAdventuresAreFetched) {
     EXPECT_EQ(sentBodies().back(), fetchBody());
 }
 
-TEST_F(MainMenuTest, AReportThatTheServerRefusesFetchesNothingOnThatShowing) {
+TEST_F(MainMenuTest, AReportThatIsRefusedOrLostStillLetsTheMenuFetchAndGoesAgainAsItStands) {
     state.databox.set("lastUsedItemsString", "1|901#1");
     open();
+    const std::string report = sentBodies().back();
     answer({.status = HttpReply::kOk, .text = "NOK"});
     click("OK");
-    wait(1000);
-    EXPECT_EQ(fakes.http.requests.size(), 1U);
-    // The item journal keeps the report for another try.
-    EXPECT_TRUE(state.databox["use_items_string"].isSet());
+    wait(200);
+    ASSERT_EQ(sentBodies().size(), 2U);
+    EXPECT_EQ(sentBodies().back(), fetchBody()) << "the menu fetched nothing";
+    answer({.status = HttpReply::kOk, .text = "UPDATE_ADVS\n{}"});
+    EXPECT_TRUE(state.databox["use_items_string"].isSet()) << "the refused report was dropped";
+
+    // The next showing sends it again as it stood, and its answer is lost on the way.
+    engine.scenes.gotoScene("saveFile");
+    tick();
+    open();
+    ASSERT_EQ(sentBodies().size(), 3U);
+    EXPECT_EQ(sentBodies().back(), report);
+    answer({.status = HttpReply::kNoAnswer, .isError = true});
+    click(frame.translate("OK"));
+    wait(200);
+    ASSERT_EQ(sentBodies().size(), 4U);
+    EXPECT_EQ(sentBodies().back(), fetchBody());
+    answer({.status = HttpReply::kOk, .text = "UPDATE_ADVS\n{}"});
+
+    engine.scenes.gotoScene("saveFile");
+    tick();
+    open();
+    EXPECT_EQ(sentBodies().back(), report);
+    answer({.status = HttpReply::kOk, .text = "USED"});
+    wait(200);
+    EXPECT_EQ(sentBodies().back(), fetchBody());
+    EXPECT_FALSE(state.databox["use_items_string"].isSet());
+    EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 1) << "one report, booked once";
+}
+
+TEST_F(MainMenuTest, AnUnconfirmedReportAndLevelResultGoAgainBeforeTheFetch) {
+    state.databox.set("use_items_string", "id5 USE 2|901#1 E");
+    state.databox.set("msg_lvlSuccess", "902;|0|40|spidercaves1| E");
+    state.databox.set("lastUsedItemsString", "2|903#1");
+    open();
+    const std::string envelope = "B " + std::string(kCredential) + " ";
+    ASSERT_EQ(sentBodies(), std::vector{envelope + "id5 USE 2|901#1 E"});
+    answer({.status = HttpReply::kOk, .text = "USED"});
+    ASSERT_EQ(sentBodies().size(), 2U) << "the uses noted since follow the confirmation at once";
+    EXPECT_NE(sentBodies().back().find(" USE 2|903#1 E"), std::string::npos) << sentBodies().back();
+    answer({.status = HttpReply::kOk, .text = "USED"});
+    wait(200);
+    ASSERT_EQ(sentBodies().size(), 3U);
+    EXPECT_TRUE(sentBodies().back().starts_with(envelope + "SUCCESS 902;|")) << sentBodies().back();
+    EXPECT_TRUE(sentBodies().back().ends_with("|40|spidercaves1| E")) << sentBodies().back();
+    answer({.status = HttpReply::kOk, .text = "SUCCESS;XG40;"});
+    wait(200);
+    ASSERT_EQ(sentBodies().size(), 4U);
+    EXPECT_EQ(sentBodies().back(), fetchBody());
+    for (const char* journal : {"use_items_string", "lastUsedItemsString", "msg_lvlSuccess"}) {
+        EXPECT_FALSE(state.databox[journal].isSet()) << journal;
+    }
 }
 
 TEST_F(MainMenuTest, LogoutStopsThePingAndLeadsToTheLoginOnlyOnAnAnswer) {

@@ -15,6 +15,7 @@ struct ItemJournals : testing::Test, ItemServer {
     std::string sent, alerted;
     std::function<void(std::string_view)> reply;
     int reloads = 0, levelResults = 0, menuVisits = 0;
+    bool underWay = false;
 
     ItemJournals() { state.globalData.sconString = "ada|1"; }
 
@@ -27,6 +28,7 @@ struct ItemJournals : testing::Test, ItemServer {
     void goToMainMenu() override { ++menuVisits; }
     void alert(std::string_view text) override { alerted = text; }
     long long runningMilliseconds() const override { return 7; }
+    bool isUnderWay(std::string_view) const override { return underWay; }
 };
 
 TEST_F(ItemJournals, ALostSaleBlocksOthersAndItsReplayReloadsThePlacement) {
@@ -68,7 +70,9 @@ TEST_F(ItemJournals, UsedConsumablesWaitTheirTurnAndForTheirOwner) {
     reply("WHAT");
     EXPECT_TRUE(alerted.ends_with("WHAT"));
     requests.noteConsumableUsed("_C072");
-    EXPECT_FALSE(requests.sendUsedConsumables());
+    underWay = true;
+    EXPECT_FALSE(requests.sendUsedConsumables()) << "the report is still on its way";
+    underWay = false;
 
     state.globalData.sconString = "bo|3";
     EXPECT_TRUE(requests.itemRequestAllowed());
@@ -83,6 +87,27 @@ TEST_F(ItemJournals, UsedConsumablesWaitTheirTurnAndForTheirOwner) {
     EXPECT_EQ(answered, 1) << "the sync button hears of the reply";
     EXPECT_TRUE(requests.sendUsedConsumables());
     EXPECT_EQ(sent, "B ada|4 id7 USE 1|_C072#1 E");
+}
+
+TEST_F(ItemJournals, AnUnconfirmedReportGoesAgainAsItStandsAndTheUsesNotedSinceFollowItsConfirmation) {
+    state.lookupTable.set("updateID", 3);
+    requests.noteConsumableUsed("_C070");
+    ASSERT_TRUE(requests.sendUsedConsumables());
+    const std::string first = sent;
+    reply("NOK");
+    EXPECT_TRUE(state.databox["use_items_string"].isSet()) << "a refused report is kept";
+
+    requests.noteConsumableUsed("_C071");
+    int confirmed = 0;
+    ASSERT_TRUE(requests.sendUsedConsumables([&](auto) { ++confirmed; }));
+    EXPECT_EQ(sent, first) << "the same request id, which the server books once";
+    reply("USED");
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(sent, "B ada|1 id7 USE 1|_C071#1 E");
+    reply("USED");
+    EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 5) << "one step for each report booked";
+    EXPECT_FALSE(state.databox["use_items_string"].isSet());
+    EXPECT_FALSE(requests.sendUsedConsumables()) << "nothing is left to send";
 }
 
 }  // namespace

@@ -40,11 +40,10 @@ void MainMenuScene::didShow() {
     // Whatever another account on this device left unsent waits for that account.
     claimAccountJournals(frame.state);
     if (!services_.isItemConverterValid()) showAlert({.alertText = "Item converter error!"});
-    const Ref<MainMenuScene> scene = self(*this);
-    const bool isReporting = services_.sendUsedConsumables([scene] {
-        if (scene) scene->services_.fetchAdvTable();
-    });
-    if (!isReporting) services_.fetchAdvTable();
+    // The fetch follows the reports even when one of them fails: a menu that waited for their confirmation would leave
+    // the adventures and the balance tables unfetched for as long as the server does not confirm.
+    services_.sendPendingReports();
+    services_.fetchAdvTable();
     showNewPatchNotes(*this, frame);
     requests.pingServerWithDelay(kPingPeriod);
 }

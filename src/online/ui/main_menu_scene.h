@@ -12,10 +12,12 @@ public:
 
     /// False when the table that turns item strings into items is faulty.
     virtual bool isItemConverterValid() const = 0;
-    /// Reports the consumables used since the last report; `onConfirmed` runs once the server has booked them. False
-    /// when there is nothing to report now.
-    virtual bool sendUsedConsumables(std::function<void()> onConfirmed) = 0;
-    /// Fetches the adventure table, whose reply goes on to fetch the item placement.
+    /// Sends what the server has not yet confirmed: the used consumables, a report of them that went unanswered or was
+    /// refused, and a level result. Each keeps its journal until the server books it, and the server books a report
+    /// that it receives twice only once.
+    virtual void sendPendingReports() = 0;
+    /// Fetches the adventure table, whose reply goes on to fetch the item placement. It waits until the reports sent
+    /// before it are answered, however they are answered, so that it reads what the server has booked of them.
     virtual void fetchAdvTable() = 0;
     virtual void openSettings(Group& parent) = 0;
 };
@@ -26,8 +28,8 @@ public:
 void migrateOldBag(GameState& state);
 
 /// The scene between the login and the game: Play leads to the adventure slots, Logout back to the login. Each showing
-/// reports the used consumables, fetches the adventure table, shows the patch notes of a new version and restarts the
-/// ping.
+/// sends the reports that wait for the server, then fetches the adventure table, shows the patch notes of a new version
+/// and restarts the ping.
 class MainMenuScene final : public OnlineScene {
 public:
     static constexpr std::string_view kName = "menu";

@@ -50,6 +50,7 @@ struct NetworkItemServer final : ItemServer {
     void goToMainMenu() override {}
     void alert(std::string_view) override {}
     long long runningMilliseconds() const override { return 1000; }
+    bool isUnderWay(std::string_view) const override { return false; }
 };
 
 class ItemPopupTest : public FrameTest {

@@ -29,6 +29,7 @@ struct HeldItemServer final : ItemServer {
     void goToMainMenu() override {}
     void alert(std::string_view text) override { alerted = text; }
     long long runningMilliseconds() const override { return 5; }
+    bool isUnderWay(std::string_view) const override { return false; }
 };
 
 /// A scene with the services that the item widgets reach: the item requests and the arrangement upload.

@@ -35,6 +35,7 @@ struct NoItemServer final : ItemServer {
     void goToMainMenu() override {}
     void alert(std::string_view) override {}
     long long runningMilliseconds() const override { return 1000; }
+    bool isUnderWay(std::string_view) const override { return false; }
 };
 
 /// Stands in for the battle scene.

@@ -37,6 +37,7 @@ struct SilentItemServer final : ItemServer {
     void goToMainMenu() override {}
     void alert(std::string_view) override {}
     long long runningMilliseconds() const override { return 5; }
+    bool isUnderWay(std::string_view) const override { return false; }
 };
 
 std::string nextUid() {
