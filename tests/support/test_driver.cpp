@@ -103,6 +103,11 @@ Bitmap TestDriver::render() {
     return offscreen_->read();
 }
 
+Bitmap TestDriver::renderChanges() {
+    renderer().drawIfChanged();
+    return offscreen_->read();
+}
+
 void TestDriver::screenshot(const std::string& path) {
     std::ofstream file(path, std::ios::binary);
     EXPECT_TRUE(file << encodePng(render()) << std::flush) << "Could not write " << path;

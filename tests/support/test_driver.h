@@ -44,6 +44,8 @@ public:
     std::vector<std::string> shownTexts() const;
 
     Bitmap render();
+    /// Draws as the game's window does, only what changed since the last frame, and gives what the window shows.
+    Bitmap renderChanges();
     /// Writes a PNG file.
     void screenshot(const std::string& path);
     /// Ready to draw, with its context current.

@@ -142,13 +142,45 @@ bool Batch::matchesLastDrawn() const {
     return width_ == drawnWidth_ && height_ == drawnHeight_ && runs_ == drawnRuns_ && vertices_ == drawnVertices_;
 }
 
-void Batch::finish(const Tint& background) {
+std::optional<Bounds> Batch::changedArea() const {
+    if (width_ != drawnWidth_ || height_ != drawnHeight_ || runs_ != drawnRuns_ ||
+        vertices_.size() != drawnVertices_.size()) {
+        return std::nullopt;
+    }
+    std::optional<Bounds> area;
+    const auto include = [&area](const Vertex& corner) {
+        if (!area) area = Bounds{corner.x, corner.y, corner.x, corner.y};
+        area = Bounds{std::min<double>(area->xMin, corner.x), std::min<double>(area->yMin, corner.y),
+                      std::max<double>(area->xMax, corner.x), std::max<double>(area->yMax, corner.y)};
+    };
+    constexpr std::size_t kCorners = std::tuple_size_v<Quad>;
+    for (std::size_t first = 0; first < vertices_.size(); first += kCorners) {
+        const auto now = std::span(vertices_).subspan(first, kCorners);
+        const auto before = std::span(drawnVertices_).subspan(first, kCorners);
+        if (std::ranges::equal(now, before)) continue;
+        std::ranges::for_each(now, include);
+        std::ranges::for_each(before, include);
+    }
+    return area.value_or(Bounds{});
+}
+
+void Batch::finish(const Tint& background, const std::optional<Bounds>& area) {
     // Kept in place, so that a steady frame allocates nothing.
     drawnVertices_.assign(vertices_.begin(), vertices_.end());
     drawnRuns_.assign(runs_.begin(), runs_.end());
     drawnWidth_ = width_;
     drawnHeight_ = height_;
     glViewport(0, 0, width_, height_);
+    if (area) {
+        // Whole pixels round the area, one more on each side for the filtering at a quad's edge. The scissor counts
+        // its rows from the bottom.
+        const int left = static_cast<int>(std::floor(area->xMin)) - 1;
+        const int top = static_cast<int>(std::floor(area->yMin)) - 1;
+        const int right = static_cast<int>(std::ceil(area->xMax)) + 1;
+        const int bottom = static_cast<int>(std::ceil(area->yMax)) + 1;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, height_ - bottom, std::max(right - left, 0), std::max(bottom - top, 0));
+    }
     glClearColor(background[0], background[1], background[2], background[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -162,6 +194,7 @@ void Batch::finish(const Tint& background) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * kQuadIndices.size()), GL_UNSIGNED_INT,
                        bufferOffset(first * sizeof(kQuadIndices)));
     }
+    if (area) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace drunvald

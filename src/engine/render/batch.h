@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,11 +38,15 @@ public:
 
     void begin(int width, int height);
     void add(const Material& material, const Quad& quad);
-    /// Clears the screen to `background` and draws what was added.
-    void finish(const Tint& background = {0, 0, 0, 1});
+    /// Clears the screen to `background` and draws what was added; only within `area`, in pixels from the top left,
+    /// when one is given, so that the pixels outside keep what they hold.
+    void finish(const Tint& background = {0, 0, 0, 1}, const std::optional<Bounds>& area = std::nullopt);
     /// Whether what was added since `begin` is, quad for quad, what the last `finish` drew: then drawing it again would
     /// change no pixel.
     bool matchesLastDrawn() const;
+    /// Where the pixels can differ from the last frame drawn: around each quad that changed, where it was and where it
+    /// is now. Nothing when any pixel can, because quads came, went or changed their material.
+    std::optional<Bounds> changedArea() const;
 
     /// Until the matching `popClip`, only what lies inside these corners of a parallelogram is drawn.
     void pushClip(const std::array<Vec2, 4>& corners);

@@ -21,6 +21,8 @@ constexpr double kBloomReach = 6;  ///< In the picture's pixels.
 constexpr double kLargestGlyphSize = 256;
 /// A snapshot's texture never has a side longer than this many pixels, however large it is drawn.
 constexpr int kLargestSurface = 8192;
+/// Beyond this share of the screen, drawing it all straight away is cheaper than drawing the part and copying.
+constexpr double kLargestPartDrawn = 0.5;
 
 float narrow(double number) {
     return static_cast<float>(number);
@@ -58,13 +60,31 @@ Renderer::Renderer(const Engine& engine) : engine_(engine), textures_(engine.sys
 void Renderer::draw() {
     collect();
     submit();
+    isCanvasCurrent_ = false;
 }
 
 bool Renderer::drawIfChanged() {
     collect();
     if (!hasChanged()) return false;
-    submit();
+    const std::optional<Bounds> area = changedArea();
+    if (!area) {
+        submit();
+        isCanvasCurrent_ = false;
+        return true;
+    }
+    const bool isKept = canvas_.bind(toInt(engine_.window.pixelSize().width), toInt(engine_.window.pixelSize().height));
+    submit(isKept && isCanvasCurrent_ ? area : std::nullopt);
+    canvas_.show();
+    isCanvasCurrent_ = true;
     return true;
+}
+
+std::optional<Bounds> Renderer::changedArea() const {
+    if (hasChangedBeyondQuads()) return std::nullopt;
+    const std::optional<Bounds> area = screen_.changedArea();
+    const Size screen = engine_.window.pixelSize();
+    if (!area || area->width() * area->height() > kLargestPartDrawn * screen.width * screen.height) return std::nullopt;
+    return area;
 }
 
 void Renderer::collect() {
@@ -80,14 +100,17 @@ void Renderer::collect() {
 }
 
 bool Renderer::hasChanged() const {
-    return mustRedraw_ || textures_.loadCount() != drawnTextureLoads_ || glyphs_.renderCount() != drawnGlyphRenders_ ||
-           surfaceOrder_.size() != drawnSurfaces_ || !screen_.matchesLastDrawn() ||
-           !std::ranges::all_of(surfaceOrder_, &Surface::matchesLastDrawn);
+    return hasChangedBeyondQuads() || !screen_.matchesLastDrawn();
 }
 
-void Renderer::submit() {
+bool Renderer::hasChangedBeyondQuads() const {
+    return mustRedraw_ || textures_.loadCount() != drawnTextureLoads_ || glyphs_.renderCount() != drawnGlyphRenders_ ||
+           surfaceOrder_.size() != drawnSurfaces_ || !std::ranges::all_of(surfaceOrder_, &Surface::matchesLastDrawn);
+}
+
+void Renderer::submit(const std::optional<Bounds>& area) {
     for (Surface* surface : surfaceOrder_) surface->draw();
-    screen_.finish();
+    screen_.finish({0, 0, 0, 1}, area);
     drawnSurfaces_ = surfaceOrder_.size();
     drawnTextureLoads_ = textures_.loadCount();
     drawnGlyphRenders_ = glyphs_.renderCount();

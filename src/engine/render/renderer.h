@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/batch.h"
 #include "engine/render/brush.h"
+#include "engine/render/canvas.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/shape_painter.h"
 #include "engine/render/surface.h"
@@ -29,7 +31,8 @@ public:
     void draw();
     /// Draws the frame only when some pixel of it would differ from the last frame drawn, and says whether it did. A
     /// window that shows a menu at rest then costs almost nothing, however many layers it has. Whatever moves, fades,
-    /// blinks or changes its text changes the quads, so nothing that should move is ever held still.
+    /// blinks or changes its text changes the quads, so nothing that should move is ever held still. When little of
+    /// the screen changed, only that part is drawn, onto a canvas that keeps the rest, which is then copied over.
     bool drawIfChanged();
     /// The next `drawIfChanged` draws in any case: the window system has lost what was shown.
     void redrawNext() { mustRedraw_ = true; }
@@ -44,7 +47,12 @@ private:
     /// Walks the tree into the batches of the screen and the snapshots; nothing is drawn yet.
     void collect();
     bool hasChanged() const;
-    void submit();
+    /// Whether something besides the screen's quads differs from the last frame drawn, which may change any pixel: a
+    /// snapshot's content, a picture or glyph loaded, or a window that lost its picture.
+    bool hasChangedBeyondQuads() const;
+    /// Where the screen can differ from the last frame drawn; nothing when it is worth drawing it all.
+    std::optional<Bounds> changedArea() const;
+    void submit(const std::optional<Bounds>& area = std::nullopt);
     void drawObject(const DisplayObject& object, const Brush& inherited);
     void drawChildren(const Group& group, const Brush& brush);
     void drawContainer(const Group& container, const Brush& brush);
@@ -68,6 +76,9 @@ private:
     std::uint64_t drawnTextureLoads_ = 0;
     std::uint64_t drawnGlyphRenders_ = 0;
     bool mustRedraw_ = true;
+    Canvas canvas_;
+    /// Whether the canvas holds the last frame drawn.
+    bool isCanvasCurrent_ = false;
     int largestSurface_ = 0;
     TextureCache textures_;
     GlyphAtlas glyphs_;

@@ -31,6 +31,7 @@ public:
     std::size_t byteCount() const;
 
 private:
+    friend class Canvas;
     friend class Surface;
 
     Texture(int width, int height);

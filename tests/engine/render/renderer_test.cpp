@@ -219,6 +219,36 @@ TEST_F(Rendering, AFrameIsDrawnOnlyWhenSomePixelOfItWouldChange) {
     EXPECT_THAT(at(100, 100), IsColor(128, 0, 0));
 }
 
+TEST_F(Rendering, AFrameDrawnOnlyWhereItChangedLooksLikeOneDrawnWhole) {
+    Image& picture = this->picture(root, kRed);
+    store("blue.png", Bitmap(4, 4, {0, 0, 255, 255}));
+    Image& over = root.add<Image>("blue.png", square(60), Vec2{150, 120});
+    Text& text = root.add<Text>({.text = "Жук", .position = {400, 300}, .fontSize = 30});
+    auto& container = root.add<Container>(Vec2{300, 500}, square(80));
+    Rect& clipped = container.add<Rect>(Vec2{30, 0}, square(60), Color{0, 1, 0});
+    // One pixel that changes colour before each case, so that the case starts from a frame drawn onto the canvas.
+    Rect& nudge = root.add<Rect>(Vec2{620, 940}, square(1));
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"a move, which must clear where it was", [&] { picture.x += 40; }},
+        {"a fade under another picture", [&] { picture.alpha = 0.4; }},
+        {"a picture hidden", [&] { over.isVisible = false; }},
+        {"a new text of as many letters", [&] { text.setText("Жаб"); }},
+        {"a move within a clip", [&] { clipped.x = -30; }},
+    };
+    for (const auto& [change, make] : cases) {
+        nudge.fillColor = nudge.fillColor == kWhite ? Color{1, 0, 0} : kWhite;
+        driver.renderChanges();
+        make();
+        const Bitmap part = driver.renderChanges();
+        const Bitmap whole = driver.render();
+        EXPECT_TRUE(part.pixels == whole.pixels) << change;
+    }
+}
+
 void drawFrom(const std::string& path, const std::optional<std::string>& bytes) {
     TestDriver driver{{320, 240}};
     if (bytes) driver.fakes.resources.files[path] = *bytes;
