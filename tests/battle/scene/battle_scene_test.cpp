@@ -3,6 +3,7 @@
 #include "board/stage/tower.h"
 #include "encyclopaedia/wiki_popup.h"
 #include "frame/ui/loading_scene.h"
+#include "hud/infobar.h"
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
@@ -221,6 +222,17 @@ TEST_F(BattleSceneTest, SkippingTheCountdownPaysOnceAndNeverTakesMoney) {
     EXPECT_FALSE(battle.progressRing()->getIsVisible());
     battle.nextWave();
     EXPECT_EQ(battle.scores().metalScraps, metal + BattleScene::kSkipBonusBase);
+}
+
+TEST_F(BattleSceneTest, TheEndOfTheLevelTakesTheInfoBarAwayWithTheBattle) {
+    state.databox.set("infobar_isVisible", true);
+    BattleScene& battle = enter();
+    ASSERT_NE(battle.infobar(), nullptr);
+    ASSERT_TRUE(battle.infobar()->isVisible);
+    battle.scores().remainingLives = 0;
+    wait(EndOfLevel::kCheckInterval + 100);
+    ASSERT_TRUE(battle.isPaused());
+    EXPECT_FALSE(battle.infobar()->isVisible) << "the figures stay over the defeat popup";
 }
 
 TEST_F(BattleSceneTest, ALanguageChangeEntersTheSameLevelAgain) {
