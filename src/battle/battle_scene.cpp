@@ -597,6 +597,18 @@ void BattleScene::onTowerBought() {
     if (const std::function<void()> hook = tutorial_.onTowerBought) hook();
 }
 
+bool BattleScene::marketOnOffer() const {
+    return townWork_ && townWork_->isMarketGift();
+}
+
+void BattleScene::takeMarketGift() {
+    if (townWork_) townWork_->takeMarketGift();
+}
+
+void BattleScene::marketGiftBuilt() {
+    if (townWork_) townWork_->marketGiftBuilt();
+}
+
 void BattleScene::makeTouchable(BoardElement& element) {
     if (input_) input_->makeTouchable(element);
 }

@@ -261,6 +261,9 @@ public:
     void updateBuilding(const Value& record) override;
     void buildingPerformAction(BoardElement& building) override;
     void makeTouchable(BoardElement& element) override;
+    bool marketOnOffer() const override;
+    void takeMarketGift() override;
+    void marketGiftBuilt() override;
 
     // The battlefield's host.
     bool isGuardianAlive() const override;
