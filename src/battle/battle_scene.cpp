@@ -144,10 +144,11 @@ void BattleScene::create() {
     makeEditorControls();
     makeChat();
     sidebar_->toFront();
-    frameRate_ = std::make_unique<FrameRateMonitor>([this](std::string_view title, std::string_view text) {
+    frameRate_ = std::make_unique<FrameRateMonitor>([this](bool fpsModeOn) {
         if (DescriptionPopup* notice = hud_ ? hud_->notificationText() : nullptr) {
-            notice->setTitle(title);
-            notice->setText(text);
+            notice->setTitle(frame.translate(fpsModeOn ? "FPS Mode ON!" : "FPS Mode OFF!"));
+            notice->setText(frame.translate(fpsModeOn ? "Turning off unnecessary display elements to maintain FPS rate!"
+                                                      : "Turning additional display elements on!"));
             notice->showFading();
         }
     });
