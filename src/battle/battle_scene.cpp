@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "battle/flow/level_flow.h"
 #include "battle/input/battle_hud.h"
 #include "battle/input/battle_input.h"
@@ -32,6 +30,7 @@
 #include "frame/ui/button.h"
 #include "frame/ui/click_indicator.h"
 #include "frame/ui/description_popup.h"
+#include "frame/ui/error_message.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_wheel.h"
 #include "hud/infobar.h"
@@ -721,7 +720,7 @@ void BattleScene::onGuardianMoved() {
 }
 
 void BattleScene::showError(std::string_view code, AdventureId adventure) {
-    alert(fmt::format("Error {}", code), [this, adventure] { goToWorldMap(adventure); });
+    showErrorMsg(frame, code, [this, adventure] { goToWorldMap(adventure); });
 }
 
 void BattleScene::writeLog(std::string_view line) {

@@ -235,6 +235,20 @@ TEST_F(BattleSceneTest, TheEndOfTheLevelTakesTheInfoBarAwayWithTheBattle) {
     EXPECT_FALSE(battle.infobar()->isVisible) << "the figures stay over the defeat popup";
 }
 
+TEST_F(BattleSceneTest, TheGuardiansErrorAsksWhetherToLeaveAndOnlyOKLeaves) {
+    BattleScene& battle = enter();
+    const std::string asked = state.texts.translate("ErrorLeaveStage", {.val = Value("G002")});
+    battle.showError("G002", 1);
+    ASSERT_NE(findText(asked), nullptr);
+    click("Cancel");
+    tick(3);
+    EXPECT_EQ(current(), BattleScene::kName);
+    battle.showError("G004", 1);
+    click("OK");
+    tick(3);
+    EXPECT_EQ(current(), "level_select");
+}
+
 TEST_F(BattleSceneTest, ALanguageChangeEntersTheSameLevelAgain) {
     BattleScene& battle = enter();
     const std::optional<Value> again = battle.reentryParams();
