@@ -148,6 +148,8 @@ private:
     std::optional<std::string> bookWin(const Account& account, std::int64_t slot, const std::string& levelId,
                                        const std::vector<std::string>& dropUids);
     std::string bookScore(const Account& account, std::int64_t slot, const std::string& levelId, const Value& run);
+    /// Whether the level's last start has had its win booked already.
+    bool isStartWon(const Account& account, const std::string& levelId);
 
     // The chat's channels and private lines (chat.cpp).
     void createChatTables();
