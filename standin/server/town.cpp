@@ -152,9 +152,23 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
     } else {
         reply = building && cell ? craftItems(account, *cell, work) : ok("CRAFT_NOK");
     }
+    // The work is done: a game that starts again before it has sent its next arrangement must not find the same
+    // materials, or the same items to claim, still in processing and settle them once more.
+    if (cell && (reply.text.starts_with("CRAFTED") || reply.text.starts_with("SOLD_ITEMS"))) {
+        emptyProcessing(account, *cell);
+    }
     db.execute("INSERT INTO town_replies (account_id, digest, reply) VALUES (?, ?, ?)",
                {account.id, request, reply.text});
     return reply;
+}
+
+void GameServer::emptyProcessing(const Account& account, GridPos cell) {
+    const auto stored = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
+    auto arrangement = stored->isNull(0) ? std::nullopt : parseJson(stored->text(0));
+    const std::string building = fmt::format("bd{}_{}", cell.i, cell.j);
+    if (!arrangement || !arrangement->isObject() || !(*arrangement)[building].isObject()) return;
+    arrangement->edit(building).set("PI", Value::array());
+    services_.db.execute("UPDATE accounts SET arrangement = ? WHERE id = ?", {toJson(*arrangement), account.id});
 }
 
 ServerReply GameServer::buildBuilding(const Account& account, std::string_view arguments) {
