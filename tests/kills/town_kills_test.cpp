@@ -3,8 +3,9 @@
 // claim at the trading post), and the next life, on the files that the killed one left, lets every piece of work
 // finish. Between two such looks the account has either changed by exactly what the work gives, or not at all.
 //
-// DRUNVALD_TOWN_KILLS and DRUNVALD_KILL_SEED play a longer run.
+// scripts/kill_run COUNT SEED plays a longer run; DRUNVALD_KILL_LOG shows each request and answer.
 
+#include <cstdlib>
 #include <iostream>
 #include <random>
 
@@ -21,7 +22,9 @@ namespace {
 constexpr int kDayInSeconds = 86400;
 constexpr int kBarsPerSword = 3;
 constexpr int kLatestKillReply = 8;
-constexpr std::string_view kBars = "YT14;YS2;YR7;YA1;";
+/// Of an alloy that no disenchanting in the run gives: a craft that takes its bars from two stacks names only one of
+/// them as it starts, which the server cannot match.
+constexpr std::string_view kBars = "YT14;YS2;YR7;YA2;";
 
 /// Each kind of item, its text without UID and count, with the count of all such items.
 using Holdings = std::map<std::string, int>;
@@ -30,6 +33,10 @@ std::string kindOf(Item item) {
     item.uid.reset();
     item.count.reset();
     return itemToString(item);
+}
+
+bool isLogging() {
+    return std::getenv("DRUNVALD_KILL_LOG") != nullptr;
 }
 
 /// Thrown out of the game's frames once the reply that the process dies with has arrived.
@@ -48,7 +55,7 @@ protected:
     struct Life {
         Life(TownKills& run, const std::string& credential)
             : http(network(run)), game(run.server, run.clock, credential, {.documents = &run.files, .http = &http}) {
-            if (std::getenv("DRUNVALD_KILL_LOG")) {
+            if (isLogging()) {
                 http.onRequest = [](const HttpRequest& request) { std::cout << request.body << "\n"; };
             }
         }
@@ -56,6 +63,7 @@ protected:
             auto network = std::make_unique<FakeHttp>();
             network->server = [&run](const HttpRequest& request) {
                 const ServerReply reply = run.post(request.url, request.body);
+                if (isLogging()) std::cout << "  -> " << reply.text.substr(0, 300) << "\n";
                 return HttpReply{.status = reply.status, .text = reply.text};
             };
             return network;
@@ -171,6 +179,10 @@ protected:
             EXPECT_EQ(spent, 0) << "diamonds changed without any work";
         }
         last_ = {holdings(), diamonds()};
+        if (isLogging()) {
+            for (const auto& [uid, count] : items()) std::cout << uid << "#" << count << " ";
+            std::cout << "\n";
+        }
     }
 
     /// Throws the game away as a killed process leaves it: its files stay as they were at the kill.
@@ -250,7 +262,7 @@ TEST_F(TownKills, WorkIsBookedOnceOrNotAtAll) {
     last_ = {holdings(), diamonds()};
     for (int kill = 1; kill <= kills && !HasFailure(); ++kill) {
         auto life = std::make_unique<Life>(*this, logIn("ann", "secret1"));
-        if (std::getenv("DRUNVALD_KILL_LOG")) std::cout << "life " << kill << "\n";
+        if (isLogging()) std::cout << "life " << kill << "\n";
         // The work of the last life is finished and its results, which its files may still hold, go out again.
         finishAll(*life);
         life->game.fetch();

@@ -2,7 +2,7 @@
 // each round both games start again, log in anew and fetch their items: the two accounts together hold every item and
 // diamond they held before, each once, and each game shows what the server holds for it.
 //
-// scripts/kill_run plays the game's own kills; DRUNVALD_TRADE_KILLS and DRUNVALD_KILL_SEED play more rounds here.
+// scripts/kill_run COUNT SEED plays as many rounds.
 
 #include <iostream>
 #include <random>
