@@ -44,6 +44,7 @@ struct Killed {};
 
 /// What one piece of work changes when the server books it: the kinds gained or lost, and the diamonds.
 struct Effect {
+    std::string work;
     Holdings items;
     std::int64_t diamonds = 0;
 };
@@ -71,6 +72,9 @@ protected:
 
         CountedHttp http;
         GameRun game;
+        /// The town as a second visit within the life sees it: the trading post takes the drops left over once a
+        /// visit.
+        std::unique_ptr<TownProduction> revisit;
     };
 
     void SetUp() override {
@@ -145,7 +149,7 @@ protected:
 
     /// What disenchanting the item gives: crystals, and bars for weapons and armour.
     static Effect disenchanted(const Item& item) {
-        Effect effect;
+        Effect effect{.work = "disenchantings"};
         effect.items[kindOf(item)] = -1;
         effect.items[kindOf(craftNewItem(14, 1, item.rarityID, item.alloyID))] += kServerNumbers.crystalsPerDisenchant;
         const ItemClass itemClass = item.type().itemClass;
@@ -158,8 +162,8 @@ protected:
         return static_cast<std::int64_t>(roundHalfUp(2 * getTotalItemValue(item)));
     }
 
-    /// Starts one piece of work and notes what it gives once booked; nothing when there was nothing to start.
-    std::optional<Effect> work(Life& life);
+    /// Starts one piece of work and notes, before anything of it goes out, what it gives once booked.
+    void work(Life& life);
 
     void look(Life& life, int kill) {
         SCOPED_TRACE(fmt::format("after kill {}", kill));
@@ -173,12 +177,12 @@ protected:
             std::erase_if(expected_->items, [](const auto& entry) { return entry.second == 0; });
             EXPECT_EQ(change, expected_->items) << "the work was booked in part or more than once";
             EXPECT_EQ(spent, expected_->diamonds) << "the work was paid for in part or more than once";
-            ++booked_;
+            ++booked_[expected_->work];
         } else if (!expected_) {
             EXPECT_TRUE(change.empty()) << "items changed without any work";
             EXPECT_EQ(spent, 0) << "diamonds changed without any work";
         }
-        last_ = {holdings(), diamonds()};
+        last_ = {.items = holdings(), .diamonds = diamonds()};
         if (isLogging()) {
             for (const auto& [uid, count] : items()) std::cout << uid << "#" << count << " ";
             std::cout << "\n";
@@ -197,50 +201,59 @@ protected:
     std::mt19937_64 random_{static_cast<std::uint64_t>(envOr("DRUNVALD_KILL_SEED", 5))};
     Effect last_;
     std::optional<Effect> expected_;
-    int booked_ = 0, killedOnAReply_ = 0;
+    std::map<std::string, int> booked_;
+    int killedOnAReply_ = 0;
     CountedHttp::Spoilt spoilt_;
 };
 
-std::optional<Effect> TownKills::work(Life& life) {
+void TownKills::work(Life& life) {
     GameRun& game = life.game;
     const std::optional<Item> item = somethingToGive(life);
     switch (random_() % 5) {
         case 0:
         case 1: {
-            if (!item) return std::nullopt;
+            if (!item) return;
             game.moveFromBag(*item->uid, "block_2_2_inputInv1");
             const bool atOnce = random_() % 2 == 0;
-            Effect effect = disenchanted(*item);
+            expected_ = disenchanted(*item);
             if (atOnce) {
-                effect.diamonds = -instantPrice(*item);
+                expected_->work = "disenchantings at once";
+                expected_->diamonds = -instantPrice(*item);
                 game.work.instantDisenchanting(game.building(kDisenchanterCell), &game.host);
             } else {
                 game.work.startDisenchanting(game.building(kDisenchanterCell), &game.host);
             }
-            return effect;
+            return;
         }
         case 2: {
-            if (!item) return std::nullopt;
+            if (!item) return;
             game.moveFromBag(*item->uid, "block_3_2_inputInv1");
+            expected_ = Effect{.work = "sales",
+                               .items = {{kindOf(*item), -1}},
+                               .diamonds = static_cast<std::int64_t>(getTotalItemValue(*item))};
             game.work.startDisenchanting(game.building(kMarketCell), &game.host);
-            return Effect{.items = {{kindOf(*item), -1}},
-                          .diamonds = static_cast<std::int64_t>(getTotalItemValue(*item))};
+            return;
         }
         case 3: {
             const Item sword = craftNewItem(5, 1, 2, 1);
             const CraftOrder order{.product = sword,
                                    .materials = {{.kind = *stringToItem(kBars), .count = kBarsPerSword}}};
-            if (!game.work.startCraft(game.building(kSmithCell), order, &game.host)) return std::nullopt;
-            return Effect{.items = {{kindOf(sword), 1}, {kindOf(*stringToItem(kBars)), -kBarsPerSword}}};
+            expected_ =
+                Effect{.work = "crafts", .items = {{kindOf(sword), 1}, {kindOf(*stringToItem(kBars)), -kBarsPerSword}}};
+            if (!game.work.startCraft(game.building(kSmithCell), order, &game.host)) expected_.reset();
+            return;
         }
         default: {
-            if (!item) return std::nullopt;
+            if (!item) return;
             // The trading post is filled from the drops that the battles left over, and claimed at once.
+            expected_ = Effect{.work = "claims", .diamonds = -instantPrice(*item)};
             game.moveFromBag(*item->uid, game.state.databox, "saveDrops1");
-            game.work.buildingPerformAction(game.building(kTradingPostCell), &game.host);
+            life.revisit = std::make_unique<TownProduction>(TownProduction::Services{
+                .state = game.state, .requests = game.requests, .town = game.town, .mirror = game.account.mirror});
+            life.revisit->buildingPerformAction(game.building(kTradingPostCell), &game.host);
             run(life);
-            game.work.instantDisenchanting(game.building(kTradingPostCell), &game.host);
-            return Effect{.diamonds = -instantPrice(*item)};
+            life.revisit->instantDisenchanting(game.building(kTradingPostCell), &game.host);
+            return;
         }
     }
 }
@@ -259,7 +272,7 @@ TEST_F(TownKills, WorkIsBookedOnceOrNotAtAll) {
         first.game.fetch();
         ASSERT_EQ(first.game.screen.alerts, std::vector<std::string>{});
     }
-    last_ = {holdings(), diamonds()};
+    last_ = {.items = holdings(), .diamonds = diamonds()};
     for (int kill = 1; kill <= kills && !HasFailure(); ++kill) {
         auto life = std::make_unique<Life>(*this, logIn("ann", "secret1"));
         if (isLogging()) std::cout << "life " << kill << "\n";
@@ -272,7 +285,7 @@ TEST_F(TownKills, WorkIsBookedOnceOrNotAtAll) {
         life->http.spoilReplies({.seed = faults}, [&game = life->game] { return game.clock.now(); });
         life->http.stopHearingAfter(1 + static_cast<int>(random_() % kLatestKillReply));
         try {
-            expected_ = work(*life);
+            work(*life);
             run(*life);
             finishAll(*life);
         } catch (const Killed&) {
@@ -282,11 +295,11 @@ TEST_F(TownKills, WorkIsBookedOnceOrNotAtAll) {
         spoilt_ = {spoilt_.lost + spoilt.lost, spoilt_.delayed + spoilt.delayed, spoilt_.cut + spoilt.cut};
         killGame(life);
     }
-    std::cout << fmt::format(
-        "{} kills, {} of them as a reply arrived; {} pieces of work booked; replies lost {}, "
-        "late {}, cut {}\n",
-        kills, killedOnAReply_, booked_, spoilt_.lost, spoilt_.delayed, spoilt_.cut);
-    EXPECT_GT(booked_, 0) << "no work was ever booked";
+    std::string booked;
+    for (const auto& [what, count] : booked_) booked += fmt::format("{} {}, ", count, what);
+    std::cout << fmt::format("{} kills, {} of them as a reply arrived; booked {}replies lost {}, late {}, cut {}\n",
+                             kills, killedOnAReply_, booked, spoilt_.lost, spoilt_.delayed, spoilt_.cut);
+    EXPECT_FALSE(booked_.empty()) << "no work was ever booked";
 }
 
 }  // namespace
