@@ -111,8 +111,9 @@ private:
     ServerReply disenchantItems(const Account& account, std::string_view work);
     ServerReply craftItems(const Account& account, GridPos cell, std::string_view work);
     ServerReply claimItems(const Account& account, std::string_view work);
-    /// Empties the building's processing slots in the stored arrangement once their work is booked.
-    void emptyProcessing(const Account& account, GridPos cell);
+    /// Takes the booked work out of the building's processing slots in the stored arrangement: the entries of
+    /// `settled` ("<uid>#<count>;..."), or every slot when it is empty, as a craft's materials are.
+    void emptyProcessing(const Account& account, GridPos cell, std::string_view settled);
     Value supporterWalls();
     Value npcStates(const Account& account);
     std::int64_t bagTabsOf(const Account& account);

@@ -168,6 +168,15 @@ TEST_F(TownServerTest, BookedWorkLeavesTheProcessingSlotsEmpty) {
     EXPECT_EQ(town("id1700000300 CRAFT " + product + "#1|1|block_4_7"), made) << "the same result after a lost answer";
     EXPECT_EQ(town("id1700000500 CRAFT " + product + "#1|1|block_4_7"), "CRAFT_NO_MATS") << "settled anew";
     EXPECT_EQ(stringToItem(*item("100600"))->count, 27);
+
+    // A disenchanting takes out only what it settled: the next item may be in processing already.
+    db.execute("UPDATE accounts SET diamonds = 100000");
+    ASSERT_TRUE(town("id2 BUILD 1508|3|3").starts_with("BUILT"));
+    give("100700", craftNewItem(5, 1, 3, 2));
+    give("100701", craftNewItem(5, 1, 3, 2));
+    db.execute(R"(UPDATE accounts SET arrangement = '{"bd3_3":{"PI":["*100700","100701"]}}')");
+    ASSERT_TRUE(town("id1700000600 DIS 100700#1;|2|block_3_3").starts_with("CRAFTED["));
+    EXPECT_EQ(townOfTable().items().at(0)["PI"], Value::array({*item("100701")}));
 }
 
 TEST_F(TownServerTest, ARecipeIsLearnedOnceFromTheBag) {
