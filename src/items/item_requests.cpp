@@ -1,5 +1,7 @@
 #include "items/item_requests.h"
 
+#include <algorithm>
+
 #include "engine/core/numbers.h"
 #include "frame/state/game_state.h"
 #include "frame/state/string_operations.h"
@@ -20,6 +22,7 @@ constexpr auto kVerbs = std::to_array<VerbRow>({
 });
 constexpr std::string_view kUsedItemsKey = "lastUsedItemsString";
 constexpr std::string_view kUseJournalOwnerKey = "use_items_user";
+constexpr std::string_view kLastRequestIdKey = "last_item_request_id";
 
 const VerbRow& rowOf(ItemVerb verb) {
     return kVerbs[static_cast<size_t>(verb)];
@@ -98,8 +101,13 @@ void ItemRequests::claimUseJournal() {
 
 void ItemRequests::journalAndSend(ItemVerb verb, std::string_view payload, OnSuccess onSuccess) {
     const VerbRow& row = rowOf(verb);
-    state_.databox.set(itemJournalKey(verb), "id" + std::to_string(server_.runningMilliseconds()) + " " +
-                                                 std::string(row.word) + " " + std::string(payload) + " E");
+    // The server knows a journal sent again by its id, and the running clock starts again with each start of the game:
+    // an id is never given twice on the device.
+    const long long last = static_cast<long long>(state_.databox[kLastRequestIdKey].numberOr(0));
+    const long long id = std::max(server_.runningMilliseconds(), last + 1);
+    state_.databox.addToBoxNoSaving(kLastRequestIdKey, static_cast<double>(id));  // saved together with the journal
+    state_.databox.set(itemJournalKey(verb),
+                       "id" + std::to_string(id) + " " + std::string(row.word) + " " + std::string(payload) + " E");
     send(verb, std::move(onSuccess));
 }
 

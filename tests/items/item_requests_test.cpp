@@ -82,7 +82,18 @@ TEST_F(ItemJournals, UsedConsumablesWaitTheirTurnAndForTheirOwner) {
     reply("USED");
     EXPECT_EQ(answered, 1) << "the sync button hears of the reply";
     EXPECT_TRUE(requests.sendUsedConsumables());
-    EXPECT_EQ(sent, "B ada|4 id7 USE 1|_C072#1 E");
+    EXPECT_EQ(sent, "B ada|4 id8 USE 1|_C072#1 E") << "a new report at the same clock reading";
+}
+
+// The server knows a journal sent again by its id and text. The running clock starts again with the game, so the same
+// upgrade asked for after a restart, at the same reading, must not pass for the earlier one.
+TEST_F(ItemJournals, AJournalWrittenAfterARestartAtTheSameClockReadingHasAnIdOfItsOwn) {
+    ASSERT_TRUE(requests.create(ItemVerb::Upgrade, "9|0"));
+    EXPECT_EQ(sent, "B ada|1 id7 UPGRADE 9|0 E");
+    reply("UPGRADED#5#YD9;YL0;");
+    ItemRequests restarted{state, *this};
+    ASSERT_TRUE(restarted.create(ItemVerb::Upgrade, "9|0"));
+    EXPECT_EQ(sent, "B ada|1 id8 UPGRADE 9|0 E");
 }
 
 }  // namespace
