@@ -278,6 +278,7 @@ void BattleScene::makeBoard() {
                       .town = isTown(),
                       .waveCount = static_cast<int>(level_.waves.size()),
                       .settings = {.isTowerDamageOn = frame.state.databox["isTowerDamageOn"].boolOr(true),
+                                   .defaultTargetingMode = storedTargetingMode(),
                                    .displayAllRangeCircles = settings_.displayAllRangeCircles},
                       .hasWon = [&adventure](const std::string& key) { return adventure[key].numberOr(0) > 0; },
                       .lockedTowers = level_.locked_towers});
@@ -365,6 +366,17 @@ std::string BattleScene::levelName() {
     return name + " " + frame.state.texts.find(label).value_or(label);
 }
 
+std::string BattleScene::storedTargetingMode() const {
+    return frame.state.databox["defaultTargetingMode"].stringOr("Random");
+}
+
+void BattleScene::resumeFromMenu() {
+    writeLog("Sidebar hidden - End pause");
+    if (board_) board_->settings.defaultTargetingMode = storedTargetingMode();  // the menu may have changed it
+    setIsPaused(false, {.reason = PauseReason::Menu});
+    adjustZoom();
+}
+
 /// The pause menu: closing it lets go of the player's pause.
 void BattleScene::makeSidebar() {
     sidebar_ = add<PauseSidebar>(frame, hudBridge_.get(),
@@ -375,11 +387,7 @@ void BattleScene::makeSidebar() {
                                                       .adventureID = entry_.adventureID,
                                                       .logOutput = Ref<DisplayObject>(logOutput.get()),
                                                       .musicstream = musicstream_,
-                                                      .onHide = [this] {
-                                                          writeLog("Sidebar hidden - End pause");
-                                                          setIsPaused(false, {.reason = PauseReason::Menu});
-                                                          adjustZoom();
-                                                      }});
+                                                      .onHide = [this] { resumeFromMenu(); }});
 }
 
 void BattleScene::makeUpgradeOverlay(double navigationWidth) {

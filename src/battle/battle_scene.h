@@ -316,6 +316,10 @@ private:
     void makeFlow();
     void makeStatusbar();
     void makeInfobar();
+    /// The aim that the pause menu chose for new towers.
+    std::string storedTargetingMode() const;
+    /// Closing the pause menu lets go of the player's pause.
+    void resumeFromMenu();
     void makeHud();
     std::string levelName();
     void makeSidebar();

@@ -38,8 +38,32 @@ bool consume(std::string_view& reply, std::string_view word) {
 
 }  // namespace
 
+void claimUseJournal(GameState& state) {
+    StorageBox& settings = state.databox;
+    const std::string& credential = state.globalData.sconString;
+    const std::string user = credential.substr(0, credential.find('|'));
+    const std::string owner = settings[kUseJournalOwnerKey].toText();
+    if (user.empty() || owner == user) return;
+    if (!owner.empty()) {
+        for (std::string_view key : {itemJournalKey(ItemVerb::Use), kUsedItemsKey}) {
+            const std::string aside = std::string(key) + "|";
+            settings.addToBoxNoSaving(aside + owner, settings[key]);
+            settings.addToBoxNoSaving(key, settings[aside + user]);
+            settings.addToBoxNoSaving(aside + user, {});
+        }
+    }
+    settings.set(kUseJournalOwnerKey, user);
+}
+
+void noteConsumableUsed(GameState& state, std::string_view uid) {
+    claimUseJournal(state);
+    const Value& noted = state.databox[kUsedItemsKey];
+    const std::string start = noted.isSet() ? noted.toText() + ";" : numberText(state.advbox.getActiveID()) + "|";
+    state.databox.set(kUsedItemsKey, start + std::string(uid) + "#1");
+}
+
 bool ItemRequests::itemRequestAllowed(bool quiet, std::function<void()> onAnswered) {
-    claimUseJournal();
+    claimUseJournal(state_);
     if (state_.databox[kLevelResultJournalKey].isSet()) {
         server_.resendLevelResult();
         if (!quiet)
@@ -61,15 +85,8 @@ bool ItemRequests::create(ItemVerb verb, std::string_view payload, OnSuccess onS
     return true;
 }
 
-void ItemRequests::noteConsumableUsed(std::string_view uid) {
-    claimUseJournal();
-    const Value& noted = state_.databox[kUsedItemsKey];
-    const std::string start = noted.isSet() ? noted.toText() + ";" : numberText(state_.advbox.getActiveID()) + "|";
-    state_.databox.set(kUsedItemsKey, start + std::string(uid) + "#1");
-}
-
 bool ItemRequests::sendUsedConsumables(OnSuccess onSuccess) {
-    claimUseJournal();
+    claimUseJournal(state_);
     const std::string noted = state_.databox[kUsedItemsKey].toText();
     if (noted.empty() || state_.databox[itemJournalKey(ItemVerb::Use)].isSet()) return false;
     state_.databox.addToBoxNoSaving(kUsedItemsKey, {});  // saved together with the journal
@@ -79,24 +96,6 @@ bool ItemRequests::sendUsedConsumables(OnSuccess onSuccess) {
 
 void ItemRequests::updateLookupTable(const std::string& itemString) {
     if (const auto uid = findKeyString(itemString, "YD")) state_.lookupTable.set(uid->value, itemString);
-}
-
-/// Used consumables outlast a logout. Another player's are set aside until that player is back.
-void ItemRequests::claimUseJournal() {
-    StorageBox& settings = state_.databox;
-    const std::string& credential = state_.globalData.sconString;
-    const std::string user = credential.substr(0, credential.find('|'));
-    const std::string owner = settings[kUseJournalOwnerKey].toText();
-    if (user.empty() || owner == user) return;
-    if (!owner.empty()) {
-        for (std::string_view key : {itemJournalKey(ItemVerb::Use), kUsedItemsKey}) {
-            const std::string aside = std::string(key) + "|";
-            settings.addToBoxNoSaving(aside + owner, settings[key]);
-            settings.addToBoxNoSaving(key, settings[aside + user]);
-            settings.addToBoxNoSaving(aside + user, {});
-        }
-    }
-    settings.set(kUseJournalOwnerKey, user);
 }
 
 void ItemRequests::journalAndSend(ItemVerb verb, std::string_view payload, OnSuccess onSuccess) {

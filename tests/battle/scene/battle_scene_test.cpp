@@ -1,4 +1,5 @@
 #include "battle/flow/level_flow.h"
+#include "battle/input/battle_hud.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/tower.h"
 #include "encyclopaedia/wiki_popup.h"
@@ -41,6 +42,22 @@ TEST_F(BattleSceneTest, TheWavesSpawnTheirMonstersWalkAndATowerKillsThem) {
     EXPECT_GT(battle.scores().metalScraps, metal);
     EXPECT_EQ(counterValue(battle, CounterId::Money), battle.scores().metalScraps);
     EXPECT_GE(battle.currentWave().index, 2);
+}
+
+// The pause menu's aim for snipers holds for the towers built after it, also when it changes during the battle.
+TEST_F(BattleSceneTest, NewSnipersTakeTheAimThatThePauseMenuChose) {
+    constexpr ElementId kSniperTower = 1002;
+    state.databox.set("defaultTargetingMode", "Strongest");
+    BattleScene& battle = enter();
+    EXPECT_EQ(buildTowersBesideTheWay(kSniperTower, 1).front()->targetingMode, TargetingMode::Strongest);
+
+    click(*battle.hud()->pauseButton());
+    tick();
+    click(battle.sidebar()->targetingModeButton());  // on to "Furthest"
+    click(*battle.sidebar()->resumeButton());
+    wait(1000);
+    ASSERT_FALSE(battle.isPaused());
+    EXPECT_EQ(buildTowersBesideTheWay(kSniperTower, 1).front()->targetingMode, TargetingMode::Furthest);
 }
 
 TEST_F(BattleSceneTest, TheLevelPopupsWayThroughTheLoadingSceneOpensThePlayableBattle) {
