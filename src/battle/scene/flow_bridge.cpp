@@ -75,10 +75,6 @@ bool FlowBridge::isTutorialOngoing() const {
     return scene_.tutorialOngoing();
 }
 
-void FlowBridge::hideInfobar() {
-    scene_.showInfobar(false);
-}
-
 void FlowBridge::goToWorldMap(int adventureID) {
     scene_.goToWorldMap(adventureID);
 }
