@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "battle/flow/level_flow.h"
 #include "battle/input/battle_hud.h"
 #include "battle/input/battle_input.h"
@@ -32,6 +30,7 @@
 #include "frame/ui/button.h"
 #include "frame/ui/click_indicator.h"
 #include "frame/ui/description_popup.h"
+#include "frame/ui/error_message.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_wheel.h"
 #include "hud/infobar.h"
@@ -144,10 +143,11 @@ void BattleScene::create() {
     makeEditorControls();
     makeChat();
     sidebar_->toFront();
-    frameRate_ = std::make_unique<FrameRateMonitor>([this](std::string_view title, std::string_view text) {
+    frameRate_ = std::make_unique<FrameRateMonitor>([this](bool fpsModeOn) {
         if (DescriptionPopup* notice = hud_ ? hud_->notificationText() : nullptr) {
-            notice->setTitle(title);
-            notice->setText(text);
+            notice->setTitle(frame.translate(fpsModeOn ? "FPS Mode ON!" : "FPS Mode OFF!"));
+            notice->setText(frame.translate(fpsModeOn ? "Turning off unnecessary display elements to maintain FPS rate!"
+                                                      : "Turning additional display elements on!"));
             notice->showFading();
         }
     });
@@ -278,6 +278,7 @@ void BattleScene::makeBoard() {
                       .town = isTown(),
                       .waveCount = static_cast<int>(level_.waves.size()),
                       .settings = {.isTowerDamageOn = frame.state.databox["isTowerDamageOn"].boolOr(true),
+                                   .defaultTargetingMode = storedTargetingMode(),
                                    .displayAllRangeCircles = settings_.displayAllRangeCircles},
                       .hasWon = [&adventure](const std::string& key) { return adventure[key].numberOr(0) > 0; },
                       .lockedTowers = level_.locked_towers});
@@ -365,6 +366,17 @@ std::string BattleScene::levelName() {
     return name + " " + frame.state.texts.find(label).value_or(label);
 }
 
+std::string BattleScene::storedTargetingMode() const {
+    return frame.state.databox["defaultTargetingMode"].stringOr("Random");
+}
+
+void BattleScene::resumeFromMenu() {
+    writeLog("Sidebar hidden - End pause");
+    if (board_) board_->settings.defaultTargetingMode = storedTargetingMode();  // the menu may have changed it
+    setIsPaused(false, {.reason = PauseReason::Menu});
+    adjustZoom();
+}
+
 /// The pause menu: closing it lets go of the player's pause.
 void BattleScene::makeSidebar() {
     sidebar_ = add<PauseSidebar>(frame, hudBridge_.get(),
@@ -375,11 +387,7 @@ void BattleScene::makeSidebar() {
                                                       .adventureID = entry_.adventureID,
                                                       .logOutput = Ref<DisplayObject>(logOutput.get()),
                                                       .musicstream = musicstream_,
-                                                      .onHide = [this] {
-                                                          writeLog("Sidebar hidden - End pause");
-                                                          setIsPaused(false, {.reason = PauseReason::Menu});
-                                                          adjustZoom();
-                                                      }});
+                                                      .onHide = [this] { resumeFromMenu(); }});
 }
 
 void BattleScene::makeUpgradeOverlay(double navigationWidth) {
@@ -597,6 +605,18 @@ void BattleScene::onTowerBought() {
     if (const std::function<void()> hook = tutorial_.onTowerBought) hook();
 }
 
+bool BattleScene::marketOnOffer() const {
+    return townWork_ && townWork_->isMarketGift();
+}
+
+void BattleScene::takeMarketGift() {
+    if (townWork_) townWork_->takeMarketGift();
+}
+
+void BattleScene::marketGiftBuilt() {
+    if (townWork_) townWork_->marketGiftBuilt();
+}
+
 void BattleScene::makeTouchable(BoardElement& element) {
     if (input_) input_->makeTouchable(element);
 }
@@ -708,7 +728,7 @@ void BattleScene::onGuardianMoved() {
 }
 
 void BattleScene::showError(std::string_view code, AdventureId adventure) {
-    alert(fmt::format("Error {}", code), [this, adventure] { goToWorldMap(adventure); });
+    showErrorMsg(frame, code, [this, adventure] { goToWorldMap(adventure); });
 }
 
 void BattleScene::writeLog(std::string_view line) {

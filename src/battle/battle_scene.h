@@ -261,6 +261,9 @@ public:
     void updateBuilding(const Value& record) override;
     void buildingPerformAction(BoardElement& building) override;
     void makeTouchable(BoardElement& element) override;
+    bool marketOnOffer() const override;
+    void takeMarketGift() override;
+    void marketGiftBuilt() override;
 
     // The battlefield's host.
     bool isGuardianAlive() const override;
@@ -313,6 +316,10 @@ private:
     void makeFlow();
     void makeStatusbar();
     void makeInfobar();
+    /// The aim that the pause menu chose for new towers.
+    std::string storedTargetingMode() const;
+    /// Closing the pause menu lets go of the player's pause.
+    void resumeFromMenu();
     void makeHud();
     std::string levelName();
     void makeSidebar();

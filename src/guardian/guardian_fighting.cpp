@@ -14,6 +14,7 @@
 #include "frame/ui/frame.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
+#include "items/item.h"
 #include "items/item_icon.h"
 #include "items/item_string.h"
 
@@ -405,7 +406,7 @@ void GuardianFighting::showDrop(const Item& item, const std::string& itemString,
             group.add<Image>(layer.image, layerSize, offset);
         }
     }
-    if (const std::string_view sound = item.rarity().dropsound; !sound.empty()) g.frame.state.sounds.play(sound);
+    if (const std::string_view sound = itemDropSound(item); !sound.empty()) g.frame.state.sounds.play(sound);
     g.timers.start(itemString, kDropShowTime, [&g, shown = Ref<Group>(group), background = Ref<Image>(background)] {
         if (!g.CombatUnit::isAlive || !shown || !shown->isVisible) return;
         if (background) background->remove();

@@ -1,5 +1,7 @@
 #include "items/item_requests.h"
 
+#include <algorithm>
+
 #include "engine/core/numbers.h"
 #include "frame/state/game_state.h"
 #include "frame/state/string_operations.h"
@@ -20,6 +22,7 @@ constexpr auto kVerbs = std::to_array<VerbRow>({
 });
 constexpr std::string_view kUsedItemsKey = "lastUsedItemsString";
 constexpr std::string_view kUseJournalOwnerKey = "use_items_user";
+constexpr std::string_view kLastRequestIdKey = "last_item_request_id";
 
 const VerbRow& rowOf(ItemVerb verb) {
     return kVerbs[static_cast<size_t>(verb)];
@@ -35,8 +38,32 @@ bool consume(std::string_view& reply, std::string_view word) {
 
 }  // namespace
 
+void claimUseJournal(GameState& state) {
+    StorageBox& settings = state.databox;
+    const std::string& credential = state.globalData.sconString;
+    const std::string user = credential.substr(0, credential.find('|'));
+    const std::string owner = settings[kUseJournalOwnerKey].toText();
+    if (user.empty() || owner == user) return;
+    if (!owner.empty()) {
+        for (std::string_view key : {itemJournalKey(ItemVerb::Use), kUsedItemsKey}) {
+            const std::string aside = std::string(key) + "|";
+            settings.addToBoxNoSaving(aside + owner, settings[key]);
+            settings.addToBoxNoSaving(key, settings[aside + user]);
+            settings.addToBoxNoSaving(aside + user, {});
+        }
+    }
+    settings.set(kUseJournalOwnerKey, user);
+}
+
+void noteConsumableUsed(GameState& state, std::string_view uid) {
+    claimUseJournal(state);
+    const Value& noted = state.databox[kUsedItemsKey];
+    const std::string start = noted.isSet() ? noted.toText() + ";" : numberText(state.advbox.getActiveID()) + "|";
+    state.databox.set(kUsedItemsKey, start + std::string(uid) + "#1");
+}
+
 bool ItemRequests::itemRequestAllowed(bool quiet, std::function<void()> onAnswered) {
-    claimUseJournal();
+    claimUseJournal(state_);
     if (state_.databox[kLevelResultJournalKey].isSet()) {
         server_.resendLevelResult();
         if (!quiet)
@@ -58,15 +85,8 @@ bool ItemRequests::create(ItemVerb verb, std::string_view payload, OnSuccess onS
     return true;
 }
 
-void ItemRequests::noteConsumableUsed(std::string_view uid) {
-    claimUseJournal();
-    const Value& noted = state_.databox[kUsedItemsKey];
-    const std::string start = noted.isSet() ? noted.toText() + ";" : numberText(state_.advbox.getActiveID()) + "|";
-    state_.databox.set(kUsedItemsKey, start + std::string(uid) + "#1");
-}
-
 bool ItemRequests::sendUsedConsumables(OnSuccess onSuccess) {
-    claimUseJournal();
+    claimUseJournal(state_);
     if (state_.databox[itemJournalKey(ItemVerb::Use)].isSet()) {
         // Sent twice at once, it would be confirmed twice, and the placement version counted up once too often.
         if (server_.isUnderWay(rowOf(ItemVerb::Use).requestKey)) return false;
@@ -87,28 +107,15 @@ void ItemRequests::updateLookupTable(const std::string& itemString) {
     if (const auto uid = findKeyString(itemString, "YD")) state_.lookupTable.set(uid->value, itemString);
 }
 
-/// Used consumables outlast a logout. Another player's are set aside until that player is back.
-void ItemRequests::claimUseJournal() {
-    StorageBox& settings = state_.databox;
-    const std::string& credential = state_.globalData.sconString;
-    const std::string user = credential.substr(0, credential.find('|'));
-    const std::string owner = settings[kUseJournalOwnerKey].toText();
-    if (user.empty() || owner == user) return;
-    if (!owner.empty()) {
-        for (std::string_view key : {itemJournalKey(ItemVerb::Use), kUsedItemsKey}) {
-            const std::string aside = std::string(key) + "|";
-            settings.addToBoxNoSaving(aside + owner, settings[key]);
-            settings.addToBoxNoSaving(key, settings[aside + user]);
-            settings.addToBoxNoSaving(aside + user, {});
-        }
-    }
-    settings.set(kUseJournalOwnerKey, user);
-}
-
 void ItemRequests::journalAndSend(ItemVerb verb, std::string_view payload, OnSuccess onSuccess) {
     const VerbRow& row = rowOf(verb);
-    state_.databox.set(itemJournalKey(verb), "id" + std::to_string(server_.runningMilliseconds()) + " " +
-                                                 std::string(row.word) + " " + std::string(payload) + " E");
+    // The server knows a journal sent again by its id, and the running clock starts again with each start of the game:
+    // an id is never given twice on the device.
+    const long long last = static_cast<long long>(state_.databox[kLastRequestIdKey].numberOr(0));
+    const long long id = std::max(server_.runningMilliseconds(), last + 1);
+    state_.databox.addToBoxNoSaving(kLastRequestIdKey, static_cast<double>(id));  // saved together with the journal
+    state_.databox.set(itemJournalKey(verb),
+                       "id" + std::to_string(id) + " " + std::string(row.word) + " " + std::string(payload) + " E");
     send(verb, std::move(onSuccess));
 }
 

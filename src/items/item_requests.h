@@ -29,6 +29,11 @@ public:
 
 enum class ItemVerb { Sell, Use, Upgrade, ChangeSet };
 
+/// Notes one use of a consumable in the journal of used consumables, which belongs to the signed-in player.
+void noteConsumableUsed(GameState& state, std::string_view uid);
+/// Used consumables outlast a logout. Another player's are set aside until that player is back.
+void claimUseJournal(GameState& state);
+
 /// The changes to items that the server must confirm. Each is written into a journal in the settings before it is
 /// sent and stays there until a reply settles it; while one is open, no other can start.
 class ItemRequests : public Mortal {
@@ -44,7 +49,7 @@ public:
     /// Journals and sends, if `itemRequestAllowed`.
     bool create(ItemVerb verb, std::string_view payload, OnSuccess onSuccess = {});
 
-    void noteConsumableUsed(std::string_view uid);
+    void noteConsumableUsed(std::string_view uid) { drunvald::noteConsumableUsed(state_, uid); }
     /// Reports the noted consumables. An earlier report that the server has not confirmed goes first, as it stands,
     /// request id and all, so that the server books it once however often it arrives; the noted ones follow once it is
     /// confirmed. False when nothing was sent, also while the earlier report is on its way.
@@ -53,7 +58,6 @@ public:
     void updateLookupTable(const std::string& itemString);
 
 private:
-    void claimUseJournal();
     void journalAndSend(ItemVerb verb, std::string_view payload, OnSuccess onSuccess);
     void send(ItemVerb verb, OnSuccess onSuccess, std::function<void()> onHandled = {});
     void handleReply(std::string_view reply, const OnSuccess& onSuccess);

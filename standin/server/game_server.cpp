@@ -109,6 +109,11 @@ CREATE TABLE IF NOT EXISTS level_starts (
     difficulty INTEGER NOT NULL,
     PRIMARY KEY (account_id, level_id)
 );
+CREATE TABLE IF NOT EXISTS won_starts (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    level_id TEXT NOT NULL,
+    PRIMARY KEY (account_id, level_id)
+);
 CREATE TABLE IF NOT EXISTS pending_drops (
     uid TEXT PRIMARY KEY,
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,

@@ -111,6 +111,9 @@ private:
     ServerReply disenchantItems(const Account& account, std::string_view work);
     ServerReply craftItems(const Account& account, GridPos cell, std::string_view work);
     ServerReply claimItems(const Account& account, std::string_view work);
+    /// Takes the booked work out of the building's processing slots in the stored arrangement: the entries of
+    /// `settled` ("<uid>#<count>;..."), or every slot when it is empty, as a craft's materials are.
+    void emptyProcessing(const Account& account, GridPos cell, std::string_view settled);
     Value supporterWalls();
     Value npcStates(const Account& account);
     std::int64_t bagTabsOf(const Account& account);
@@ -148,6 +151,8 @@ private:
     std::optional<std::string> bookWin(const Account& account, std::int64_t slot, const std::string& levelId,
                                        const std::vector<std::string>& dropUids);
     std::string bookScore(const Account& account, std::int64_t slot, const std::string& levelId, const Value& run);
+    /// Whether the level's last start has had its win booked already.
+    bool isStartWon(const Account& account, const std::string& levelId);
 
     // The chat's channels and private lines (chat.cpp).
     void createChatTables();

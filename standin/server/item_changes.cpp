@@ -1,6 +1,7 @@
 // What the item screens ask of the server: "SELL <uid>#<count>;...|<version>", "UPGRADE <uid>|<version>" and
-// "CHANGESET <uid>|<version>|<path>". The game keeps each in a journal until it is answered, so the same text may come
-// again after a lost answer: it gets the same answer and is booked once.
+// "CHANGESET <uid>|<version>|<path>". The game keeps each in a journal until it is answered, so the same request may
+// come again after a lost answer: it gets the same answer and is booked once. A journal that waited for its turn may
+// come with a newer version than it was first sent with, so the request is known by everything but its version.
 
 #include <algorithm>
 
@@ -25,12 +26,21 @@ std::optional<std::string_view> beforeVersion(std::string_view arguments) {
     return arguments.substr(0, bar);
 }
 
+/// The arguments with the version that follows the item part left out.
+std::string withoutVersion(std::string_view arguments) {
+    const size_t bar = arguments.find('|');
+    if (bar == std::string_view::npos) return std::string(arguments);
+    const size_t end = arguments.find('|', bar + 1);
+    return std::string(arguments.substr(0, bar + 1)) +
+           std::string(end == std::string_view::npos ? std::string_view() : arguments.substr(end));
+}
+
 }  // namespace
 
 ServerReply GameServer::changeItems(const Account& account, const Envelope& envelope) {
     Database& db = services_.db;
-    const std::string request =
-        digestOf("ITEMS " + envelope.requestId.value_or("") + " " + envelope.command + " " + envelope.arguments);
+    const std::string request = digestOf("ITEMS " + envelope.requestId.value_or("") + " " + envelope.command + " " +
+                                         withoutVersion(envelope.arguments));
     if (const auto booked =
             db.queryOne("SELECT reply FROM item_replies WHERE account_id = ? AND digest = ?", {account.id, request})) {
         return ok(booked->text(0));

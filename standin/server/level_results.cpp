@@ -89,12 +89,13 @@ ServerReply GameServer::bookLevelResult(const Account& account, std::string_view
     const std::int64_t serverVersion = owner->integer(1);
 
     // The same result again after its answer was lost: the game still holds the version it had before the booking.
-    // A game that was killed meanwhile has fetched the placement since, which gave it the booked version, so a result
-    // with drops is known by them alone: they were rolled for one start and cannot come with another win.
+    // A game that was killed meanwhile has fetched the placement since, which gave it the booked version, so a win is
+    // known by its start as well: one start gives one win, and its drops were rolled for that start alone.
     const std::string digest = digestOf(withoutUpdateId(arguments));
     if (const auto last =
             db.queryOne("SELECT digest, booked_version, reply FROM level_results WHERE account_id = ?", {account.id});
-        last && last->text(0) == digest && (message->updateId < last->integer(1) || !message->dropUids.empty())) {
+        last && last->text(0) == digest &&
+        (message->updateId < last->integer(1) || !message->dropUids.empty() || isStartWon(account, message->levelId))) {
         return {ServerReply::kOk, last->text(2)};
     }
 
@@ -155,12 +156,23 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
         db.execute("DELETE FROM pending_drops WHERE uid = ?", {uid});
     }
 
+    // The start is spent: the same win sent again is known by it, until the level is started anew.
+    if (start) {
+        db.execute("INSERT OR IGNORE INTO won_starts (account_id, level_id) VALUES (?, ?)", {account.id, levelId});
+    }
+
     const int diamondsWon = firstWin ? numbers.firstWinDiamonds : numbers.repeatWinDiamonds;
     db.execute("UPDATE accounts SET diamonds = diamonds + ? WHERE id = ?", {std::int64_t{diamondsWon}, account.id});
     const auto owner =
         db.queryOne("SELECT diamonds, bag_space, adventure_slots FROM accounts WHERE id = ?", {account.id});
     return fmt::format("DIA{};XG{};EXP{};LVL{};bagSpace{};advSlots{};", owner->integer(0), gained,
                        numberText(experience), level, owner->integer(1), owner->integer(2));
+}
+
+bool GameServer::isStartWon(const Account& account, const std::string& levelId) {
+    return services_.db
+        .queryOne("SELECT 1 FROM won_starts WHERE account_id = ? AND level_id = ?", {account.id, levelId})
+        .has_value();
 }
 
 /// The endless run's score, the player's best on this level and the board around the top.

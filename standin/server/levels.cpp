@@ -210,6 +210,7 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     // The win is booked at the difficulty that was played.
     services_.db.execute("INSERT OR REPLACE INTO level_starts (account_id, level_id, difficulty) VALUES (?, ?, ?)",
                          {account.id, asked->level, std::int64_t{difficulty}});
+    services_.db.execute("DELETE FROM won_starts WHERE account_id = ? AND level_id = ?", {account.id, asked->level});
 
     Random random(services_.waveSeed ? *services_.waveSeed : seedFrom(services_.entropy));
     const std::vector<WaveRecipe> recipes =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 #include <fmt/core.h>
 
@@ -152,9 +153,32 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
     } else {
         reply = building && cell ? craftItems(account, *cell, work) : ok("CRAFT_NOK");
     }
+    // The work is done: a game that starts again before it has sent its next arrangement must not find the same
+    // materials, or the same items to claim, still in processing and settle them once more.
+    if (cell && (reply.text.starts_with("CRAFTED") || reply.text.starts_with("SOLD_ITEMS"))) {
+        emptyProcessing(account, *cell, command == "CRAFT" ? "" : work);
+    }
     db.execute("INSERT INTO town_replies (account_id, digest, reply) VALUES (?, ?, ?)",
                {account.id, request, reply.text});
     return reply;
+}
+
+void GameServer::emptyProcessing(const Account& account, GridPos cell, std::string_view settled) {
+    const auto stored = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
+    auto arrangement = stored->isNull(0) ? std::nullopt : parseJson(stored->text(0));
+    const std::string building = fmt::format("bd{}_{}", cell.i, cell.j);
+    if (!arrangement || !arrangement->isObject() || !(*arrangement)[building].isObject()) return;
+    std::set<std::string> uids;
+    for (const std::string& entry : splitOn(settled, ";")) uids.insert(entry.substr(0, entry.find('#')));
+    // What the arrangement put into processing after the settled work came in stays there.
+    Value left = Value::array();
+    for (const Value& slot : (*arrangement)[building]["PI"].items()) {
+        std::string reference = slot.toText();
+        std::erase(reference, '*');
+        if (!settled.empty() && !uids.contains(reference.substr(0, reference.find('#')))) left.push(slot);
+    }
+    arrangement->edit(building).set("PI", std::move(left));
+    services_.db.execute("UPDATE accounts SET arrangement = ? WHERE id = ?", {toJson(*arrangement), account.id});
 }
 
 ServerReply GameServer::buildBuilding(const Account& account, std::string_view arguments) {

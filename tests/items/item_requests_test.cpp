@@ -86,7 +86,18 @@ TEST_F(ItemJournals, UsedConsumablesWaitTheirTurnAndForTheirOwner) {
     reply("USED");
     EXPECT_EQ(answered, 1) << "the sync button hears of the reply";
     EXPECT_TRUE(requests.sendUsedConsumables());
-    EXPECT_EQ(sent, "B ada|4 id7 USE 1|_C072#1 E");
+    EXPECT_EQ(sent, "B ada|4 id8 USE 1|_C072#1 E") << "a new report at the same clock reading";
+}
+
+// The server knows a journal sent again by its id and text. The running clock starts again with the game, so the same
+// upgrade asked for after a restart, at the same reading, must not pass for the earlier one.
+TEST_F(ItemJournals, AJournalWrittenAfterARestartAtTheSameClockReadingHasAnIdOfItsOwn) {
+    ASSERT_TRUE(requests.create(ItemVerb::Upgrade, "9|0"));
+    EXPECT_EQ(sent, "B ada|1 id7 UPGRADE 9|0 E");
+    reply("UPGRADED#5#YD9;YL0;");
+    ItemRequests restarted{state, *this};
+    ASSERT_TRUE(restarted.create(ItemVerb::Upgrade, "9|0"));
+    EXPECT_EQ(sent, "B ada|1 id8 UPGRADE 9|0 E");
 }
 
 TEST_F(ItemJournals, AnUnconfirmedReportGoesAgainAsItStandsAndTheUsesNotedSinceFollowItsConfirmation) {
@@ -103,7 +114,7 @@ TEST_F(ItemJournals, AnUnconfirmedReportGoesAgainAsItStandsAndTheUsesNotedSinceF
     EXPECT_EQ(sent, first) << "the same request id, which the server books once";
     reply("USED");
     EXPECT_EQ(confirmed, 1);
-    EXPECT_EQ(sent, "B ada|1 id7 USE 1|_C071#1 E");
+    EXPECT_EQ(sent, "B ada|1 id8 USE 1|_C071#1 E") << "a new id for the new report";
     reply("USED");
     EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 5) << "one step for each report booked";
     EXPECT_FALSE(state.databox["use_items_string"].isSet());

@@ -1,5 +1,6 @@
 #include "tests/kills/kill_run.h"
 
+#include <cstdlib>
 #include <regex>
 
 #include <fmt/format.h>
@@ -31,6 +32,11 @@ int sumOfWins(const Value& completion) {
 }
 
 }  // namespace
+
+int envOr(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : fallback;
+}
 
 AccountView readServer(const std::string& database, const std::string& account) {
     standin::Database db(database);

@@ -22,6 +22,9 @@ struct AccountView {
     std::map<std::string, std::string> texts;
 };
 
+/// The number in the environment variable, if it is set: a longer run or another seed than the short one.
+int envOr(const char* name, int fallback);
+
 /// What the stand-in's database holds for the account's first adventure.
 AccountView readServer(const std::string& database, const std::string& account);
 /// What the game shows of the same: every bag tab and the worn gear of the first adventure.

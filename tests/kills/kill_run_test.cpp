@@ -66,11 +66,6 @@ struct FreshFolder {
     std::string path;
 };
 
-int envOr(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value ? std::atoi(value) : fallback;
-}
-
 /// The experience a guardian holds over all its levels; the server keeps only what is left past the last one.
 double totalExperience(const AccountView& view) {
     double total = view.experience;

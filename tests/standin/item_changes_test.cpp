@@ -93,5 +93,30 @@ TEST_F(ItemChangesTest, ASetPartBecomesTheVariantOfThePathThatAsks) {
     EXPECT_EQ(send("CHANGESET 600006", "id5"), "CHANGESET_NOK");
 }
 
+// A journal that waited behind another request has its version brought up to date before it goes out again, so a
+// repeat after a lost answer may carry a newer version than the first send: it is the same request all the same.
+TEST_F(ItemChangesTest, AJournalSentAgainUnderANewerVersionCountsOnce) {
+    give(std::string(kPotions));
+    give("YD600003;YT9;YR4;YA1;YU2;AR20;");
+    give("YD600006;YT9;YR4;YA1;YU0;YI101;YJ1;AR20;");
+    const struct {
+        std::string first, again, uid;
+    } kCases[] = {
+        {"SELL 600001#3;|4", "SELL 600001#3;|5", "600001"},
+        {"UPGRADE 600003|4", "UPGRADE 600003|5", "600003"},
+        {"CHANGESET 600006|4|Magician", "CHANGESET 600006|5|Magician", "600006"},
+    };
+    for (const auto& request : kCases) {
+        const std::string answer = send(request.first, "id77");
+        const std::int64_t balance = diamonds();
+        const std::string item = itemToString(held(request.uid).value());
+        EXPECT_EQ(send(request.again, "id77"), answer) << request.again;
+        EXPECT_EQ(diamonds(), balance) << request.again;
+        EXPECT_EQ(itemToString(held(request.uid).value()), item) << request.again;
+    }
+    EXPECT_EQ(send("UPGRADE 600003|5", "id78").substr(0, 9), "UPGRADED#") << "a new request counts";
+    EXPECT_EQ(held("600003")->upgradeLvl, 4);
+}
+
 }  // namespace
 }  // namespace drunvald::standin

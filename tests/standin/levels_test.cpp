@@ -144,6 +144,26 @@ TEST_F(LevelServerTest, AStartsDropsBecomeItemsWhenItsWinReportsThem) {
     EXPECT_EQ(completion()["spidercaves2d1"], Value(1));
 }
 
+// A game killed after its win was booked, before it heard so, fetches the placement at its next start, and the result
+// that waited for that fetch goes out again under the booked version. Without drops its text is that of a new win of
+// the same level: the start tells them apart.
+TEST_F(LevelServerTest, AWinWithoutDropsSentAgainAfterAKillCountsOnceUntilTheLevelIsStartedAgain) {
+    const auto version = [&] { return db.queryOne("SELECT update_id FROM accounts WHERE name = 'ann'")->integer(0); };
+    const auto win = [&] { return level(fmt::format("SUCCESS |{}|35|spidercaves1|", version())); };
+    ASSERT_TRUE(table(level("START spidercaves1;1;0;1")).isObject());
+    const std::string first = win();
+    ASSERT_TRUE(first.starts_with("SUCCESS;")) << first;
+    EXPECT_EQ(win(), first);
+    EXPECT_EQ(win(), first) << "a second loss of the answer";
+    EXPECT_EQ(completion()["spidercaves1d0"], Value(1));
+
+    ASSERT_TRUE(table(level("START spidercaves1;1;0;1")).isObject());
+    const std::string second = win();
+    EXPECT_TRUE(second.starts_with("SUCCESS;")) << second;
+    EXPECT_NE(second, first) << "a repeat win pays less than the first";
+    EXPECT_EQ(completion()["spidercaves1d0"], Value(2));
+}
+
 TEST_F(LevelServerTest, TablesWithoutMonstersOrRecipesAreFilledFromTheServersOwn) {
     ASSERT_TRUE(campaign.level("wetmeadows1").types.empty());
     const Value meadow = table(level("START wetmeadows1;12;0;1"));

@@ -153,6 +153,32 @@ TEST_F(TownServerTest, CraftingUsesTheProcessingSlotsOfTheLastArrangement) {
     EXPECT_EQ(version(), 1);
 }
 
+// A game killed after its craft was booked, before it sent its next arrangement, finds the smith's work in the town
+// that the server gives back; with the materials still named there it would settle the same craft once more.
+TEST_F(TownServerTest, BookedWorkLeavesTheProcessingSlotsEmpty) {
+    town("id1 BUILD 1501|4|7");
+    Item bars = craftNewItem(14, 2, 7, 1);
+    bars.count = 30;
+    give("100600", bars);
+    db.execute(R"(UPDATE accounts SET arrangement = '{"bd4_7":{"PI":["100600#3"],"OI":["100600#1"]}}')");
+    const std::string product = itemToString(craftNewItem(11, 1, 2, 1));
+    const std::string made = town("id1700000300 CRAFT " + product + "#1|0|block_4_7");
+    ASSERT_TRUE(made.starts_with("CRAFTED[")) << made;
+    EXPECT_EQ(townOfTable().items().at(0)["PI"], Value::array());
+    EXPECT_EQ(town("id1700000300 CRAFT " + product + "#1|1|block_4_7"), made) << "the same result after a lost answer";
+    EXPECT_EQ(town("id1700000500 CRAFT " + product + "#1|1|block_4_7"), "CRAFT_NO_MATS") << "settled anew";
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 27);
+
+    // A disenchanting takes out only what it settled: the next item may be in processing already.
+    db.execute("UPDATE accounts SET diamonds = 100000");
+    ASSERT_TRUE(town("id2 BUILD 1508|3|3").starts_with("BUILT"));
+    give("100700", craftNewItem(5, 1, 3, 2));
+    give("100701", craftNewItem(5, 1, 3, 2));
+    db.execute(R"(UPDATE accounts SET arrangement = '{"bd3_3":{"PI":["*100700","100701"]}}')");
+    ASSERT_TRUE(town("id1700000600 DIS 100700#1;|2|block_3_3").starts_with("CRAFTED["));
+    EXPECT_EQ(townOfTable().items().at(0)["PI"], Value::array({*item("100701")}));
+}
+
 TEST_F(TownServerTest, ARecipeIsLearnedOnceFromTheBag) {
     town("id1 BUILD 1501|4|7");
     give("100700", craftNewItem(15, 4, 3, 1));

@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kGameTitle = "Drunvald";
 constexpr const char* kNoticeBackground = "images/background/infoBG_rectangular.png";
 constexpr const char* kSpeedButtonImage = "images/buttons/speed_button.png";
-constexpr const char* kSpeedNoticeText = "Monster Speed set to: ";
+constexpr const char* kSpeedNoticeText = "Monster Speed set to:";
 
 // Shares of the screen's height, unless they say otherwise.
 constexpr double kCornerInset = 0.05;
@@ -69,20 +69,21 @@ void BattleHud::makeNotice(Group& view) {
     const double height = screen.height();
     noticePosition_ = {screen.centre().x, params_.statusbar.yMax + kNoticeGap * height + 2};
     auto& notice = view.add<DescriptionPopup>(
-        services_.frame, DescriptionPopup::Params{.imagefile = "images/icons/exclamation.png",
-                                                  .noFinger = true,
-                                                  .title = "FPS Mode ON!",
-                                                  .titleSize = kNoticeTitle,
-                                                  .titlePos = kNoticeTitlePos,
-                                                  .alertText = "(Turning off unnecessary display elements to "
-                                                               "maintain FPS rate)",
-                                                  .textAlignment = TextAlign::Center,
-                                                  .textWidth = kNoticeTextWidth,
-                                                  .textSize = kNoticeFont / kNoticeHeight,
-                                                  .noButton = true,
-                                                  .background = kNoticeBackground,
-                                                  .size = Size{kNoticeWidth, kNoticeHeight} * height,
-                                                  .position = noticePosition_});
+        services_.frame,
+        DescriptionPopup::Params{
+            .imagefile = "images/icons/exclamation.png",
+            .noFinger = true,
+            .title = services_.frame.translate("FPS Mode ON!"),
+            .titleSize = kNoticeTitle,
+            .titlePos = kNoticeTitlePos,
+            .alertText = services_.frame.translate("(Turning off unnecessary display elements to maintain FPS rate)"),
+            .textAlignment = TextAlign::Center,
+            .textWidth = kNoticeTextWidth,
+            .textSize = kNoticeFont / kNoticeHeight,
+            .noButton = true,
+            .background = kNoticeBackground,
+            .size = Size{kNoticeWidth, kNoticeHeight} * height,
+            .position = noticePosition_});
     // A notice stays off the popup stack: the deselect key would otherwise remove it for good.
     notice.show();
     notice.isVisible = false;
@@ -135,7 +136,7 @@ void BattleHud::makeSpeedControls() {
     const Screen& screen = services_.frame.screen;
     auto& notice = parent()->add<Group>(noticePosition_);
     notice.add<Image>(kNoticeBackground, Size{kSpeedNoticeWidth, kSpeedNoticeHeight} * screen.width());
-    speedNoticeText_ = notice.add<Text>(Text::Params{.text = kSpeedNoticeText + speedText(factor),
+    speedNoticeText_ = notice.add<Text>(Text::Params{.text = noticeOfSpeed(factor),
                                                      .font = kInfotextFont,
                                                      .fontSize = kSpeedNoticeFont * screen.width(),
                                                      .color = kFontColor,
@@ -190,9 +191,13 @@ void BattleHud::changeMonsterSpeed() {
     if (factor > kFastestMonsters) factor = 1;
     services_.controls.monsterSpeedChanged(factor);
     speedLabel_->setLabel(speedText(factor));
-    speedNoticeText_->setText(kSpeedNoticeText + speedText(factor));
+    speedNoticeText_->setText(noticeOfSpeed(factor));
     fadeSpeedNotice();
     if (!services_.frame.state.databox["tutMoSpeedShown"].isSet()) explainMonsterSpeed();
+}
+
+std::string BattleHud::noticeOfSpeed(double factor) const {
+    return services_.frame.translate(kSpeedNoticeText) + " " + speedText(factor);
 }
 
 void BattleHud::fadeSpeedNotice() {

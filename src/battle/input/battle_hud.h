@@ -64,6 +64,7 @@ private:
     void makeSettingsButton();
     Button& addButton(Button::Params params);
     void fadeSpeedNotice();
+    std::string noticeOfSpeed(double factor) const;
     void explainMonsterSpeed();
 
     Services services_;

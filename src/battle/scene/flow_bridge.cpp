@@ -67,6 +67,10 @@ bool FlowBridge::isEditorMode() const {
     return scene_.editorMode();
 }
 
+void FlowBridge::hideInfobar() {
+    scene_.showInfobar(false);
+}
+
 bool FlowBridge::isTutorialOngoing() const {
     return scene_.tutorialOngoing();
 }

@@ -23,7 +23,7 @@ public:
     void setIsPaused(bool paused, bool keepAudio, PauseHolder holder) override;
     bool isEditorMode() const override;
     bool isTutorialOngoing() const override;
-    void hideInfobar() override {}
+    void hideInfobar() override;
     void goToWorldMap(int adventureID) override;
     void writeLog(std::string_view line) override;
     int remainingLives() const override;

@@ -18,7 +18,7 @@ void FrameRateMonitor::judge(double playTime, double zoomFactor) {
     const double rate = average > 0 ? 1000 / average : kLowestRate;
     if (rate < kLowestRate && playTime > kSettleTime) {
         if (!fpsMode_ && notice_) {
-            notice_("FPS Mode ON!", "Turning off unnecessary display elements to maintain FPS rate!");
+            notice_(true);
         }
         fpsMode_ = true;
         bad_fps_count_ = kGoodWindowsNeeded;
@@ -28,7 +28,7 @@ void FrameRateMonitor::judge(double playTime, double zoomFactor) {
     --bad_fps_count_;
     if (bad_fps_count_ <= 0 && (zoomFactor >= 1 || bad_fps_count_ < -kGoodWindowsAtAnyZoom)) {
         fpsMode_ = false;
-        if (notice_) notice_("FPS Mode OFF!", "Turning additional display elements on!");
+        if (notice_) notice_(false);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <string_view>
 
 namespace drunvald {
 
@@ -19,8 +18,8 @@ public:
     /// At a zoom below 1, this many further good windows end the mode too.
     static constexpr int kGoodWindowsAtAnyZoom = 10;
 
-    /// Shows the notice with a title and a text.
-    using Notice = std::function<void(std::string_view title, std::string_view text)>;
+    /// Shows the notice that the mode has just come on, or gone off.
+    using Notice = std::function<void(bool fpsModeOn)>;
 
     explicit FrameRateMonitor(Notice notice) : notice_(std::move(notice)) {}
 

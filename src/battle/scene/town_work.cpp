@@ -51,7 +51,12 @@ std::optional<GridPos> TownWork::selectedSpot() const {
 
 void TownWork::placeBuilding(ElementId row, std::string_view serverRecord) {
     if (Board* board = scene_.board()) board->placeConfirmedBuilding(row, serverRecord);
-    if (!std::exchange(isMarketGift_, false) || !scene_.frame.state.databox["showMarketTutorial2"].isSet()) return;
+    // A confirmation that the board could not place leaves no gift waiting for a later building.
+    isMarketGift_ = false;
+}
+
+void TownWork::marketGiftBuilt() {
+    if (!scene_.frame.state.databox["showMarketTutorial2"].isSet()) return;
     Frame& frame = scene_.frame;
     scene_
         .add<DescriptionPopup>(frame, DescriptionPopup::Params{.imagefile = "images/blocks/town/market.png",

@@ -41,6 +41,12 @@ public:
     /// Step 2: the free market is bought; the lesson moves on to the market's panel.
     void setMarketTutorialStep(int step) override;
 
+    /// The board's side of the gift: the market that the server confirmed for nothing goes up as the gift, and its
+    /// lesson comes once it stands.
+    bool isMarketGift() const { return isMarketGift_; }
+    void takeMarketGift() { isMarketGift_ = false; }
+    void marketGiftBuilt();
+
 private:
     BattleScene& scene_;
     /// The market that the server confirms next is the tutorial's gift.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "board/rules/tower_formulas.h"
@@ -89,8 +90,8 @@ public:
 /// The player's settings that the board and its elements read.
 struct BoardSettings {
     bool isTowerDamageOn = true;
-    /// "Random", "Lowest", "Strongest" or "Furthest"; anything else counts as "Random".
-    std::string_view defaultTargetingMode = "Random";
+    /// "Random", "Lowest", "Strongest" or "Furthest"; anything else counts as "Random". New towers start with it.
+    std::string defaultTargetingMode = "Random";
     /// A deselected tower keeps its range circle.
     bool displayAllRangeCircles = false;
 };

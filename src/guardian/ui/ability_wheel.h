@@ -37,7 +37,6 @@ public:
     void cooldownFinished(int slot);
     /// Completes that share of what is left of every running cooldown.
     void reduceCooldowns(double percent);
-    void reduceCooldownByPercent(int slot, double percent);
     bool isCooldownVisible(int slot) const;
     int slotCount() const { return kSlotCount; }
     /// Whether the ability has a button that can be pressed now.

@@ -107,12 +107,6 @@ void AbilityWheel::reduceCooldowns(double percent) {
     }
 }
 
-void AbilityWheel::reduceCooldownByPercent(int slot, double percent) {
-    if (slot < 1 || slot > kSlotCount) return;
-    ProgressBar& bar = *cooldownBars_[index(slot)];
-    if (bar.visible()) bar.reduceByPercent(percent);
-}
-
 bool AbilityWheel::isCooldownVisible(int slot) const {
     return slot >= 1 && slot <= kSlotCount && cooldownBars_[index(slot)]->visible();
 }

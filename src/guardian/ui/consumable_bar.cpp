@@ -5,6 +5,7 @@
 #include "engine/core/numbers.h"
 #include "frame/state/key_captions.h"
 #include "items/item_icon.h"
+#include "items/item_requests.h"
 #include "items/item_string.h"
 
 namespace drunvald {
@@ -213,14 +214,7 @@ void ConsumableBar::use(int slot) {
 }
 
 void ConsumableBar::noteUse(const Item& item) {
-    StorageBox& settings = frame_.state.databox;
-    const std::string entry = item.uid.value_or("") + "#1";
-    const std::string journal = settings["lastUsedItemsString"].stringOr("");
-    if (journal.empty()) {
-        settings.set("lastUsedItemsString", std::to_string(frame_.state.advbox.getActiveID()) + "|" + entry);
-    } else {
-        settings.set("lastUsedItemsString", journal + ";" + entry);
-    }
+    noteConsumableUsed(frame_.state, item.uid.value_or(""));
 }
 
 void ConsumableBar::startCooldowns(const std::string& subType) {

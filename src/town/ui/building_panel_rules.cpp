@@ -38,14 +38,15 @@ bool returnToBag(GameState& state, const Item& item) {
 }
 
 /// Empties the town slots `prefix` 1 to `last` into the bag; a slot whose item finds no room keeps it. Returns the
-/// number of slots still filled.
-int returnSlotsToBag(GameState& state, const std::string& prefix, int last) {
+/// number of slots still filled. With `lockAll` every item is locked on its way, whatever its class.
+int returnSlotsToBag(GameState& state, const std::string& prefix, int last, bool lockAll = false) {
     StorageBox& town = state.townbox;
     int kept = 0;
     for (int k = 1; k <= last; ++k) {
         const std::string key = prefix + std::to_string(k);
-        const std::optional<Item> item = itemIn(town, key);
+        std::optional<Item> item = itemIn(town, key);
         if (!item) continue;
+        if (lockAll) item->locked = 1;
         if (returnToBag(state, *item)) {
             town.addToBoxNoSaving(key, Value());
         } else {
@@ -100,7 +101,10 @@ int moveOutputsToBag(GameState& state, const TownBuilding& building) {
     const std::string name = building.name();
     SlotRange range(town, TownBox::key(name, building_keys::kOutput), output->count,
                     TownBox::key(name, building_keys::kOverfilled));
-    const int kept = returnSlotsToBag(state, TownBox::key(name, building_keys::kOutput), range.size() + kOutputSlack);
+    // The lock setting guards whatever a building made, not only its materials.
+    const bool lockAll = state.databox["isLockMaterialsOn"].boolOr(true);
+    const int kept =
+        returnSlotsToBag(state, TownBox::key(name, building_keys::kOutput), range.size() + kOutputSlack, lockAll);
     range.compact();
     return kept;
 }

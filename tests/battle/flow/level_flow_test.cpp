@@ -151,6 +151,7 @@ TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
         SCOPED_TRACE(test.name);
         popup.shown.clear();
         scene.holders.clear();
+        scene.infobarShown = true;
         scene.tmse = 800;
         startLevel(test.fields);
         wait(600);
@@ -172,6 +173,7 @@ TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
         }
         EXPECT_TRUE(scene.holders.contains(PauseHolder::LevelEnd));
         EXPECT_TRUE(flow->movementShade.isUp());
+        EXPECT_FALSE(scene.infobarShown);
         EXPECT_TRUE(flow->levelEnd.hasEnded());
         clearField();
     }

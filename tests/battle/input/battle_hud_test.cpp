@@ -35,6 +35,22 @@ TEST_F(BattleHudTest, TheSpeedButtonStepsTheMonstersPaceAndExplainsItOnce) {
     EXPECT_EQ(controls.pauses.size(), 2u) << "the explanation comes only once in the player's life";
 }
 
+class GermanBattleHudTest : public BattleInputTest {
+protected:
+    void SetUp() override {
+        state.databox.set("language", "german");
+        makeBattle(true);
+        settle();
+    }
+};
+
+TEST_F(GermanBattleHudTest, TheSpeedNoticeSpeaksThePlayersLanguage) {
+    click(*hud->speedButton());
+    EXPECT_NE(findText("Monstertempo jetzt: 1.5x"), nullptr);
+    click("OK");
+    saveScreenshot(*this, "battle_controls_speed_notice_german");
+}
+
 TEST_F(BattleHudTest, PauseInfoAndZoomButtonsDoTheirWork) {
     fakes.audio.played.clear();
     click(*hud->pauseButton());

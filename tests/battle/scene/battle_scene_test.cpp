@@ -1,8 +1,10 @@
 #include "battle/flow/level_flow.h"
+#include "battle/input/battle_hud.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/tower.h"
 #include "encyclopaedia/wiki_popup.h"
 #include "frame/ui/loading_scene.h"
+#include "hud/infobar.h"
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
@@ -40,6 +42,22 @@ TEST_F(BattleSceneTest, TheWavesSpawnTheirMonstersWalkAndATowerKillsThem) {
     EXPECT_GT(battle.scores().metalScraps, metal);
     EXPECT_EQ(counterValue(battle, CounterId::Money), battle.scores().metalScraps);
     EXPECT_GE(battle.currentWave().index, 2);
+}
+
+// The pause menu's aim for snipers holds for the towers built after it, also when it changes during the battle.
+TEST_F(BattleSceneTest, NewSnipersTakeTheAimThatThePauseMenuChose) {
+    constexpr ElementId kSniperTower = 1002;
+    state.databox.set("defaultTargetingMode", "Strongest");
+    BattleScene& battle = enter();
+    EXPECT_EQ(buildTowersBesideTheWay(kSniperTower, 1).front()->targetingMode, TargetingMode::Strongest);
+
+    click(*battle.hud()->pauseButton());
+    tick();
+    click(battle.sidebar()->targetingModeButton());  // on to "Furthest"
+    click(*battle.sidebar()->resumeButton());
+    wait(1000);
+    ASSERT_FALSE(battle.isPaused());
+    EXPECT_EQ(buildTowersBesideTheWay(kSniperTower, 1).front()->targetingMode, TargetingMode::Furthest);
 }
 
 TEST_F(BattleSceneTest, TheLevelPopupsWayThroughTheLoadingSceneOpensThePlayableBattle) {
@@ -221,6 +239,31 @@ TEST_F(BattleSceneTest, SkippingTheCountdownPaysOnceAndNeverTakesMoney) {
     EXPECT_FALSE(battle.progressRing()->getIsVisible());
     battle.nextWave();
     EXPECT_EQ(battle.scores().metalScraps, metal + BattleScene::kSkipBonusBase);
+}
+
+TEST_F(BattleSceneTest, TheEndOfTheLevelTakesTheInfoBarAwayWithTheBattle) {
+    state.databox.set("infobar_isVisible", true);
+    BattleScene& battle = enter();
+    ASSERT_NE(battle.infobar(), nullptr);
+    ASSERT_TRUE(battle.infobar()->isVisible);
+    battle.scores().remainingLives = 0;
+    wait(EndOfLevel::kCheckInterval + 100);
+    ASSERT_TRUE(battle.isPaused());
+    EXPECT_FALSE(battle.infobar()->isVisible) << "the figures stay over the defeat popup";
+}
+
+TEST_F(BattleSceneTest, TheGuardiansErrorAsksWhetherToLeaveAndOnlyOKLeaves) {
+    BattleScene& battle = enter();
+    const std::string asked = state.texts.translate("ErrorLeaveStage", {.val = Value("G002")});
+    battle.showError("G002", 1);
+    ASSERT_NE(findText(asked), nullptr);
+    click("Cancel");
+    tick(3);
+    EXPECT_EQ(current(), BattleScene::kName);
+    battle.showError("G004", 1);
+    click("OK");
+    tick(3);
+    EXPECT_EQ(current(), "level_select");
 }
 
 TEST_F(BattleSceneTest, ALanguageChangeEntersTheSameLevelAgain) {

@@ -1,3 +1,4 @@
+#include "battle/flow/level_flow.h"
 #include "battle/input/battle_hud.h"
 #include "engine/core/numbers.h"
 #include "guardian/guardian_casting.h"
@@ -120,6 +121,10 @@ TEST_F(GuardianWiringTest, TheSelectedGuardianShowsItsBlowAndPaceOnTheInfoBar) {
     EXPECT_EQ(text(bar->attack()), fmt::format("{:.1f}-{:.1f}", roundHalfUp(guardian.stats.minDamage),
                                                roundHalfUp(guardian.stats.maxDamage)));
     EXPECT_EQ(text(bar->attackSpeed()), fmt::format("{:.2f}", 1 / guardian.stats.Attackspeed));
+
+    battle.scores().remainingLives = 0;
+    battle.flow()->levelEnd.endLevelCheck();
+    EXPECT_FALSE(bar->isVisible) << "the end of the level takes the bar away";
 }
 
 }  // namespace

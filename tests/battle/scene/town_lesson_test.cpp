@@ -81,12 +81,14 @@ TEST_F(TownLessonTest, TheElderLeadsToTheFreeMarketWhosePanelTeachesOnce) {
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(state.localStorage.bagTab(1)["diamonds"].numberOr(-1), 0);
     EXPECT_EQ(town.townWork()->marketTutorialStep(), 0) << "the lesson's gift is given once";
-    ASSERT_TRUE(shows("Tutorial_market2"));
-    click("OK");
+    EXPECT_FALSE(shows("Tutorial_market2")) << "the market is not open while it is still being built";
     wait(6000);  // the construction
     BoardElement* built = board.getElementByCoordinates(cell);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->id, kMarketId);
+    ASSERT_TRUE(shows("Tutorial_market2"));
+    click("OK");
+    tick(2);
 
     // The market's panel teaches on its first opening only.
     board.selectElement(*built);

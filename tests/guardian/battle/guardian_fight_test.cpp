@@ -158,6 +158,28 @@ TEST_F(GuardianFightTest, DropsAreCollectedShownAndPutAway) {
     EXPECT_FALSE(guardian->timers.has(key));
 }
 
+// A set or void piece of a lower rarity rings with its own sound, a higher one with its rarity's.
+TEST_F(GuardianFightTest, ADropRingsWithItsSetOrVoidSoundBelowItsRarity) {
+    const struct {
+        std::string_view drop;
+        std::string_view sound;
+    } cases[] = {
+        {"YD900;YT1;YS1;YR3;YA2;YU0;YI101;YJ1;", "item_found_set"},
+        {"YD901;YT1;YS1;YR4;YA2;YU0;YI101;YJ1;", "item_found_rarity_3"},
+        {"YD902;YT9;YR4;YA1;YO1;YP21;", "item_found_void"},
+        {"YD903;YT9;YR5;YA1;YO1;YP21;", "item_found_rarity_4"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.drop);
+        fakes.audio.played.clear();
+        Monster& orc = orcBeside({0, 200});
+        orc.drop_ids = {std::string(entry.drop)};
+        guardian->receiveExperience(0, orc);
+        EXPECT_TRUE(played(entry.sound));
+        orc.destroy(true);
+    }
+}
+
 TEST_F(GuardianFightTest, WhileWalkingNoMonsterIsTakenIn) {
     ASSERT_TRUE(guardian->moveTo(cellCentre(10, 2)));
     Monster& orc = orcBeside();

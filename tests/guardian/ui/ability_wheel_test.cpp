@@ -157,7 +157,7 @@ TEST_F(AbilityWheelTest, ARebuildTakesTheNewListWithoutCooldowns) {
     wait(500);
     EXPECT_TRUE(wheel.isCooldownVisible(3));
     EXPECT_FALSE(wheel.isButtonEnabled(owner.ability("Stasis")));
-    wheel.reduceCooldownByPercent(3, 50);
+    wheel.reduceCooldowns(50);
     EXPECT_GT(wheel.cooldownBar(3).fraction(), 0.5);
 
     // A press that is still held when the list is made afresh leaves its timers nothing to touch.

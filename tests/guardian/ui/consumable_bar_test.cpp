@@ -69,6 +69,17 @@ TEST_F(ConsumableBarTest, SlotsShowTheAdventuresStacksAndAddButtonsForTheRest) {
     EXPECT_NEAR(bar.slotTarget(1).contentBounds().yMax, frame.screen.height(), 0.2 * frame.screen.height() * 0.075);
 }
 
+// What another player used on this computer is set aside for that player, not charged to the one who plays now.
+TEST_F(ConsumableBarTest, AUseStartsTheJournalOfThePlayerWhoPlays) {
+    state.databox.set("use_items_user", "bo");
+    state.databox.set("lastUsedItemsString", "2|_C099#1");
+    state.globalData.sconString = "ada|7";
+    ConsumableBar& bar = makeBar({{1, kHealthPotions}});
+    tap(bar, 1);
+    EXPECT_EQ(state.databox["lastUsedItemsString"].stringOr(""), "1|_C070#1");
+    EXPECT_EQ(state.databox["lastUsedItemsString|bo"].stringOr(""), "2|_C099#1");
+}
+
 TEST_F(ConsumableBarTest, AUseIsStoredJournalledAndCoolsTheSubtypeDown) {
     ConsumableBar& bar = makeBar({{1, kHealthPotions}, {2, kStrongHealthPotion}, {3, kManaPotion}});
     tap(bar, 1);

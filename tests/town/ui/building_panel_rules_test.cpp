@@ -100,7 +100,14 @@ TEST_F(PanelRulesTest, ProductsGoIntoTheBagAndTheOutputCloses) {
     for (int slot : {1, 2, 3}) EXPECT_FALSE(holds("_outputInv", slot)) << slot;
     ASSERT_TRUE(bagSlot(1, 1) && bagSlot(1, 2));
     EXPECT_EQ(bagSlot(1, 2)->count, 4);
-    EXPECT_EQ(bagSlot(1, 2)->locked, 1) << "the lock setting marks the materials that come out of a building";
+    EXPECT_EQ(bagSlot(1, 2)->locked, 1) << "the lock setting marks everything that comes out of a building";
+    EXPECT_EQ(bagSlot(1, 1)->locked, 1) << "a weapon as well as a material";
+
+    state.databox.set("isLockMaterialsOn", false);
+    put("_outputInv", 1, sword());
+    EXPECT_EQ(moveOutputsToBag(state, smith), 0);
+    ASSERT_TRUE(bagSlot(1, 3));
+    EXPECT_FALSE(bagSlot(1, 3)->locked.value_or(0)) << "without the setting nothing is locked";
 }
 
 TEST_F(PanelRulesTest, StackingProductsJoinALaterTabFirst) {
