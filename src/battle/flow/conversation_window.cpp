@@ -40,12 +40,7 @@ ConversationWindow::ConversationWindow(Group& parent, Services services, Convers
       background_{kWidth * screen_.width, kBackgroundHeight * screen_.height} {
     build(request.name);
     showStep();
-    // Like a popup, it keeps its share of the screen and its place in the middle when the window changes its shape.
-    services_.frame.screen.relayout.add(*this, [this, offset = position() - services_.frame.screen.centre()] {
-        const Size now = services_.frame.screen.size();
-        setScale(std::min(now.width / screen_.width, now.height / screen_.height));
-        setPosition(services_.frame.screen.centre() + offset * xScale);
-    });
+    services_.frame.screen.keepShare(*this);
 }
 
 void ConversationWindow::build(const std::string& name) {
