@@ -1,12 +1,15 @@
 #include "app/application.h"
 
 #include "engine/stage/native_alert.h"
+#include "frame/ui/loading_scene.h"
 
 namespace drunvald {
 namespace {
 
 constexpr const char* kGameTitle = "Drunvald";
 constexpr double kBackSlideTime = 500;
+/// A window dragged to a new size reports many sizes; the scene is built again once they have stopped coming.
+constexpr double kReshapeSettleTime = 400;
 
 std::string_view systemMessage(ApplicationEvent event) {
     switch (event) {
@@ -56,7 +59,24 @@ void Application::startUp(const std::string& serverAddress) {
     state_.globalData.httpAddress = serverAddress;
     state_.globalData.loggedIn = false;
     engine_.window.applicationEvents.add(*this, [this](ApplicationEvent event) { onSystemEvent(event); });
+    followWindowShape();
     engine_.scenes.gotoScene(kFirstScene);
+}
+
+/// A scene that cannot lay itself out anew is built again for the window's new shape, once no popup is open over it,
+/// so that nothing the player is answering goes away under the pointer.
+void Application::followWindowShape() {
+    frame_.screen.relayout.add(*this, [this] { reshapeSettlesAt_ = engine_.clock.now() + kReshapeSettleTime; });
+    engine_.enterFrame.add(*this, [this] {
+        if (!reshapeSettlesAt_ || engine_.clock.now() < *reshapeSettlesAt_ || engine_.scenes.isChanging()) return;
+        GameScene* current = scene();
+        if (!current || current->followsWindowShape() || current->builtSize() == frame_.screen.size()) {
+            reshapeSettlesAt_.reset();
+        } else if (!frame_.popups.top()) {
+            reshapeSettlesAt_.reset();
+            reenterScene(*current, 0);
+        }
+    });
 }
 
 /// Once for each installation: a player who binds the key elsewhere later keeps that.

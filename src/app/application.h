@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "frame/ui/game_scene.h"
@@ -25,6 +26,7 @@ private:
     void connectSteam();
     void seedRandom();
     void setSceneVariables();
+    void followWindowShape();
 
     bool onKey(const KeyEvent& key);
     void cycleWindowMode();
@@ -42,6 +44,8 @@ private:
     Engine& engine_;
     Frame& frame_;
     GameState& state_;
+    /// When the last of a run of window sizes has settled, while a scene may have to be built again for it.
+    std::optional<double> reshapeSettlesAt_;
 };
 
 }  // namespace drunvald

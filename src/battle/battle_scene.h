@@ -190,6 +190,7 @@ public:
     void endMarketTutorial() { showMarketTutorial_ = false; }
     /// A rebuild in another language enters the same level, or the same town, again.
     std::optional<Value> reentryParams() const override;
+    bool followsWindowShape() const override { return true; }
     BattleLevel& level() { return level_; }
     BattleSettings& settings() { return settings_; }
     BattleScores& scores() { return scores_; }

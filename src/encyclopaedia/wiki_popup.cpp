@@ -170,6 +170,7 @@ WikiPopup::WikiPopup(Group& parent, const WikiServices& services, const WikiPopu
     addTowerTab();
     addBestiary();
     addTabColumn();
+    addCloseButton();
     pressTab(Tab::Towers);
     if (!towers_.empty()) pressBaseTower(0);
     if (!monsterButtons_.empty()) pressMonster(0, false);
@@ -185,6 +186,11 @@ const ImageSheet& WikiPopup::sheet(SpriteKind kind) {
 void WikiPopup::addFrame() {
     const Layout& l = *layout_;
     add<Image>("images/background/townBG_down.png", l.screen);
+}
+
+/// Last, above the tower trees' scroll view, which reaches into the corner and would take its touches.
+void WikiPopup::addCloseButton() {
+    const Layout& l = *layout_;
     const double side = kCloseShare * l.screen.height;
     add<Button>(services_.frame, {.position = {l.screen.width / 2 - side / 2, l.screen.height / 2 - side / 2},
                                   .size = square(side),

@@ -81,6 +81,7 @@ private:
     };
 
     void addFrame();
+    void addCloseButton();
     void addTabColumn();
     void addTowerTab();
     void addTree(BaseTower& tower, ScrollView& trees);

@@ -18,12 +18,14 @@ struct ProbeAnswers {
     bool hasEnter = false;
     bool goesBack = false;
     std::optional<std::string> previous;
+    bool followsShape = false;
 
     int deselects = 0;
     int pausesAsked = 0;
     int chats = 0;
     int enters = 0;
     int backs = 0;
+    int builds = 0;
 };
 
 class ProbeScene final : public GameScene {
@@ -36,6 +38,13 @@ public:
     bool onEnterPressed() override { return ++answers_.enters, answers_.hasEnter; }
     bool gotoPreviousScene() override { return ++answers_.backs, answers_.goesBack; }
     std::optional<std::string> previousSceneName() const override { return answers_.previous; }
+    bool followsWindowShape() const override { return answers_.followsShape; }
+
+protected:
+    void create() override {
+        GameScene::create();
+        ++answers_.builds;
+    }
 
 private:
     ProbeAnswers& answers_;

@@ -110,6 +110,15 @@ TEST_F(WikiPopupTest, OnlyThePlayersChoicePlaysTheSpawnSound) {
     EXPECT_EQ(popup.monsterLevel(), 20) << "the level stays for the next monster";
 }
 
+TEST_F(WikiPopupTest, TheCloseButtonInTheCornerCloses) {
+    open();
+    const Size screen = frame.screen.size();
+    const double side = 0.105 * screen.height;
+    click(Vec2{screen.width - side / 2, screen.height - side / 2});
+    tick(2);
+    EXPECT_EQ(frame.popups.top(), nullptr);
+}
+
 TEST_F(WikiPopupTest, ClosingLeavesNoFigureAndTheNextOpeningStartsAfresh) {
     Ref<Monster> figure;
     {

@@ -40,6 +40,7 @@ ConversationWindow::ConversationWindow(Group& parent, Services services, Convers
       background_{kWidth * screen_.width, kBackgroundHeight * screen_.height} {
     build(request.name);
     showStep();
+    services_.frame.screen.keepShare(*this);
 }
 
 void ConversationWindow::build(const std::string& name) {

@@ -43,6 +43,7 @@ public:
     bool gotoPreviousScene() override;
     std::optional<int> adventureID() const override { return adventureID_; }
     std::optional<std::string> previousSceneName() const override { return "saveFile"; }
+    bool followsWindowShape() const override { return true; }
 
     double zoomFactor() const { return settings_.zoomFactor; }
     const ZoomState& zoomState() const { return settings_; }

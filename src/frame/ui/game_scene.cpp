@@ -6,6 +6,7 @@ GameScene::GameScene(Group& parent, Frame& gameFrame) : Scene(parent), frame(gam
 
 void GameScene::create() {
     frame.popups.clear();
+    builtSize_ = frame.screen.size();
     if (DeviceSettings* device = frame.engine.system.device) device->setImmersiveSticky();
 }
 

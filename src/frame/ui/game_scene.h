@@ -36,10 +36,18 @@ public:
     virtual std::optional<Value> reentryParams() const { return std::nullopt; }
     /// The back key's scene when the scene does not go back by itself.
     virtual std::optional<std::string> previousSceneName() const { return std::nullopt; }
+    /// True for a scene that lays itself out anew when the window changes its shape. Any other is built again, since it
+    /// places its pieces by shares of the screen that it was built on.
+    virtual bool followsWindowShape() const { return false; }
+    /// The content area's size when the scene was built.
+    Size builtSize() const { return builtSize_; }
 
 protected:
     /// The widget kit's scene entry: the popups of the scene before are gone.
     void create() override;
+
+private:
+    Size builtSize_;
 };
 
 }  // namespace drunvald

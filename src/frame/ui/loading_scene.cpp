@@ -66,4 +66,12 @@ void LoadingScene::didShow() {
     });
 }
 
+void reenterScene(GameScene& scene, double delay) {
+    Value params = scene.reentryParams().value_or(Value::object());
+    params.set("delay", delay);
+    params.set("newScene", std::string(scene.name()));
+    if (const std::optional<int> adventure = scene.adventureID()) params.set("adventureID", *adventure);
+    scene.frame.engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
+}
+
 }  // namespace drunvald

@@ -22,6 +22,7 @@ public:
     /// The scene that it leads to, and after how many milliseconds.
     std::string target() const;
     double wait() const;
+    bool followsWindowShape() const override { return true; }
 
 protected:
     void create() override;
@@ -32,5 +33,9 @@ private:
     void addBackground();
     void addTurningLogo();
 };
+
+/// Builds the scene afresh behind the loading scene after `delay` milliseconds, with its adventure and whatever else
+/// it needs to show the same place.
+void reenterScene(GameScene& scene, double delay);
 
 }  // namespace drunvald

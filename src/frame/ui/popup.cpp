@@ -94,7 +94,7 @@ void Popup::fitScreen() {
 }
 
 void Popup::moveToScreenPosition() {
-    setPosition(parent()->contentToLocal(screenPosition.value_or(screen_.centre())));
+    setPosition(parent()->contentToLocal(screenPosition.value_or(screen_.centre() + centreOffset * xScale)));
 }
 
 }  // namespace drunvald

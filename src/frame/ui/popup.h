@@ -60,6 +60,9 @@ public:
     bool isNotice = false;
     /// Where on the screen `show` puts the popup's origin; the centre when unset.
     std::optional<Vec2> screenPosition;
+    /// Without `screenPosition`, how far from the screen's centre the origin lies, at the size the popup was built
+    /// for; it follows the centre and the popup's scale when the window changes.
+    Vec2 centreOffset;
     /// Of the shade that `show` lays under the popup.
     double shadeAlpha = 0.5;
 

@@ -50,6 +50,14 @@ void Screen::keepInPlace(DisplayObject& object) {
     });
 }
 
+void Screen::keepShare(DisplayObject& object) {
+    relayout.add(object, [this, &object, built = size(), offset = object.position() - centre()] {
+        const double scale = std::min(width() / built.width, height() / built.height);
+        object.setScale(scale);
+        object.setPosition(centre() + offset * scale);
+    });
+}
+
 void Screen::compensateOverscan(double steps) {
     const double share = steps * kOverscanStep;
     const Size margin = size() * share;

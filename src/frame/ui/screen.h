@@ -21,6 +21,10 @@ public:
     /// that is as wide or as high as the screen stays so.
     void keepInPlace(DisplayObject& object);
 
+    /// For a window laid out in shares of the screen, as a popup is: when the screen changes its shape, the object is
+    /// scaled to keep its share and stays as far from the centre, in those shares, as it was.
+    void keepShare(DisplayObject& object);
+
     /// Shrinks the scenes by 2.5 % of the screen on every edge for each step, and blacks that margin out.
     void compensateOverscan(double steps);
 

@@ -48,6 +48,12 @@ Text& TextField::addLine(Size size, Color color) {
     return line;
 }
 
+void TextField::setPlaceholder(std::string_view text) {
+    placeholder_.setFontSize(drawn_.fontSize());
+    placeholder_.setText(text);
+    placeholder_.shrinkToFit({box_.width() - 2 * kPadding, 0});
+}
+
 void TextField::setText(std::string text) {
     input_.setText(std::move(text));
     updateDisplay();

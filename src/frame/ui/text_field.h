@@ -26,7 +26,8 @@ public:
     void setText(std::string text);
     void addText(const std::string& more) { setText(text() + more); }
     void setIsSecure(bool secure);
-    void setPlaceholder(std::string_view text) { placeholder_.setText(text); }
+    /// Shrunk to the field's width when it is longer.
+    void setPlaceholder(std::string_view text);
     /// Leaves the snippet out of what is drawn, wherever it occurs.
     void hideTextSnippet(std::string snippet);
 

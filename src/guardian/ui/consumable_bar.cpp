@@ -50,6 +50,7 @@ ConsumableBar::ConsumableBar(Group& parent, Frame& frame, Services services)
                                                              .onRelease = [this] { flipShortcutPanel(); }}));
     settingsButton_->isVisible = false;
     buildPanel();
+    fitPanel();
     frame.state.globalData.itemAbilityKeyUpdateFunction = [self = Ref<ConsumableBar>(*this)] {
         if (self) self->update();
     };
@@ -58,6 +59,7 @@ ConsumableBar::ConsumableBar(Group& parent, Frame& frame, Services services)
         setPosition(homePosition());
         origX_ = x;
         if (changeMode_) x -= s_;
+        fitPanel();
     });
 }
 

@@ -84,6 +84,7 @@ private:
     void flipShortcutPanel();
 
     void buildPanel();
+    void fitPanel();
     Image& addPanelImage(std::string_view file, Vec2 at, double side, double rotation = 0);
     void addArrows(Vec2 centre);
     void addPanelKey(std::string bindingKey, Vec2 at, double fontShare = 0.25);

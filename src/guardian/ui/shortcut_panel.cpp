@@ -15,6 +15,9 @@ constexpr double kSquareKeySide = 0.75;   // slots
 /// Wide enough for the longest caption at the panel's font size, between the picture's end caps.
 constexpr double kWideWidth = 3.75;  // slots
 constexpr double kWideWritableSpace = 0.74;
+/// The panel shows while the battle is paused, beside the pause menu, which covers the left sixth of the screen.
+constexpr double kPauseMenuShare = 1.0 / 6;
+constexpr double kPauseMenuGap = 0.01;  // of the screen's width
 
 /// The portrait of the adventure's guardian. Only the three paths and the two genders reach the file name; anything
 /// else in the box, such as another player's snapshot, gives the Fighter and the male portrait.
@@ -55,6 +58,15 @@ void ConsumableBar::buildPanel() {
     addWideKey("key_next_wave", "Call next wave:", refill - Vec2{0, kWideRowStep * s_});
     addWideKey("key_hide_chat", "Show/Hide Chat:", refill + Vec2{0, kWideRowStep * s_});
     panel_->isVisible = false;
+}
+
+/// A narrow screen, such as 4:3, leaves less room than the panel's width between the pause menu and the bar; the panel
+/// then shrinks towards the bar. It shows only in the change mode, which moves the bar one slot to the left.
+void ConsumableBar::fitPanel() {
+    panel_->setScale(1);
+    const double reach = -panel_->localBounds().xMin;
+    const double room = origX_ - s_ - (kPauseMenuShare + kPauseMenuGap) * frame_.screen.width();
+    if (reach > room && room > 0) panel_->setScale(room / reach);
 }
 
 Image& ConsumableBar::addPanelImage(std::string_view file, Vec2 at, double side, double rotation) {

@@ -38,8 +38,7 @@ ItemPopup::ItemPopup(Group& parent, ItemPopupServices services, ItemPopupParams 
       advbox_(adventureOf(services_.frame.state, params_)) {
     shadeAlpha = params_.alpha;
     closesOnTapOutside = true;
-    const Screen& screen = services_.frame.screen;
-    screenPosition = screen.centre() + Vec2{params_.x, 0};
+    centreOffset = {params_.x, 0};
     Popup::onClose = [this] {
         if (params_.onClose) {
             params_.onClose();

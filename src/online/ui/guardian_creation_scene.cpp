@@ -25,6 +25,8 @@ constexpr double kCheckBoxSize = 0.1;
 constexpr double kFieldY = 0.76;
 constexpr double kStartY = 0.9;
 constexpr Size kFieldShare{0.5, 0.07};
+constexpr double kStandRise = 0.05;
+constexpr double kStandGap = 0.03;
 /// Of the screen's width.
 constexpr Size kTitleShare{0.32, 0.064};
 
@@ -58,12 +60,20 @@ void GuardianCreationScene::create() {
     frame.state.advbox.setAdvbox(adventureId_);
     isAlive_ = true;
     addBackground();
-    const Size screen = frame.screen.size();
     stand_ = &add<Group>();
-    stand_->setPosition(frame.screen.centre() - Vec2{0, 0.05 * screen.height});
     addChoices();
     addBottom();
     update();
+    placeStand();
+}
+
+/// Above the centre; on a narrow screen such as 4:3 it moves right, out of the column of choices.
+void GuardianCreationScene::placeStand() {
+    const Size screen = frame.screen.size();
+    const Button& column = *pathButtons_.front();
+    const double columnRight = column.x + column.width() / 2;
+    const double leastX = columnRight + kStandGap * screen.height + guardian_->width() / 2;
+    stand_->setPosition({std::max(screen.width / 2, leastX), (0.5 - kStandRise) * screen.height});
 }
 
 void GuardianCreationScene::addBackground() {

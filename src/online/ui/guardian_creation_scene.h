@@ -74,6 +74,7 @@ private:
 
     void addBackground();
     void addChoices();
+    void placeStand();
     void addBottom();
     void removeGuardian();
     void showChoice();

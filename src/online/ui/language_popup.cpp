@@ -62,12 +62,7 @@ void LanguagePopup::close() {
     const bool changed = frame_.state.databox["language"].stringOr("english") != startLanguage_;
     auto* scene = dynamic_cast<GameScene*>(engine.scenes.current());
     hide();
-    if (!changed || !scene) return;
-    Value params = scene->reentryParams().value_or(Value::object());
-    params.set("delay", kReloadDelay);
-    params.set("newScene", std::string(scene->name()));
-    if (const std::optional<int> adventure = scene->adventureID()) params.set("adventureID", *adventure);
-    engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
+    if (changed && scene) reenterScene(*scene, kReloadDelay);
 }
 
 }  // namespace drunvald

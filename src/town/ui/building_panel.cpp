@@ -85,6 +85,7 @@ BuildingPanelView::BuildingPanelView(Group& view, BuildingPanelServices services
       layout_(std::make_unique<Layout>(services.frame.screen.size())) {
     build();
     isVisible = false;
+    services.frame.screen.keepShare(*this);
 }
 
 BuildingPanelView::~BuildingPanelView() = default;

@@ -52,6 +52,19 @@ TEST_F(ConversationWindowTest, AnswersAreTappedThroughTheShadeAndTheLastOneDecid
     EXPECT_EQ(findText(frame.translate("Finally2")), nullptr);
 }
 
+/// A window opened on 16:9 stays whole and in the middle when the window turns 4:3, its answers too.
+TEST_F(ConversationWindowTest, KeepsItsShareOfTheScreenWhenTheWindowChangesItsShape) {
+    ConversationWindow& window = open("conversation2");
+    engine.window.reportChange({1024, 768}, WindowMode::Normal);
+    tick();
+    const Bounds drawn = window.contentBounds();
+    EXPECT_GE(drawn.xMin, 0);
+    EXPECT_LE(drawn.xMax, frame.screen.width());
+    EXPECT_NEAR(drawn.centre().x, frame.screen.centre().x, 0.05 * frame.screen.width());
+    click(frame.translate("Keeper_Who1"));
+    EXPECT_EQ(window.partner().file()->path, "images/npc/beacon_keeper.png") << "the answer is still where it is drawn";
+}
+
 TEST_F(ConversationWindowTest, ScreenshotsInGermanAndRussian) {
     state.databox.set("language", "german");
     open("conversation1");

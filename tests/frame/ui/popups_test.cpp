@@ -46,6 +46,17 @@ protected:
     }
 };
 
+/// A popup that stands beside the centre, as an item's does beside another, keeps that place when the window turns 4:3.
+TEST_F(PopupsTest, APopupBesideTheCentreFollowsTheCentreAndItsOwnScale) {
+    auto& popup = scene().add<AlertPopup>(frame, {.alertText = "Beside"});
+    popup.centreOffset = {200, 0};
+    popup.show();
+    EXPECT_NEAR(popup.contentBounds().centre().x, frame.screen.centre().x + 200, 1);
+    engine.window.reportChange({1024, 768}, WindowMode::Normal);
+    EXPECT_LT(popup.xScale, 1);
+    EXPECT_NEAR(popup.contentBounds().centre().x, frame.screen.centre().x + 200 * popup.xScale, 1);
+}
+
 TEST_F(PopupsTest, AMessageShrinksItsTextIntoHalfThePopupAndKeepsAnEmptyTextEmpty) {
     auto& popup = scene().add<AlertPopup>(frame, {.alertText = ""});
     popup.show();

@@ -37,6 +37,24 @@ TEST_F(ScreenTest, AResizeKeepsObjectsAndPopupsInTheirPlaces) {
     EXPECT_EQ(popup.position(), (Vec2{800, 480}));
 }
 
+/// A window laid out in shares of a 16:9 screen shrinks into a 4:3 one and keeps its place beside the centre, in those
+/// shares; back on 16:9 it is as it was.
+TEST_F(ScreenTest, AWindowThatKeepsItsShareShrinksAndStaysBesideTheCentre) {
+    auto& window = root.add<Rect>(screen.centre() + Vec2{100, -50}, Size{800, 600});
+    screen.keepShare(window);
+    const Size before = screen.size();
+    engine.window.reportChange({1024, 768}, WindowMode::Normal);
+    const double scale = screen.width() / before.width;
+    EXPECT_NEAR(window.xScale, scale, 1e-9);
+    EXPECT_NEAR(window.x, screen.centre().x + 100 * scale, 1e-9);
+    EXPECT_NEAR(window.y, screen.centre().y - 50 * scale, 1e-9);
+    EXPECT_LE(window.contentBounds().xMax, screen.width());
+
+    engine.window.reportChange({1280, 720}, WindowMode::Normal);
+    EXPECT_EQ(window.xScale, 1);
+    EXPECT_EQ(window.position(), (screen.centre() + Vec2{100, -50}));
+}
+
 TEST_F(ScreenTest, OverscanShrinksTheScenesAndCanBeUndone) {
     const Group& stage = engine.scenes.stage();
     screen.compensateOverscan(2);

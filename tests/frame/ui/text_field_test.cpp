@@ -34,5 +34,19 @@ TEST_F(TextFieldTest, ShowsThePlaceholderAndHidesSnippetsAndPasswords) {
     EXPECT_EQ(shownTexts(), std::vector<std::string>{"#########"});
 }
 
+/// A long placeholder in a narrow field, such as "Confirm password" on a 4:3 screen, shrinks into it; a short one keeps
+/// the size of the typed text.
+TEST_F(TextFieldTest, ShrinksOnlyAPlaceholderThatWouldRunOutOfTheField) {
+    const double typedSize = findText("Name")->fontSize();
+    for (const char* placeholder : {"Name", "E-mail (optional) E-mail (optional)"}) {
+        field.setPlaceholder(placeholder);
+        const Text* shown = findText(placeholder);
+        ASSERT_TRUE(shown) << placeholder;
+        EXPECT_LE(shown->width(), 300 - 20) << placeholder;
+    }
+    field.setPlaceholder("Name");
+    EXPECT_EQ(findText("Name")->fontSize(), typedSize);
+}
+
 }  // namespace
 }  // namespace drunvald

@@ -320,5 +320,24 @@ TEST_F(ConsumableBarTest, TheShortcutPanelsCaptionsShowAtOneSize) {
     }
 }
 
+/// The panel shows beside the pause menu, which covers the left sixth of the screen: on 4:3 it shrinks to stay clear of
+/// it, and after the window turns back to 16:9 it has its full size again.
+TEST_F(ConsumableBarTest, TheShortcutPanelKeepsClearOfThePauseMenu) {
+    state.databox.set("show_shortcut_settings", true);
+    ConsumableBar& bar = makeBar();
+    bar.setChangeMode(true);
+    tick();
+    const auto leftEdge = [&] { return bar.panelLabel("key_next_wave")->contentBounds().xMin; };
+    const double wideWidth = bar.panelLabel("key_next_wave")->contentBounds().width();
+    for (const Size window : {Size{1024, 768}, Size{1280, 720}}) {
+        engine.window.reportChange(window, WindowMode::Normal);
+        tick();
+        const std::string at = fmt::format("at {}x{}", window.width, window.height);
+        EXPECT_GT(leftEdge(), frame.screen.width() / 6) << at;
+        EXPECT_LT(leftEdge(), frame.screen.width() / 2) << at;
+    }
+    EXPECT_DOUBLE_EQ(bar.panelLabel("key_next_wave")->contentBounds().width(), wideWidth) << "back to its full size";
+}
+
 }  // namespace
 }  // namespace drunvald

@@ -300,8 +300,8 @@ TEST_F(EndLevelTest, RestartStartsNothingWhileTheBagOverflowsOrAJournalWaits) {
 TEST_F(EndLevelTest, PicturesOfAWinAndALoss) {
     const char* folder = std::getenv("DRUNVALD_SHOTS");
     if (!folder) GTEST_SKIP() << "DRUNVALD_SHOTS names no folder for the pictures";
-    for (const Size size : {Size{1280, 720}, Size{1920, 1080}}) {
-        for (const char* language : {"english", "german"}) {
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{1024, 768}}) {
+        for (const char* language : {"english", "german", "spanish"}) {
             state.databox.set("language", language);
             engine.window.reportChange(size, WindowMode::Normal);
             tick();

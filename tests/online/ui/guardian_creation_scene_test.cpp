@@ -194,6 +194,22 @@ TEST_F(GuardianCreationTest, EachChoiceMakesANewPreview) {
     EXPECT_EQ(talents.shown.front().path, GuardianPath::Magician);
 }
 
+/// On a 4:3 screen the portrait moves right, clear of the column of paths; on 16:9 it stands at the centre.
+TEST_F(GuardianCreationTest, ThePreviewKeepsClearOfThePathsOnEveryShape) {
+    for (const Size window : {Size{1280, 720}, Size{1024, 768}}) {
+        engine.window.reportChange(window, WindowMode::Normal);
+        GuardianCreationScene& creation = open(1);
+        const Bounds preview = creation.guardian()->contentBounds();
+        const Bounds column = creation.pathButton(GuardianPath::Builder).contentBounds();
+        const std::string at = fmt::format("at {}x{}", window.width, window.height);
+        EXPECT_GT(preview.xMin, column.xMax) << at;
+        EXPECT_LT(preview.xMax, frame.screen.width()) << at;
+        if (window.width == 1280) {
+            EXPECT_NEAR(preview.centre().x, frame.screen.width() / 2, 1) << at;
+        }
+    }
+}
+
 TEST_F(GuardianCreationTest, TheTimerSwitchesSequencesEveryThreeSeconds) {
     GuardianCreationScene& creation = open(1);
     std::map<std::string_view, int> played;

@@ -201,6 +201,19 @@ TEST_F(BuildingPanelTest, SelectingABuildingFillsItsPanelAndATapOutsideClosesIt)
     EXPECT_NE(dynamic_cast<const BagPopup*>(frame.popups.top()), nullptr) << "an empty input slot opens the bag";
 }
 
+TEST_F(BuildingPanelTest, AnOpenPanelStaysOnTheScreenWhenTheWindowTurns4To3) {
+    makeTown({{{1, 1}, kMarket}});
+    select(1, 1);
+    tick();
+    const double share = view().contentBounds().width() / frame.screen.width();
+    engine.window.reportChange({1024, 768}, WindowMode::Normal);
+    tick();
+    const Bounds panel = view().contentBounds();
+    EXPECT_GE(panel.xMin, 0);
+    EXPECT_LE(panel.xMax, frame.screen.width());
+    EXPECT_NEAR(panel.width() / frame.screen.width(), share, 0.01);
+}
+
 TEST_F(BuildingPanelTest, AnItemInASlotOpensItsPopupWhichCannotRemoveATradingOffer) {
     makeTown({{{1, 1}, kTradingPost}, {{2, 1}, kWeaponsmith}});
     state.databox.set("refreshTradingInputs", false);
