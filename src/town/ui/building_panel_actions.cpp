@@ -1,5 +1,3 @@
-#include "town/ui/building_panel.h"
-
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/frame.h"
 #include "items/item_string.h"
@@ -8,6 +6,7 @@
 #include "items/ui/item_selection_popup.h"
 #include "town/recipe_choice.h"
 #include "town/rules/town_box.h"
+#include "town/ui/building_panel.h"
 #include "town/ui/building_panel_parts.h"
 
 namespace drunvald {

@@ -1,5 +1,3 @@
-#include "town/ui/building_panel.h"
-
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
 #include "engine/stage/scroll_view.h"
@@ -14,6 +12,7 @@
 #include "items/item_string.h"
 #include "items/ui/item_selection_popup.h"
 #include "town/rules/town_box.h"
+#include "town/ui/building_panel.h"
 #include "town/ui/building_panel_parts.h"
 
 namespace drunvald {
