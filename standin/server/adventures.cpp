@@ -19,17 +19,6 @@ constexpr int kEquipmentSlots = 13;
 constexpr int kWeaponSlot = 13;
 constexpr int kResetsOfANewGuardian = 1;
 
-ServerReply ok(std::string text) {
-    return {ServerReply::kOk, std::move(text)};
-}
-
-std::optional<int> wholeNumber(std::string_view text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
-}
-
 Value parsedOr(const std::string& json, Value fallback) {
     auto value = parseJson(json);
     return value && value->isObject() ? std::move(*value) : std::move(fallback);

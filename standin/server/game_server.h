@@ -30,6 +30,16 @@ struct ServerReply {
     std::string text;
 };
 
+/// An answer that the game reads.
+inline ServerReply ok(std::string text) {
+    return {ServerReply::kOk, std::move(text)};
+}
+
+/// The answer to a body that cannot be read.
+inline ServerReply malformed() {
+    return {ServerReply::kBadRequest, "MALFORMED"};
+}
+
 /// Where a password reset is delivered. The stand-in has no mail, so it writes a file that only the user can read.
 class Mailbox {
 public:

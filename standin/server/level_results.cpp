@@ -33,13 +33,6 @@ bool isLevelId(std::string_view text) {
            }));
 }
 
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
-}
-
 /// Nothing when a field is missing or not of its form. The game's own experience figure is read and ignored: the
 /// server decides what a win is worth.
 std::optional<LevelMessage> parseMessage(std::string_view arguments) {
@@ -52,7 +45,7 @@ std::optional<LevelMessage> parseMessage(std::string_view arguments) {
         message.dropUids.push_back(uid);
     }
     if (!fields[0].empty() && !fields[0].ends_with(';')) return std::nullopt;
-    const auto updateId = wholeNumber(fields[1]);
+    const auto updateId = wholeNumber<std::int64_t>(fields[1]);
     if (!updateId || !parseNumber(fields[2]) || !isLevelId(message.levelId)) return std::nullopt;
     message.updateId = *updateId;
     for (const std::string& pair : splitOn(fields[4], ",")) {

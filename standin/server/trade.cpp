@@ -38,10 +38,6 @@ CREATE TABLE IF NOT EXISTS trade_events (
 constexpr size_t kOfferSlots = 12;
 constexpr std::string_view kEventMark = "$$";
 
-ServerReply ok(std::string text) {
-    return {ServerReply::kOk, std::move(text)};
-}
-
 bool isDigitText(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
