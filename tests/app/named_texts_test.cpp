@@ -24,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLastCheckpoint = 22;
-
 /// A text key that the game can ask for, with where it comes from.
 struct Wanted {
     std::string key;

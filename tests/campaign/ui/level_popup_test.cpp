@@ -193,7 +193,6 @@ TEST_F(LevelPopupTest, TheSoulCrystalWaitsForItsCooldown) {
 }
 
 TEST_F(LevelPopupTest, EveryTitleStaysOnTheOpenPartOfItsScroll) {
-    constexpr int kLastCheckpoint = 22;
     for (const Language& language : kLanguages) {
         state.databox.set("language", std::string(language.value));
         open();
