@@ -1,7 +1,6 @@
 // The adventure slots: the table, picking and deleting a slot, a new guardian and the Steam link.
 
 #include <algorithm>
-#include <charconv>
 
 #include <fmt/core.h>
 

@@ -1,7 +1,6 @@
 // A finished level: "SUCCESS <drops>|<update id>|<experience>|<level>|<conversations>[|<endless run>]".
 
 #include <algorithm>
-#include <charconv>
 
 #include <fmt/core.h>
 
@@ -22,10 +21,6 @@ struct LevelMessage {
     std::vector<std::pair<std::string, std::string>> conversations;
     std::optional<Value> endless;
 };
-
-bool isDigits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool isLevelId(std::string_view text) {
     return text == kNoLevel || (!text.empty() && text.size() <= 64 && std::ranges::all_of(text, [](char c) {

@@ -1,7 +1,6 @@
 // The levels: the start with its wave table, the regions' soul crystals and the scoreboards.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
