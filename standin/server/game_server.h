@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "board/grid/board_plan.h"
 #include "content/content_library.h"
@@ -129,6 +131,14 @@ private:
     /// Takes "<uid>#<count>;" entries out of the account's items; nothing, and no change, unless all are there.
     /// Without `apply` it only looks.
     std::optional<std::vector<Item>> takeItems(const Account& account, std::string_view entries, bool apply = true);
+    /// The items of a work that may be instant ("INST#<price>;" first), and the price that the account will pay.
+    struct PricedWork {
+        std::vector<Item> items;
+        std::int64_t price = 0;
+    };
+    /// The work's items and price once they are all the account's and it can pay, with the instant entry cut off
+    /// `work`; otherwise the reply that refuses it. Nothing is taken yet.
+    std::variant<PricedWork, ServerReply> pricedWork(const Account& account, std::string_view& work);
     /// The item string that an arrangement's reference stands for, with the count it names; empty for none.
     std::string referencedItemString(const Account& account, std::string reference);
     /// The adventure table's `town`.

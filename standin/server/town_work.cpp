@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <variant>
 
 #include <fmt/core.h>
 
@@ -103,14 +104,22 @@ ServerReply GameServer::sellItems(const Account& account, std::string_view entri
     return ok(fmt::format("SOLD_ITEMS{}|{}", owner->integer(0), gain));
 }
 
-ServerReply GameServer::disenchantItems(const Account& account, std::string_view work) {
+std::variant<GameServer::PricedWork, ServerReply> GameServer::pricedWork(const Account& account,
+                                                                         std::string_view& work) {
     const auto instant = instantPrefix(work);
     if (!instant) return ok("LT_NOK_DIS");
-    const auto items = takeItems(account, work, false);
+    auto items = takeItems(account, work, false);
     if (!items) return ok("LT_NOK_DIS");
     const std::int64_t price = *instant ? instantPrice(*items) : 0;
     const auto owner = services_.db.queryOne("SELECT diamonds FROM accounts WHERE id = ?", {account.id});
     if (owner->integer(0) < price) return ok("DIA_NOK_DIS");
+    return PricedWork{std::move(*items), price};
+}
+
+ServerReply GameServer::disenchantItems(const Account& account, std::string_view work) {
+    auto priced = pricedWork(account, work);
+    if (auto* refusal = std::get_if<ServerReply>(&priced)) return std::move(*refusal);
+    const auto& [items, price] = std::get<PricedWork>(priced);
     takeItems(account, work);
 
     const ServerNumbers& numbers = services_.numbers;
@@ -125,7 +134,7 @@ ServerReply GameServer::disenchantItems(const Account& account, std::string_view
                              {*material.uid, account.id, text});
         made.push(text);
     };
-    for (const Item& item : *items) {
+    for (const Item& item : items) {
         const int count = item.count.value_or(1);
         give(kCrystal, item.rarityID, item.alloyID, numbers.crystalsPerDisenchant * count);
         const ItemClass itemClass = item.type().itemClass;
@@ -140,16 +149,12 @@ ServerReply GameServer::disenchantItems(const Account& account, std::string_view
 
 ServerReply GameServer::claimItems(const Account& account, std::string_view work) {
     // The claimed items are the account's already: the claim hands them over, for the instant price if one is named.
-    const auto instant = instantPrefix(work);
-    if (!instant) return ok("LT_NOK_DIS");
-    const auto items = takeItems(account, work, false);
-    if (!items) return ok("LT_NOK_DIS");
-    const std::int64_t price = *instant ? instantPrice(*items) : 0;
-    const auto owner = services_.db.queryOne("SELECT diamonds FROM accounts WHERE id = ?", {account.id});
-    if (owner->integer(0) < price) return ok("DIA_NOK_DIS");
+    auto priced = pricedWork(account, work);
+    if (auto* refusal = std::get_if<ServerReply>(&priced)) return std::move(*refusal);
+    const auto& [items, price] = std::get<PricedWork>(priced);
 
     Value handed = Value::array();
-    for (const Item& item : *items) {
+    for (const Item& item : items) {
         const auto row = services_.db.queryOne("SELECT text FROM items WHERE uid = ?", {*item.uid});
         handed.push(row->text(0));
     }
