@@ -253,34 +253,8 @@ void BuildingPanelView::makeShade() {
 
 // --- The recipe view ------------------------------------------------------------------------------------------------
 
-std::vector<Item> BuildingPanelView::producibleItems(const Item& recipe) const {
-    const ItemSubTypeRow* subType = recipe.subType();
-    if (!subType || !subType->recipe) return {};
-    std::vector<Item> items =
-        getProducableItemsOfClass(subType->recipe->itemClass, subType->recipe->subTypeID, recipe.alloyID);
-    for (Item& item : items) {
-        item.rarityID = recipe.rarityID;
-        item.alloyID = recipe.alloyID;
-    }
-    return items;
-}
-
-std::vector<CraftMaterial> BuildingPanelView::recipeMaterials(const Item& recipe) const {
-    const ItemSubTypeRow* subType = recipe.subType();
-    std::vector<CraftMaterial> list;
-    if (!subType || !subType->recipe) return list;
-    for (const RecipeMaterial& material : subType->recipe->materials) {
-        std::optional<Item> kind =
-            getItemByTypeAndSubType("Material", material.materialClass, material.rarityID.value_or(recipe.rarityID));
-        if (!kind) continue;
-        kind->alloyID = recipe.alloyID;
-        list.push_back({.kind = *kind, .count = std::max(1, material.amount)});
-    }
-    return list;
-}
-
 void BuildingPanelView::createSubselectionItems(const Item& recipe) {
-    shownProducts_ = producibleItems(recipe);
+    shownProducts_ = recipeProducts(recipe);
     if (shownProducts_.empty()) return;
     const double s = layout_->slot;
     Group& row = add<Group>();
