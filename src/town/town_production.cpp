@@ -378,11 +378,13 @@ bool TownProduction::startFusion(const TownBuilding& building, TownHost* host) {
     StorageBox& box = town_.box();
     if (holdsItem(box[TownBox::key(name, kProcessing, 1)])) return false;
     const Value& first = box[TownBox::key(name, kFusion, 1)];
-    bool isAlike = holdsItem(first);
-    for (int k = 2; k <= kItemsForFusion && isAlike; ++k) {
-        isAlike = box[TownBox::key(name, kFusion, k)].toText() == first.toText();
+    std::optional<Item> product = holdsItem(first) ? stringToItem(first.toText()) : std::nullopt;
+    // Alike in kind and upgrade: the units may come from stacks of their own UIDs.
+    for (int k = 2; k <= kItemsForFusion && product; ++k) {
+        const Value& slot = box[TownBox::key(name, kFusion, k)];
+        const std::optional<Item> item = holdsItem(slot) ? stringToItem(slot.toText()) : std::nullopt;
+        if (!item || !isSameKind(*item, *product) || item->upgradeLvl != product->upgradeLvl) product.reset();
     }
-    std::optional<Item> product = isAlike ? stringToItem(first.toText()) : std::nullopt;
     if (!product) {
         return alert(
             fmt::format("{}{}{}", services_.state.texts.translate("Info: "), kItemsForFusion,
