@@ -75,7 +75,8 @@ std::vector<CraftMaterial> processingBill(const StorageBox& box, const std::stri
         const std::optional<Item> material = holdsItem(slot) ? stringToItem(slot.toText()) : std::nullopt;
         if (!material) break;
         const int count = std::max(material->count.value_or(1), 1);
-        const auto same = std::ranges::find_if(bill, [&](const CraftMaterial& m) { return isSameKind(m.kind, *material); });
+        const auto same =
+            std::ranges::find_if(bill, [&](const CraftMaterial& m) { return isSameKind(m.kind, *material); });
         if (same == bill.end()) {
             bill.push_back({.kind = *material, .count = count});
         } else {

@@ -226,9 +226,9 @@ ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::st
     }
     const auto spent = materials.empty() ? std::nullopt : takeItems(account, materials, false);
     if (!spent) return ok("CRAFT_NO_MATS");
-    const auto building = services_.db.queryOne(
-        "SELECT element_id, recipes FROM buildings WHERE account_id = ? AND i = ? AND j = ?",
-        {account.id, std::int64_t{cell.i}, std::int64_t{cell.j}});
+    const auto building =
+        services_.db.queryOne("SELECT element_id, recipes FROM buildings WHERE account_id = ? AND i = ? AND j = ?",
+                              {account.id, std::int64_t{cell.i}, std::int64_t{cell.j}});
     const ElementRow* row = building ? findItemByID(static_cast<int>(building->integer(0))) : nullptr;
     if (!row || !row->building || !isKnownWork(*row, building->text(1), *product, *spent, *count)) {
         return ok("CRAFT_NOK");

@@ -242,7 +242,8 @@ void TownKills::work(Life& life) {
             const Item weapon = craftNewItem(11, 1, 2, 1);
             const CraftOrder order{.product = weapon, .materials = recipeMaterials(kWeaponRecipe)};
             expected_ = Effect{.work = "crafts", .items = {{kindOf(weapon), 1}}};
-            for (const CraftMaterial& material : order.materials) expected_->items[kindOf(material.kind)] -= material.count;
+            for (const CraftMaterial& material : order.materials)
+                expected_->items[kindOf(material.kind)] -= material.count;
             if (!game.work.startCraft(game.building(kSmithCell), order, &game.host)) {
                 expected_.reset();
                 return;

@@ -35,8 +35,8 @@ bool isRecipeBill(const Item& recipe, const std::vector<CraftMaterial>& bill, in
     if (left.empty() || products < 1) return false;
     for (CraftMaterial& material : left) material.count *= products;
     for (const CraftMaterial& given : bill) {
-        const auto needed =
-            std::ranges::find_if(left, [&](const CraftMaterial& material) { return isSameKind(material.kind, given.kind); });
+        const auto needed = std::ranges::find_if(
+            left, [&](const CraftMaterial& material) { return isSameKind(material.kind, given.kind); });
         if (needed == left.end() || given.count < 1 || given.count > needed->count) return false;
         needed->count -= given.count;
     }
