@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <numeric>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "bench/timing.h"
 #include "engine/render/renderer.h"
 #include "engine/stage/image.h"
 #include "engine/stage/text.h"
@@ -23,6 +23,10 @@
 namespace drunvald {
 namespace {
 
+using bench::Clock;
+using bench::millisecondsSince;
+using bench::percentile;
+
 constexpr int kItems = 500;
 constexpr int kOpenings = 20;
 constexpr int kScrollFrames = 600;
@@ -31,18 +35,6 @@ constexpr double kScrollStep = 24;
 /// The frames that the scene beneath has drawn when the bag opens: a second's worth.
 constexpr int kSceneFrames = 30;
 constexpr std::string_view kScenePicture = "images/background/generalBackground.png";
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::ranges::sort(values);
-    const auto index = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
 
 /// Whether the scene beneath the bag has loaded the bag's pictures, as the scenes with the navigation column do.
 enum class Beneath { Prepared, Unprepared };

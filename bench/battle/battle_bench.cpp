@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "battle/flow/level_flow.h"
 #include "bench/battle/battle_harness.h"
+#include "bench/timing.h"
 #include "board/stage/board.h"
 #include "engine/core/numbers.h"
 #include "engine/render/renderer.h"
@@ -17,6 +17,10 @@
 
 namespace drunvald {
 namespace {
+
+using bench::Clock;
+using bench::millisecondsSince;
+using bench::percentile;
 
 constexpr int kCrowd = 300;
 constexpr int kTowers = 40;
@@ -31,18 +35,6 @@ constexpr int kTowersPerBattle = 10;
 constexpr double kPlayPerBattle = 30'000;
 constexpr double kBytesPerKilobyte = 1024;
 constexpr int kBattleBuilds = 5;
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::ranges::sort(values);
-    const auto index = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
 
 /// Forty towers and three hundred unkillable monsters, with lives to spare; 0 when the monsters never all came, else
 /// the number of towers.

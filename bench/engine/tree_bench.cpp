@@ -20,6 +20,7 @@ void reinsertEveryChild(benchmark::State& state) {
     Engine engine(fakes.system, window, {1280, 720});
     Group& units = engine.root.add<Group>();
     std::vector<DisplayObject*> order;
+    order.reserve(state.range(0));
     for (int i = 0; i < state.range(0); ++i) order.push_back(&units.add<Rect>(Vec2{}, square(10)));
     std::ranges::shuffle(order, std::mt19937(3));
     for ([[maybe_unused]] auto run : state) {

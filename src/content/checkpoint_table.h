@@ -19,6 +19,9 @@ struct CheckpointLevel {
     std::optional<int> max_lvl;
 };
 
+/// The campaign's checkpoint tables are numbered from 0 up to this one, those past the world map's own flags included.
+inline constexpr int kLastCheckpoint = 22;
+
 /// A flag on the world map, the levels that are played there, and what their battles share.
 struct CheckpointTable {
     std::string title;  ///< A translation key, as the next.

@@ -180,8 +180,8 @@ void GuardianCasting::castWhirlwind(Ability& ability) {
             whirlwindHit(*unit);
             // Each ten points of Tornado are one more draw for a follow-up.
             int followUps = 0;
-            for (double left = tornado; left > 0; left -= kTornadoStep) {
-                if (field_.services.random.whole(0, kTornadoDraw) <= left) ++followUps;
+            for (int draw = 0; tornado - draw * kTornadoStep > 0; ++draw) {
+                if (field_.services.random.whole(0, kTornadoDraw) <= tornado - draw * kTornadoStep) ++followUps;
             }
             for (int index = 1; index <= followUps; ++index) {
                 later("Tornado", kTornadoDelay * index, [this, unit] {

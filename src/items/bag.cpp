@@ -81,6 +81,8 @@ BagTaking Bag::removeItemCountFromBag(const Item& kind, int wanted) {
             taking.count += taken;
             item->count = held - taken;
             taken == held ? range.clear(slot) : range.put(slot, *item);
+            item->count = taken;
+            taking.pieces.push_back(*item);
             item->count = wanted;
             if (taking.count == wanted) taking.item = item;
         }

@@ -18,10 +18,13 @@ struct BagPlacement {
     bool onlyStack = false;
 };
 
-/// What was taken out of the bag. `item` is there only if the whole wanted count was found.
+/// What was taken out of the bag. `item` is there only if the whole wanted count was found: the last stack taken from
+/// with the wanted count, which stands for the kind. `pieces` name each stack taken from, in bag order, with the count
+/// taken from it, as the server must be told when the taking is spent.
 struct BagTaking {
     int count = 0;
     std::optional<Item> item;
+    std::vector<Item> pieces;
 };
 
 /// The account's store of items that nobody wears, seen across its tabs. It holds nothing itself: the tabs' boxes do.

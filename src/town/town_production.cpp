@@ -8,6 +8,7 @@
 #include "engine/core/numbers.h"
 #include "items/item_prices.h"
 #include "items/item_string.h"
+#include "online/placement_keys.h"
 
 namespace drunvald {
 namespace {
@@ -27,8 +28,9 @@ constexpr double kLeastProgress = 0.01;
 constexpr double kShownStep = 1;
 /// The bill of materials of a craft is read up to its first empty slot, at most this far.
 constexpr int kMostMaterialSlots = 100;
-/// The slots that go back to the bag when a processing inventory is returned.
-constexpr int kReturnedSlots = 10;
+/// The slots that go back to the bag when a processing inventory is returned: all that the arrangement carries, since a
+/// craft's materials take one slot for each bag stack they came from.
+constexpr int kReturnedSlots = kBuildingSmallInventory;
 /// Output slots assumed for a product of a building that has none.
 constexpr int kDefaultOutputSlots = 4;
 constexpr std::string_view kOutputFull = "Output inventory is full!";
@@ -62,6 +64,26 @@ std::string_view settlementWord(const TownBuilding& building) {
 
 std::pair<int, int> cellKey(GridPos cell) {
     return {cell.i, cell.j};
+}
+
+/// The bill of materials that the processing slots hold, read up to the first empty slot. A kind may lie in several
+/// slots, one for each bag stack that it was taken from; those are counted together.
+std::vector<CraftMaterial> processingBill(const StorageBox& box, const std::string& name) {
+    std::vector<CraftMaterial> bill;
+    for (int k = 1; k <= kMostMaterialSlots; ++k) {
+        const Value& slot = box[TownBox::key(name, kProcessing, k)];
+        const std::optional<Item> material = holdsItem(slot) ? stringToItem(slot.toText()) : std::nullopt;
+        if (!material) break;
+        const int count = std::max(material->count.value_or(1), 1);
+        const auto same =
+            std::ranges::find_if(bill, [&](const CraftMaterial& m) { return isSameKind(m.kind, *material); });
+        if (same == bill.end()) {
+            bill.push_back({.kind = *material, .count = count});
+        } else {
+            same->count += count;
+        }
+    }
+    return bill;
 }
 
 }  // namespace
@@ -170,33 +192,27 @@ bool TownProduction::buildingStartNextItemProcessing(const TownBuilding& buildin
         return false;
     }
 
-    // The processing slots are the bill of materials of the next item, each taken from the bag again.
-    Bag items = bag();
-    std::vector<std::pair<int, Item>> taken;
-    const auto giveBack = [&] {
-        for (const auto& [slot, item] : taken) {
-            if (!items.addItemToBag(item, {.save = false})) services_.state.system.log.error("no room for {}", slot);
-        }
-    };
-    for (int k = 1; k <= kMostMaterialSlots; ++k) {
-        const std::string key = TownBox::key(name, kProcessing, k);
-        const std::optional<Item> material = holdsItem(box[key]) ? stringToItem(box[key].toText()) : std::nullopt;
-        if (!material) break;
-        const int count = std::max(material->count.value_or(1), 1);
-        if (items.findItemCountInBag(*material) < count) {
-            giveBack();
-            return false;
-        }
-        BagTaking taking = items.removeItemCountFromBag(*material, count);
-        if (!taking.item) {
-            giveBack();
-            return false;
-        }
-        taking.item->count = count;
-        box.addToBoxNoSaving(key, itemToString(*taking.item));
-        taken.emplace_back(k, std::move(*taking.item));
-    }
+    // The processing slots are the bill of materials of the next item, taken from the bag again.
+    if (!takeIntoProcessing(building, processingBill(box, name))) return false;
     cachedTime(building);
+    return true;
+}
+
+bool TownProduction::takeIntoProcessing(const TownBuilding& building, const std::vector<CraftMaterial>& bill) {
+    Bag items = bag();
+    const bool isShort = bill.empty() || std::ranges::any_of(bill, [&](const CraftMaterial& material) {
+                             return items.findItemCountInBag(material.kind) < material.count;
+                         });
+    if (isShort) return false;
+    const std::string name = building.name();
+    StorageBox& box = town_.box();
+    int k = 1;
+    for (const CraftMaterial& material : bill) {
+        for (const Item& piece : items.removeItemCountFromBag(material.kind, material.count).pieces) {
+            box.addToBoxNoSaving(TownBox::key(name, kProcessing, k++), itemToString(piece));
+        }
+    }
+    for (; k <= kMostBuildingSlots; ++k) box.addToBoxNoSaving(TownBox::key(name, kProcessing, k), Value());
     return true;
 }
 
@@ -351,13 +367,7 @@ bool TownProduction::startCraft(const TownBuilding& building, const CraftOrder& 
     if (box[TownBox::key(name, kOverfilled)].intOr(0) != 0) return alert(kOutputFull);
 
     emptyProcessingInventory(building);
-    int k = 1;
-    for (const CraftMaterial& material : order.materials) {
-        BagTaking taking = items.removeItemCountFromBag(material.kind, material.count);
-        Item taken = taking.item.value_or(material.kind);
-        taken.count = taking.count;
-        box.addToBoxNoSaving(TownBox::key(name, kProcessing, k++), itemToString(taken));
-    }
+    takeIntoProcessing(building, order.materials);
     box.addToBoxNoSaving(TownBox::key(name, kProduct, 1), itemToString(order.product));
     startClock(building);
     if (host) host->buildingChanged(building.cell);
@@ -369,11 +379,13 @@ bool TownProduction::startFusion(const TownBuilding& building, TownHost* host) {
     StorageBox& box = town_.box();
     if (holdsItem(box[TownBox::key(name, kProcessing, 1)])) return false;
     const Value& first = box[TownBox::key(name, kFusion, 1)];
-    bool isAlike = holdsItem(first);
-    for (int k = 2; k <= kItemsForFusion && isAlike; ++k) {
-        isAlike = box[TownBox::key(name, kFusion, k)].toText() == first.toText();
+    std::optional<Item> product = holdsItem(first) ? stringToItem(first.toText()) : std::nullopt;
+    // Alike in kind and upgrade: the units may come from stacks of their own UIDs.
+    for (int k = 2; k <= kItemsForFusion && product; ++k) {
+        const Value& slot = box[TownBox::key(name, kFusion, k)];
+        const std::optional<Item> item = holdsItem(slot) ? stringToItem(slot.toText()) : std::nullopt;
+        if (!item || !isSameKind(*item, *product) || item->upgradeLvl != product->upgradeLvl) product.reset();
     }
-    std::optional<Item> product = isAlike ? stringToItem(first.toText()) : std::nullopt;
     if (!product) {
         return alert(
             fmt::format("{}{}{}", services_.state.texts.translate("Info: "), kItemsForFusion,

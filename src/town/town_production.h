@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "items/bag.h"
+#include "town/rules/recipe_rules.h"
 #include "town/town_requests.h"
 
 namespace drunvald {
@@ -17,12 +18,6 @@ struct WorkProgress {
     double progress = 0.01;
     /// Never below 0: while a settlement waits for an open request the time has run out, not turned negative.
     double remaining = 0;
-};
-
-/// One material of a craft, with the count that one product needs.
-struct CraftMaterial {
-    Item kind;
-    int count = 1;
 };
 
 /// What the panel's "Create" asks for: the product and its bill of materials, in slot order.
@@ -85,7 +80,7 @@ public:
     void buildingCraft(const TownBuilding& building, double now, std::string text, TownHost* host, int settled = 0);
     /// True when a next item started; its clock is the caller's.
     bool buildingStartNextItemProcessing(const TownBuilding& building);
-    /// Slots 1 to 10 of the suffix go back into the bag; a slot whose item finds no room keeps it.
+    /// The processing slots go back into the bag; a slot whose item finds no room keeps it.
     void buildingMoveInvToBag(const TownBuilding& building, std::string_view suffix);
 
 private:
@@ -99,6 +94,10 @@ private:
     };
 
     std::optional<double> cachedTime(const TownBuilding& building);
+    /// Takes the bill out of the bag into the processing slots, one slot for each bag stack taken from, so that the
+    /// arrangement names every item that the work spends with the count it spends of it. False, with nothing taken,
+    /// when the bag holds too little.
+    bool takeIntoProcessing(const TownBuilding& building, const std::vector<CraftMaterial>& bill);
     /// The room for more of the product in the outputs, less what this run has settled already.
     double freeOutputSpace(const TownBuilding& building, const Item& product, int settled) const;
     void emptyProcessingInventory(const TownBuilding& building);

@@ -13,14 +13,6 @@ constexpr std::string_view kWrongLogin = "Wrong name or password.";
 constexpr size_t kShortestBugTitle = 3;
 constexpr size_t kLongestBugTitle = 50;
 
-ServerReply ok(std::string text) {
-    return {ServerReply::kOk, std::move(text)};
-}
-
-ServerReply malformed() {
-    return {ServerReply::kBadRequest, "MALFORMED"};
-}
-
 /// "name|escaped name": the name as typed comes first.
 std::string typedName(std::string_view nameField) {
     return std::string(nameField.substr(0, nameField.find('|')));

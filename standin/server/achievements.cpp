@@ -10,10 +10,6 @@ namespace {
 constexpr std::string_view kPrefix = "ACHIEVEMENT_";
 constexpr size_t kLongestId = 64;
 
-ServerReply ok(std::string text) {
-    return {ServerReply::kOk, std::move(text)};
-}
-
 bool isAchievementId(std::string_view id) {
     const auto allowed = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
     return id.size() > kPrefix.size() && id.size() <= kLongestId && id.starts_with(kPrefix) &&

@@ -1,7 +1,6 @@
 // The adventure slots: the table, picking and deleting a slot, a new guardian and the Steam link.
 
 #include <algorithm>
-#include <charconv>
 
 #include <fmt/core.h>
 
@@ -18,17 +17,6 @@ namespace {
 constexpr int kEquipmentSlots = 13;
 constexpr int kWeaponSlot = 13;
 constexpr int kResetsOfANewGuardian = 1;
-
-ServerReply ok(std::string text) {
-    return {ServerReply::kOk, std::move(text)};
-}
-
-std::optional<int> wholeNumber(std::string_view text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
-}
 
 Value parsedOr(const std::string& json, Value fallback) {
     auto value = parseJson(json);

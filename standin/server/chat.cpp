@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -35,13 +34,6 @@ constexpr size_t kLongestText = 600;
 constexpr std::array<std::string_view, 4> kFraming{"&&", "%%", "||", ";;"};
 constexpr int kSenderColour = 1;
 constexpr std::string_view kNoNewMessage = "There is no new message for you";
-
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 bool isPublic(std::int64_t channel) {
     return std::ranges::find(kPublicChannels, channel) != kPublicChannels.end();
@@ -84,8 +76,8 @@ ServerReply GameServer::onChatCommand(std::string_view body) {
     const std::vector<std::string>& arguments = envelope->arguments;
     if (envelope->command == "ENTER") return enterChat(*account, arguments[0]);
     if (arguments.size() < 2) return {ServerReply::kBadRequest, "MALFORMED"};
-    const auto chatId = wholeNumber(arguments[0]);
-    const auto known = wholeNumber(arguments[1]);
+    const auto chatId = wholeNumber<std::int64_t>(arguments[0]);
+    const auto known = wholeNumber<std::int64_t>(arguments[1]);
     if (!chatId || !known || (*chatId != kPrivateChat && !isPublic(*chatId))) {
         return {ServerReply::kBadRequest, "MALFORMED"};
     }
@@ -97,7 +89,7 @@ ServerReply GameServer::onChatCommand(std::string_view body) {
 }
 
 ServerReply GameServer::enterChat(const Account& account, std::string_view type) {
-    const auto channel = wholeNumber(type);
+    const auto channel = wholeNumber<std::int64_t>(type);
     const std::string reference = chatLine("System", -1, "now");
     if (channel == 0) {
         std::string block = takePrivateLines(account);
@@ -137,7 +129,8 @@ ServerReply GameServer::postChatMessage(const Account& account, std::int64_t cha
     // "@<user id>@<name> text" goes to that player alone.
     if (text.starts_with('@')) {
         const size_t second = text.find('@', 1);
-        const auto recipient = second == text.npos ? std::nullopt : wholeNumber(text.substr(1, second - 1));
+        const auto recipient =
+            second == text.npos ? std::nullopt : wholeNumber<std::int64_t>(text.substr(1, second - 1));
         const auto row =
             recipient ? services_.db.queryOne("SELECT name FROM accounts WHERE id = ?", {*recipient}) : std::nullopt;
         if (!row) return {ServerReply::kOk, "MSGNOK"};

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "board/grid/board_plan.h"
 #include "content/content_library.h"
@@ -29,6 +31,16 @@ struct ServerReply {
     int status = kOk;
     std::string text;
 };
+
+/// An answer that the game reads.
+inline ServerReply ok(std::string text) {
+    return {ServerReply::kOk, std::move(text)};
+}
+
+/// The answer to a body that cannot be read.
+inline ServerReply malformed() {
+    return {ServerReply::kBadRequest, "MALFORMED"};
+}
 
 /// Where a password reset is delivered. The stand-in has no mail, so it writes a file that only the user can read.
 class Mailbox {
@@ -122,6 +134,14 @@ private:
     /// Takes "<uid>#<count>;" entries out of the account's items; nothing, and no change, unless all are there.
     /// Without `apply` it only looks.
     std::optional<std::vector<Item>> takeItems(const Account& account, std::string_view entries, bool apply = true);
+    /// The items of a work that may be instant ("INST#<price>;" first), and the price that the account will pay.
+    struct PricedWork {
+        std::vector<Item> items;
+        std::int64_t price = 0;
+    };
+    /// The work's items and price once they are all the account's and it can pay, with the instant entry cut off
+    /// `work`; otherwise the reply that refuses it. Nothing is taken yet.
+    std::variant<PricedWork, ServerReply> pricedWork(const Account& account, std::string_view& work);
     /// The item string that an arrangement's reference stands for, with the count it names; empty for none.
     std::string referencedItemString(const Account& account, std::string reference);
     /// The adventure table's `town`.

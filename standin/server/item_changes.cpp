@@ -15,10 +15,6 @@
 namespace drunvald::standin {
 namespace {
 
-ServerReply ok(std::string text) {
-    return {ServerReply::kOk, std::move(text)};
-}
-
 /// What stands before the version that ends the arguments; nothing when there is no version.
 std::optional<std::string_view> beforeVersion(std::string_view arguments) {
     const size_t bar = arguments.rfind('|');

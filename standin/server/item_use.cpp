@@ -14,10 +14,6 @@ struct Use {
     int count = 0;
 };
 
-bool isDigits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
 /// Nothing when any piece is not "<digits>#<positive count>".
 std::optional<std::vector<Use>> parseUses(std::string_view arguments) {
     const size_t bar = arguments.find('|');

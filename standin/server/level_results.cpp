@@ -1,7 +1,6 @@
 // A finished level: "SUCCESS <drops>|<update id>|<experience>|<level>|<conversations>[|<endless run>]".
 
 #include <algorithm>
-#include <charconv>
 
 #include <fmt/core.h>
 
@@ -23,21 +22,10 @@ struct LevelMessage {
     std::optional<Value> endless;
 };
 
-bool isDigits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool isLevelId(std::string_view text) {
     return text == kNoLevel || (!text.empty() && text.size() <= 64 && std::ranges::all_of(text, [](char c) {
                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
            }));
-}
-
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
 }
 
 /// Nothing when a field is missing or not of its form. The game's own experience figure is read and ignored: the
@@ -52,7 +40,7 @@ std::optional<LevelMessage> parseMessage(std::string_view arguments) {
         message.dropUids.push_back(uid);
     }
     if (!fields[0].empty() && !fields[0].ends_with(';')) return std::nullopt;
-    const auto updateId = wholeNumber(fields[1]);
+    const auto updateId = wholeNumber<std::int64_t>(fields[1]);
     if (!updateId || !parseNumber(fields[2]) || !isLevelId(message.levelId)) return std::nullopt;
     message.updateId = *updateId;
     for (const std::string& pair : splitOn(fields[4], ",")) {

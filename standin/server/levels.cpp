@@ -1,7 +1,6 @@
 // The levels: the start with its wave table, the regions' soul crystals and the scoreboards.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -21,21 +20,6 @@ namespace {
 
 constexpr double kPercentPerStage = 100;
 constexpr int kRegions = 4;
-
-ServerReply ok(std::string text) {
-    return {ServerReply::kOk, std::move(text)};
-}
-
-ServerReply malformed() {
-    return {ServerReply::kBadRequest, "MALFORMED"};
-}
-
-std::optional<int> wholeNumber(std::string_view text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
-}
 
 /// "level;checkpoint;number" and, for the start, a fourth field that the server does not need (the game speed).
 struct LevelArguments {
@@ -57,6 +41,15 @@ std::optional<LevelArguments> readArguments(std::string_view arguments, size_t f
 bool isLevelOf(const CheckpointTable& checkpoint, std::string_view level) {
     return std::ranges::any_of(checkpoint.levels, [level](const CheckpointLevel& row) { return row.id == level; }) ||
            checkpoint.bossrun == level;
+}
+
+/// The region of a checkpoint, or nothing for a checkpoint that is in none or does not exist.
+std::optional<int> regionOf(ContentLibrary& campaign, int checkpoint) {
+    try {
+        return campaign.checkpoint(checkpoint).group;
+    } catch (const ContentError&) {
+        return std::nullopt;
+    }
 }
 
 /// The adventure's completion record, as the adventure table hands it to the game: win and try counters by family,
@@ -268,12 +261,7 @@ Value GameServer::rollDrops(const Account& account, const DropPlace& place, Valu
 ServerReply GameServer::reduceRegion(const Account& account, std::int64_t slot, std::string_view arguments) {
     const auto asked = readArguments(arguments, 3);
     if (!asked) return malformed();
-    std::optional<int> region;
-    try {
-        region = services_.campaign->checkpoint(asked->checkpoint).group;
-    } catch (const ContentError&) {
-        return ok("NOK");
-    }
+    const std::optional<int> region = regionOf(*services_.campaign, asked->checkpoint);
     if (!region) return ok("NOK");
     if (const auto cooldown =
             services_.db.queryOne("SELECT until FROM crystal_cooldowns WHERE account_id = ? AND slot = ? AND until > ?",
@@ -295,12 +283,7 @@ ServerReply GameServer::reduceRegion(const Account& account, std::int64_t slot, 
 ServerReply GameServer::increaseRegion(const Account& account, std::int64_t slot, std::string_view arguments) {
     const auto asked = readArguments(arguments, 3);
     if (!asked) return malformed();
-    std::optional<int> region;
-    try {
-        region = services_.campaign->checkpoint(asked->checkpoint).group;
-    } catch (const ContentError&) {
-        return ok("NOK");
-    }
+    const std::optional<int> region = regionOf(*services_.campaign, asked->checkpoint);
     if (!region) return ok("NOK");
     Value completion = completionOf(services_.db, account.id, slot);
     int strongest = 0;

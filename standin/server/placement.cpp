@@ -15,10 +15,6 @@
 namespace drunvald::standin {
 namespace {
 
-ServerReply ok(std::string text) {
-    return {ServerReply::kOk, std::move(text)};
-}
-
 /// The UID that a reference in an arrangement names ("*" locks, "#" counts), or nothing for other texts.
 std::optional<std::string> referencedUid(std::string text) {
     std::erase(text, '*');

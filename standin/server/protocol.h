@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +33,20 @@ struct Credential {
 };
 
 std::optional<Credential> parseCredential(std::string_view text);
+
+/// The whole number that is all of `text`, or nothing.
+template <class Whole = int>
+std::optional<Whole> wholeNumber(std::string_view text) {
+    Whole number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+/// Whether `text` is one or more of the digits 0 to 9 and nothing else.
+inline bool isDigits(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
 
 /// Pieces between the separator; empty pieces are kept.
 std::vector<std::string> splitOn(std::string_view text, std::string_view separator);

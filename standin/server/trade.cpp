@@ -38,20 +38,12 @@ CREATE TABLE IF NOT EXISTS trade_events (
 constexpr size_t kOfferSlots = 12;
 constexpr std::string_view kEventMark = "$$";
 
-ServerReply ok(std::string text) {
-    return {ServerReply::kOk, std::move(text)};
-}
-
-bool isDigitText(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
 /// An offer's slot reference ("uid" or "uid#count") as an entry of `takeItems`; nothing for anything else.
 std::optional<std::string> offerEntry(const std::string& reference) {
     const size_t hash = reference.find('#');
     const std::string uid = reference.substr(0, hash);
     const std::string count = hash == std::string::npos ? "1" : reference.substr(hash + 1);
-    if (!isDigitText(uid) || uid == "0" || !isDigitText(count) || count.size() > 6) return std::nullopt;
+    if (!isDigits(uid) || uid == "0" || !isDigits(count) || count.size() > 6) return std::nullopt;
     return uid + "#" + count + ";";
 }
 

@@ -70,6 +70,7 @@ std::vector<std::string> portraits() {
 
 std::vector<std::string> orbs() {
     std::vector<std::string> files;
+    files.reserve(kOrbPictures);
     for (int picture = 0; picture < kOrbPictures; ++picture) {
         files.push_back("images/icons/soulstone_" + std::to_string(picture) + ".png");
     }

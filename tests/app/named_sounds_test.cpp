@@ -22,7 +22,6 @@ namespace drunvald {
 namespace {
 
 constexpr int kStasisHitSounds = 3;
-constexpr int kLastCheckpoint = 22;
 /// Keys that the code plays and the table leaves out on purpose: an element's puff as it is destroyed stays silent.
 constexpr std::string_view kSilentKeys[] = {"poof"};
 

@@ -24,9 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kLinePrefixes[] = {"en:", "de:", "es:", "ru:"};
-constexpr int kLastCheckpoint = 22;
-
 /// A text key that the game can ask for, with where it comes from.
 struct Wanted {
     std::string key;
@@ -45,8 +42,8 @@ std::map<std::string, std::set<std::string_view>> translationKeys() {
                 current = &keys[line.substr(1, line.size() - 2)];
                 continue;
             }
-            for (const std::string_view prefix : kLinePrefixes) {
-                if (current && line.starts_with(prefix)) current->insert(prefix);
+            for (const Language& language : kLanguages) {
+                if (current && line.starts_with(language.linePrefix)) current->insert(language.linePrefix);
             }
         }
     }
@@ -135,7 +132,7 @@ protected:
             const auto entry = keys_.find(want.key);
             if (entry == keys_.end()) {
                 missing.insert("[" + want.key + "]  (" + want.where + ")");
-            } else if (entry->second.size() != std::size(kLinePrefixes)) {
+            } else if (entry->second.size() != kLanguages.size()) {
                 missing.insert("[" + want.key + "] lacks a language  (" + want.where + ")");
             }
         }
@@ -148,10 +145,9 @@ protected:
 };
 
 TEST_F(NamedTexts, EveryKeyOfTheFilesHasEveryLanguage) {
-    ASSERT_EQ(std::size(kLinePrefixes), kLanguages.size());
     std::set<std::string> lacking;
     for (const auto& [key, languages] : keys_) {
-        if (languages.size() != std::size(kLinePrefixes)) lacking.insert(key);
+        if (languages.size() != kLanguages.size()) lacking.insert(key);
     }
     EXPECT_GT(keys_.size(), 500U) << "the translation files were not found";
     EXPECT_THAT(lacking, testing::IsEmpty());

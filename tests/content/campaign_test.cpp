@@ -14,8 +14,6 @@
 namespace drunvald {
 namespace {
 
-constexpr int kLastCheckpoint = 22;
-
 void expectRows(const CellState& state) {
     EXPECT_TRUE(findItemByID(state.id) || findAdvItemByID(state.id)) << state.id;
     EXPECT_TRUE(!state.sub || findSubItemByID(state.sub));

@@ -224,9 +224,10 @@ TEST(ItemTexts, TheManaMultipliersLabelTakesTwoLinesInEveryLanguage) {
     outside.resources.beneath = &content;
     GameState state(outside.system);
     constexpr size_t kLongestOneLineLabel = 30;
-    for (std::string_view language : kLanguages) {
-        state.databox.set("language", std::string(language));
-        EXPECT_GT(state.texts.translate(statLabelKey("Mana_Multiplier")).size() + 2, kLongestOneLineLabel) << language;
+    for (const Language& language : kLanguages) {
+        state.databox.set("language", std::string(language.value));
+        EXPECT_GT(state.texts.translate(statLabelKey("Mana_Multiplier")).size() + 2, kLongestOneLineLabel)
+            << language.value;
     }
 }
 

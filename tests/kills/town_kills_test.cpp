@@ -20,11 +20,12 @@ namespace drunvald::standin {
 namespace {
 
 constexpr int kDayInSeconds = 86400;
-constexpr int kBarsPerSword = 3;
 constexpr int kLatestKillReply = 8;
-/// Of an alloy that no disenchanting in the run gives: a craft that takes its bars from two stacks names only one of
-/// them as it starts, which the server cannot match.
-constexpr std::string_view kBars = "YT14;YS2;YR7;YA2;";
+/// The smith's first recipe: a common weapon of tier 1 from common crystals and bars. Disenchanting gives both, each
+/// time in a stack of its own, so that a craft takes them from several stacks.
+const Item kWeaponRecipe = craftNewItem(15, 4, 2, 1);
+constexpr std::string_view kBars = "YT14;YS2;YR7;YA1;";
+constexpr std::string_view kCrystals = "YT14;YS1;YR2;YA1;";
 
 /// Each kind of item, its text without UID and count, with the count of all such items.
 using Holdings = std::map<std::string, int>;
@@ -84,7 +85,9 @@ protected:
         db.execute("UPDATE accounts SET diamonds = 20000 WHERE name = 'ann'");
         int uid = 100600;
         for (int k = 0; k < 24; ++k) give(std::to_string(++uid), craftNewItem(5 + k % 4, 1 + k % 3, 2 + k % 3, 1));
-        give(std::to_string(++uid), *stringToItem(kBars), 90);
+        // Stacks that no craft empties evenly.
+        for (int count : {10, 25, 55, 37, 80}) give(std::to_string(++uid), *stringToItem(kBars), count);
+        for (int count : {4, 26, 11, 9}) give(std::to_string(++uid), *stringToItem(kCrystals), count);
     }
     void give(const std::string& uid, Item item, std::optional<int> count = {}) {
         item.uid = uid;
@@ -203,6 +206,7 @@ protected:
     std::optional<Effect> expected_;
     std::map<std::string, int> booked_;
     int killedOnAReply_ = 0;
+    int fromSeveralStacks_ = 0;
     CountedHttp::Spoilt spoilt_;
 };
 
@@ -235,12 +239,19 @@ void TownKills::work(Life& life) {
             return;
         }
         case 3: {
-            const Item sword = craftNewItem(5, 1, 2, 1);
-            const CraftOrder order{.product = sword,
-                                   .materials = {{.kind = *stringToItem(kBars), .count = kBarsPerSword}}};
-            expected_ =
-                Effect{.work = "crafts", .items = {{kindOf(sword), 1}, {kindOf(*stringToItem(kBars)), -kBarsPerSword}}};
-            if (!game.work.startCraft(game.building(kSmithCell), order, &game.host)) expected_.reset();
+            const Item weapon = craftNewItem(11, 1, 2, 1);
+            const CraftOrder order{.product = weapon, .materials = recipeMaterials(kWeaponRecipe)};
+            expected_ = Effect{.work = "crafts", .items = {{kindOf(weapon), 1}}};
+            for (const CraftMaterial& material : order.materials)
+                expected_->items[kindOf(material.kind)] -= material.count;
+            if (!game.work.startCraft(game.building(kSmithCell), order, &game.host)) {
+                expected_.reset();
+                return;
+            }
+            // One processing slot for each stack taken from: more slots than materials when a kind lay in several.
+            int slots = 0;
+            while (game.state.townbox[fmt::format("block_4_2_processingInv{}", slots + 1)].isString()) ++slots;
+            if (slots > static_cast<int>(order.materials.size())) ++fromSeveralStacks_;
             return;
         }
         default: {
@@ -291,14 +302,20 @@ TEST_F(TownKills, WorkIsBookedOnceOrNotAtAll) {
         } catch (const Killed&) {
             ++killedOnAReply_;
         }
+        // A craft starts only with materials that the bag holds, which are the server's too: it is never refused.
+        for (const std::string& alert : life->game.screen.alerts) {
+            EXPECT_FALSE(alert.starts_with("Crafting failed")) << alert << " in life " << kill;
+        }
         const CountedHttp::Spoilt& spoilt = life->http.spoilt();
         spoilt_ = {spoilt_.lost + spoilt.lost, spoilt_.delayed + spoilt.delayed, spoilt_.cut + spoilt.cut};
         killGame(life);
     }
     std::string booked;
     for (const auto& [what, count] : booked_) booked += fmt::format("{} {}, ", count, what);
-    std::cout << fmt::format("{} kills, {} of them as a reply arrived; booked {}replies lost {}, late {}, cut {}\n",
-                             kills, killedOnAReply_, booked, spoilt_.lost, spoilt_.delayed, spoilt_.cut);
+    std::cout << fmt::format(
+        "{} kills, {} of them as a reply arrived; booked {}replies lost {}, late {}, cut {}; {} crafts took a material "
+        "from several stacks\n",
+        kills, killedOnAReply_, booked, spoilt_.lost, spoilt_.delayed, spoilt_.cut, fromSeveralStacks_);
     EXPECT_FALSE(booked_.empty()) << "no work was ever booked";
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "online/account_services.h"
-#include "tests/fakes/fake_system.h"
+#include "tests/support/fake_network_test.h"
 
 namespace drunvald {
 
@@ -43,26 +43,9 @@ struct RecordingMirror final : AccountMirror {
 };
 
 /// One account's online services over the fake network, with the session "ann|4f".
-struct PlacementTest : testing::Test {
-    PlacementTest() { state.globalData.sconString = "ann|4f"; }
-
-    void wait(double ms) {
-        for (const double end = clock.now() + ms; clock.now() < end;) {
-            clock.advance();
-            timers.fireDue();
-        }
-    }
-    void answer(const std::string& text) {
-        fake.http.answer(text);
-        fake.system.poll();
-    }
-    const HttpRequest& last() const { return fake.http.requests.back(); }
+struct PlacementTest : FakeNetworkTest {
     Value slot(int tab, int number) { return state.localStorage.bagTab(tab)[fmt::format("bS{}", number)]; }
 
-    FakeSystem fake;
-    GameState state{fake.system};
-    Clock clock;
-    Timers timers{clock};
     NotingScreen screen;
     Requests requests{state, timers, [this] { return &screen; }};
     AccountServices account{state, requests, clock};

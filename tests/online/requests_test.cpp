@@ -6,25 +6,9 @@
 namespace drunvald {
 namespace {
 
-struct OnlineTest : testing::Test {
-    OnlineTest() { state.globalData.sconString = "ann|4f"; }
+struct OnlineTest : FakeNetworkTest {
+    const std::string& lastBody() const { return last().body; }
 
-    void wait(double ms) {
-        for (const double end = clock.now() + ms; clock.now() < end;) {
-            clock.advance();
-            timers.fireDue();
-        }
-    }
-    void answer(const std::string& text) {
-        fake.http.answer(text);
-        fake.system.poll();
-    }
-    const std::string& lastBody() const { return fake.http.requests.back().body; }
-
-    FakeSystem fake;
-    GameState state{fake.system};
-    Clock clock;
-    Timers timers{clock};
     std::unique_ptr<NotingScreen> screen = std::make_unique<NotingScreen>();
     Requests requests{state, timers, [this] { return screen.get(); }};
     RecordingMirror mirror;

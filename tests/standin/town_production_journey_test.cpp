@@ -55,7 +55,9 @@ TEST_F(TownJourney, WorkStartedBeforeARestartSettlesOnceAndBothSidesAgree) {
     give("100501", craftNewItem(5, 1, 2, 1));      // to disenchant
     give("100502", craftNewItem(5, 2, 3, 1));      // to disenchant at once
     give("100503", craftNewItem(5, 3, 2, 1));      // to sell
-    give("100504", craftNewItem(14, 2, 7, 1), 9);  // bars for the smith
+    give("100504", craftNewItem(14, 2, 7, 1), 9);  // bars for the smith, in two stacks
+    give("100508", craftNewItem(14, 2, 7, 1), 5);
+    give("100509", craftNewItem(14, 1, 3, 1), 3);  // crystals for the recipe that the smith learns
     give("100505", craftNewItem(14, 1, 2, 1), 7);  // crystals to fuse
     give("100506", craftNewItem(5, 1, 4, 1));      // to claim at the trading post
     give("100507", craftNewItem(15, 4, 3, 1));     // a recipe for the smith
@@ -107,15 +109,23 @@ TEST_F(TownJourney, WorkStartedBeforeARestartSettlesOnceAndBothSidesAgree) {
         ASSERT_TRUE(first.work.startDisenchanting(first.building(kDisenchanterCell), &first.host));
         first.moveFromBag("100503", "block_3_2_inputInv1");
         ASSERT_TRUE(first.work.startDisenchanting(first.building(kMarketCell), &first.host));
-        const CraftOrder sword{.product = craftNewItem(5, 1, 2, 1),
-                               .materials = {{.kind = craftNewItem(14, 2, 7, 1), .count = 3}}};
-        ASSERT_TRUE(first.work.startCraft(first.building(kSmithCell), sword, &first.host));
+        // The learnt recipe makes an uncommon weapon from 3 crystals and 12 bars, which the bag holds in two stacks.
+        const Item recipe = stringToItem(first.state.townbox[choice.targetKey].toText()).value();
+        const Item made = recipeProducts(recipe).at(0);
+        const CraftOrder weapon{.product = craftNewItem(made.typeID, made.subTypeID, made.rarityID, made.alloyID),
+                                .materials = recipeMaterials(recipe)};
+        ASSERT_TRUE(first.work.startCraft(first.building(kSmithCell), weapon, &first.host));
         for (int k = 1; k <= 5; ++k) first.moveFromBag("100505", fmt::format("block_5_2_fusionInv{}", k));
         ASSERT_TRUE(first.work.startFusion(first.building(kAlchemistCell), &first.host));
         // The trading post is filled from the drops that the battles left over.
         first.moveFromBag("100506", first.state.databox, "saveDrops1");
         first.settle();
         ASSERT_EQ(first.screen.alerts, std::vector<std::string>{});
+        // The arrangement names each bag stack that the craft took from with the count it gave, and no more ("*" for
+        // a locked material).
+        const auto arrangement = db.queryOne("SELECT arrangement FROM accounts WHERE name = 'ann'");
+        EXPECT_EQ(parseJson(arrangement->text(0)).value()["bd4_2"]["PI"],
+                  Value::array({"*100509#3", "*100504#9", "*100508#3"}));
 
         passes(300, first);
         first.tickAll();
@@ -161,7 +171,9 @@ TEST_F(TownJourney, WorkStartedBeforeARestartSettlesOnceAndBothSidesAgree) {
     }
     EXPECT_FALSE(items().contains("100501"));
     EXPECT_FALSE(items().contains("100503"));
-    EXPECT_EQ(items().at("100504"), 6);
+    EXPECT_FALSE(items().contains("100504"));
+    EXPECT_EQ(items().at("100508"), 2);
+    EXPECT_FALSE(items().contains("100509"));
     EXPECT_EQ(items().at("100505"), 2);
     EXPECT_EQ(second.items(), items());
     EXPECT_EQ(second.diamonds(), diamonds());

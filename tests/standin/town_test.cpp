@@ -130,26 +130,66 @@ TEST_F(TownServerTest, DisenchantingGivesMaterialsAndChargesTheInstantPrice) {
     EXPECT_EQ(version(), 1);
 }
 
-TEST_F(TownServerTest, CraftingUsesTheProcessingSlotsOfTheLastArrangement) {
-    town("id1 BUILD 1501|4|7");
-    Item bars = craftNewItem(14, 2, 7, 1);
-    bars.count = 30;
-    give("100600", bars);
-    db.execute(R"(UPDATE accounts SET arrangement = '{"bd4_7":{"PI":["100600#12"]}}')");
-    const std::string product = itemToString(craftNewItem(11, 1, 2, 1));
-    // The next adventure fetch shows what the slots hold as item strings.
-    Item slot = bars;
-    slot.uid = "100600";
-    slot.count = 12;
-    EXPECT_EQ(townOfTable().items().at(0)["PI"], Value::array({itemToString(slot)}));
+// The weaponsmith's first recipe makes common weapons of tier 1, each from 3 common crystals and 12 bars; its second
+// makes Enhanced Arrows from 10 bars.
+const Item kBars = craftNewItem(14, 2, 7, 1);
+const Item kCrystals = craftNewItem(14, 1, 2, 1);
 
-    const std::string made = town("id1700000300 CRAFT " + product + "#2|0|block_4_7");
+Item counted(Item item, int count) {
+    item.count = count;
+    return item;
+}
+
+TEST_F(TownServerTest, CraftingTakesTheProcessingSlotsOfTheLastArrangementForARecipeTheBuildingKnows) {
+    town("id1 BUILD 1501|4|7");
+    give("100600", counted(kBars, 20));
+    give("100601", counted(kBars, 10));
+    give("100602", counted(kCrystals, 9));
+    const auto arrange = [&](const std::string& slots) {
+        db.execute("UPDATE accounts SET arrangement = ?", {R"({"bd4_7":{"PI":[)" + slots + "]}}"});
+    };
+    // The bars of one weapon lie in two stacks, and each slot names what it takes of one.
+    arrange(R"("100600#8","*100601#4","100602#3")");
+    const std::string weapon = itemToString(craftNewItem(11, 1, 2, 1));
+    // The next adventure fetch shows what the slots hold as item strings.
+    Item slot = counted(kBars, 8);
+    slot.uid = "100600";
+    EXPECT_EQ(townOfTable().items().at(0)["PI"].items().at(0), itemToString(slot));
+
+    // Anything else than what a known recipe makes from its own materials is refused, and nothing is taken.
+    const Item cloth = craftNewItem(14, 3, 7, 1);
+    give("100603", counted(cloth, 5));
+    struct Case {
+        std::string product, slots, reply;
+    };
+    const auto pants = itemToString(craftNewItem(5, 1, 2, 1));
+    const auto rareWeapon = itemToString(craftNewItem(11, 1, 3, 1));
+    int request = 1700000200;
+    for (const Case& refused : {
+             Case{pants + "#1", R"("100600#12","100602#3")", "CRAFT_NOK"},       // no recipe of the smith's
+             Case{rareWeapon + "#1", R"("100600#12","100602#3")", "CRAFT_NOK"},  // a recipe it has not learnt
+             Case{weapon + "#1", R"("100600#11","100602#3")", "CRAFT_NOK"},      // a bar short
+             Case{weapon + "#1", R"("100600#12","100602#3","100603#1")", "CRAFT_NOK"},
+             Case{weapon + "#2", R"("100600#6","100602#3")", "CRAFT_NOK"},       // the bars of one for two
+             Case{weapon + "#1", R"("100600#30","100602#3")", "CRAFT_NO_MATS"},  // more than the stack holds
+             Case{"nonsense#1", R"("100600#12","100602#3")", "CRAFT_NOK"},
+         }) {
+        arrange(refused.slots);
+        EXPECT_EQ(town(fmt::format("id{} CRAFT {}|0|block_4_7", ++request, refused.product)), refused.reply)
+            << refused.product << " from " << refused.slots;
+    }
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 20);
+    EXPECT_EQ(stringToItem(*item("100602"))->count, 9);
+
+    arrange(R"("100600#8","*100601#4","100602#3")");
+    const std::string made = town("id1700000300 CRAFT " + weapon + "#2|0|block_4_7");
     ASSERT_TRUE(made.starts_with("CRAFTED[")) << made;
     EXPECT_EQ(parseJson(made.substr(7))->items().size(), 2u);
-    EXPECT_EQ(stringToItem(*item("100600"))->count, 6);
-    EXPECT_EQ(town("id1700000301 CRAFT " + product + "#1|1|block_4_7"), "CRAFT_NO_MATS");
-    EXPECT_EQ(stringToItem(*item("100600"))->count, 6);
-    EXPECT_EQ(town("id1700000302 CRAFT nonsense#1|1|block_4_7"), "CRAFT_NOK");
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 4);
+    EXPECT_EQ(stringToItem(*item("100601"))->count, 2);
+    EXPECT_EQ(stringToItem(*item("100602"))->count, 3);
+    EXPECT_EQ(town("id1700000301 CRAFT " + weapon + "#1|1|block_4_7"), "CRAFT_NO_MATS");
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 4);
     EXPECT_EQ(version(), 1);
 }
 
@@ -157,17 +197,15 @@ TEST_F(TownServerTest, CraftingUsesTheProcessingSlotsOfTheLastArrangement) {
 // that the server gives back; with the materials still named there it would settle the same craft once more.
 TEST_F(TownServerTest, BookedWorkLeavesTheProcessingSlotsEmpty) {
     town("id1 BUILD 1501|4|7");
-    Item bars = craftNewItem(14, 2, 7, 1);
-    bars.count = 30;
-    give("100600", bars);
-    db.execute(R"(UPDATE accounts SET arrangement = '{"bd4_7":{"PI":["100600#3"],"OI":["100600#1"]}}')");
-    const std::string product = itemToString(craftNewItem(11, 1, 2, 1));
+    give("100600", counted(kBars, 30));
+    db.execute(R"(UPDATE accounts SET arrangement = '{"bd4_7":{"PI":["100600#10"],"OI":["100600#1"]}}')");
+    const std::string product = itemToString(craftNewItem(12, 4, 7, 1));  // Enhanced Arrows
     const std::string made = town("id1700000300 CRAFT " + product + "#1|0|block_4_7");
     ASSERT_TRUE(made.starts_with("CRAFTED[")) << made;
     EXPECT_EQ(townOfTable().items().at(0)["PI"], Value::array());
     EXPECT_EQ(town("id1700000300 CRAFT " + product + "#1|1|block_4_7"), made) << "the same result after a lost answer";
     EXPECT_EQ(town("id1700000500 CRAFT " + product + "#1|1|block_4_7"), "CRAFT_NO_MATS") << "settled anew";
-    EXPECT_EQ(stringToItem(*item("100600"))->count, 27);
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 20);
 
     // A disenchanting takes out only what it settled: the next item may be in processing already.
     db.execute("UPDATE accounts SET diamonds = 100000");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/numbers.h"
-#include "tests/fakes/fake_system.h"
+#include "tests/support/fake_network_test.h"
 #include "town/town_requests.h"
 
 namespace drunvald {
@@ -54,23 +54,9 @@ struct NotingHost final : TownHost {
 };
 
 /// The town's requests over the fake network, with the session "ann|4f" at the clock's second 1700000000.
-struct TownTest : testing::Test {
-    TownTest() {
-        state.globalData.sconString = "ann|4f";
-        state.localStorage.bagTab(1).set("diamonds", 500);
-    }
+struct TownTest : FakeNetworkTest {
+    TownTest() { state.localStorage.bagTab(1).set("diamonds", 500); }
 
-    void wait(double ms) {
-        for (const double end = clock.now() + ms; clock.now() < end;) {
-            clock.advance();
-            timers.fireDue();
-        }
-    }
-    void answer(const std::string& text) {
-        fake.http.answer(text);
-        fake.system.poll();
-    }
-    const HttpRequest& last() const { return fake.http.requests.back(); }
     const Value& town(std::string_view key) const { return state.townbox[key]; }
     double diamonds() { return state.localStorage.bagTab(1)["diamonds"].numberOr(-1); }
 
@@ -78,10 +64,6 @@ struct TownTest : testing::Test {
         return {.cell = {4, 7}, .row = findItemByID(id), .rank = rank, .lvl = lvl};
     }
 
-    FakeSystem fake;
-    GameState state{fake.system};
-    Clock clock;
-    Timers timers{clock};
     std::unique_ptr<TownScreen> screen = std::make_unique<TownScreen>();
     Requests requests{state, timers, [this] { return screen.get(); }};
     UploadCounter mirror;

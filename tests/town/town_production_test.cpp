@@ -207,6 +207,43 @@ TEST_F(ProductionTest, CraftStartTakesTheMaterialsOnlyWhenAllAreThere) {
     EXPECT_FALSE(work.startCraft(smith, crystalsOnly, &host)) << "busy";
 }
 
+// The server knows a material by the UID of its stack, and one kind may lie in several stacks. Each processing slot
+// names one stack with what it gave, at the start and again for the next item of a mass production.
+TEST_F(ProductionTest, MaterialsFromSeveralStacksTakeOneProcessingSlotForEachStack) {
+    const TownBuilding smith = building(kWeaponsmith);
+    const Item bar = craftNewItem(14, 2, 7, 1);
+    StorageBox& bag = state.localStorage.bagTab(1);
+    bag.set("bS1", itemToString(withUid(bar, "301", 4)));
+    bag.set("bS2", itemToString(crystals(5)));
+    bag.set("bS3", itemToString(withUid(bar, "302", 5)));
+    bag.set("bS4", itemToString(withUid(bar, "303", 20)));
+    const auto slots = [&] {
+        Lines texts;
+        for (int k = 1; k <= 4; ++k) texts.push_back(slotText("_processingInv", k));
+        return texts;
+    };
+    const auto bagSlots = [&] {
+        Lines texts;
+        for (int k = 1; k <= 4; ++k) texts.push_back(bag[fmt::format("bS{}", k)].toText());
+        return texts;
+    };
+    const CraftOrder order{.product = sword("0"),
+                           .materials = {{.kind = bar, .count = 6}, {.kind = crystals(1), .count = 2}}};
+    ASSERT_TRUE(work.startCraft(smith, order, &host));
+    EXPECT_EQ(slots(), (Lines{itemToString(withUid(bar, "301", 4)), itemToString(withUid(bar, "302", 2)),
+                              itemToString(crystals(2)), ""}));
+    EXPECT_EQ(bagSlots(), (Lines{"", itemToString(crystals(3)), itemToString(withUid(bar, "302", 3)),
+                                 itemToString(withUid(bar, "303", 20))}));
+
+    work.setMassProduction(smith, true);
+    fake.wallClock.now = t0 + 1.5 * kCommonTime;
+    tick(smith);
+    EXPECT_NE(sentResult().find("#1|"), std::string::npos) << sentResult();
+    EXPECT_EQ(slots(), (Lines{itemToString(withUid(bar, "302", 3)), itemToString(withUid(bar, "303", 3)),
+                              itemToString(crystals(2)), ""}));
+    EXPECT_EQ(bagSlots(), (Lines{"", itemToString(crystals(1)), "", itemToString(withUid(bar, "303", 17))}));
+}
+
 TEST_F(ProductionTest, InstantDisenchantingMovesTheFirstInputInAndPaysOnlyForWhatItSettles) {
     const TownBuilding disenchanter = building(kDisenchanter);
     EXPECT_EQ(work.instantPrice(disenchanter), 0);

@@ -115,7 +115,9 @@ Transition Transitions::to(DisplayObject& target, TransitionParams params) {
 
 template <class Predicate>
 void Transitions::forEach(Predicate matches, void (Transition::*action)()) {
-    for (std::size_t i = 0, count = states_.size(); i < count; ++i) {
+    // By index, and only over those that were there before: an action may start another transition, which grows the
+    // list and may move it.
+    for (std::size_t i = 0, count = states_.size(); i < count; ++i) {  // NOLINT(modernize-loop-convert)
         if (matches(*states_[i])) (Transition(*states_[i]).*action)();
     }
 }
@@ -162,7 +164,8 @@ void Transitions::cancelAll() {
 
 void Transitions::advance(double time) {
     std::erase_if(states_, [](const auto& state) { return !state->isLive(); });
-    for (std::size_t i = 0, count = states_.size(); i < count; ++i) {
+    // A step's end may start another transition: by index, so that one waits for the next advance.
+    for (std::size_t i = 0, count = states_.size(); i < count; ++i) {  // NOLINT(modernize-loop-convert)
         Transition::State& state = *states_[i];
         if (!state.isRunning()) continue;
         state.elapsed += time;

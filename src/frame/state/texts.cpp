@@ -8,12 +8,15 @@
 namespace drunvald {
 namespace {
 
-constexpr std::array<std::string_view, kLanguages.size()> kLinePrefixes = {"en:", "de:", "es:", "ru:"};
-constexpr size_t kPrefixLength = 3;
+/// The list's size for a setting that names no language.
+size_t languageIndex(std::string_view value) {
+    return static_cast<size_t>(std::ranges::find(kLanguages, value, &Language::value) - kLanguages.begin());
+}
 
-/// The list's size for a word that is not in it.
-size_t indexIn(const std::array<std::string_view, kLanguages.size()>& words, std::string_view word) {
-    return static_cast<size_t>(std::ranges::find(words, word) - words.begin());
+/// The list's size for a line that is no language's.
+size_t languageOfLine(std::string_view line) {
+    const auto starts = [line](const Language& language) { return line.starts_with(language.linePrefix); };
+    return static_cast<size_t>(std::ranges::find_if(kLanguages, starts) - kLanguages.begin());
 }
 
 std::string_view tail(std::string_view text, size_t start) {
@@ -29,7 +32,7 @@ Texts::Texts(System& system, const StorageBox& settings, AdventureBoxes& adventu
     }
     for (const auto& [key, entry] : entries_) {
         for (size_t language = 0; language < entry.size(); ++language) {
-            if (!entry[language]) log_.error("The text [{}] is missing in {}", key, kLanguages[language]);
+            if (!entry[language]) log_.error("The text [{}] is missing in {}", key, kLanguages[language].value);
         }
     }
 }
@@ -40,13 +43,14 @@ void Texts::readFile(const std::string& path, std::string_view content) {
         const std::string_view line = content.substr(0, content.find('\n'));
         content = tail(content, line.size() + 1);
         if (line.empty() || line.starts_with('#')) continue;
-        const size_t language = indexIn(kLinePrefixes, line.substr(0, kPrefixLength));
+        const size_t language = languageOfLine(line);
         if (line.starts_with('[') && line.ends_with(']')) {
             const auto [place, isNew] = entries_.try_emplace(std::string(line.substr(1, line.size() - 2)));
             if (!isNew) log_.error("{}: the text {} is defined twice", path, line);
             entry = &place->second;
         } else if (entry && language < kLanguages.size()) {
-            (*entry)[language] = replaceAll(std::string(tail(line, kPrefixLength + 1)), "\\n", "\n");
+            (*entry)[language] =
+                replaceAll(std::string(tail(line, kLanguages[language].linePrefix.size() + 1)), "\\n", "\n");
         } else {
             log_.error("{}: cannot read the line \"{}\"", path, line);
         }
@@ -58,7 +62,7 @@ std::optional<std::string> Texts::find(std::string_view key, const TextSubs& sub
     const auto found = entries_.find(key);
     if (found == entries_.end()) return std::nullopt;
     const Entry& entry = found->second;
-    const size_t language = indexIn(kLanguages, settings_["language"].stringOr(""));
+    const size_t language = languageIndex(settings_["language"].stringOr(""));
     const auto& text = language < entry.size() && entry[language] ? entry[language] : entry.front();
     if (!text) return std::nullopt;
     return stringSubs(*text, subs);

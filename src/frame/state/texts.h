@@ -6,8 +6,19 @@
 
 namespace drunvald {
 
-/// The values of the setting `language`. The first stands in for a text that another lacks.
-inline constexpr std::array<std::string_view, 4> kLanguages = {"english", "german", "spanish", "russian"};
+/// A language of the interface: the value of the setting `language`, the start of its lines in the translation
+/// files, and its own name, which labels its choice.
+struct Language {
+    std::string_view value;
+    std::string_view linePrefix;
+    std::string_view ownName;
+};
+
+/// Every language that the game speaks. The first stands in for a text that another lacks.
+inline constexpr std::array<Language, 4> kLanguages{{{"english", "en:", "English"},
+                                                     {"german", "de:", "Deutsch"},
+                                                     {"spanish", "es:", "Espa\u00f1ol"},
+                                                     {"russian", "ru:", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439"}}};
 
 /// What the caller puts in for "XXvalXX" (a text or a number) and "XXpathXX".
 struct TextSubs {

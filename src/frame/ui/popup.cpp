@@ -1,12 +1,13 @@
 #include "frame/ui/popup.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace drunvald {
 
 Popup* PopupStack::top() const {
-    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-        if (entry->window && entry->popup) return entry->popup;
+    for (const Entry& entry : std::views::reverse(entries_)) {
+        if (entry.window && entry.popup) return entry.popup;
     }
     return nullptr;
 }

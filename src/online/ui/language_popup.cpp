@@ -1,6 +1,7 @@
 #include "online/ui/language_popup.h"
 
 #include "engine/stage/image.h"
+#include "frame/state/texts.h"
 #include "frame/ui/loading_scene.h"
 #include "online/ui/info_popups.h"
 
@@ -8,6 +9,9 @@ namespace drunvald {
 namespace {
 
 constexpr double kTextShare = 0.045;
+constexpr std::size_t kColumns = 2;
+/// From the middle of one row of buttons to the next, in button heights.
+constexpr double kRowStep = 1.2;
 
 }  // namespace
 
@@ -23,21 +27,24 @@ LanguagePopup::LanguagePopup(Group& parent, Frame& frame)
 void LanguagePopup::addLanguageButtons(Size size) {
     const Size button{0.36 * size.width, 0.18 * size.width};
     const double textSize = kTextShare * size.width;
+    const std::size_t lastRow = (kLanguages.size() - 1) / kColumns;
     for (std::size_t index = 0; index < kLanguages.size(); ++index) {
         const Language& language = kLanguages[index];
-        const Vec2 place{(index % 2 == 0 ? -1 : 1) * 0.22 * size.width, (index < 2 ? -0.6 : 0.6) * button.height};
+        const std::size_t rowIndex = index / kColumns;
+        const double row = static_cast<double>(rowIndex) - static_cast<double>(lastRow) / 2;
+        const Vec2 place{(index % kColumns == 0 ? -1 : 1) * 0.22 * size.width, row * kRowStep * button.height};
         add<Button>(frame_, {.position = place,
                              .size = button,
                              .defaultFile = "images/buttons/play2.png",
                              .overFile = "images/buttons/play2-over.png",
-                             .label = std::string(language.label),
+                             .label = std::string(language.ownName),
                              .fontSize = textSize,
                              .onRelease = [this, value = language.value] { choose(value); }});
         // The mark lies over its button and takes its touches, so the stored language cannot be chosen again.
         marks_[index] = &add<Button>(frame_, {.position = place,
                                               .size = button,
                                               .defaultFile = "images/buttons/play2-selected.png",
-                                              .label = std::string(language.label),
+                                              .label = std::string(language.ownName),
                                               .fontSize = textSize});
     }
 }

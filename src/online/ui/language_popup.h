@@ -7,18 +7,10 @@
 
 namespace drunvald {
 
-/// The choice of the interface's language: four buttons, the stored one marked. A choice is stored at once; closing
-/// the popup after a change builds the current scene anew, so that all its texts speak the new language.
+/// The choice of the interface's language: a button for each, the stored one marked. A choice is stored at once;
+/// closing the popup after a change builds the current scene anew, so that all its texts speak the new language.
 class LanguagePopup final : public Popup {
 public:
-    struct Language {
-        std::string_view label;
-        std::string_view value;
-    };
-    static constexpr std::array<Language, 4> kLanguages{{{"English", "english"},
-                                                         {"Deutsch", "german"},
-                                                         {"Español", "spanish"},
-                                                         {"P\u0443\u0441\u0441\u043a\u0438\u0439", "russian"}}};
     static constexpr double kReloadDelay = 500;
 
     LanguagePopup(Group& parent, Frame& frame);

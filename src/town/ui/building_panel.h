@@ -134,8 +134,6 @@ private:
 
     void createSubselectionItems(const Item& recipe);
     void createMaterialsList(const Item& recipe);
-    std::vector<CraftMaterial> recipeMaterials(const Item& recipe) const;
-    std::vector<Item> producibleItems(const Item& recipe) const;
     void onSlot(const SlotPick& pick, std::string_view suffix);
     void openInputBag();
     void openFusionSelection(int slot);

@@ -146,11 +146,17 @@ bool evenOutFusionSlots(GameState& state, const TownBuilding& building, int slot
         empty = std::max(kItemsForFusion - total, 0);
     }
     if (empty > 0) {
-        const int taken = bagOf(state).removeItemCountFromBag(single, empty).count;
-        int filled = 0;
-        for (int k = 1; k <= kItemsForFusion && filled < taken; ++k) {
+        // Each unit keeps the UID of the stack it came from, by which the server knows it.
+        std::vector<Item> units;
+        for (Item piece : bagOf(state).removeItemCountFromBag(single, empty).pieces) {
+            const int count = std::max(1, piece.count.value_or(1));
+            piece.count.reset();
+            units.insert(units.end(), static_cast<size_t>(count), piece);
+        }
+        size_t filled = 0;
+        for (int k = 1; k <= kItemsForFusion && filled < units.size(); ++k) {
             if (itemIn(town, fusionKey(k))) continue;
-            town.addToBoxNoSaving(fusionKey(k), itemToString(single));
+            town.addToBoxNoSaving(fusionKey(k), itemToString(units[filled]));
             ++filled;
         }
     }

@@ -12,7 +12,6 @@
 namespace drunvald {
 namespace {
 
-constexpr int kLastCheckpoint = 22;
 constexpr double kSmallestCell = 80;
 constexpr int kPlayedFrames = 60;
 

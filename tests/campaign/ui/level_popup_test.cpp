@@ -193,24 +193,23 @@ TEST_F(LevelPopupTest, TheSoulCrystalWaitsForItsCooldown) {
 }
 
 TEST_F(LevelPopupTest, EveryTitleStaysOnTheOpenPartOfItsScroll) {
-    constexpr int kLastCheckpoint = 22;
-    for (const std::string_view language : kLanguages) {
-        state.databox.set("language", std::string(language));
+    for (const Language& language : kLanguages) {
+        state.databox.set("language", std::string(language.value));
         open();
         for (int checkpoint = 0; checkpoint <= kLastCheckpoint; ++checkpoint) {
             LevelPopup& levels = popup();
             levels.show(checkpoint, 0);
             tick();
-            ASSERT_TRUE(levels.title()) << language << " " << checkpoint;
+            ASSERT_TRUE(levels.title()) << language.value << " " << checkpoint;
             const Bounds scroll = levels.titleScroll()->boundsInParent();
             const Bounds title = levels.title()->boundsInParent();
-            EXPECT_GE(title.xMin, scroll.xMin) << language << " " << checkpoint;
-            EXPECT_LE(title.xMax, scroll.xMax) << language << " " << checkpoint;
+            EXPECT_GE(title.xMin, scroll.xMin) << language.value << " " << checkpoint;
+            EXPECT_LE(title.xMax, scroll.xMax) << language.value << " " << checkpoint;
             // The description scroll is tilted over the title scroll's right end.
             const Group& description = *levels.description();
             const Bounds covering = description.localBounds();
             const Vec2 corner = description.localTransform().apply(Vec2{covering.xMin, covering.yMin});
-            EXPECT_LT(title.xMax, corner.x) << language << " " << checkpoint;
+            EXPECT_LT(title.xMax, corner.x) << language.value << " " << checkpoint;
             levels.exitPopup();
         }
     }

@@ -22,7 +22,8 @@ protected:
         return monster;
     }
     void play() {
-        for (std::size_t index = 0; index < field.monsters.size(); ++index) {
+        // By index: a monster's action may spawn more, which grows the list.
+        for (std::size_t index = 0; index < field.monsters.size(); ++index) {  // NOLINT(modernize-loop-convert)
             if (auto* monster = dynamic_cast<Monster*>(field.monsters[index].get())) monster->performAction();
         }
         tick();
@@ -66,9 +67,10 @@ TEST_F(MonsterAttacksLookTest, AShamanMendsAnAssassinHidesAndATrollKnocksAStoneB
     multipliers.update({});
     field.launcher = &launcher;
     map.setScale(kZoom);
-    for (double x = kBlock / 2; x < 2000 / kZoom + kBlock; x += kBlock) {
-        for (double y = kBlock / 2; y < 1200 / kZoom + kBlock; y += kBlock) {
-            field.layers.tiles.add<Image>("images/tiles/42.png", square(kBlock), Vec2{x, y});
+    const auto centre = [](int index) { return (index + 0.5) * kBlock; };
+    for (int column = 0; centre(column) < 2000 / kZoom + kBlock; ++column) {
+        for (int row = 0; centre(row) < 1200 / kZoom + kBlock; ++row) {
+            field.layers.tiles.add<Image>("images/tiles/42.png", square(kBlock), Vec2{centre(column), centre(row)});
         }
     }
     Dummy& guardian = field.layers.units.add<Dummy>(Vec2{330, 170});

@@ -378,6 +378,7 @@ TEST_F(ProjectileTest, TheSameSeedGivesTheSameBattle) {
         }
         fly(2000);
         std::vector<double> hps;
+        hps.reserve(targets.size());
         for (Dummy* target : targets) hps.push_back(target->hp);
         return hps;
     };

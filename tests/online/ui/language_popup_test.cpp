@@ -48,7 +48,7 @@ TEST_F(LanguagePopupTest, AChoiceIsStoredAtOnceAndATurnBackReloadsNothing) {
 }
 
 TEST_F(LanguagePopupTest, ClosingAfterAChangeRebuildsTheSceneInTheNewLanguage) {
-    click("P\u0443\u0441\u0441\u043a\u0438\u0439");
+    click("\u0420\u0443\u0441\u0441\u043a\u0438\u0439");
     EXPECT_EQ(language(), "russian");
     click("Close");
     tick();

@@ -181,6 +181,18 @@ TEST_F(PanelRulesTest, EvenedFusionRowSpreadsTheStackAndLosesNothing) {
     EXPECT_EQ(after.inRow, kItemsForFusion) << "one item a slot";
     EXPECT_EQ(after.inBag, 2);
 
+    // Topped up from two stacks of their own UIDs, each unit names the stack it came from.
+    startWith(2, 1);
+    Item other = crystals(5);
+    other.uid = "other";
+    tab.set("bS2", itemToString(other));
+    EXPECT_TRUE(evenOutFusionSlots(state, alchemist, 1, &tab));
+    std::vector<std::optional<std::string>> uids;
+    for (int slot = 1; slot <= kItemsForFusion; ++slot) uids.push_back(stringToItem(town(rowKey(slot)).toText())->uid);
+    EXPECT_EQ(uids, (std::vector<std::optional<std::string>>{"crystals", "crystals", "crystals", "other", "other"}));
+    EXPECT_EQ(bagSlot(1, 2)->count, 3);
+    tab.set("bS2", Value());
+
     startWith(8, 0);  // the three beyond the row go back to the tab
     EXPECT_TRUE(evenOutFusionSlots(state, alchemist, 1, &tab));
     after = count();

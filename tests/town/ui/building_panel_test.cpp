@@ -18,6 +18,7 @@
 #include "tests/hud/overlay_fixture.h"
 #include "tests/support/quiet_request_screen.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/silent_item_server.h"
 #include "town/rules/town_box.h"
 
 namespace drunvald {
@@ -29,16 +30,6 @@ constexpr ElementId kTradingPost = 1504;
 constexpr ElementId kAlchemist = 1505;
 constexpr ElementId kMageGuild = 1506;
 constexpr ElementId kDisenchanter = 1508;
-
-struct SilentItemServer final : ItemServer {
-    void send(std::string_view, std::string, std::function<void(std::string_view)>) override {}
-    void resendLevelResult() override {}
-    void reloadPlacement() override {}
-    void goToMainMenu() override {}
-    void alert(std::string_view) override {}
-    long long runningMilliseconds() const override { return 5; }
-    bool isUnderWay(std::string_view) const override { return false; }
-};
 
 std::string nextUid() {
     static int serial = 0;
