@@ -37,8 +37,9 @@ constexpr double kHealedEnough = 0.9;
 constexpr double kSpotWorth = 100;
 /// How many far-apart points of the ways a hurt guardian looks at for one that a tap reaches.
 constexpr int kMostLooksForQuiet = 12;
-/// A hurt guardian heals where it went until a monster comes this many cells near.
-constexpr double kRetreatClear = 3;
+/// A hurt guardian heals where it went until a monster comes this many cells near: fire golems throw their fireballs
+/// four cells far.
+constexpr double kRetreatClear = 5;
 }  // namespace
 
 LevelPlan campaignPlan() {
@@ -48,7 +49,8 @@ LevelPlan campaignPlan() {
             .groundInTheSecondHalf = true,
             .fallBackBelow = 0.8,
             .spotsSeeingMostOfTheWays = true,
-            .strongestOpenKind = true};
+            .strongestOpenKind = true,
+            .buildWhileSaving = true};
 }
 
 BattleScene& LevelPlayer::scene() const {
@@ -338,9 +340,7 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
     const ElementId kind = kindToBuild(towers.size());
     const std::vector<GridPos> spots = plan_.spotsSeeingMostOfTheWays ? spotsAround(ground, kind) : spotsAround(ground);
     const bool mayBuild = !spots.empty() && towers.size() < plan_.mostTowers;
-    // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
-    // on instead.
-    if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
+    const auto build = [&] {
         switch (order(spots.front(), kind)) {
             case Order::Paid:
                 towers.push_back(spots.front());
@@ -350,12 +350,19 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
             case Order::Refused:
             case Order::TooDear: break;
         }
+    };
+    // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
+    // on instead.
+    if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
+        build();
     } else if (rising != towers.end()) {
         switch (upgrade(*rising)) {
             case Order::Paid: ++result.upgraded; break;
             case Order::Refused:
             case Order::OutOfReach: topped_[{rising->i, rising->j}] = true; break;
-            case Order::TooDear: break;
+            case Order::TooDear:
+                if (mayBuild && plan_.buildWhileSaving) build();
+                break;
         }
     }
 }

@@ -27,11 +27,13 @@ struct LevelPlan {
     /// Builds only the one kind of `builds` whose highest rank that the padlocks leave open does the most harm along
     /// the way for its price, instead of the kinds in turn.
     bool strongestOpenKind = false;
+    /// Builds another tower while the next rank is too dear, instead of saving for it.
+    bool buildWhileSaving = false;
 };
 
 /// How a player plays the campaign's levels: snipers or archers, whichever it can take to the stronger rank, on the
-/// spots that see the most of the ways, four before any goes up a rank; the guardian stands where the ways meet, and
-/// heals away from the monsters when its life runs low.
+/// spots that see the most of the ways, four before any goes up a rank and more whenever the money does not reach the
+/// next rank; the guardian stands where the ways meet, and heals away from the monsters when its life runs low.
 LevelPlan campaignPlan();
 
 /// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
