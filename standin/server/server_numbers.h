@@ -87,7 +87,7 @@ struct ServerNumbers {
     int crystalsPerDisenchant = 2;
     int barsPerDisenchant = 1;
     // A won level. A guardian needs 50 x (level + 1) experience for the next level.
-    int firstWinExperience = 200;
+    int firstWinExperience = 300;
     int repeatWinExperience = 40;
     int firstWinDiamonds = 10;
     int repeatWinDiamonds = 1;

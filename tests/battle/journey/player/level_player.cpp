@@ -37,6 +37,9 @@ constexpr double kHealedEnough = 0.9;
 constexpr double kSpotWorth = 100;
 /// How many far-apart points of the ways a hurt guardian looks at for one that a tap reaches.
 constexpr int kMostLooksForQuiet = 12;
+/// Game time that a player saves for a tower's next rank before it builds another tower instead: where the monsters
+/// leave little money, towers of the first rank shoot sooner than a rank that is long in coming.
+constexpr double kLongestSaving = 20000;
 /// A hurt guardian heals where it went until a monster comes this many cells near: fire golems throw their fireballs
 /// four cells far.
 constexpr double kRetreatClear = 5;
@@ -294,6 +297,7 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
     beyondReach_.clear();
     fallingBack_ = false;
     retreat_.reset();
+    savingSince_.reset();
     std::size_t wayCount = ways().size();
     Vec2 ground = killingGround();
     std::vector<GridPos> towers;
@@ -357,11 +361,18 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
         build();
     } else if (rising != towers.end()) {
         switch (upgrade(*rising)) {
-            case Order::Paid: ++result.upgraded; break;
+            case Order::Paid:
+                ++result.upgraded;
+                savingSince_.reset();
+                break;
             case Order::Refused:
             case Order::OutOfReach: topped_[{rising->i, rising->j}] = true; break;
             case Order::TooDear:
-                if (mayBuild && plan_.buildWhileSaving) build();
+                if (!savingSince_) savingSince_ = result.milliseconds;
+                if (mayBuild && plan_.buildWhileSaving && result.milliseconds - *savingSince_ > kLongestSaving) {
+                    build();
+                    savingSince_.reset();
+                }
                 break;
         }
     }

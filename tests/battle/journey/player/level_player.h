@@ -27,13 +27,14 @@ struct LevelPlan {
     /// Builds only the one kind of `builds` whose highest rank that the padlocks leave open does the most harm along
     /// the way for its price, instead of the kinds in turn.
     bool strongestOpenKind = false;
-    /// Builds another tower while the next rank is too dear, instead of saving for it.
+    /// Builds another tower when it has saved for the next rank for long and still cannot pay it, instead of saving on.
     bool buildWhileSaving = false;
 };
 
 /// How a player plays the campaign's levels: snipers or archers, whichever it can take to the stronger rank, on the
-/// spots that see the most of the ways, four before any goes up a rank and more whenever the money does not reach the
-/// next rank; the guardian stands where the ways meet, and heals away from the monsters when its life runs low.
+/// spots that see the most of the ways, four before any goes up a rank and another whenever the money has long fallen
+/// short of the next rank; the guardian stands where the ways meet, and heals away from the monsters when its life runs
+/// low.
 LevelPlan campaignPlan();
 
 /// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
@@ -133,6 +134,8 @@ private:
     /// Whether the guardian is away to heal, and where, on the map.
     bool fallingBack_ = false;
     std::optional<Vec2> retreat_;
+    /// Since when, in the game time of the play, the next rank has been too dear.
+    std::optional<double> savingSince_;
 };
 
 }  // namespace drunvald
