@@ -410,7 +410,7 @@ std::optional<Vec2> LevelPlayer::retreat() {
                                 return (monster->position() - *retreat_).length() < clear;
                             });
     if (!retreat_ || threatened) retreat_ = quietestPointInReach();
-    return retreat_ ? inView(*retreat_) : std::nullopt;
+    return retreat_;
 }
 
 void LevelPlayer::hideTheChat() {
@@ -429,10 +429,12 @@ void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
         fallingBack_ = false;
         retreat_.reset();
     }
-    const std::optional<Vec2> goal = fallingBack_ ? retreat() : inView(ground);
+    const std::optional<Vec2> goal = fallingBack_ ? retreat() : std::optional(ground);
     if (!goal) return;
-    const double away = (onScreen(guardian->position()) - *goal).length();
-    if (scene().tutorialOngoing() || away > scene().blockSize()) rightClick(*goal);
+    const double away = (onScreen(guardian->position()) - onScreen(*goal)).length();
+    if (scene().tutorialOngoing() || away > scene().blockSize()) {
+        if (const std::optional<Vec2> at = inView(*goal)) rightClick(*at);
+    }
 }
 
 std::string LevelPlayer::describe(const Play& result) const {

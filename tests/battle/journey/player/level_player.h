@@ -118,7 +118,8 @@ private:
     /// The point of the ways farthest from every monster that a tap can reach (the ends of the ways often lie under
     /// the controls): there a hurt guardian heals out of the fight.
     std::optional<Vec2> quietestPointInReach();
-    /// Where a hurt guardian heals: the point that it chose when it fell back, until a monster comes near it.
+    /// Where on the map a hurt guardian heals: the point that it chose when it fell back, until a monster comes near
+    /// it.
     std::optional<Vec2> retreat();
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
     /// whenever a fight has drawn it away. With a plan that falls back, a hurt guardian heals away from the fight.
