@@ -61,8 +61,8 @@ TEST_F(LevelServerTest, TheStartSendsWavesOfTheLevelsMonstersAndCountsATry) {
 TEST_F(LevelServerTest, TheStartMoneyGrowsWithTheCheckpoint) {
     for (const auto& [checkpoint, id] : {std::pair{1, "spidercaves2"}, {2, "magmachambers1"}, {4, "darktunnel1"}}) {
         const Value start = table(level(fmt::format("START {};{};0;1", id, checkpoint)));
-        const int expected = campaign.levelAt(checkpoint, id).money +
-                             kServerNumbers.startingMoneyPerCheckpoint * (checkpoint - 1);
+        const int expected =
+            campaign.levelAt(checkpoint, id).money + kServerNumbers.startingMoneyPerCheckpoint * (checkpoint - 1);
         EXPECT_EQ(start["mny"], Value(expected)) << id;
         const auto battle = applyStartData(campaign.levelAt(checkpoint, id), start);
         ASSERT_TRUE(battle) << id;
