@@ -53,6 +53,7 @@ LevelPlan campaignPlan() {
             .fallBackBelow = 0.8,
             .spotsSeeingMostOfTheWays = true,
             .strongestOpenKind = true,
+            .castWithin = 4,
             .buildWhileSaving = true};
 }
 
@@ -274,6 +275,12 @@ int LevelPlayer::castReadyAbilities() {
     Guardian* guardian = scene().guardian();
     GuardianWheel* wheel = scene().guardianWheel();
     if (!guardian || !guardian->isAlive || !wheel || monsters().empty()) return 0;
+    const double within = plan_.castWithin * scene().blockSize();
+    if (within > 0 && std::ranges::none_of(monsters(), [&](const Monster* monster) {
+            return (monster->position() - guardian->position()).length() < within;
+        })) {
+        return 0;
+    }
     int casts = 0;
     for (int slot = 1; slot <= AbilityWheel::kSlotCount; ++slot) {
         const Ability* ability = wheel->wheel()->abilityInSlot(slot);

@@ -27,6 +27,9 @@ struct LevelPlan {
     /// Builds only the one kind of `builds` whose highest rank that the padlocks leave open does the most harm along
     /// the way for its price, instead of the kinds in turn.
     bool strongestOpenKind = false;
+    /// Casts only while a monster stands within this many cells of the guardian, so that no ability goes off at
+    /// nothing; at 0 whenever a monster stands anywhere.
+    double castWithin = 0;
     /// Builds another tower when it has saved for the next rank for long and still cannot pay it, instead of saving on.
     bool buildWhileSaving = false;
 };
@@ -107,7 +110,8 @@ private:
     /// The ranks of the kind that the padlocks leave open, from the kind itself along the first open upgrade of each
     /// rank, as the player takes its towers up.
     std::vector<ElementId> openRanks(ElementId kind) const;
-    /// Presses the key of every ability that is ready; a targeted one is released on the monster nearest the guardian.
+    /// Presses the key of every ability that is ready, while monsters are as near as the plan wants; a targeted one is
+    /// released on the monster nearest the guardian.
     int castReadyAbilities();
     void buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result);
     bool isUnderConstruction(GridPos cell) const;
