@@ -87,7 +87,7 @@ struct ServerNumbers {
     int crystalsPerDisenchant = 2;
     int barsPerDisenchant = 1;
     // A won level. A guardian needs 50 x (level + 1) experience for the next level.
-    int firstWinExperience = 120;
+    int firstWinExperience = 300;
     int repeatWinExperience = 40;
     int firstWinDiamonds = 10;
     int repeatWinDiamonds = 1;
@@ -141,6 +141,9 @@ struct ServerNumbers {
     int plainLevelSubWaves = 3;
     /// Items that the monsters of one start carry.
     int dropsPerLevel = 2;
+    /// The money that a level starts with grows by this much with each checkpoint past the first, over its table's:
+    /// later towers cost more, and the waves grow faster than what their monsters leave.
+    int startingMoneyPerCheckpoint = 25;
 
     // What the monsters drop. Gear makes up most of it, so that the first levels hand out plain armour and weapons;
     // runes, potions, materials and recipes come now and then, and orbs seldom.

@@ -65,7 +65,8 @@ protected:
         CampaignPlayer player(game, {.accountName = accountName(GetParam()),
                                      .path = GetParam(),
                                      .checkpoints = checkpoints,
-                                     .mostLevels = mostLevels});
+                                     .mostLevels = mostLevels,
+                                     .log = &std::cout});
         std::vector<LevelOutcome> outcomes;
         try {
             player.startNewAccount();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "campaign/ui/level_popup.h"
@@ -191,6 +192,11 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level) {
         outcome.won = result.won;
         outcome.gameSeconds += result.milliseconds / 1000;
         outcome.lastTry = player.describe(result);
+        if (params_.log) {
+            *params_.log << fmt::format("{} try {} at guardian level {}: {} {}\n", level.id, outcome.tries,
+                                        outcome.guardianLevel, result.won ? "won" : "lost", outcome.lastTry)
+                         << std::flush;
+        }
         if (!result.ended) break;  // a battle that never ends would not end on another try either
         backToTheMap();
     }
@@ -237,6 +243,16 @@ void CampaignPlayer::wearBetterGear() {
             game_.click(Vec2{bounds.xMin / 2, game_.engine.window.contentSize().height / 2});
             game_.play(1500);
         }
+    }
+    if (params_.log) {
+        std::string worn;
+        for (int slot = 1; slot <= GuardianMenu::kSlotCount; ++slot) {
+            if (const std::optional<Item> item = menu.slot(slot).item) {
+                worn += fmt::format(" {}:type {} rarity {} alloy {} value {:.0f}", slot, item->typeID, item->rarityID,
+                                    item->alloyID, getItemBaseValue(*item));
+            }
+        }
+        *params_.log << "  wears" << (worn.empty() ? " nothing" : worn) << "\n";
     }
     spendTalentPoints();
     // Whatever still lies over the screen goes with the deselect key, then the back button leads to the map.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
         int mostTries = 8;
         /// It stops after this many levels, won or lost.
         std::size_t mostLevels = std::numeric_limits<std::size_t>::max();
+        /// Where it tells how each try went and what the guardian wears, as it plays; nowhere when empty.
+        std::ostream* log = nullptr;
     };
 
     CampaignPlayer(OnlineGame& game, Params params);

@@ -67,7 +67,7 @@ TEST_F(ServerTest, AWinWhoseGameDiedBeforeTheConfirmationCountsOnce) {
     EXPECT_EQ(run.screen.alerts, std::vector<std::string>{});
     EXPECT_TRUE(run.state.databox["msg_lvlSuccess"].isNull());
     EXPECT_EQ(wins(), 1);
-    EXPECT_EQ(run.state.advbox.slot(1)["guardianLevel"].intOr(0), 2);
+    EXPECT_EQ(run.state.advbox.slot(1)["guardianLevel"].intOr(0), 3);
     EXPECT_EQ(run.state.localStorage.bagTab(1)["diamonds"].intOr(0), kServerNumbers.startingDiamonds + 10);
     EXPECT_EQ(run.state.lookupTable["updateID"].intOr(0), 1);
     EXPECT_EQ(db.queryOne("SELECT update_id FROM accounts WHERE name = 'ann'")->integer(0), 1);

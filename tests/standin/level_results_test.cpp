@@ -27,8 +27,9 @@ struct LevelResultTest : ServerTest {
 
 TEST_F(LevelResultTest, AWinRaisesTheGuardianAndARepeatAfterALostAnswerCountsOnce) {
     const std::int64_t before = version();
-    // 120 experience lift a new guardian past the 100 of level 1; 150 diamonds to start with and 10 for a first win.
-    const std::string first = "SUCCESS;DIA160;XG120;EXP20;LVL2;bagSpace80;advSlots1;";
+    // 300 experience lift a new guardian past the 100 of level 1 and the 150 of level 2; 150 diamonds to start with and
+    // 10 for a first win.
+    const std::string first = "SUCCESS;DIA160;XG300;EXP50;LVL3;bagSpace80;advSlots1;";
     EXPECT_EQ(success("|" + std::to_string(before) + "|35|spidercaves1| E"), first);
     EXPECT_EQ(success("|" + std::to_string(before) + "|35|spidercaves1| E"), first) << "the answer was lost";
     EXPECT_EQ(version(), before + 1);
@@ -37,7 +38,7 @@ TEST_F(LevelResultTest, AWinRaisesTheGuardianAndARepeatAfterALostAnswerCountsOnc
 
     // The same level won again, now with the version that the confirmation gave: it counts, for less.
     EXPECT_EQ(success("|" + std::to_string(before + 1) + "|35|spidercaves1| E"),
-              "SUCCESS;DIA161;XG40;EXP60;LVL2;bagSpace80;advSlots1;");
+              "SUCCESS;DIA161;XG40;EXP90;LVL3;bagSpace80;advSlots1;");
     EXPECT_EQ(completion()["spidercaves1d0"].numberOr(0), 2);
     EXPECT_EQ(version(), before + 2);
 }
@@ -46,7 +47,7 @@ TEST_F(LevelResultTest, AnEndlessRunIsRankedAmongThePlayersBestRuns) {
     const std::string bob = account("bob");
     adventure(bob, "SELECT 1");
     ASSERT_TRUE(adventure(bob, "GPATH Magician;Ulf;male").starts_with("OK"));
-    const std::string bobEntry = fmt::format(R"({{"ID":{},"LVL":2,"PT":940,"PTH":"Magician","gNM":"Ulf","uNM":"bob"}})",
+    const std::string bobEntry = fmt::format(R"({{"ID":{},"LVL":3,"PT":940,"PTH":"Magician","gNM":"Ulf","uNM":"bob"}})",
                                              db.queryOne("SELECT id FROM accounts WHERE name = 'bob'")->integer(0));
     const std::string first =
         text("/game/level/", "B " + bob + R"( SUCCESS |0|0|endless1||{"WV":9,"sWV":0,"tMS":40} E)");
@@ -54,7 +55,7 @@ TEST_F(LevelResultTest, AnEndlessRunIsRankedAmongThePlayersBestRuns) {
 
     const std::string reply = success(R"(|0|0|endless1||{"WV":4,"sWV":2,"tMS":250.5} E)");
     EXPECT_EQ(reply.substr(reply.find("RNK")),
-              fmt::format(R"(RNK2;PTS650;OPT650;BRD[{},{{"ID":{},"LVL":2,"PT":650,"PTH":"Fighter","gNM":"Sigrun",)"
+              fmt::format(R"(RNK2;PTS650;OPT650;BRD[{},{{"ID":{},"LVL":3,"PT":650,"PTH":"Fighter","gNM":"Sigrun",)"
                           R"("uNM":"Sigrun"}}];IDX[1];)",
                           bobEntry, ownerId));
     // A weaker run keeps the best one.

@@ -56,6 +56,20 @@ TEST_F(LevelServerTest, TheStartSendsWavesOfTheLevelsMonstersAndCountsATry) {
     EXPECT_EQ(completion()["spidercaves"]["0"]["2"]["T"], Value(2));
 }
 
+// A level starts with its table's money on the first checkpoint and with more on each later one, and the battle takes
+// the sum.
+TEST_F(LevelServerTest, TheStartMoneyGrowsWithTheCheckpoint) {
+    for (const auto& [checkpoint, id] : {std::pair{1, "spidercaves2"}, {2, "magmachambers1"}, {4, "darktunnel1"}}) {
+        const Value start = table(level(fmt::format("START {};{};0;1", id, checkpoint)));
+        const int expected =
+            campaign.levelAt(checkpoint, id).money + kServerNumbers.startingMoneyPerCheckpoint * (checkpoint - 1);
+        EXPECT_EQ(start["mny"], Value(expected)) << id;
+        const auto battle = applyStartData(campaign.levelAt(checkpoint, id), start);
+        ASSERT_TRUE(battle) << id;
+        EXPECT_EQ(battle->money, expected) << id;
+    }
+}
+
 // The first level ends with a boss that its recipe names and its types do not.
 TEST_F(LevelServerTest, EveryEntryNamesAMonsterOfTheConversionBossesIncluded) {
     const Value start = table(level("START spidercaves1;1;0;1"));

@@ -32,15 +32,29 @@ constexpr double kButtonsShare = 0.12;
 constexpr double kSidebarSlide = 1000;
 /// A guardian that fell back goes to the front again with this share of its life.
 constexpr double kHealedEnough = 0.9;
+/// What a build spot is worth in money: on the first levels the spots run out long before the money, so that a kind
+/// that rises higher on one spot is worth more than its price alone says.
+constexpr double kSpotWorth = 100;
+/// How many far-apart points of the ways a hurt guardian looks at for one that a tap reaches.
+constexpr int kMostLooksForQuiet = 12;
+/// Game time that a player saves for a tower's next rank before it builds another tower instead: where the monsters
+/// leave little money, towers of the first rank shoot sooner than a rank that is long in coming.
+constexpr double kLongestSaving = 20000;
+/// A hurt guardian heals where it went until a monster comes this many cells near: fire golems throw their fireballs
+/// four cells far.
+constexpr double kRetreatClear = 5;
 }  // namespace
 
 LevelPlan campaignPlan() {
-    return {.builds = {LevelPlayer::kSniper},
+    return {.builds = {LevelPlayer::kSniper, LevelPlayer::kArcher},
             .firstTowers = 4,
             .mostTowers = 14,
             .groundInTheSecondHalf = true,
             .fallBackBelow = 0.8,
-            .spotsSeeingMostOfTheWays = true};
+            .spotsSeeingMostOfTheWays = true,
+            .strongestOpenKind = true,
+            .castWithin = 4,
+            .buildWhileSaving = true};
 }
 
 BattleScene& LevelPlayer::scene() const {
@@ -126,9 +140,39 @@ double LevelPlayer::reach(ElementId kind) const {
     return (findItemByID(kind)->tower->range + 0.5) * scene().blockSize();
 }
 
+std::vector<ElementId> LevelPlayer::openRanks(ElementId kind) const {
+    const Progression& progression = board().progression;
+    const auto isOpen = [&](ElementId id) { return progression.unlocked(id) && !progression.specialLock(id); };
+    std::vector<ElementId> ranks{kind};
+    for (const ElementRow* row = findItemByID(kind); row;) {
+        const auto next = std::ranges::find_if(row->upgrades, isOpen);
+        if (next == row->upgrades.end()) break;
+        ranks.push_back(*next);
+        row = findItemByID(*next);
+    }
+    return ranks;
+}
+
+ElementId LevelPlayer::kindToBuild(std::size_t built) const {
+    if (!plan_.strongestOpenKind) return plan_.builds[built % plan_.builds.size()];
+    // What the kind's highest open rank does to a monster that walks past, its damage each second for as long as the
+    // monster is in reach, for the price of all its ranks and of the spot that it takes.
+    const auto harmForThePrice = [&](ElementId kind) {
+        const std::vector<ElementId> ranks = openRanks(kind);
+        double price = kSpotWorth;
+        for (const ElementId rank : ranks) {
+            const CostRow* cost = findCostByID(findItemByID(rank)->costID);
+            price += cost ? cost->metalScraps.value_or(0) : 0;
+        }
+        const TowerColumns& top = *findItemByID(ranks.back())->tower;
+        return top.damage / top.speed * (top.range + 0.5) / price;
+    };
+    return *std::ranges::max_element(plan_.builds, std::less{}, harmForThePrice);
+}
+
 Vec2 LevelPlayer::killingGround() const {
     const std::vector<const BoardElement*> spots = buildSpots();
-    const double towerReach = reach(plan_.builds.front());
+    const double towerReach = reach(kindToBuild(0));
     const std::vector<const PixelPath*> all = ways();
     const double sameStep = scene().blockSize() / 2;
     // Where several ways meet, every monster passes: a point counts once for each way that takes it.
@@ -231,6 +275,12 @@ int LevelPlayer::castReadyAbilities() {
     Guardian* guardian = scene().guardian();
     GuardianWheel* wheel = scene().guardianWheel();
     if (!guardian || !guardian->isAlive || !wheel || monsters().empty()) return 0;
+    const double within = plan_.castWithin * scene().blockSize();
+    if (within > 0 && std::ranges::none_of(monsters(), [&](const Monster* monster) {
+            return (monster->position() - guardian->position()).length() < within;
+        })) {
+        return 0;
+    }
     int casts = 0;
     for (int slot = 1; slot <= AbilityWheel::kSlotCount; ++slot) {
         const Ability* ability = wheel->wheel()->abilityInSlot(slot);
@@ -253,11 +303,18 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
     topped_.clear();
     beyondReach_.clear();
     fallingBack_ = false;
+    retreat_.reset();
+    savingSince_.reset();
     std::size_t wayCount = ways().size();
     Vec2 ground = killingGround();
     std::vector<GridPos> towers;
+    int lives = scene().scores().remainingLives;
     for (; result.milliseconds < kLongestLevel; result.milliseconds += kStep) {
         closeLessons();
+        if (const int now = scene().scores().remainingLives; now < lives) {
+            result.livesLost[scene().currentWave().index] += lives - now;
+            lives = now;
+        }
         if (scene().flow()->levelEnd.hasEnded()) {
             result.ended = true;
             result.won =
@@ -291,12 +348,10 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
 
 void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result) {
     const auto rising = std::ranges::find_if(towers, [&](GridPos cell) { return !topped_[{cell.i, cell.j}]; });
-    const ElementId kind = plan_.builds[towers.size() % plan_.builds.size()];
+    const ElementId kind = kindToBuild(towers.size());
     const std::vector<GridPos> spots = plan_.spotsSeeingMostOfTheWays ? spotsAround(ground, kind) : spotsAround(ground);
     const bool mayBuild = !spots.empty() && towers.size() < plan_.mostTowers;
-    // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
-    // on instead.
-    if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
+    const auto build = [&] {
         switch (order(spots.front(), kind)) {
             case Order::Paid:
                 towers.push_back(spots.front());
@@ -306,34 +361,63 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
             case Order::Refused:
             case Order::TooDear: break;
         }
+    };
+    // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
+    // on instead.
+    if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
+        build();
     } else if (rising != towers.end()) {
         switch (upgrade(*rising)) {
-            case Order::Paid: ++result.upgraded; break;
+            case Order::Paid:
+                ++result.upgraded;
+                savingSince_.reset();
+                break;
             case Order::Refused:
             case Order::OutOfReach: topped_[{rising->i, rising->j}] = true; break;
-            case Order::TooDear: break;
+            case Order::TooDear:
+                if (!savingSince_) savingSince_ = result.milliseconds;
+                if (mayBuild && plan_.buildWhileSaving && result.milliseconds - *savingSince_ > kLongestSaving) {
+                    build();
+                    savingSince_.reset();
+                }
+                break;
         }
     }
 }
 
-Vec2 LevelPlayer::quietestPoint() const {
+std::optional<Vec2> LevelPlayer::quietestPointInReach() {
     const std::vector<Monster*> near = monsters();
     const auto distanceToMonsters = [&](Vec2 point) {
         double least = std::numeric_limits<double>::max();
         for (const Monster* monster : near) least = std::min(least, (monster->position() - point).length());
         return least;
     };
-    Vec2 best = scene().guardian()->position();
-    double farthest = distanceToMonsters(best);
+    std::vector<std::pair<double, Vec2>> quiet;
     for (const PixelPath* way : ways()) {
-        for (const Vec2 point : *way) {
-            if (const double away = distanceToMonsters(point); away > farthest) {
-                farthest = away;
-                best = point;
-            }
-        }
+        for (const Vec2 point : *way) quiet.emplace_back(distanceToMonsters(point), point);
     }
-    return best;
+    std::ranges::sort(quiet, std::greater{}, &std::pair<double, Vec2>::first);
+    // The quietest points lie side by side: a few looks, each a cell away from the last, find one in reach.
+    std::optional<Vec2> tried;
+    int looks = 0;
+    for (const auto& [distance, point] : quiet) {
+        if (looks == kMostLooksForQuiet) break;
+        if (tried && (point - *tried).length() < scene().blockSize()) continue;
+        tried = point;
+        ++looks;
+        if (inView(point)) return point;
+    }
+    return std::nullopt;
+}
+
+std::optional<Vec2> LevelPlayer::retreat() {
+    // Walking to and fro between two quiet ends of the ways would lead it through the monsters each time.
+    const double clear = kRetreatClear * scene().blockSize();
+    const bool threatened = retreat_ && std::ranges::any_of(monsters(), [&](const Monster* monster) {
+                                return (monster->position() - *retreat_).length() < clear;
+                            });
+    if (!retreat_ || threatened) retreat_ = quietestPointInReach();
+    return retreat_;
 }
 
 void LevelPlayer::hideTheChat() {
@@ -348,20 +432,35 @@ void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     if (!guardian || !guardian->isAlive || towers < 2) return;
     const double life = guardian->maxHp > 0 ? guardian->hp / guardian->maxHp : 1;
     if (plan_.fallBackBelow > 0 && life < plan_.fallBackBelow) fallingBack_ = true;
-    if (fallingBack_ && life >= kHealedEnough) fallingBack_ = false;
-    const Vec2 goal = fallingBack_ ? quietestPoint() : ground;
-    const double away = (onScreen(guardian->position()) - onScreen(goal)).length();
+    if (fallingBack_ && life >= kHealedEnough) {
+        fallingBack_ = false;
+        retreat_.reset();
+    }
+    const std::optional<Vec2> goal = fallingBack_ ? retreat() : std::optional(ground);
+    if (!goal) return;
+    const double away = (onScreen(guardian->position()) - onScreen(*goal)).length();
     if (scene().tutorialOngoing() || away > scene().blockSize()) {
-        if (const std::optional<Vec2> at = inView(goal)) rightClick(*at);
+        if (const std::optional<Vec2> at = inView(*goal)) rightClick(*at);
     }
 }
 
 std::string LevelPlayer::describe(const Play& result) const {
+    // The towers that stand at the end, by kind, and the waves that cost lives tell where the defence failed.
+    std::map<ElementId, int> standing;
+    for (const Ref<BoardElement>& element : board().blocks()) {
+        if (element && isTowerId(element->id)) ++standing[element->id];
+    }
+    std::string towers;
+    for (const auto& [id, count] : standing) towers += fmt::format(" {}x{}", count, id);
+    std::string lost;
+    for (const auto& [wave, count] : result.livesLost) lost += fmt::format(" {}:{}", wave, count);
     return fmt::format(
-        "built {}, upgraded {}, casts {}, wave {}, monsters {}, lives {}, guardian alive {}, paused {} ({} holds), "
-        "tutorial {}, texts {}",
+        "built {}, upgraded {}, casts {}, wave {}, monsters {}, lives {}, lives lost by wave{}, money {:.0f}, "
+        "towers{}, "
+        "guardian alive {}, paused {} ({} holds), tutorial {}, texts {}",
         result.built, result.upgraded, result.casts, scene().currentWave().index, monsters().size(),
-        scene().scores().remainingLives, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(),
+        scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
+        towers.empty() ? " none" : towers, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(),
         scene().tutorialOngoing(), testing::PrintToString(driver_.shownTexts()));
 }
 

@@ -24,11 +24,20 @@ struct LevelPlan {
     double fallBackBelow = 0;
     /// Builds first on the spots that see the most of the ways, not on those nearest the killing ground.
     bool spotsSeeingMostOfTheWays = false;
+    /// Builds only the one kind of `builds` whose highest rank that the padlocks leave open does the most harm along
+    /// the way for its price, instead of the kinds in turn.
+    bool strongestOpenKind = false;
+    /// Casts only while a monster stands within this many cells of the guardian, so that no ability goes off at
+    /// nothing; at 0 whenever a monster stands anywhere.
+    double castWithin = 0;
+    /// Builds another tower when it has saved for the next rank for long and still cannot pay it, instead of saving on.
+    bool buildWhileSaving = false;
 };
 
-/// How a player plays the campaign's levels: snipers on the spots that see the most of the ways, four before any goes
-/// up a rank, since a sniper reaches twice the steps of an archer and its second rank buys the most damage for its
-/// price; the guardian stands where the ways meet, and heals away from the monsters when its life runs low.
+/// How a player plays the campaign's levels: snipers or archers, whichever it can take to the stronger rank, on the
+/// spots that see the most of the ways, four before any goes up a rank and another whenever the money has long fallen
+/// short of the next rank; the guardian stands where the ways meet, and heals away from the monsters when its life runs
+/// low.
 LevelPlan campaignPlan();
 
 /// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
@@ -50,6 +59,8 @@ public:
         bool ended = false;
         /// Game time from the first look to the end.
         double milliseconds = 0;
+        /// The lives lost in each main wave, by its number.
+        std::map<int, int> livesLost;
     };
 
     /// What came of an order on the ring: refused where the ring offers no such choice, out of reach where the element
@@ -94,7 +105,13 @@ private:
     std::vector<const BoardElement*> buildSpots() const;
     /// How far a tower of the kind reaches, from the middle of its cell.
     double reach(ElementId kind) const;
-    /// Presses the key of every ability that is ready; a targeted one is released on the monster nearest the guardian.
+    /// The kind of the next tower: the plan's kinds in turn, or its strongest open one.
+    ElementId kindToBuild(std::size_t built) const;
+    /// The ranks of the kind that the padlocks leave open, from the kind itself along the first open upgrade of each
+    /// rank, as the player takes its towers up.
+    std::vector<ElementId> openRanks(ElementId kind) const;
+    /// Presses the key of every ability that is ready, while monsters are as near as the plan wants; a targeted one is
+    /// released on the monster nearest the guardian.
     int castReadyAbilities();
     void buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result);
     bool isUnderConstruction(GridPos cell) const;
@@ -102,8 +119,12 @@ private:
     Order upgrade(GridPos tower);
     /// The chat lies over a corner of the map, and a tap there would reach it, not the map: its key hides it.
     void hideTheChat();
-    /// The point of the ways that lies farthest from every monster: there a hurt guardian heals out of the fight.
-    Vec2 quietestPoint() const;
+    /// The point of the ways farthest from every monster that a tap can reach (the ends of the ways often lie under
+    /// the controls): there a hurt guardian heals out of the fight.
+    std::optional<Vec2> quietestPointInReach();
+    /// Where on the map a hurt guardian heals: the point that it chose when it fell back, until a monster comes near
+    /// it.
+    std::optional<Vec2> retreat();
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
     /// whenever a fight has drawn it away. With a plan that falls back, a hurt guardian heals away from the fight.
     void holdTheGround(Vec2 ground, std::size_t towers);
@@ -115,8 +136,11 @@ private:
     std::map<std::pair<int, int>, bool> topped_;
     /// Build spots that stay under the controls wherever the camera goes.
     std::vector<GridPos> beyondReach_;
-    /// Whether the guardian is away to heal.
+    /// Whether the guardian is away to heal, and where, on the map.
     bool fallingBack_ = false;
+    std::optional<Vec2> retreat_;
+    /// Since when, in the game time of the play, the next rank has been too dear.
+    std::optional<double> savingSince_;
 };
 
 }  // namespace drunvald
