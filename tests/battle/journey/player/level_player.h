@@ -24,6 +24,11 @@ struct LevelPlan {
     double fallBackBelow = 0;
     /// Builds first on the spots that see the most of the ways, not on those nearest the killing ground.
     bool spotsSeeingMostOfTheWays = false;
+    /// Presses the key of every ability that is ready; a new player may leave the wheel alone.
+    bool casts = true;
+    /// How long the player leaves the guardian to itself between two looks that send it back to the killing ground,
+    /// in milliseconds; at 0 it looks at every step. During the lessons it looks at every step.
+    double looksBackEvery = 0;
 };
 
 /// How a player plays the campaign's levels: snipers on the spots that see the most of the ways, four before any goes
@@ -117,6 +122,8 @@ private:
     std::vector<GridPos> beyondReach_;
     /// Whether the guardian is away to heal.
     bool fallingBack_ = false;
+    /// Game time since the player last looked where the guardian stands.
+    double sinceLookedBack_ = 0;
 };
 
 }  // namespace drunvald
