@@ -79,7 +79,13 @@ TEST_F(LevelServerTest, EveryEntryNamesAMonsterOfTheConversionBossesIncluded) {
     ASSERT_EQ(battle->waves.size(), campaign.level("spidercaves1").wavegenerator.size());
     bool bossSent = false;
     for (const Value& wave : start["waves"].items()) {
-        for (const Value& entry : wave.items()) {
+        // A wave with a difficulty of its own comes keyed "1", "2", ..., beside its "wd".
+        std::vector<Value> entries = wave.isArray() ? wave.items() : std::vector<Value>{};
+        for (int key = 1; !wave.isArray() && wave[std::to_string(key)].isObject(); ++key) {
+            entries.push_back(wave[std::to_string(key)]);
+        }
+        ASSERT_FALSE(entries.empty()) << toJson(wave);
+        for (const Value& entry : entries) {
             const int place = entry["id"].intOr(-1);
             ASSERT_GE(place, 0);
             ASSERT_LT(place, 4) << toJson(start);

@@ -21,6 +21,13 @@ constexpr std::uint64_t kWaveSeed = 7;
 /// The pause between two looks at the walking guardian.
 constexpr double kStep = 500;
 
+/// A new player as the first level meets one: a few archers about the killing ground, never a key of the wheel, and a
+/// look at the guardian twice a minute, which sends it back to the ground and leaves it in every fight there whatever
+/// its life.
+LevelPlan newPlayer() {
+    return {.mostTowers = 6, .casts = false, .looksBackEvery = 20 * 1000};
+}
+
 /// The first level's start data as the server sends it at difficulty 0: every wave of the level's own recipes, filled
 /// by the game's wave generator, its entries naming monsters by their place among the level's types.
 Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkpoint = 1,
@@ -125,6 +132,9 @@ protected:
     }
 
     Play play(bool act, const std::function<bool()>& stopWhen = {}) { return player.play(act, stopWhen); }
+    LevelPlayer playerWith(LevelPlan plan) {
+        return LevelPlayer{*this, [this](double milliseconds) { wait(milliseconds); }, std::move(plan)};
+    }
     std::string describe(const Play& result) const { return player.describe(result); }
 
     LevelPlayer player{*this, [this](double milliseconds) { wait(milliseconds); }};
@@ -157,6 +167,26 @@ TEST_P(EachPath, WinsItsFirstTryWithArchersAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EachPath, testing::Values("Fighter", "Builder", "Magician"));
+
+class NewPlayer : public FirstLevelJourney,
+                  public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {};
+
+// A guardian of each path with a new player on its first try, over the journey's roll of the waves and the first two:
+// the broodmother of the last wave, her nest and its spiderlings meet the guardian under the archers, and it outlives
+// them with its first weapon alone.
+TEST_P(NewPlayer, WinsTheFirstTryWithAFewArchersAndNoAbility) {
+    const auto [path, waveSeed] = GetParam();
+    enterFirstLevel(path, false, waveSeed);
+    LevelPlayer newcomer = playerWith(newPlayer());
+    const Play result = newcomer.play(true);
+    ASSERT_TRUE(result.ended) << "the level never ended: " << newcomer.describe(result);
+    EXPECT_TRUE(result.won) << newcomer.describe(result);
+    EXPECT_EQ(result.casts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rolls, NewPlayer,
+                         testing::Combine(testing::Values("Fighter", "Builder", "Magician"),
+                                          testing::Values(kWaveSeed, std::uint64_t{1}, std::uint64_t{2})));
 
 // A new Magician builds two towers, closes the lesson on walking and right-clicks the monsters' way at once and again
 // a quarter of a second later: the guardian walks, the next lessons follow, and nothing of this asks the game to end.
@@ -238,13 +268,15 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
 
 // One roll of the waves, named by DRUNVALD_WAVE_SEED, played simply by a new guardian of each path: it never falls back
 // to heal. A fresh process for each roll keeps the lessons of one play from being skipped in the next;
-// scripts/first_level_win_rate counts the wins over many rolls, on a first try or, with DRUNVALD_WAVE_REPLAY, a replay.
+// scripts/first_level_win_rate counts the wins over many rolls, on a first try or, with DRUNVALD_WAVE_REPLAY, a replay;
+// with DRUNVALD_NEW_PLAYER the new player plays.
 TEST_P(EachPath, WinsTheRollOfTheWavesNamedByTheTuner) {
     const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
     if (!seed) GTEST_SKIP() << "DRUNVALD_WAVE_SEED names no roll of the waves";
     enterFirstLevel(GetParam(), std::getenv("DRUNVALD_WAVE_REPLAY") != nullptr, std::stoull(seed));
-    const Play result = play(true);
-    EXPECT_TRUE(result.won) << describe(result);
+    LevelPlayer tuned = playerWith(std::getenv("DRUNVALD_NEW_PLAYER") ? newPlayer() : LevelPlan{});
+    const Play result = tuned.play(true);
+    EXPECT_TRUE(result.won) << tuned.describe(result);
 }
 
 // A level with recipes and a roll of its waves, named by DRUNVALD_TUNED_LEVEL ("checkpoint;level") and

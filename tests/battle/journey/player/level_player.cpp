@@ -305,6 +305,7 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
     fallingBack_ = false;
     retreat_.reset();
     savingSince_.reset();
+    sinceLookedBack_ = plan_.looksBackEvery;
     std::size_t wayCount = ways().size();
     Vec2 ground = killingGround();
     std::vector<GridPos> towers;
@@ -339,7 +340,7 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
             hideTheChat();
             buildOrUpgrade(ground, towers, result);
             holdTheGround(ground, towers.size());
-            result.casts += castReadyAbilities();
+            if (plan_.casts) result.casts += castReadyAbilities();
         }
         wait_(kStep);
     }
@@ -430,6 +431,9 @@ void LevelPlayer::hideTheChat() {
 void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     const Guardian* guardian = scene().guardian();
     if (!guardian || !guardian->isAlive || towers < 2) return;
+    sinceLookedBack_ += kStep;
+    if (sinceLookedBack_ < plan_.looksBackEvery && !scene().tutorialOngoing()) return;
+    sinceLookedBack_ = 0;
     const double life = guardian->maxHp > 0 ? guardian->hp / guardian->maxHp : 1;
     if (plan_.fallBackBelow > 0 && life < plan_.fallBackBelow) fallingBack_ = true;
     if (fallingBack_ && life >= kHealedEnough) {

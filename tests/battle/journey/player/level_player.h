@@ -32,6 +32,11 @@ struct LevelPlan {
     double castWithin = 0;
     /// Builds another tower when it has saved for the next rank for long and still cannot pay it, instead of saving on.
     bool buildWhileSaving = false;
+    /// Presses the key of every ability that is ready; a new player may leave the wheel alone.
+    bool casts = true;
+    /// How long the player leaves the guardian to itself between two looks that send it back to the killing ground,
+    /// in milliseconds; at 0 it looks at every step. During the lessons it looks at every step.
+    double looksBackEvery = 0;
 };
 
 /// How a player plays the campaign's levels: snipers or archers, whichever it can take to the stronger rank, on the
@@ -141,6 +146,8 @@ private:
     std::optional<Vec2> retreat_;
     /// Since when, in the game time of the play, the next rank has been too dear.
     std::optional<double> savingSince_;
+    /// Game time since the player last looked where the guardian stands.
+    double sinceLookedBack_ = 0;
 };
 
 }  // namespace drunvald
