@@ -72,10 +72,8 @@ void LevelPopup::show(int checkpointID, int difficulty) {
 
     const CheckpointTable& table = checkpoint();
     lastLevel_ = table.levels.empty() ? "" : table.levels.back().id;
-    if (table.unlocked_levels) {
-        for (size_t i = 0; i < table.levels.size(); ++i) {
-            if (checkRequirements(&table.levels[i], true)) select(i);
-        }
+    if (const CheckpointLevel* level = progress().preselectedLevel(checkpointID_)) {
+        select(static_cast<size_t>(level - table.levels.data()));
     }
     update();
     if (adventure()["spidercaves1d0"].numberOr(0) == 0 && checkpointID_ == 1) {
