@@ -7,8 +7,8 @@
 
 namespace drunvald {
 
-/// The choice of the interface's language: a button for each, the stored one marked. A choice is stored at once; closing
-/// the popup after a change builds the current scene anew, so that all its texts speak the new language.
+/// The choice of the interface's language: a button for each, the stored one marked. A choice is stored at once;
+/// closing the popup after a change builds the current scene anew, so that all its texts speak the new language.
 class LanguagePopup final : public Popup {
 public:
     static constexpr double kReloadDelay = 500;
