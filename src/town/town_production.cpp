@@ -8,6 +8,7 @@
 #include "engine/core/numbers.h"
 #include "items/item_prices.h"
 #include "items/item_string.h"
+#include "town/rules/town_box.h"
 
 namespace drunvald {
 namespace {
@@ -33,10 +34,6 @@ constexpr int kReturnedSlots = 10;
 constexpr int kDefaultOutputSlots = 4;
 constexpr std::string_view kOutputFull = "Output inventory is full!";
 constexpr double kInstantPriceFactor = 2;
-
-bool holdsItem(const Value& value) {
-    return value.isString() && !value.toText().empty();
-}
 
 const BuildingColumns* columnsOf(const TownBuilding& building) {
     return building.row && building.row->building ? &*building.row->building : nullptr;
