@@ -9,6 +9,7 @@
 #include "items/item_prices.h"
 #include "items/item_string.h"
 #include "online/placement_keys.h"
+#include "town/rules/town_box.h"
 
 namespace drunvald {
 namespace {
@@ -35,10 +36,6 @@ constexpr int kReturnedSlots = kBuildingSmallInventory;
 constexpr int kDefaultOutputSlots = 4;
 constexpr std::string_view kOutputFull = "Output inventory is full!";
 constexpr double kInstantPriceFactor = 2;
-
-bool holdsItem(const Value& value) {
-    return value.isString() && !value.toText().empty();
-}
 
 const BuildingColumns* columnsOf(const TownBuilding& building) {
     return building.row && building.row->building ? &*building.row->building : nullptr;

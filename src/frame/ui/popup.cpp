@@ -1,15 +1,13 @@
 #include "frame/ui/popup.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace drunvald {
 
 Popup* PopupStack::top() const {
-    for (const Entry& entry : std::views::reverse(entries_)) {
-        if (entry.window && entry.popup) return entry.popup;
-    }
-    return nullptr;
+    const auto shown = std::ranges::find_if(entries_.rbegin(), entries_.rend(),
+                                            [](const Entry& entry) { return entry.window && entry.popup; });
+    return shown == entries_.rend() ? nullptr : shown->popup;
 }
 
 bool PopupStack::closeLastPopup() {

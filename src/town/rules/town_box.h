@@ -35,6 +35,11 @@ inline constexpr std::string_view kInfinite = "_processingInfinite";
 inline constexpr std::string_view kResult = "_sCon_string";
 }  // namespace building_keys
 
+/// Whether a slot of a building's inventory holds an item: a slot keeps an item's string, an empty one nothing or "".
+inline bool holdsItem(const Value& value) {
+    return value.isString() && !value.toText().empty();
+}
+
 /// A building as the town box records it under "building" + n.
 struct BuildingRecord {
     ElementId id = 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <vector>
 
 #include "engine/stage/shape.h"
 #include "town/ui/building_panel.h"
@@ -14,10 +13,6 @@ namespace drunvald::building_panel {
 inline constexpr std::string_view kPanelButton = "images/buttons/play2.png";
 inline constexpr std::string_view kPanelButtonOver = "images/buttons/play2-over.png";
 inline constexpr int kMostInProcess = 10;
-
-inline bool holdsItem(const Value& value) {
-    return value.isString() && !value.toText().empty();
-}
 
 }  // namespace drunvald::building_panel
 

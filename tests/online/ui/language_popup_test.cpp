@@ -1,7 +1,9 @@
 #include "online/ui/language_popup.h"
 
+#include "frame/state/texts.h"
 #include "frame/ui/loading_scene.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -78,6 +80,32 @@ TEST_F(LanguagePopupTest, TheDeselectKeyKeepsTheChoiceAndReloadsNothing) {
     EXPECT_EQ(language(), "german");
     EXPECT_EQ(engine.scenes.currentName(), "menu");
     EXPECT_FALSE(findText("Schließen"));
+}
+
+/// The buttons stand two to a line, each labelled with its language's own name, and none covers another.
+TEST_F(LanguagePopupTest, EveryLanguageHasAButtonOfItsOwnNameAndNoneCoversAnother) {
+    for (const std::string_view shown : {"english", "russian"}) {
+        state.databox.set("language", std::string(shown));
+        openIn("menu");
+        saveScreenshot(*this, "language_popup_" + std::string(shown));
+        std::vector<Vec2> centres;
+        for (const Language& language : kLanguages) {
+            const Text* label = findText(language.ownName);
+            ASSERT_TRUE(label) << language.value;
+            centres.push_back(label->contentBounds().centre());
+        }
+        for (std::size_t later = 1; later < centres.size(); ++later) {
+            const Vec2 before = centres[later - 1];
+            const Vec2 here = centres[later];
+            if (later % 2 == 1) {
+                EXPECT_DOUBLE_EQ(here.y, before.y) << "a pair shares its line";
+                EXPECT_GT(here.x, before.x);
+            } else {
+                EXPECT_GT(here.y, before.y) << "the next pair stands below";
+            }
+        }
+        popup->hide();
+    }
 }
 
 }  // namespace
