@@ -78,6 +78,12 @@ std::vector<Wanted> keysInSources() {
     return found;
 }
 
+/// The family of a level id, which a tower's requirement shows by its name: "thepassage" of "thepassage3d0" and of
+/// "thepassageBossd1".
+std::string_view levelFamily(std::string_view levelKey) {
+    return levelKey.substr(0, std::min(levelKey.find_first_of("0123456789"), levelKey.find("Boss")));
+}
+
 /// The keys that the game's tables and campaign files name.
 std::vector<Wanted> keysInContent() {
     std::vector<Wanted> found;
@@ -93,6 +99,7 @@ std::vector<Wanted> keysInContent() {
             add(row.name, "element");
             add(row.description, "element " + row.name);
             add(row.additionalInfo, "element " + row.name);
+            if (row.req.kind == Requirement::Kind::Win) add(levelFamily(row.req.key), "requirement of " + row.name);
         }
     }
     for (const MonsterItem& row : monsterItems()) add(row.name, "monster");
