@@ -1,5 +1,7 @@
 #include "items/item_requests.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "frame/state/game_state.h"
@@ -13,7 +15,7 @@ struct ItemJournals : testing::Test, ItemServer {
     GameState state{outside.system};
     ItemRequests requests{state, *this};
     std::string sent, alerted;
-    std::function<void(std::string_view)> reply;
+    std::function<void(std::string_view)> onReply;
     int reloads = 0, levelResults = 0, menuVisits = 0;
     bool underWay = false;
 
@@ -21,7 +23,13 @@ struct ItemJournals : testing::Test, ItemServer {
 
     void send(std::string_view, std::string body, std::function<void(std::string_view)> onReply) override {
         sent = std::move(body);
-        reply = std::move(onReply);
+        this->onReply = std::move(onReply);
+    }
+    /// Answers the last request. Like the network, it lets go of the request's handler only once it has run, also when
+    /// the handler sends the next request.
+    void reply(std::string_view text) {
+        const std::function<void(std::string_view)> handler = std::exchange(onReply, nullptr);
+        handler(text);
     }
     void resendLevelResult() override { ++levelResults; }
     void reloadPlacement() override { ++reloads; }
