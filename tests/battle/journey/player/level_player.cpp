@@ -475,11 +475,17 @@ std::string LevelPlayer::describe(const Play& result) const {
     for (const auto& [id, count] : standing) towers += fmt::format(" {}x{}", count, id);
     std::string lost;
     for (const auto& [wave, count] : result.livesLost) lost += fmt::format(" {}:{}", wave, count);
+    // What is left in the quick bar tells whether the guardian had potions to drink.
+    int left = 0;
+    const GuardianWheel* wheel = scene().guardianWheel();
+    for (int slot = 1; wheel && wheel->bar() && slot <= ConsumableBar::kSlotCount; ++slot) {
+        if (const Item* item = wheel->bar()->itemIn(slot)) left += item->count.value_or(0);
+    }
     return fmt::format(
-        "built {}, upgraded {}, casts {}, potions {}, wave {}, monsters {}, lives {}, lives lost by wave{}, money {:.0f}, "
+        "built {}, upgraded {}, casts {}, potions {} ({} left in the quick bar), wave {}, monsters {}, lives {}, lives lost by wave{}, money {:.0f}, "
         "towers{}, "
         "guardian alive {}, paused {} ({} holds), tutorial {}, texts {}",
-        result.built, result.upgraded, result.casts, result.potions, scene().currentWave().index, monsters().size(),
+        result.built, result.upgraded, result.casts, result.potions, left, scene().currentWave().index, monsters().size(),
         scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
         towers.empty() ? " none" : towers, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(),
         scene().tutorialOngoing(), testing::PrintToString(driver_.shownTexts()));
