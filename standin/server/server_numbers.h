@@ -149,7 +149,7 @@ struct ServerNumbers {
     double plainLevelBudgetStep = 6;
     int plainLevelSubWaves = 3;
     /// Items that the monsters of one start carry.
-    int dropsPerLevel = 2;
+    int dropsPerLevel = 3;
     /// The money that a level starts with grows by this much with each checkpoint past the first, over its table's:
     /// later towers cost more, and the waves grow faster than what their monsters leave.
     int startingMoneyPerCheckpoint = 25;
@@ -167,7 +167,7 @@ struct ServerNumbers {
                                                 {"Ring", 4},
                                                 {"Relic", 4},
                                                 {"Weapon", 12},
-                                                {"Consumable", 16},
+                                                {"Consumable", 20},
                                                 {"Rune", 4},
                                                 {"Material", 10},
                                                 {"Recipe", 3}}};
