@@ -181,8 +181,8 @@ void setConsumableStat(Item& item, const ServerNumbers& numbers) {
     if (!subType) return;
     const auto kind = std::ranges::find(numbers.consumableStats, subType->name, &ConsumableStat::kind);
     const auto& stats = allItemStats();
-    const auto row = kind == numbers.consumableStats.end() ? stats.end()
-                                                           : std::ranges::find(stats, kind->code, &ItemStatRow::code);
+    const auto row =
+        kind == numbers.consumableStats.end() ? stats.end() : std::ranges::find(stats, kind->code, &ItemStatRow::code);
     if (row == stats.end()) return;
     item.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))) =
         roundHalfUp(kind->first + kind->perLevel * (item.alloy().minLvl - 1));

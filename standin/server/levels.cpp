@@ -230,10 +230,10 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     }
     if (waves.size() == 0) return ok("NOK");
     const Value drops = rollDrops(account,
-                  {.difficulty = difficulty,
-                   .region = region,
-                   .checkpointsBefore = checkpointsBefore(campaign, asked->checkpoint, region)},
-                  waves, random);
+                                  {.difficulty = difficulty,
+                                   .region = region,
+                                   .checkpointsBefore = checkpointsBefore(campaign, asked->checkpoint, region)},
+                                  waves, random);
 
     Value types = Value::array();
     for (const auto& group : level.types) {

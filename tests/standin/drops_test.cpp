@@ -130,9 +130,12 @@ TEST(DropsTest, TheMonsterLevelOfThePlaceChoosesTheAlloy) {
         std::string_view alloy;
     };
     const Case cases[] = {
-        {{.difficulty = 0, .region = 1}, 1, "Copper"},     {{.difficulty = 0}, 1, "Copper"},
-        {{.difficulty = 0, .region = 3}, 11, "Bronze"},    {{.difficulty = 2, .region = 1}, 21, "Iron"},
-        {{.difficulty = 5, .region = 4}, 66, "Forgotten"}, {{.difficulty = 20, .region = 4}, 100, "Forgotten"},
+        {{.difficulty = 0, .region = 1}, 1, "Copper"},
+        {{.difficulty = 0}, 1, "Copper"},
+        {{.difficulty = 0, .region = 3}, 11, "Bronze"},
+        {{.difficulty = 2, .region = 1}, 21, "Iron"},
+        {{.difficulty = 5, .region = 4}, 66, "Forgotten"},
+        {{.difficulty = 20, .region = 4}, 100, "Forgotten"},
         // Within a region a later checkpoint drops higher, but never as high as the next region's first.
         {{.difficulty = 0, .region = 1, .checkpointsBefore = 2}, 3, "Copper"},
         {{.difficulty = 0, .region = 1, .checkpointsBefore = 5}, 5, "Copper"},

@@ -482,11 +482,12 @@ std::string LevelPlayer::describe(const Play& result) const {
         if (const Item* item = wheel->bar()->itemIn(slot)) left += item->count.value_or(0);
     }
     return fmt::format(
-        "built {}, upgraded {}, casts {}, potions {} ({} left in the quick bar), wave {}, monsters {}, lives {}, lives lost by wave{}, money {:.0f}, "
+        "built {}, upgraded {}, casts {}, potions {} ({} left in the quick bar), wave {}, monsters {}, lives {}, lives "
+        "lost by wave{}, money {:.0f}, "
         "towers{}, "
         "guardian alive {}, paused {} ({} holds), tutorial {}, texts {}",
-        result.built, result.upgraded, result.casts, result.potions, left, scene().currentWave().index, monsters().size(),
-        scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
+        result.built, result.upgraded, result.casts, result.potions, left, scene().currentWave().index,
+        monsters().size(), scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
         towers.empty() ? " none" : towers, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(),
         scene().tutorialOngoing(), testing::PrintToString(driver_.shownTexts()));
 }
