@@ -68,10 +68,12 @@ int rollTypeID(Random& random, const ServerNumbers& numbers) {
 std::optional<int> rollSubTypeID(ItemClass itemClass, Random& random, const ServerNumbers& numbers) {
     const int count = countSubTypes(itemClass);
     if (itemClass == ItemClass::Accessory || count == 0) return std::nullopt;
-    if (itemClass != ItemClass::Material) return random.whole(1, count);
+    if (itemClass != ItemClass::Material && itemClass != ItemClass::Consumable) return random.whole(1, count);
     std::vector<double> weights;
     for (int id = 1; id <= count; ++id) {
-        weights.push_back(weightOf(numbers.dropMaterialWeights, getSubTypeByClass(itemClass, id)->name));
+        const std::string_view name = getSubTypeByClass(itemClass, id)->name;
+        weights.push_back(itemClass == ItemClass::Material ? weightOf(numbers.dropMaterialWeights, name)
+                                                           : weightOf(numbers.dropConsumableWeights, name));
     }
     return static_cast<int>(pickWeighted(weights, random)) + 1;
 }
@@ -173,9 +175,26 @@ void setStat(Item& item, const StatAmount& stat, int rank, const ServerNumbers& 
     item.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))) = std::max(1.0, roundHalfUp(amount));
 }
 
+/// A potion heals, restores mana or strengthens the towers by the base stat of its kind, which its alloy sets.
+void setConsumableStat(Item& item, const ServerNumbers& numbers) {
+    const ItemSubTypeRow* subType = item.subType();
+    if (!subType) return;
+    const auto kind = std::ranges::find(numbers.consumableStats, subType->name, &ConsumableStat::kind);
+    const auto& stats = allItemStats();
+    const auto row =
+        kind == numbers.consumableStats.end() ? stats.end() : std::ranges::find(stats, kind->code, &ItemStatRow::code);
+    if (row == stats.end()) return;
+    item.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))) =
+        roundHalfUp(kind->first + kind->perLevel * (item.alloy().minLvl - 1));
+}
+
 /// Gear and runes carry their class's fixed stats and one drawn stat more for each rarity above Basic (jewellery,
 /// which has no fixed stat, one more still), each grown with the item level and the rarity.
 void rollStats(Item& item, Random& random, const ServerNumbers& numbers) {
+    if (item.type().itemClass == ItemClass::Consumable) {
+        setConsumableStat(item, numbers);
+        return;
+    }
     const DropStats* table = statsOf(item.type().itemClass, numbers);
     if (!table) return;
     const int rank = rarityRank(item.rarityID, numbers);
@@ -200,8 +219,11 @@ void rollStats(Item& item, Random& random, const ServerNumbers& numbers) {
 }  // namespace
 
 int dropLevel(const DropPlace& place, const ServerNumbers& numbers) {
+    // Within a region the drops grow with its checkpoints, yet stay below those of the next region's first.
+    const int inRegion =
+        std::min(numbers.dropLevelPerCheckpoint * std::max(0, place.checkpointsBefore), numbers.dropLevelPerRegion - 1);
     const int level = 1 + numbers.levelIncPerDifficulty * std::max(0, place.difficulty) +
-                      numbers.dropLevelPerRegion * std::max(0, place.region.value_or(1) - 1);
+                      numbers.dropLevelPerRegion * std::max(0, place.region.value_or(1) - 1) + inRegion;
     return std::min(level, numbers.highestGuardianLevel);
 }
 

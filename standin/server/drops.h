@@ -12,6 +12,8 @@ namespace drunvald::standin {
 struct DropPlace {
     int difficulty = 0;
     std::optional<int> region;
+    /// How many checkpoints of the region come before the place's, in the order of their numbers.
+    int checkpointsBefore = 0;
 };
 
 /// The level of the place's monsters, which the drop's alloy and item level follow.

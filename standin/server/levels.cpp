@@ -52,6 +52,16 @@ std::optional<int> regionOf(ContentLibrary& campaign, int checkpoint) {
     }
 }
 
+/// How many checkpoints of the region have a lower number than this one.
+int checkpointsBefore(ContentLibrary& campaign, int checkpoint, std::optional<int> region) {
+    if (!region) return 0;
+    int before = 0;
+    for (int earlier = 1; earlier < checkpoint; ++earlier) {
+        if (regionOf(campaign, earlier) == region) ++before;
+    }
+    return before;
+}
+
 /// The adventure's completion record, as the adventure table hands it to the game: win and try counters by family,
 /// difficulty and number, and the regions' Dark Orbs as "group1" to "group4".
 Value completionOf(Database& db, std::int64_t accountId, std::int64_t slot) {
@@ -219,7 +229,11 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
         if (!wave.entries.empty()) waves.push(waveRecord(wave, typeConv));
     }
     if (waves.size() == 0) return ok("NOK");
-    const Value drops = rollDrops(account, {.difficulty = difficulty, .region = region}, waves, random);
+    const Value drops = rollDrops(account,
+                                  {.difficulty = difficulty,
+                                   .region = region,
+                                   .checkpointsBefore = checkpointsBefore(campaign, asked->checkpoint, region)},
+                                  waves, random);
 
     Value types = Value::array();
     for (const auto& group : level.types) {

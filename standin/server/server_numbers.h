@@ -34,6 +34,15 @@ struct DropStats {
     std::array<StatAmount, 9> extras;
 };
 
+/// What a consumable of one kind does: its base stat, by code, for the first alloy and what each level of the alloy
+/// adds. The amount follows the alloy alone, since stacks of one alloy and kind are alike.
+struct ConsumableStat {
+    std::string_view kind;
+    std::string_view code;
+    double first;
+    double perLevel;
+};
+
 /// How often a rarity falls on the first levels, beside the others.
 struct RarityWeight {
     int rarityID;
@@ -140,7 +149,7 @@ struct ServerNumbers {
     double plainLevelBudgetStep = 6;
     int plainLevelSubWaves = 3;
     /// Items that the monsters of one start carry.
-    int dropsPerLevel = 2;
+    int dropsPerLevel = 3;
     /// The money that a level starts with grows by this much with each checkpoint past the first, over its table's:
     /// later towers cost more, and the waves grow faster than what their monsters leave.
     int startingMoneyPerCheckpoint = 25;
@@ -158,7 +167,7 @@ struct ServerNumbers {
                                                 {"Ring", 4},
                                                 {"Relic", 4},
                                                 {"Weapon", 12},
-                                                {"Consumable", 8},
+                                                {"Consumable", 20},
                                                 {"Rune", 4},
                                                 {"Material", 10},
                                                 {"Recipe", 3}}};
@@ -170,6 +179,17 @@ struct ServerNumbers {
                                                    {"Nightcrawlers Orb", 2},
                                                    {"Frostbite Orb", 2},
                                                    {"Voidlord Orb", 1.5}}};
+    /// Healing potions are the kind that a player reaches for most.
+    std::array<DropWeight, 5> dropConsumableWeights{{{"Health potion", 40},
+                                                     {"Mana potion", 25},
+                                                     {"Orb of Resurrection", 5},
+                                                     {"Enhanced Arrows", 15},
+                                                     {"Net Extension", 15}}};
+    std::array<ConsumableStat, 5> consumableStats{{{"Health potion", "HP", 80, 8},
+                                                   {"Mana potion", "MA", 40, 4},
+                                                   {"Orb of Resurrection", "HP", 100, 10},
+                                                   {"Enhanced Arrows", "DM", 2, 0.5},
+                                                   {"Net Extension", "RO", 5, 0.1}}};
     /// The consumable rarity is missing: potions and bars carry it by their kind.
     std::array<RarityWeight, 7> dropRarityWeights{{{1, 600}, {2, 250}, {3, 100}, {4, 30}, {5, 8}, {6, 2}, {8, 0.3}}};
     /// Each difficulty step and each region past the first raise the weight of the n-th rarity above Basic by this
@@ -226,6 +246,9 @@ struct ServerNumbers {
     double dropStatSharePerRarity = 0.25;
     /// Monster levels that each region past the first adds to those of the difficulty; the drop's alloy follows.
     int dropLevelPerRegion = 5;
+    /// Item levels that each earlier checkpoint of the region adds, so that gear follows the levels within a region;
+    /// a region's last checkpoints drop no higher than the next region's first.
+    int dropLevelPerCheckpoint = 1;
     /// A stack of potions or materials holds from one up to these.
     int mostConsumablesPerDrop = 5;
     int mostMaterialsPerDrop = 8;

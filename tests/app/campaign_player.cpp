@@ -8,8 +8,10 @@
 
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
+#include "guardian/guardian_wheel.h"
 #include "guardian/menu/guardian_menu.h"
 #include "guardian/menu/guardian_menu_scene.h"
+#include "guardian/ui/consumable_bar.h"
 #include "items/item.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
@@ -34,6 +36,7 @@ constexpr double kClearOfFlags = 50;
 constexpr int kMostEndPopups = 6;
 
 const std::string kPassword = "campaign4win";
+constexpr std::string_view kHealthPotion = "Health potion";
 
 template <class Shown>
 Shown* shown(OnlineGame& game) {
@@ -50,6 +53,12 @@ const Text* findLabel(const Group& group, std::string_view label) {
         }
     }
     return nullptr;
+}
+
+/// What a piece is worth to the guardian: its value, which its rarity and alloy make, and between pieces of equal value
+/// the higher item level, whose stats are the larger.
+std::pair<double, int> worthOf(const Item& item) {
+    return {getItemBaseValue(item), item.itemLvl.value_or(0)};
 }
 
 double wallSecondsSince(std::chrono::steady_clock::time_point start) {
@@ -162,7 +171,33 @@ bool CampaignPlayer::startLevel(const NextLevel& level) {
     game_.click(*popup.startButton());
     if (!game_.reach(BattleScene::kName)) return false;
     game_.play(3000);
+    fillQuickBar();
     return true;
+}
+
+void CampaignPlayer::fillQuickBar() {
+    const GuardianWheel* wheel = game_.scene<BattleScene>().guardianWheel();
+    ConsumableBar* bar = wheel ? wheel->bar() : nullptr;
+    if (!bar || bar->itemIn(1) || !bar->addButton(1) || !bar->addButton(1)->isVisible) return;
+    game_.click(*bar->addButton(1));
+    game_.play(500);
+    ItemSelectionPopup* list = shown<ItemSelectionPopup>(game_);
+    const std::vector<SelectionEntry>* entries = list ? &list->list().entries : nullptr;
+    for (std::size_t row = 0; entries && row < entries->size() && row < list->rows().size(); ++row) {
+        const Item& item = (*entries)[row].item;
+        if (!(*entries)[row].mayGoIntoSlot || !item.subType() || item.subType()->name != kHealthPotion) continue;
+        if (const Text* equip = findLabel(*list->rows()[row], game_.frame.translate("Equip"))) {
+            game_.click(*equip);
+            game_.play(500);
+        }
+        break;
+    }
+    // A list that offered no potion stays open until a tap on its shade, beside it.
+    if (const ItemSelectionPopup* open = shown<ItemSelectionPopup>(game_)) {
+        const Bounds bounds = open->contentBounds();
+        game_.click(Vec2{bounds.xMin / 2, game_.engine.window.contentSize().height / 2});
+        game_.play(500);
+    }
 }
 
 void CampaignPlayer::backToTheMap() {
@@ -220,12 +255,12 @@ void CampaignPlayer::wearBetterGear() {
         ItemSelectionPopup* list = shown<ItemSelectionPopup>(game_);
         const std::vector<SelectionEntry>* entries = list ? &list->list().entries : nullptr;
         std::optional<std::size_t> best;
-        double bestValue = worn ? getItemBaseValue(*worn) : 0;
+        std::pair<double, int> bestWorth = worn ? worthOf(*worn) : std::pair{0.0, 0};
         for (std::size_t row = 0; entries && row < entries->size() && row < list->rows().size(); ++row) {
             const SelectionEntry& entry = (*entries)[row];
-            if (entry.mayGoIntoSlot && getItemBaseValue(entry.item) > bestValue) {
+            if (entry.mayGoIntoSlot && worthOf(entry.item) > bestWorth) {
                 best = row;
-                bestValue = getItemBaseValue(entry.item);
+                bestWorth = worthOf(entry.item);
             }
         }
         const Text* equip = best ? findLabel(*list->rows()[*best], game_.frame.translate("Equip")) : nullptr;
@@ -248,8 +283,8 @@ void CampaignPlayer::wearBetterGear() {
         std::string worn;
         for (int slot = 1; slot <= GuardianMenu::kSlotCount; ++slot) {
             if (const std::optional<Item> item = menu.slot(slot).item) {
-                worn += fmt::format(" {}:type {} rarity {} alloy {} value {:.0f}", slot, item->typeID, item->rarityID,
-                                    item->alloyID, getItemBaseValue(*item));
+                worn += fmt::format(" {}:type {} rarity {} alloy {} level {} value {:.0f}", slot, item->typeID,
+                                    item->rarityID, item->alloyID, item->itemLvl.value_or(0), getItemBaseValue(*item));
             }
         }
         *params_.log << "  wears" << (worn.empty() ? " nothing" : worn) << "\n";

@@ -74,6 +74,9 @@ private:
     LevelOutcome playLevel(const NextLevel& level);
     /// From the map to the battle of the level; false when the battle did not come.
     bool startLevel(const NextLevel& level);
+    /// In the battle: puts a stack of healing potions from the bag into the quick bar's first slot while that lies
+    /// empty, through the slot's add button and the list that it opens.
+    void fillQuickBar();
     /// From the end of a battle, through its popups, back to the map.
     void backToTheMap();
     /// On the equipment screen: each slot takes the most valuable piece of the bag that may go there, if it is worth

@@ -53,7 +53,7 @@ constexpr int kMostWins = 8;
 /// The stand-in rolls every start's waves and drops from this seed: its first level drops cloth shoulder pads and an
 /// Arcane Rune, so that the Magician has a piece to wear and a rune for the Arcane Bolt it starts with. A change of
 /// the drops or of the wave generator may need another seed.
-constexpr std::uint64_t kWaveSeed = 1341;
+constexpr std::uint64_t kWaveSeed = 135;
 constexpr std::string_view kSpell = "Arcane Bolt";
 /// A first talent of the Arcane tree, which raises the figure's Intelligence.
 constexpr std::string_view kTalent = "Arcane Studies";

@@ -130,9 +130,16 @@ TEST(DropsTest, TheMonsterLevelOfThePlaceChoosesTheAlloy) {
         std::string_view alloy;
     };
     const Case cases[] = {
-        {{.difficulty = 0, .region = 1}, 1, "Copper"},     {{.difficulty = 0}, 1, "Copper"},
-        {{.difficulty = 0, .region = 3}, 11, "Bronze"},    {{.difficulty = 2, .region = 1}, 21, "Iron"},
-        {{.difficulty = 5, .region = 4}, 66, "Forgotten"}, {{.difficulty = 20, .region = 4}, 100, "Forgotten"},
+        {{.difficulty = 0, .region = 1}, 1, "Copper"},
+        {{.difficulty = 0}, 1, "Copper"},
+        {{.difficulty = 0, .region = 3}, 11, "Bronze"},
+        {{.difficulty = 2, .region = 1}, 21, "Iron"},
+        {{.difficulty = 5, .region = 4}, 66, "Forgotten"},
+        {{.difficulty = 20, .region = 4}, 100, "Forgotten"},
+        // Within a region a later checkpoint drops higher, but never as high as the next region's first.
+        {{.difficulty = 0, .region = 1, .checkpointsBefore = 2}, 3, "Copper"},
+        {{.difficulty = 0, .region = 1, .checkpointsBefore = 5}, 5, "Copper"},
+        {{.difficulty = 0, .region = 2, .checkpointsBefore = 1}, 7, "Copper"},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(dropLevel(test.place, kServerNumbers), test.level) << test.level;
@@ -154,7 +161,7 @@ std::optional<double> stat(const Item& item, std::string_view code) {
 }
 
 // Loot is worth wearing: weapons deal damage, armour protects, runes strengthen spells, and a rarer piece carries more
-// stats; potions, materials and recipes carry none.
+// stats; materials and recipes carry none (potions carry their kind's one, below).
 TEST(DropsTest, GearAndRunesCarryTheirStatsAndRarerPiecesMore) {
     std::map<int, std::set<int>> countsByRarity;
     for (const Item& item : rollMany(kHardPlace, 5000)) {
@@ -166,7 +173,7 @@ TEST(DropsTest, GearAndRunesCarryTheirStatsAndRarerPiecesMore) {
         if (!fixed.empty()) {
             EXPECT_GE(stat(item, fixed).value_or(0), 4) << itemToString(item);
         }
-        if (!isGear(item) && itemClass != ItemClass::Rune) {
+        if (!isGear(item) && itemClass != ItemClass::Rune && itemClass != ItemClass::Consumable) {
             EXPECT_EQ(statCount(item), 0) << itemToString(item);
         } else if (itemClass == ItemClass::Armour || itemClass == ItemClass::Weapon) {
             countsByRarity[item.rarityID].insert(statCount(item));
@@ -188,6 +195,37 @@ TEST(DropsTest, GearAndRunesCarryTheirStatsAndRarerPiecesMore) {
         late = rollDrop(kHardPlace, random, kServerNumbers);
     }
     EXPECT_LT(*stat(early, "WD"), *stat(late, "WD"));
+}
+
+// A potion does what the battle reads from it: the stat by name that its kind uses, and nothing else. Stacks of one
+// alloy and kind merge in the bag, so the amount follows the alloy alone, and a deeper alloy gives more.
+TEST(DropsTest, EveryConsumableCarriesTheStatThatItsKindUses) {
+    const std::map<std::string_view, std::string_view> statOfKind = {{"Health potion", "Life"},
+                                                                     {"Mana potion", "Mana"},
+                                                                     {"Orb of Resurrection", "Life"},
+                                                                     {"Enhanced Arrows", "Damage"},
+                                                                     {"Net Extension", "Root_Chance"}};
+    const auto& rows = allItemStats();
+    std::map<std::pair<std::string_view, int>, std::set<double>> amounts;
+    for (const DropPlace& place : {kFirstLevel, kHardPlace}) {
+        for (const Item& item : rollMany(place, kRolls / 4)) {
+            if (item.type().itemClass != ItemClass::Consumable) continue;
+            const std::string_view kind = item.subType()->name;
+            ASSERT_TRUE(statOfKind.contains(kind)) << kind;
+            const auto row = std::ranges::find(rows, statOfKind.at(kind), &ItemStatRow::name);
+            const std::optional<double> amount = item.stats.at(static_cast<size_t>(std::distance(rows.begin(), row)));
+            ASSERT_TRUE(amount) << itemToString(item);
+            EXPECT_GT(*amount, 0) << itemToString(item);
+            EXPECT_EQ(statCount(item), 1) << itemToString(item);
+            amounts[{kind, item.alloyID}].insert(*amount);
+        }
+    }
+    for (const auto& [kind, found] : amounts) EXPECT_EQ(found.size(), 1U) << kind.first << " " << kind.second;
+    const int deep = rollMany(kHardPlace, 1).front().alloyID;  // every drop of a place has its alloy
+    ASSERT_TRUE(amounts.contains({"Health potion", 1}) && amounts.contains({"Health potion", deep}));
+    const double shallowAmount = *amounts[{"Health potion", 1}].begin();
+    const double deepAmount = *amounts[{"Health potion", deep}].begin();
+    EXPECT_LT(shallowAmount, deepAmount);
 }
 
 }  // namespace

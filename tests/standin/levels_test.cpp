@@ -71,6 +71,19 @@ TEST_F(LevelServerTest, TheStartMoneyGrowsWithTheCheckpoint) {
 }
 
 // The first level ends with a boss that its recipe names and its types do not.
+// Within the first region the drops' item level follows the checkpoint, so that gear keeps pace with the levels.
+TEST_F(LevelServerTest, TheDropsItemLevelGrowsWithTheCheckpointOfTheRegion) {
+    for (const auto& [checkpoint, id] : {std::pair{1, "spidercaves2"}, {2, "magmachambers1"}, {4, "darktunnel1"}}) {
+        const Value start = table(level(fmt::format("START {};{};0;1", id, checkpoint)));
+        ASSERT_GT(start["items"].size(), 0U) << id;
+        for (const Value& text : start["items"].items()) {
+            const std::optional<Item> drop = stringToItem(text.toText());
+            ASSERT_TRUE(drop) << text.toText();
+            EXPECT_EQ(drop->itemLvl, checkpoint) << text.toText();
+        }
+    }
+}
+
 TEST_F(LevelServerTest, EveryEntryNamesAMonsterOfTheConversionBossesIncluded) {
     const Value start = table(level("START spidercaves1;1;0;1"));
     EXPECT_EQ(start["typeConv"], parseJson("[2001,2002,2003,2004]").value());

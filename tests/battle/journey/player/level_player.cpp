@@ -14,6 +14,7 @@
 #include "content/ui/tiled_map.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_wheel.h"
+#include "guardian/ui/consumable_bar.h"
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
@@ -43,6 +44,7 @@ constexpr double kLongestSaving = 20000;
 /// A hurt guardian heals where it went until a monster comes this many cells near: fire golems throw their fireballs
 /// four cells far.
 constexpr double kRetreatClear = 5;
+constexpr std::string_view kHealthPotion = "Health potion";
 }  // namespace
 
 LevelPlan campaignPlan() {
@@ -54,7 +56,8 @@ LevelPlan campaignPlan() {
             .spotsSeeingMostOfTheWays = true,
             .strongestOpenKind = true,
             .castWithin = 4,
-            .buildWhileSaving = true};
+            .buildWhileSaving = true,
+            .drinkBelow = 0.4};
 }
 
 BattleScene& LevelPlayer::scene() const {
@@ -298,6 +301,23 @@ int LevelPlayer::castReadyAbilities() {
     return casts;
 }
 
+bool LevelPlayer::drinkWhenLow() {
+    const Guardian* guardian = scene().guardian();
+    const GuardianWheel* wheel = scene().guardianWheel();
+    const ConsumableBar* bar = wheel ? wheel->bar() : nullptr;
+    if (plan_.drinkBelow <= 0 || !bar || !guardian || !guardian->isAlive || guardian->maxHp <= 0) return false;
+    if (guardian->hp / guardian->maxHp >= plan_.drinkBelow) return false;
+    for (int slot = 1; slot <= ConsumableBar::kSlotCount; ++slot) {
+        const Item* item = bar->itemIn(slot);
+        if (!item || !item->subType() || item->subType()->name != kHealthPotion || !bar->isReady(slot)) continue;
+        const int before = item->count.value_or(0);
+        driver_.pressKey(scene().frame.state.databox["key_item" + std::to_string(slot)].stringOr(""));
+        const Item* after = bar->itemIn(slot);
+        return !after || after->count.value_or(0) < before;
+    }
+    return false;
+}
+
 LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopWhen) {
     Play result;
     topped_.clear();
@@ -341,6 +361,7 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
             buildOrUpgrade(ground, towers, result);
             holdTheGround(ground, towers.size());
             if (plan_.casts) result.casts += castReadyAbilities();
+            if (drinkWhenLow()) ++result.potions;
         }
         wait_(kStep);
     }
@@ -458,12 +479,19 @@ std::string LevelPlayer::describe(const Play& result) const {
     for (const auto& [id, count] : standing) towers += fmt::format(" {}x{}", count, id);
     std::string lost;
     for (const auto& [wave, count] : result.livesLost) lost += fmt::format(" {}:{}", wave, count);
+    // What is left in the quick bar tells whether the guardian had potions to drink.
+    int left = 0;
+    const GuardianWheel* wheel = scene().guardianWheel();
+    for (int slot = 1; wheel && wheel->bar() && slot <= ConsumableBar::kSlotCount; ++slot) {
+        if (const Item* item = wheel->bar()->itemIn(slot)) left += item->count.value_or(0);
+    }
     return fmt::format(
-        "built {}, upgraded {}, casts {}, wave {}, monsters {}, lives {}, lives lost by wave{}, money {:.0f}, "
+        "built {}, upgraded {}, casts {}, potions {} ({} left in the quick bar), wave {}, monsters {}, lives {}, lives "
+        "lost by wave{}, money {:.0f}, "
         "towers{}, "
         "guardian alive {}, paused {} ({} holds), tutorial {}, texts {}",
-        result.built, result.upgraded, result.casts, scene().currentWave().index, monsters().size(),
-        scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
+        result.built, result.upgraded, result.casts, result.potions, left, scene().currentWave().index,
+        monsters().size(), scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
         towers.empty() ? " none" : towers, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(),
         scene().tutorialOngoing(), testing::PrintToString(driver_.shownTexts()));
 }

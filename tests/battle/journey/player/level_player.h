@@ -37,6 +37,9 @@ struct LevelPlan {
     /// How long the player leaves the guardian to itself between two looks that send it back to the killing ground,
     /// in milliseconds; at 0 it looks at every step. During the lessons it looks at every step.
     double looksBackEvery = 0;
+    /// Below this share of its life the guardian drinks a healing potion from the quick bar, if one lies there and is
+    /// ready; at 0 it leaves the bar alone.
+    double drinkBelow = 0;
 };
 
 /// How a player plays the campaign's levels: snipers or archers, whichever it can take to the stronger rank, on the
@@ -60,6 +63,7 @@ public:
         int built = 0;
         int upgraded = 0;
         int casts = 0;
+        int potions = 0;
         bool won = false;
         bool ended = false;
         /// Game time from the first look to the end.
@@ -118,6 +122,9 @@ private:
     /// Presses the key of every ability that is ready, while monsters are as near as the plan wants; a targeted one is
     /// released on the monster nearest the guardian.
     int castReadyAbilities();
+    /// Presses the key of the quick bar's first slot that holds a ready healing potion, when the guardian's life has
+    /// run as low as the plan says; whether it drank.
+    bool drinkWhenLow();
     void buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result);
     bool isUnderConstruction(GridPos cell) const;
     /// Takes the tower one rank up, along the first of its upgrades that the ring offers unlocked.
