@@ -14,29 +14,29 @@ constexpr double kHeadingScale = 1.5;
 
 }  // namespace
 
-Size addInfoFrame(Popup& popup, Frame& frame, std::string_view heading, Button::Callback onClose) {
+InfoFrame addInfoFrame(Popup& popup, Frame& frame, std::string_view heading, Button::Callback onClose) {
     const Size size{kWidthShare * frame.screen.width(), frame.screen.height()};
     const double bar = kBarShare * size.width;
     const double textSize = kTextShare * size.width;
     popup.add<Image>("images/background/townBG_down.png", size);
     const Vec2 top{0, (bar - size.height) / 2};
     popup.add<Image>("images/background/bottomBarBackground.png", Size{size.width, bar}, top);
-    popup.add<Text>({.text = std::string(heading),
-                     .position = top,
-                     .font = kButtonFont,
-                     .fontSize = kHeadingScale * textSize,
-                     .color = kFontColor,
-                     .align = TextAlign::Center});
+    Text& title = popup.add<Text>({.text = std::string(heading),
+                                   .position = top,
+                                   .font = kButtonFont,
+                                   .fontSize = kHeadingScale * textSize,
+                                   .color = kFontColor,
+                                   .align = TextAlign::Center});
     const Vec2 bottom{0, (size.height - bar) / 2};
     popup.add<Image>("images/background/bottomBarBackground.png", Size{size.width, bar}, bottom);
-    popup.add<Button>(frame, {.position = bottom,
-                              .size = {0.3 * size.width, 0.6 * bar},
-                              .defaultFile = "images/buttons/play2.png",
-                              .overFile = "images/buttons/play2-over.png",
-                              .label = frame.translate("Close"),
-                              .fontSize = textSize,
-                              .onRelease = std::move(onClose)});
-    return size;
+    Button& close = popup.add<Button>(frame, {.position = bottom,
+                                              .size = {0.3 * size.width, 0.6 * bar},
+                                              .defaultFile = "images/buttons/play2.png",
+                                              .overFile = "images/buttons/play2-over.png",
+                                              .label = frame.translate("Close"),
+                                              .fontSize = textSize,
+                                              .onRelease = std::move(onClose)});
+    return {.size = size, .heading = title, .close = close};
 }
 
 const std::array<CreditsPopup::Section, 5>& CreditsPopup::sections() {
@@ -59,9 +59,9 @@ const std::array<CreditsPopup::Section, 5>& CreditsPopup::sections() {
 
 CreditsPopup::CreditsPopup(Group& parent, Frame& frame) : Popup(parent, frame.screen, frame.popups), frame_(frame) {
     const Size size = addInfoFrame(*this, frame, "Credits", [this] {
-        frame_.state.sounds.play("tap");
-        hide();
-    });
+                          frame_.state.sounds.play("tap");
+                          hide();
+                      }).size;
     const double bar = kBarShare * size.width;
     const double textSize = kTextShare * size.width;
     auto& view = add<WheelScrollView>(
@@ -110,7 +110,7 @@ bool CommunityPopup::offersAny(Window& window, const OutsideLinks& links) {
 
 CommunityPopup::CommunityPopup(Group& parent, Frame& frame, const OutsideLinks& links)
     : Popup(parent, frame.screen, frame.popups), frame_(frame) {
-    const Size size = addInfoFrame(*this, frame, "Community", [this] { hide(); });
+    const Size size = addInfoFrame(*this, frame, "Community", [this] { hide(); }).size;
     std::vector<std::size_t> offered;
     for (std::size_t index = 0; index < services().size(); ++index) {
         if (canOpen(frame.engine.window, links.community[index])) offered.push_back(index);

@@ -9,8 +9,14 @@
 namespace drunvald {
 
 /// The frame that the small popups of the settings share: a parchment 60 % of the screen wide and as high as the
-/// screen, a title bar with the heading and a bottom bar with "Close". Gives the parchment's size.
-Size addInfoFrame(Popup& popup, Frame& frame, std::string_view heading, Button::Callback onClose);
+/// screen, a title bar with the heading and a bottom bar with "Close". Gives the parchment's size, and the heading and
+/// the button, which a popup that changes the language speaks anew.
+struct InfoFrame {
+    Size size;
+    Text& heading;
+    Button& close;
+};
+InfoFrame addInfoFrame(Popup& popup, Frame& frame, std::string_view heading, Button::Callback onClose);
 
 /// Who made the game, and the libraries and fonts that it is built with, each with its licence.
 class CreditsPopup final : public Popup {

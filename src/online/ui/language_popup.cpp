@@ -19,8 +19,10 @@ LanguagePopup::LanguagePopup(Group& parent, Frame& frame)
     : Popup(parent, frame.screen, frame.popups),
       frame_(frame),
       startLanguage_(frame.state.databox["language"].stringOr("english")) {
-    const Size size = addInfoFrame(*this, frame, frame.translate("Language"), [this] { close(); });
-    addLanguageButtons(size);
+    const InfoFrame parchment = addInfoFrame(*this, frame, frame.translate("Language"), [this] { close(); });
+    heading_ = &parchment.heading;
+    closeButton_ = &parchment.close;
+    addLanguageButtons(parchment.size);
     markStored();
 }
 
@@ -53,6 +55,9 @@ void LanguagePopup::choose(std::string_view value) {
     if (frame_.state.databox["language"].stringOr("") != value) {
         frame_.state.databox.set("language", std::string(value));
         frame_.state.texts.initializeLanguage();
+        // The scene is built anew on closing; the popup itself speaks the choice at once.
+        heading_->setText(frame_.translate("Language"));
+        closeButton_->setLabel(frame_.translate("Close"));
     }
     markStored();
 }

@@ -26,6 +26,8 @@ private:
     Frame& frame_;
     std::string startLanguage_;
     std::array<Button*, kLanguages.size()> marks_{};
+    Text* heading_ = nullptr;
+    Button* closeButton_ = nullptr;
 };
 
 }  // namespace drunvald

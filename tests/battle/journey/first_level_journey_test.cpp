@@ -28,6 +28,15 @@ LevelPlan newPlayer() {
     return {.mostTowers = 6, .casts = false, .looksBackEvery = 20 * 1000};
 }
 
+/// The same new player as most first tries show one: fearing for the lives, it builds its archers by the exit and keeps
+/// the guardian there, so the broodmother walks the whole road, laying her nests on the way, and her spiderlings come
+/// to the guardian in one swarm.
+LevelPlan newPlayerByTheExit() {
+    LevelPlan plan = newPlayer();
+    plan.groundNearTheExit = true;
+    return plan;
+}
+
 /// The first level's start data as the server sends it at difficulty 0: every wave of the level's own recipes, filled
 /// by the game's wave generator, its entries naming monsters by their place among the level's types.
 Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkpoint = 1,
@@ -184,6 +193,20 @@ TEST_P(NewPlayer, WinsTheFirstTryWithAFewArchersAndNoAbility) {
     EXPECT_EQ(result.casts, 0);
 }
 
+// The same by the exit: the swarm of her spiderlings and the brawlers' packs reach the guardian after the whole road.
+// Off until the swarm is mended: her spiderlings already come at the weakest level and robustness that a wave can give
+// them, so no number of this level's waves, budgets, delays or money saves this guardian; scripts/first_level_win_rate
+// with DRUNVALD_NEW_PLAYER=exit counts its wins meanwhile.
+TEST_P(NewPlayer, DISABLED_WinsTheFirstTryHoldingTheExit) {
+    const auto [path, waveSeed] = GetParam();
+    enterFirstLevel(path, false, waveSeed);
+    LevelPlayer newcomer = playerWith(newPlayerByTheExit());
+    const Play result = newcomer.play(true);
+    ASSERT_TRUE(result.ended) << "the level never ended: " << newcomer.describe(result);
+    EXPECT_TRUE(result.won) << newcomer.describe(result);
+    EXPECT_TRUE(scene().isGuardianAlive());
+}
+
 INSTANTIATE_TEST_SUITE_P(Rolls, NewPlayer,
                          testing::Combine(testing::Values("Fighter", "Builder", "Magician"),
                                           testing::Values(kWaveSeed, std::uint64_t{1}, std::uint64_t{2})));
@@ -269,12 +292,15 @@ TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
 // One roll of the waves, named by DRUNVALD_WAVE_SEED, played simply by a new guardian of each path: it never falls back
 // to heal. A fresh process for each roll keeps the lessons of one play from being skipped in the next;
 // scripts/first_level_win_rate counts the wins over many rolls, on a first try or, with DRUNVALD_WAVE_REPLAY, a replay;
-// with DRUNVALD_NEW_PLAYER the new player plays.
+// with DRUNVALD_NEW_PLAYER the new player plays, and with DRUNVALD_NEW_PLAYER=exit the one who holds the exit.
 TEST_P(EachPath, WinsTheRollOfTheWavesNamedByTheTuner) {
     const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
     if (!seed) GTEST_SKIP() << "DRUNVALD_WAVE_SEED names no roll of the waves";
     enterFirstLevel(GetParam(), std::getenv("DRUNVALD_WAVE_REPLAY") != nullptr, std::stoull(seed));
-    LevelPlayer tuned = playerWith(std::getenv("DRUNVALD_NEW_PLAYER") ? newPlayer() : LevelPlan{});
+    const char* newcomer = std::getenv("DRUNVALD_NEW_PLAYER");
+    LevelPlayer tuned = playerWith(!newcomer                              ? LevelPlan{}
+                                   : std::string_view(newcomer) == "exit" ? newPlayerByTheExit()
+                                                                          : newPlayer());
     const Play result = tuned.play(true);
     EXPECT_TRUE(result.won) << tuned.describe(result);
 }

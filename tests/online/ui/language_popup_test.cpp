@@ -38,13 +38,16 @@ protected:
     LanguagePopup* popup = nullptr;
 };
 
+// The popup itself speaks the choice at once: its heading and its button.
 TEST_F(LanguagePopupTest, AChoiceIsStoredAtOnceAndATurnBackReloadsNothing) {
     click("Deutsch");
     EXPECT_EQ(language(), "german");
-    EXPECT_EQ(frame.translate("Close"), "Schließen");
+    EXPECT_TRUE(findText("Sprache"));
+    EXPECT_FALSE(findText("Language"));
     click("English");
     EXPECT_EQ(language(), "english");
-    click("Close");  // the texts on screen keep the language they were made in
+    EXPECT_TRUE(findText("Language"));
+    click("Close");
     wait(1000);
     EXPECT_EQ(engine.scenes.currentName(), "menu");
 }
@@ -52,7 +55,7 @@ TEST_F(LanguagePopupTest, AChoiceIsStoredAtOnceAndATurnBackReloadsNothing) {
 TEST_F(LanguagePopupTest, ClosingAfterAChangeRebuildsTheSceneInTheNewLanguage) {
     click("\u0420\u0443\u0441\u0441\u043a\u0438\u0439");
     EXPECT_EQ(language(), "russian");
-    click("Close");
+    click("\u0417\u0430\u043a\u0440\u044b\u0442\u044c");
     tick();
     EXPECT_EQ(engine.scenes.currentName(), LoadingScene::kName);
     wait(600);
@@ -62,7 +65,7 @@ TEST_F(LanguagePopupTest, ClosingAfterAChangeRebuildsTheSceneInTheNewLanguage) {
 TEST_F(LanguagePopupTest, TheTownIsRebuiltFromTheParametersItWasEnteredWith) {
     openIn("town");
     click("Deutsch");
-    click("Close");  // made before the change, so still in English
+    click("Schließen");
     wait(600);
     ASSERT_EQ(engine.scenes.currentName(), "town");
     const Value* params = engine.scenes.current()->params<Value>();
@@ -79,7 +82,7 @@ TEST_F(LanguagePopupTest, TheDeselectKeyKeepsTheChoiceAndReloadsNothing) {
     wait(1000);
     EXPECT_EQ(language(), "german");
     EXPECT_EQ(engine.scenes.currentName(), "menu");
-    EXPECT_FALSE(findText("Schließen"));
+    EXPECT_TRUE(findText("Sprache")) << "the popup went with a rebuilt scene";
 }
 
 /// The buttons stand two to a line, each labelled with its language's own name, and none covers another.

@@ -187,7 +187,9 @@ Vec2 LevelPlayer::killingGround() const {
     std::optional<Vec2> best;
     std::size_t most = 0;
     for (const PixelPath* way : all) {
-        const std::size_t from = plan_.groundInTheSecondHalf ? way->size() / 2 : 0;
+        const std::size_t from = plan_.groundNearTheExit       ? way->size() * 3 / 4
+                                 : plan_.groundInTheSecondHalf ? way->size() / 2
+                                                               : 0;
         for (const Vec2 point : std::span(*way).subspan(from)) {
             auto covering = static_cast<std::size_t>(std::ranges::count_if(
                 spots, [&](const BoardElement* spot) { return (spot->position() - point).length() < towerReach; }));

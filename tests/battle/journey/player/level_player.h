@@ -19,6 +19,9 @@ struct LevelPlan {
     /// Seeks the killing ground only on the second half of each way, where later ways join and the monsters have
     /// passed most towers.
     bool groundInTheSecondHalf = false;
+    /// Seeks the killing ground only on the last quarter of each way, by the exit, where a new player who fears for
+    /// the lives holds the monsters: they have walked the whole road before they meet the guardian.
+    bool groundNearTheExit = false;
     /// Below this share of its life the guardian walks to the point of the ways farthest from every monster until it
     /// has healed; at 0 it holds the ground whatever its life.
     double fallBackBelow = 0;
