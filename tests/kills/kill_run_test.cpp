@@ -32,6 +32,7 @@
 #include "online/ui/main_menu_scene.h"
 #include "standin/server/data_folder.h"
 #include "standin/server/server_numbers.h"
+#include "tests/app/journey_support.h"
 #include "tests/app/online_game.h"
 #include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/level_player.h"
@@ -55,16 +56,6 @@ constexpr double kLastBreath = 3000;
 
 /// Thrown out of the game's loop when the kill is due; nothing of the game runs after it.
 struct Killed {};
-
-/// A folder of its own for the run, empty at the start and gone at the end.
-struct FreshFolder {
-    explicit FreshFolder(std::string where) : path(std::move(where)) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~FreshFolder() { fs::remove_all(path); }
-    std::string path;
-};
 
 /// The experience a guardian holds over all its levels; the server keeps only what is left past the last one.
 double totalExperience(const AccountView& view) {

@@ -5,19 +5,17 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/app/journey_support.h"
 #include "tests/app/standin_process.h"
 
 namespace drunvald {
 namespace {
-
-namespace fs = std::filesystem;
 
 /// Four minutes of game time: enough to log in, reach the map and walk to a few places.
 constexpr double kShortRunSeconds = 240;
@@ -31,16 +29,6 @@ double numberFromEnvironment(const char* name, double otherwise) {
 
 class MonkeyRun : public testing::Test {
 protected:
-    /// A folder of its own for the run, empty at the start and gone at the end.
-    struct FreshFolder {
-        explicit FreshFolder(std::string where) : path(std::move(where)) {
-            fs::remove_all(path);
-            fs::create_directories(path);
-        }
-        ~FreshFolder() { fs::remove_all(path); }
-        std::string path;
-    };
-
     /// Plays this long with this seed and fails with every fault it finds.
     Monkey& run(double seconds, std::uint64_t seed) {
         // A walk to a chosen place about a dozen times a run, and at least every two minutes.
