@@ -162,8 +162,9 @@ void TownProduction::buildingPerformAction(const TownBuilding& building, TownHos
         }
     } else if (isWorking) {
         buildingMoveInvToBag(building, kProcessing);
-    } else if (start && shown.progress) {
-        // The box keeps its start time; only the shown progress goes.
+    } else if (shown.progress) {
+        // Nothing is in processing, whether its clock is still in the box or went with work that the server refused.
+        // The box keeps a start time; only the shown progress goes.
         shown.progress.reset();
         shown.totalProcessingTime.reset();
         if (host) host->progressChanged(building.cell);

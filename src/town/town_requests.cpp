@@ -147,6 +147,13 @@ void TownRequests::sendProductionResult(const TownBuilding& building, TownHost* 
     if (columns.disenchant || columns.tradingInput || !columns.recipeSpecifications.empty()) {
         TownSteps steps{.crafted = [this, building, shown](const Value& items) { onCrafted(building, items, shown); },
                         .refused = forget};
+        if (!columns.recipeSpecifications.empty()) {
+            steps.refused = [this, forget, name, cell = building.cell, shown] {
+                forget();
+                abandonCraft(name);
+                if (shown) shown->buildingChanged(cell);
+            };
+        }
         sendTownRequest("CraftItems", command, std::move(steps), false, true);
     } else if (columns.sellItems) {
         TownSteps steps{.sold =
@@ -179,6 +186,14 @@ void TownRequests::onCrafted(const TownBuilding& building, const Value& items, c
     }
     box.addToBoxNoSaving(TownBox::key(name, building_keys::kResult), Value());
     box.saveBox();
+}
+
+void TownRequests::abandonCraft(const std::string& name) {
+    // The settled work took its materials out of the bag, and a mass production those of its next item too; the
+    // server has taken none of them. The work ends, and where every item lies comes from the server again, which puts
+    // them all back into the bag.
+    town_.clearWork(name, true);
+    mirror_.fetchLookupTable();
 }
 
 void TownRequests::refuse(std::string_view text, bool thenMenu) {

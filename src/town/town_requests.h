@@ -64,6 +64,8 @@ private:
     void setDiamonds(double diamonds);
     void confirmedItemChange();
     void onCrafted(const TownBuilding& building, const Value& items, const Ref<TownHost>& host);
+    /// A craft or fusion that the server refused: it has kept the materials, which come back into the bag at once.
+    void abandonCraft(const std::string& name);
     void refuse(std::string_view text, bool thenMenu = false);
 
     GameState& state_;

@@ -113,7 +113,7 @@ private:
     ServerReply storeTalentSummary(const Account& account, std::string_view arguments);
     /// Sets the picked guardian's talents to 0 for the diamonds that its next reset costs.
     ServerReply resetTalents(const Account& account);
-    // The town's buildings and the results of their work (town.cpp).
+    // The town's buildings and the results of their work (town.cpp, town_work.cpp, town_crafts.cpp).
     ServerReply onTownCommand(const Account& account, const Envelope& envelope);
     ServerReply buildBuilding(const Account& account, std::string_view arguments);
     ServerReply raiseBuilding(const Account& account, std::string_view arguments);
@@ -126,6 +126,14 @@ private:
     /// Takes the booked work out of the building's processing slots in the stored arrangement: the entries of
     /// `settled` ("<uid>#<count>;..."), or every slot when it is empty, as a craft's materials are.
     void emptyProcessing(const Account& account, GridPos cell, std::string_view settled);
+    /// A refused craft is no longer the building's work: its processing slots, product and clock leave the stored
+    /// arrangement, so that the game's next fetch puts the materials back into the bag and nothing settles it again.
+    void abandonWork(const Account& account, GridPos cell);
+    /// The stacks that the `later` items of a mass production take after the `first` item's pieces, as `takeItems`
+    /// entries. The game takes each item's kinds afresh from its bag, tab by tab and slot by slot, so the bag of the
+    /// stored arrangement says which stacks those are. Nothing when the bag holds too little.
+    std::optional<std::string> laterMaterials(const Account& account, const Value& arrangement,
+                                              const std::vector<Item>& first, int later);
     Value supporterWalls();
     Value npcStates(const Account& account);
     std::int64_t bagTabsOf(const Account& account);

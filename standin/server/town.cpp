@@ -98,6 +98,8 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
     // materials, or the same items to claim, still in processing and settle them once more.
     if (cell && (reply.text.starts_with("CRAFTED") || reply.text.starts_with("SOLD_ITEMS"))) {
         emptyProcessing(account, *cell, command == "CRAFT" ? "" : work);
+    } else if (cell && command == "CRAFT" && (reply.text == "CRAFT_NOK" || reply.text == "CRAFT_NO_MATS")) {
+        abandonWork(account, *cell);
     }
     db.execute("INSERT INTO town_replies (account_id, digest, reply) VALUES (?, ?, ?)",
                {account.id, request, reply.text});

@@ -1,4 +1,4 @@
-// What the town's buildings do with items: taking them, selling, disenchanting, claiming and crafting.
+// What the town's buildings do with items: taking them, selling, disenchanting and claiming.
 
 #include <algorithm>
 #include <map>
@@ -11,8 +11,6 @@
 #include "items/item_prices.h"
 #include "items/item_string.h"
 #include "standin/server/game_server.h"
-#include "town/rules/building_rules.h"
-#include "town/rules/recipe_rules.h"
 
 namespace drunvald::standin {
 namespace {
@@ -56,43 +54,6 @@ std::int64_t instantPrice(const std::vector<Item>& items) {
     double value = 0;
     for (const Item& item : items) value += getTotalItemValue(item);
     return static_cast<std::int64_t>(roundHalfUp(2 * value));
-}
-
-/// Whether a fusion building makes the product from the bill: identical items of the kind that it fuses, one rarity
-/// below the product, as many as the products need.
-bool isFusion(const BuildingColumns& columns, const Item& product, const std::vector<Item>& bill, int products) {
-    if (columns.fusion.empty() || bill.empty()) return false;
-    const Item& fused = bill.front();
-    const ItemTypeRow* type = findItemType(fused.typeID);
-    if (!type || type->name != columns.fusion) return false;
-    if (columns.subfusion && fused.subTypeID != columns.subfusion) return false;
-    Item made = fused;
-    made.rarityID += 1;
-    if (!isSameKind(made, product)) return false;
-    int count = 0;
-    for (const Item& item : bill) {
-        if (!isSameKind(item, fused)) return false;
-        count += item.count.value_or(1);
-    }
-    return count == kItemsForFusion * products;
-}
-
-/// Whether the building makes the products from the bill: by one of the recipes that it knows (`recipes`, the JSON
-/// list of its record), or by fusing.
-bool isKnownWork(const ElementRow& row, const std::string& recipes, const Item& product, const std::vector<Item>& bill,
-                 int products) {
-    if (isFusion(*row.building, product, bill, products)) return true;
-    std::vector<CraftMaterial> materials;
-    for (const Item& item : bill) materials.push_back({.kind = item, .count = item.count.value_or(1)});
-    const auto known = parseJson(recipes);
-    if (!known || !known->isArray()) return false;
-    return std::ranges::any_of(known->items(), [&](const Value& text) {
-        const std::optional<Item> recipe = stringToItem(text.toText());
-        if (!recipe) return false;
-        const std::vector<Item> made = recipeProducts(*recipe);
-        const bool makes = std::ranges::any_of(made, [&](const Item& item) { return isSameKind(item, product); });
-        return makes && isRecipeBill(*recipe, materials, products);
-    });
 }
 
 }  // namespace
@@ -200,56 +161,6 @@ ServerReply GameServer::claimItems(const Account& account, std::string_view work
     services_.db.execute("UPDATE accounts SET diamonds = diamonds - ?, update_id = update_id + 1 WHERE id = ?",
                          {price, account.id});
     return ok("CRAFTED" + toJson(handed));
-}
-
-ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::string_view work) {
-    const size_t hash = work.rfind('#');
-    const auto count = hash == std::string_view::npos ? std::nullopt : wholeNumber(work.substr(hash + 1));
-    std::optional<Item> product = count && *count >= 1 ? stringToItem(work.substr(0, hash)) : std::nullopt;
-    if (!product) return ok("CRAFT_NOK");
-
-    // The materials are those that the last arrangement put into the building's processing slots, once for each
-    // item made.
-    const auto stored = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
-    const auto arrangement = stored->isNull(0) ? std::nullopt : parseJson(stored->text(0));
-    const Value& slots = arrangement ? (*arrangement)[fmt::format("bd{}_{}", cell.i, cell.j)]["PI"] : Value::null();
-    std::string materials;
-    for (const Value& slot : slots.items()) {
-        std::string reference = slot.toText();
-        std::erase(reference, '*');
-        if (reference.empty()) continue;
-        if (reference.find('#') == std::string::npos) reference += "#1";
-        const size_t at = reference.find('#');
-        const auto each = wholeNumber(std::string_view(reference).substr(at + 1));
-        if (!each) return ok("CRAFT_NO_MATS");
-        materials += fmt::format("{}#{};", reference.substr(0, at), *each * *count);
-    }
-    const auto spent = materials.empty() ? std::nullopt : takeItems(account, materials, false);
-    if (!spent) return ok("CRAFT_NO_MATS");
-    const auto building =
-        services_.db.queryOne("SELECT element_id, recipes FROM buildings WHERE account_id = ? AND i = ? AND j = ?",
-                              {account.id, std::int64_t{cell.i}, std::int64_t{cell.j}});
-    const ElementRow* row = building ? findItemByID(static_cast<int>(building->integer(0))) : nullptr;
-    if (!row || !row->building || !isKnownWork(*row, building->text(1), *product, *spent, *count)) {
-        return ok("CRAFT_NOK");
-    }
-    takeItems(account, materials);
-
-    product->uid.reset();
-    product->count.reset();
-    Value made = Value::array();
-    const bool isStackable = product->subType() && product->subType()->stack > 1;
-    for (int copy = 0; copy < (isStackable ? 1 : *count); ++copy) {
-        Item item = *product;
-        item.uid = newItemUid();
-        if (isStackable) item.count = *count;
-        const std::string text = itemToString(item);
-        services_.db.execute("INSERT INTO items (uid, account_id, text) VALUES (?, ?, ?)",
-                             {*item.uid, account.id, text});
-        made.push(text);
-    }
-    services_.db.execute("UPDATE accounts SET update_id = update_id + 1 WHERE id = ?", {account.id});
-    return ok("CRAFTED" + toJson(made));
 }
 
 std::string GameServer::referencedItemString(const Account& account, std::string reference) {

@@ -190,5 +190,75 @@ TEST_F(TownJourney, WorkStartedBeforeARestartSettlesOnceAndBothSidesAgree) {
     EXPECT_EQ(RecipeChoice::forBuilding(third.building(kSmithCell), third.state.townbox).known.size(), 3U);
 }
 
+/// The smith's arrows: its second base recipe makes them from bars alone.
+CraftOrder arrowsOrder() {
+    const Item recipe = craftNewItem(15, 7, 7, 1);
+    const Item made = recipeProducts(recipe).at(0);
+    return {.product = craftNewItem(made.typeID, made.subTypeID, made.rarityID, made.alloyID),
+            .materials = recipeMaterials(recipe)};
+}
+
+TEST_F(TownJourney, AMassProductionsLaterItemsTakeWhicheverStacksTheBagGivesOut) {
+    give("100601", craftNewItem(14, 2, 7, 1), 15);
+    give("100602", craftNewItem(14, 2, 7, 1), 20);
+    GameRun run(server, clock, ann);
+    run.host.spot = kSmithCell;
+    run.town.buildBuilding(*findItemByID(kSmithId), run.host);
+    run.settle();
+    run.fetch();
+    const TownBuilding smith = run.building(kSmithCell);
+    const CraftOrder arrows = arrowsOrder();
+    ASSERT_EQ(arrows.materials.at(0).count, 10);
+    run.work.setMassProduction(smith, true);
+    ASSERT_TRUE(run.work.startCraft(smith, arrows, &run.host));
+    run.settle();
+
+    // The first takes 10 of the first stack; the second its last 5 and 5 of the other; the third 10 of the other;
+    // for a fourth the bag holds too little.
+    passes(86400, run);
+    run.tickAll();
+    EXPECT_EQ(run.screen.alerts, std::vector<std::string>{});
+    EXPECT_FALSE(items().contains("100601"));
+    EXPECT_EQ(items().at("100602"), 5);
+    const std::optional<Item> made = stringToItem(run.state.townbox["block_4_2_outputInv1"].toText());
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(isSameKind(*made, arrows.product));
+    EXPECT_EQ(made->count, 3);
+    EXPECT_EQ(run.items(), items());
+    run.fetch();
+    EXPECT_EQ(run.items(), items());
+}
+
+TEST_F(TownJourney, ACraftThatTheServerRefusesGivesItsMaterialsBackAtOnce) {
+    give("100601", craftNewItem(14, 2, 7, 1), 25);
+    GameRun run(server, clock, ann);
+    run.host.spot = kSmithCell;
+    run.town.buildBuilding(*findItemByID(kSmithId), run.host);
+    run.settle();
+    run.fetch();
+    const TownBuilding smith = run.building(kSmithCell);
+    run.work.setMassProduction(smith, true);
+    ASSERT_TRUE(run.work.startCraft(smith, arrowsOrder(), &run.host));
+    run.settle();
+    // Meanwhile the smith has forgotten the recipe on the server's side.
+    db.execute("UPDATE buildings SET recipes = '[]'");
+
+    passes(86400, run);
+    run.tickAll();
+    EXPECT_EQ(run.screen.alerts, std::vector<std::string>{"Crafting failed serverside!"});
+    EXPECT_EQ(items().at("100601"), 25);
+    EXPECT_EQ(run.items(), items()) << "every bar is back in the bag, none in processing";
+    EXPECT_TRUE(run.state.townbox["block_4_2_processingInv1"].isNull());
+    EXPECT_TRUE(run.state.townbox["block_4_2_itemTobeProduced1"].isNull());
+    EXPECT_FALSE(run.work.progress(kSmithCell));
+    // Nothing settles the refused work again.
+    run.tickAll();
+    passes(86400, run);
+    run.tickAll();
+    EXPECT_EQ(run.screen.alerts.size(), 1U);
+    GameRun again(server, clock, ann);
+    EXPECT_EQ(again.items(), items());
+}
+
 }  // namespace
 }  // namespace drunvald::standin

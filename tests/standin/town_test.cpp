@@ -140,7 +140,7 @@ Item counted(Item item, int count) {
     return item;
 }
 
-TEST_F(TownServerTest, CraftingTakesTheProcessingSlotsOfTheLastArrangementForARecipeTheBuildingKnows) {
+TEST_F(TownServerTest, CraftingTakesTheProcessingSlotsAndThenTheBagForARecipeTheBuildingKnows) {
     town("id1 BUILD 1501|4|7");
     give("100600", counted(kBars, 20));
     give("100601", counted(kBars, 10));
@@ -181,16 +181,62 @@ TEST_F(TownServerTest, CraftingTakesTheProcessingSlotsOfTheLastArrangementForARe
     EXPECT_EQ(stringToItem(*item("100600"))->count, 20);
     EXPECT_EQ(stringToItem(*item("100602"))->count, 9);
 
-    arrange(R"("100600#8","*100601#4","100602#3")");
+    // Two weapons by mass production: the second took its materials from the bag afresh, stack by stack in the bag's
+    // order, and here its bars begin with a stack that no processing slot named.
+    give("100604", counted(kBars, 10));
+    db.execute("UPDATE accounts SET arrangement = ?",
+               {R"({"bd4_7":{"PI":["100600#8","*100601#4","100602#3"]},)"
+                R"("bagbox":["","100604#10","100600#12","*100601#6","100602#6"]})"});
     const std::string made = town("id1700000300 CRAFT " + weapon + "#2|0|block_4_7");
     ASSERT_TRUE(made.starts_with("CRAFTED[")) << made;
     EXPECT_EQ(parseJson(made.substr(7))->items().size(), 2u);
-    EXPECT_EQ(stringToItem(*item("100600"))->count, 4);
-    EXPECT_EQ(stringToItem(*item("100601"))->count, 2);
+    EXPECT_FALSE(item("100604"));
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 10);
+    EXPECT_EQ(stringToItem(*item("100601"))->count, 6);
     EXPECT_EQ(stringToItem(*item("100602"))->count, 3);
-    EXPECT_EQ(town("id1700000301 CRAFT " + weapon + "#1|1|block_4_7"), "CRAFT_NO_MATS");
-    EXPECT_EQ(stringToItem(*item("100600"))->count, 4);
+    arrange(R"("100600#10","100601#2","100602#3")");
+    EXPECT_EQ(town("id1700000301 CRAFT " + weapon + "#2|1|block_4_7"), "CRAFT_NO_MATS") << "no bag for the second";
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 10);
     EXPECT_EQ(version(), 1);
+}
+
+// The game names the product, but the server makes it: stats, levels or a void effect that the game's text claims
+// are not the recipe's, and a fusion gives the fused items' own kind one rarity up.
+TEST_F(TownServerTest, TheServerMakesTheProductWhateverTheGameSaysOfIt) {
+    db.execute("UPDATE accounts SET diamonds = 1000");
+    town("id1 BUILD 1501|4|7");
+    town("id2 BUILD 1505|5|7");
+    give("100600", counted(kBars, 12));
+    give("100602", counted(kCrystals, 8));
+    db.execute("UPDATE accounts SET arrangement = ?",
+               {R"({"bd4_7":{"PI":["100600#12","100602#3"]},"bd5_7":{"PI":["100602#5"]}})"});
+    const auto product = [](const std::string& reply) {
+        const auto list = parseJson(reply.substr(std::string_view("CRAFTED").size()));
+        EXPECT_TRUE(list && list->items().size() == 1) << reply;
+        Item made = stringToItem(list->items().at(0).toText()).value();
+        EXPECT_TRUE(made.uid);
+        made.uid.reset();
+        made.count.reset();
+        return made;
+    };
+
+    Item boasted = craftNewItem(11, 1, 2, 1);
+    boasted.upgradeLvl = 9;
+    boasted.itemLvl = 60;
+    boasted.voidItemID = 1;
+    boasted.stats.front() = 999;
+    EXPECT_EQ(itemToString(product(town("id1700000300 CRAFT " + itemToString(boasted) + "#1|0|block_4_7"))),
+              itemToString(craftNewItem(11, 1, 2, 1)));
+
+    Item fused = stringToItem(*item("100602")).value();
+    fused.stats.front() = 999;
+    fused.rarityID = 3;
+    Item expected = stringToItem(*item("100602")).value();
+    expected.rarityID = 3;
+    expected.uid.reset();
+    expected.count.reset();
+    EXPECT_EQ(itemToString(product(town("id1700000301 CRAFT " + itemToString(fused) + "#1|1|block_5_7"))),
+              itemToString(expected));
 }
 
 // A game killed after its craft was booked, before it sent its next arrangement, finds the smith's work in the town

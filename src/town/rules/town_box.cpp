@@ -121,6 +121,13 @@ void TownBox::clearInventory(std::string_view building, bool save) {
     if (save) box_.saveBox();
 }
 
+void TownBox::clearWork(std::string_view building, bool save) {
+    removePresent(key(building, building_keys::kProcessing), kMostBuildingSlots);
+    box_.addToBoxNoSaving(key(building, building_keys::kProduct, 1), Value());
+    box_.addToBoxNoSaving(key(building, building_keys::kStartTime), Value());
+    if (save) box_.saveBox();
+}
+
 void TownBox::clearEntry(std::string_view building, GridPos cell, bool save) {
     clearInventory(building, false);
     for (std::string_view suffix :

@@ -74,6 +74,8 @@ public:
 
     void clearAllBuildingInventories();
     void clearInventory(std::string_view building, bool save);
+    /// The work in hand: the processing slots, the product and its clock.
+    void clearWork(std::string_view building, bool save);
     /// The inventories, the panel's choices, the work and the record of the building at the cell.
     void clearEntry(std::string_view building, GridPos cell, bool save);
 
