@@ -96,12 +96,4 @@ bool itemMatchesFilter(const Item& item, const BagFilterRow& filter) {
     return false;
 }
 
-int countFilterMatches(const SlotRange& slots, const BagFilterRow& filter) {
-    int count = 0;
-    for (int slot = 1; slot <= slots.size(); ++slot) {
-        if (const std::optional<Item> item = slots.itemAt(slot)) count += itemMatchesFilter(*item, filter);
-    }
-    return count;
-}
-
 }  // namespace drunvald

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "items/slot_range.h"
+#include "items/item.h"
 
 namespace drunvald {
 
@@ -28,8 +28,5 @@ struct BagFilterRow {
 std::span<const BagFilterRow> bagFilters();
 
 bool itemMatchesFilter(const Item& item, const BagFilterRow& filter);
-
-/// How many items of the slots match the filter; texts that are no item match nothing.
-int countFilterMatches(const SlotRange& slots, const BagFilterRow& filter);
 
 }  // namespace drunvald

@@ -119,25 +119,6 @@ TEST(BagFilters, SetsVoidsAndLocksGoByTheirNumbers) {
     EXPECT_FALSE(itemMatchesFilter(read("YT9;YR4;YA1;YL2;"), filterNamed("Unlocked")));
 }
 
-TEST(BagFilters, CountTheItemsOfABagTab) {
-    FakeSystem outside;
-    GameState state{outside.system};
-    StorageBox& box = state.localStorage.bagTab(1);
-    for (auto [key, text] : {std::pair{"bS1", "YT14;YS2;YR7;YA1;YC5;YL1;"},
-                             {"bS2", "nil"},
-                             {"bS3", "YT99;"},
-                             {"bS5", "YT14;YS1;YR2;YA1;"},
-                             {"bS6", "YT9;YR4;YA1;"}}) {
-        box.set(key, text);
-    }
-    box.set("bagSpace", 4);
-    box.set("overfilledBagSpace", 2);
-    const SlotRange tab(box, "bS", 4, "overfilledBagSpace");
-    EXPECT_EQ(countFilterMatches(tab, filterNamed("Material")), 2);
-    EXPECT_EQ(countFilterMatches(tab, filterNamed("Unlocked")), 2);
-    EXPECT_EQ(countFilterMatches(tab, filterNamed("Fighter")), 3);
-}
-
 TEST(Skins, ALookIsFoundBySubtypeThenTypeAndOtherwiseLeavesTheStandardOne) {
     const Item helmet = craftNewItem(1, 1, 3, 2);
     const Item axe = craftNewItem(11, 3, 3, 2);
