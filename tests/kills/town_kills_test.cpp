@@ -1,7 +1,8 @@
 // The town's production while the game is killed at random moments and replies are lost, late or cut short: each
-// life starts one piece of work (a disenchanting, the same at once, a sale at the market, a craft at the smith or a
-// claim at the trading post), and the next life, on the files that the killed one left, lets every piece of work
-// finish. Between two such looks the account has either changed by exactly what the work gives, or not at all.
+// life starts one piece of work (a disenchanting, the same at once, a sale at the market, a craft at the smith, alone
+// or by mass production, or a claim at the trading post), and the next life, on the files that the killed one left,
+// lets every piece of work finish. Between two such looks the account has either changed by exactly what the work
+// gives, or not at all.
 //
 // scripts/kill_run COUNT SEED plays a longer run; DRUNVALD_KILL_LOG shows each request and answer.
 
@@ -48,6 +49,8 @@ struct Effect {
     std::string work;
     Holdings items;
     std::int64_t diamonds = 0;
+    /// A mass production's product: the effect comes once for each of them that was made.
+    std::optional<std::string> eachOf;
 };
 
 class TownKills : public ServerTest {
@@ -178,6 +181,10 @@ protected:
         const std::int64_t spent = diamonds() - last_.diamonds;
         if (expected_ && (!change.empty() || spent != 0)) {
             std::erase_if(expected_->items, [](const auto& entry) { return entry.second == 0; });
+            if (expected_->eachOf && change[*expected_->eachOf] > 1) {
+                const int made = change[*expected_->eachOf];
+                for (auto& [kind, count] : expected_->items) count *= made;
+            }
             EXPECT_EQ(change, expected_->items) << "the work was booked in part or more than once";
             EXPECT_EQ(spent, expected_->diamonds) << "the work was paid for in part or more than once";
             ++booked_[expected_->work];
@@ -241,7 +248,12 @@ void TownKills::work(Life& life) {
         case 3: {
             const Item weapon = craftNewItem(11, 1, 2, 1);
             const CraftOrder order{.product = weapon, .materials = recipeMaterials(kWeaponRecipe)};
-            expected_ = Effect{.work = "crafts", .items = {{kindOf(weapon), 1}}};
+            // Mass production goes on while the bag has the materials and the outputs room, each item taking them
+            // from the bag again, from whichever stacks it gives out.
+            const bool isEndless = random_() % 2 == 0;
+            game.work.setMassProduction(game.building(kSmithCell), isEndless);
+            expected_ = Effect{.work = isEndless ? "mass productions" : "crafts", .items = {{kindOf(weapon), 1}}};
+            if (isEndless) expected_->eachOf = kindOf(weapon);
             for (const CraftMaterial& material : order.materials)
                 expected_->items[kindOf(material.kind)] -= material.count;
             if (!game.work.startCraft(game.building(kSmithCell), order, &game.host)) {
