@@ -243,16 +243,17 @@ TEST_F(TownJourney, ACraftThatTheServerRefusesGivesItsMaterialsBackAtOnce) {
     // Meanwhile the smith has forgotten the recipe on the server's side.
     db.execute("UPDATE buildings SET recipes = '[]'");
 
-    passes(86400, run);
+    // The first item is due and the second under way, its bars taken from the bag, when the refusal comes.
+    passes(700, run);
     run.tickAll();
     EXPECT_EQ(run.screen.alerts, std::vector<std::string>{"Crafting failed serverside!"});
     EXPECT_EQ(items().at("100601"), 25);
     EXPECT_EQ(run.items(), items()) << "every bar is back in the bag, none in processing";
     EXPECT_TRUE(run.state.townbox["block_4_2_processingInv1"].isNull());
     EXPECT_TRUE(run.state.townbox["block_4_2_itemTobeProduced1"].isNull());
-    EXPECT_FALSE(run.work.progress(kSmithCell));
-    // Nothing settles the refused work again.
+    // The next tick shows no progress any more, and nothing settles the refused work again.
     run.tickAll();
+    EXPECT_FALSE(run.work.progress(kSmithCell));
     passes(86400, run);
     run.tickAll();
     EXPECT_EQ(run.screen.alerts.size(), 1U);
