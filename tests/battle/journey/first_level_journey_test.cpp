@@ -408,5 +408,26 @@ TEST_F(FirstLevelJourney, DoingNothingLosesTheFirstLevel) {
     EXPECT_FALSE(result.won);
 }
 
+// Doing nothing loses every level of the campaign, each entered with the start data that the stand-in would send: a
+// level that does not load, a wave that never ends, monsters that never reach the exit or a level that the guardian
+// wins alone where it stands fail here by name.
+TEST_F(FirstLevelJourney, DoingNothingLosesEveryLevelOfTheCampaign) {
+    ContentLibrary library(engine.system.resources);
+    for (const CampaignStep& step : campaignOrder(library)) {
+        SCOPED_TRACE(fmt::format("{} of checkpoint {}", step.levelId, step.checkpoint));
+        storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = GuardianPath::Fighter},
+                         firstWeapon(GuardianPath::Fighter));
+        Value params = levelSceneParams(step.levelId, step.checkpoint, 1, 0);
+        params.set("level_table", levelStartData(library, kWaveSeed, step.checkpoint, step.levelId));
+        ASSERT_TRUE(enterWith(std::move(params)).isPlayable());
+        wait(1500);
+        const Play result = play(false);
+        EXPECT_TRUE(result.ended) << "the level never ended: " << describe(result);
+        EXPECT_FALSE(result.won) << describe(result);
+        engine.scenes.gotoScene("level_select");
+        tick(3);
+    }
+}
+
 }  // namespace
 }  // namespace drunvald
