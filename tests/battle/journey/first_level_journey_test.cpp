@@ -10,6 +10,7 @@
 #include "items/item.h"
 #include "items/item_string.h"
 #include "online/ui/guardian_creation_scene.h"
+#include "standin/server/drops.h"
 #include "standin/server/server_numbers.h"
 #include "talents/guardian_path.h"
 #include "talents/talent_build.h"
@@ -120,8 +121,8 @@ Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkp
 constexpr double kFirstWeaponDamage = 14;
 
 /// The weapon that a new guardian is given with its path: copper, of the one kind only that path wields, with the
-/// server's weapon damage.
-std::string firstWeapon(GuardianPath path) {
+/// server's weapon damage or another.
+std::string firstWeapon(GuardianPath path, double weaponDamage = kFirstWeaponDamage) {
     std::optional<int> typeId;
     for (int id = 1; const ItemTypeRow* row = findItemType(id); ++id) {
         if (row->itemClass == ItemClass::Weapon) typeId = typeId.value_or(id);
@@ -134,7 +135,7 @@ std::string firstWeapon(GuardianPath path) {
     Item weapon = craftNewItem(*typeId, subType, 1, 1);
     const auto& stats = allItemStats();
     const auto damage = std::ranges::find(stats, std::string_view("Weapon_Damage"), &ItemStatRow::name);
-    weapon.stats.at(static_cast<std::size_t>(damage - stats.begin())) = kFirstWeaponDamage;
+    weapon.stats.at(static_cast<std::size_t>(damage - stats.begin())) = weaponDamage;
     weapon.uid = "100001";
     return itemToString(weapon);
 }
@@ -335,12 +336,29 @@ std::optional<int> tunedGuardianLevel(int wonBefore) {
     return std::stoi(std::string(text));
 }
 
+/// The damage of a weapon of Basic rarity that drops at the checkpoint, when DRUNVALD_TUNED_WEAPON is "drop": what a
+/// guardian of the campaign may wield there at best; else the first weapon's.
+double tunedWeaponDamage(ContentLibrary& library, int checkpoint) {
+    const char* named = std::getenv("DRUNVALD_TUNED_WEAPON");
+    if (!named || std::string_view(named) != "drop") return kFirstWeaponDamage;
+    const std::optional<int> region = library.checkpoint(checkpoint).group;
+    int before = 0;
+    for (int earlier = 1; region && earlier < checkpoint; ++earlier)
+        before += library.checkpoint(earlier).group == region;
+    constexpr standin::ServerNumbers kNumbers{};
+    const int itemLevel =
+        standin::dropLevel({.difficulty = 0, .region = region, .checkpointsBefore = before}, kNumbers);
+    const standin::StatAmount& damage = kNumbers.weaponStats.always.front();
+    return damage.first + damage.perLevel * (itemLevel - 1);
+}
+
 // A level and a roll of its waves, named by DRUNVALD_TUNED_LEVEL ("checkpoint;level") and DRUNVALD_WAVE_SEED, played
 // by a guardian of each path with the campaign's plan, for tuning the levels and the player without the server. A new
 // guardian finds open the ranks that the checkpoint's earlier levels open; with DRUNVALD_TUNED_GUARDIAN, a guardian of
 // that level with its points spent as the campaign's player spends them finds open what every level that the campaign
-// wins before this one opens. Each play ends in a line "tuned", checkpoint, level, path, guardian level, seed, result,
-// wave reached, waves, lives left and whether the guardian lived, apart by tabs, which scripts/tune_levels gathers.
+// wins before this one opens; with DRUNVALD_TUNED_WEAPON=drop it wields a weapon of the checkpoint's drops. Each play
+// ends in a line "tuned", checkpoint, level, path, guardian level, seed, result, wave reached, waves, lives left and
+// whether the guardian lived, apart by tabs, which scripts/tune_levels gathers.
 TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     const char* named = std::getenv("DRUNVALD_TUNED_LEVEL");
     const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
@@ -350,7 +368,8 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     const std::string levelId = text.substr(text.find(';') + 1);
     ContentLibrary library(engine.system.resources);
     const GuardianPath guardianPath = *parseGuardianPath(GetParam());
-    storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath}, firstWeapon(guardianPath));
+    storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath},
+                     firstWeapon(guardianPath, tunedWeaponDamage(library, checkpoint)));
     StorageBox& adventure = state.advbox.slot(1);
     std::vector<std::string> wonBefore;
     for (const CampaignStep& step : campaignOrder(library)) {
