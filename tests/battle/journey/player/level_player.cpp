@@ -44,6 +44,8 @@ constexpr double kLongestSaving = 20000;
 /// A hurt guardian heals where it went until a monster comes this many cells near: fire golems throw their fireballs
 /// four cells far.
 constexpr double kRetreatClear = 5;
+/// How far apart, in cells, the points lie at which the guardian may stand to reach a straggler under the controls.
+constexpr double kStragglerStep = 0.5;
 constexpr std::string_view kHealthPotion = "Health potion";
 }  // namespace
 
@@ -361,7 +363,7 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
         if (act && !scene().isPaused()) {
             hideTheChat();
             buildOrUpgrade(ground, towers, result);
-            holdTheGround(ground, towers.size());
+            holdTheGround(standingStraggler().value_or(ground), towers.size());
             if (plan_.casts) result.casts += castReadyAbilities();
             if (drinkWhenLow()) ++result.potions;
         }
@@ -449,6 +451,27 @@ void LevelPlayer::hideTheChat() {
     const Guardian* guardian = scene().guardian();
     if (!chat || !chat->isVisible || !guardian || !guardian->isAlive) return;
     driver_.pressKey(scene().frame.state.databox["key_hide_chat"].stringOr(""));
+}
+
+std::optional<Vec2> LevelPlayer::standingStraggler() {
+    const Guardian* guardian = scene().guardian();
+    const std::vector<Monster*> left = monsters();
+    if (!guardian || !scene().currentWave().finished || left.empty()) return std::nullopt;
+    const auto standsStill = [](const Monster* monster) {
+        return monster->item.speed.value_or(monster->item.base ? monster->item.base->speed : 0) <= 0;
+    };
+    if (!std::ranges::all_of(left, standsStill)) return std::nullopt;
+    const Vec2 nearest = (*std::ranges::min_element(left, {}, [&](const Monster* monster) {
+                             return (monster->position() - guardian->position()).length();
+                         }))->position();
+    // What stands by the edge may lie under the controls: the guardian then goes as near as a tap can send it.
+    const Vec2 back = guardian->position() - nearest;
+    const double steps = back.length() / (kStragglerStep * scene().blockSize());
+    for (double step = 0; step < steps; ++step) {
+        const Vec2 point = nearest + back * (step / steps);
+        if (inView(point)) return point;
+    }
+    return std::nullopt;
 }
 
 void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
