@@ -345,14 +345,20 @@ void BattleScene::makeStatusbar() {
     statusbar_ = &add<Statusbar>(frame, Statusbar::Params{.statusbar = std::move(items)});
 }
 
-/// Right below the status bar, one pixel apart; the town has none to show.
+/// Right below the status bar, one pixel apart; the town has none to show. When the window changes its shape, the
+/// status bar scales with the screen's width, and the info bar with it.
 void BattleScene::makeInfobar() {
-    const Bounds bar = statusbar_->contentBounds();
-    const double height = (bar.yMax - bar.yMin) * kInfobarShare;
-    infobar_ =
-        add<Infobar>(frame, *hudBridge_,
-                     Infobar::Params{.x = (bar.xMin + bar.xMax) / 2, .y = bar.yMax + 1 + height / 2, .height = height});
+    const Bounds bar = statusbar_->barBounds();
+    const double height = bar.height() * kInfobarShare;
+    infobar_ = add<Infobar>(frame, *hudBridge_,
+                            Infobar::Params{.x = bar.centre().x, .y = bar.yMax + 1 + height / 2, .height = height});
     infobar_->isVisible = false;
+    frame.screen.relayout.add(*infobar_, [this, builtHeight = bar.height(), height] {
+        const Bounds now = statusbar_->barBounds();
+        const double scale = now.height() / builtHeight;
+        infobar_->setScale(scale);
+        infobar_->setPosition({now.centre().x, now.yMax + 1 + scale * height / 2});
+    });
 }
 
 /// As the level popup names it: the checkpoint's title and the level's button label, "Tutorial", "1", "2" ...; a boss

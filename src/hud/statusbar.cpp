@@ -50,7 +50,7 @@ Statusbar::Statusbar(Group& parent, Frame& frame, Params params)
       xOffset_(params.xOffset),
       width_(kWidthShare * frame.screen.width()),
       height_(width_ * kHeightRatio) {
-    add<Image>("images/statusbar.png", Size{width_, height_});
+    background_ = &add<Image>("images/statusbar.png", Size{width_, height_});
     for (Image*& coin : coins_) {
         coin = &add<Image>("images/icons/single_coin.png", square(kCoinShare * height_));
         coin->isVisible = false;
@@ -177,8 +177,12 @@ void Statusbar::show() {
     toFront();
 }
 
+// Everything in the bar is measured by its width, a share of the screen's: scaled whole, it is the bar that the new
+// screen would have been given.
 void Statusbar::relayout() {
-    setPosition({frame_.screen.centre().x + xOffset_, height_ / 2});
+    const double scale = kWidthShare * frame_.screen.width() / width_;
+    setScale(scale);
+    setPosition({frame_.screen.centre().x + xOffset_, scale * height_ / 2});
 }
 
 }  // namespace drunvald

@@ -60,8 +60,11 @@ public:
     void hide() { toBack(); }
     void relayout();
 
+    /// As built, in the bar's own space; the bar is scaled with the screen's width.
     double barHeight() const { return height_; }
     double barWidth() const { return width_; }
+    /// Where the bar's picture lies on the screen now.
+    Bounds barBounds() const { return background_->contentBounds(); }
     const std::deque<StatusbarCounter>& items() const { return items_; }
     const std::array<Image*, kCoinCount>& coins() const { return coins_; }
     const Text& gainText() const { return *gainText_; }
@@ -78,6 +81,7 @@ private:
     double width_;
     double height_;
     double usableWidth_ = 0;
+    Image* background_ = nullptr;
     /// Stable addresses, which hosts keep.
     std::deque<StatusbarCounter> items_;
     std::array<Image*, kCoinCount> coins_{};

@@ -208,5 +208,25 @@ TEST_F(StatusbarTest, HangsFromTheTopEdgeAndHandsTheIconItsTouches) {
     EXPECT_NEAR(battle.x, frame.screen.width() / 2, 1e-9);
 }
 
+// The world map and the battle stay when the window changes its shape, and so does their bar: at 4:3 it must not keep
+// the width of 16:9 and run under the guardian's portrait and bars at the left.
+TEST_F(StatusbarTest, AfterAResizeTheBarIsTheOneThatTheNewScreenWouldBuild) {
+    const auto near = [](Bounds a, Bounds b) {
+        return std::abs(a.xMin - b.xMin) < 1e-6 && std::abs(a.xMax - b.xMax) < 1e-6 &&
+               std::abs(a.yMin - b.yMin) < 1e-6 && std::abs(a.yMax - b.yMax) < 1e-6;
+    };
+    for (const Size window : {Size{1024, 768}, Size{2560, 1080}, Size{1280, 720}}) {
+        engine.window.reportChange(window, WindowMode::Normal);
+        tick();
+        const Statusbar& fresh = makeBar(battleCounters());
+        EXPECT_TRUE(near(bar.barBounds(), fresh.barBounds())) << window.width << "x" << window.height;
+        for (const StatusbarCounter& counter : fresh.items()) {
+            const StatusbarCounter& resized = *bar.findItemByID(counter.id);
+            EXPECT_TRUE(near(resized.image->contentBounds(), counter.image->contentBounds()))
+                << window.width << "x" << window.height << ", counter " << int(counter.id);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace drunvald

@@ -48,6 +48,7 @@ LevelPopup::LevelPopup(Group& parent, Params params)
                  .onScores = [this](std::string_view fields) { menus_.showScores(fields, adventure()); }}) {
     isVisible = false;
     findUnlockedTowers();
+    frame_.eachframe.add(*this, [this] { fitWindowToScreen(); });
 }
 
 /// Once, when the popup is made: the towers' unlocks are shared rows, and the level that is started lays its own
@@ -82,6 +83,20 @@ void LevelPopup::show(int checkpointID, int difficulty) {
                                              .alertText = frame_.translate("Tutorial_checkpoint_menu")});
         tutorial.show();
     }
+}
+
+/// The window is laid out in shares of the screen's width and of its height, so a screen of another shape gets it
+/// built again, with the same level selected; scaled, it would keep the old shape with the map showing beside it. A
+/// question or hint over it is answered first, so that nothing goes away under the pointer; the frame after, the
+/// window follows.
+void LevelPopup::fitWindowToScreen() {
+    Popup* window = window_.get();
+    if (!window || frame_.popups.top() != window || windowBuiltFor_ == frame_.screen.size()) return;
+    const std::optional<size_t> selected = selectedIndex_;
+    window->hide();
+    buildWindow();
+    if (selected) select(*selected);
+    update();
 }
 
 void LevelPopup::exitPopup() {

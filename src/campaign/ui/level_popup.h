@@ -83,8 +83,9 @@ private:
     const CheckpointTable& checkpoint() const { return library_.checkpoint(checkpointID_); }
     void findUnlockedTowers();
 
-    // The window, built at each `show`.
+    // The window, built at each `show`, and again for a screen of another shape.
     void buildWindow();
+    void fitWindowToScreen();
     void addTitle(Group& window, const Group& description);
     Group& addDescription(Group& window);
     /// A heading over a scroll with a sideways view; `content` is the view's, to be filled.
@@ -124,6 +125,7 @@ private:
     std::vector<int> enemies_;
 
     Ref<Popup> window_;
+    Size windowBuiltFor_;
     Ref<Image> titleScroll_;
     Ref<Group> title_;
     Ref<Group> description_;

@@ -61,6 +61,7 @@ void LevelPopup::buildWindow() {
         selectedLevel_.reset(), selectedLevelInfo_.reset(), selectedIndex_.reset();
     };
     const Size screen = frame_.screen.size();
+    windowBuiltFor_ = screen;
     window.add<Image>("images/background/townBG_down.png", screen);
     // The tilted description scroll lies over the title scroll's right end; the title keeps to the part left open.
     Group& description = addDescription(window);

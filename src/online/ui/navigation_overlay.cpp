@@ -65,8 +65,8 @@ std::string_view NavigationOverlay::sceneOf(Place place) {
 }
 
 void NavigationOverlay::addBackground() {
-    auto& background = add<Image>(kBackground, Size{width_, height_});
-    background.xScale = -1;
+    background_ = &add<Image>(kBackground, Size{width_, height_});
+    background_->xScale = -1;
 }
 
 Vec2 NavigationOverlay::rowCentre(int row) const {
@@ -132,8 +132,14 @@ void NavigationOverlay::refresh() {
     guardianButton_->setToggle(params_.parentScene == navigation_places::kGuardianMenu);
 }
 
+// The buttons are measured by the screen's height and the column by its width, so that a 4:3 window gets a narrower
+// column than a 16:9 one: the whole column scales with the height, and the background alone takes the new width.
 void NavigationOverlay::relayout() {
     const Screen& screen = frame_.screen;
+    const double scale = screen.height() / height_;
+    width_ = screen.width() * kWidthShare;
+    setScale(scale);
+    background_->setSize({width_ / scale, height_});
     setPosition({screen.width() - width_ / 2, screen.height() / 2});
 }
 

@@ -65,12 +65,13 @@ public:
     Button& selectedButton(Place place) const { return *rows_[index(place)].selected; }
     Button& deselectedButton(Place place) const { return *rows_[index(place)].deselected; }
     Button& bagButton() const { return *bagButton_; }
-    /// The display width as built, which other screens keep their content clear of.
+    /// The display width on the screen as it is now, which other screens keep their content clear of.
     double columnWidth() const { return width_; }
 
     /// Shows the selected button of the showing place and the deselected ones of the others.
     void refresh();
-    /// Places the column at the right edge and the vertical centre of the screen, at the size it was built with.
+    /// Places the column at the right edge and the vertical centre of the screen, at its shares of the screen's width
+    /// and height.
     void relayout();
 
 private:
@@ -93,9 +94,11 @@ private:
 
     Frame& frame_;
     NavigationOverlayParams params_;
+    /// The display width now; the height and the button's side in the column's own space, as built.
     double width_ = 0;
     double height_ = 0;
     double buttonSide_ = 0;
+    Image* background_ = nullptr;
     Button* guardianButton_ = nullptr;
     std::array<Row, kPlaces.size()> rows_{};
     Button* bagButton_ = nullptr;

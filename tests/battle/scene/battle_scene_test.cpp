@@ -252,6 +252,28 @@ TEST_F(BattleSceneTest, TheEndOfTheLevelTakesTheInfoBarAwayWithTheBattle) {
     EXPECT_FALSE(battle.infobar()->isVisible) << "the figures stay over the defeat popup";
 }
 
+// The battle stays when the window changes its shape: the info bar keeps right below the status bar, which takes its
+// share of the new width, instead of staying where the old centre was.
+TEST_F(BattleSceneTest, AfterAResizeTheInfoBarStaysRightBelowTheStatusBar) {
+    state.databox.set("infobar_isVisible", true);
+    BattleScene& battle = enter();
+    ASSERT_NE(battle.infobar(), nullptr);
+    const Bounds bar = battle.statusbar().barBounds();
+    const Bounds info = battle.infobar()->contentBounds();
+    const double gap = info.yMin - bar.yMax;
+    const double heightShare = info.height() / bar.height();
+    for (const Size window : {Size{1024, 768}, Size{2560, 1080}, Size{1280, 720}}) {
+        engine.window.reportChange(window, WindowMode::Normal);
+        tick();
+        const Bounds barNow = battle.statusbar().barBounds();
+        const Bounds infoNow = battle.infobar()->contentBounds();
+        EXPECT_NEAR(barNow.centre().x, frame.screen.centre().x, 1e-6) << window.width;
+        EXPECT_NEAR(infoNow.centre().x, barNow.centre().x, 1e-6) << window.width;
+        EXPECT_NEAR(infoNow.yMin - barNow.yMax, gap, 1e-6) << window.width;
+        EXPECT_NEAR(infoNow.height() / barNow.height(), heightShare, 1e-6) << window.width;
+    }
+}
+
 TEST_F(BattleSceneTest, TheGuardiansErrorAsksWhetherToLeaveAndOnlyOKLeaves) {
     BattleScene& battle = enter();
     const std::string asked = state.texts.translate("ErrorLeaveStage", {.val = Value("G002")});

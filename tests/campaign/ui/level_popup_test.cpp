@@ -1,5 +1,7 @@
 #include "campaign/ui/level_popup.h"
 
+#include <cmath>
+
 #include "tests/campaign/ui/world_map_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -70,6 +72,51 @@ TEST_F(LevelPopupTest, ALevelFarAboveTheGuardianAsksFirst) {
     pressStart();
     EXPECT_EQ(lastBody(), "B ann|4f START maelstrom30;13;0;1 E");
     EXPECT_EQ(levelRequests(), 2U);
+}
+
+// The window fills the screen in shares of its width and height, so a window of another shape builds it again with
+// the same level selected, instead of scaling the old one down with the map showing above and below it.
+TEST_F(LevelPopupTest, AWindowOfAnotherShapeBuildsTheWindowAgainOnceNothingIsAskedOverIt) {
+    const auto fillsScreen = [this](const LevelPopup& levels) {
+        const Bounds bounds = levels.window()->contentBounds();
+        const Size screen = frame.screen.size();
+        return std::abs(bounds.xMin) < 1e-6 && std::abs(bounds.yMin) < 1e-6 &&
+               std::abs(bounds.xMax - screen.width) < 1e-6 && std::abs(bounds.yMax - screen.height) < 1e-6;
+    };
+    struct Case {
+        const char* name;
+        Size window;
+        bool builtAgain;
+    };
+    for (const Case& c : {Case{"4:3", {1024, 768}, true}, Case{"a larger 16:9", {1920, 1080}, false}}) {
+        engine.window.reportChange({1280, 720}, WindowMode::Normal);
+        adventure().set("guardianLevel", 21);
+        LevelPopup& levels = openAt(kMaelstrom);
+        const Popup* before = levels.window();
+        engine.window.reportChange(c.window, WindowMode::Normal);
+        tick(2);
+        EXPECT_EQ(levels.window() != before, c.builtAgain) << c.name;
+        EXPECT_TRUE(fillsScreen(levels)) << c.name;
+        EXPECT_EQ(levels.selectedLevel(), "maelstrom30") << c.name;
+        EXPECT_TRUE(levels.startButton()->isVisible) << c.name;
+        levels.exitPopup();
+    }
+
+    // The question about a level far above the guardian is answered before the window below it goes.
+    engine.window.reportChange({1280, 720}, WindowMode::Normal);
+    LevelPopup& levels = openAt(kMaelstrom);
+    pressStart();
+    Popup* question = frame.popups.top();
+    ASSERT_NE(question, levels.window());
+    const Popup* before = levels.window();
+    engine.window.reportChange({1024, 768}, WindowMode::Normal);
+    tick(2);
+    EXPECT_EQ(levels.window(), before);
+    question->hide();
+    tick(2);
+    EXPECT_NE(levels.window(), before);
+    EXPECT_TRUE(fillsScreen(levels));
+    EXPECT_EQ(levels.selectedLevel(), "maelstrom30");
 }
 
 TEST_F(LevelPopupTest, ASecondReleaseStartsAndOutOfRangeGivesOneAlert) {

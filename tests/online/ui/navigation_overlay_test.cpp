@@ -191,14 +191,14 @@ TEST_F(NavigationOverlayTest, TheColumnMakesItsSlotTheCurrentAdventure) {
     EXPECT_EQ(state.advbox["guardianPath"].asString(), "Magician") << "later readers see slot 2";
 }
 
-TEST_F(NavigationOverlayTest, TheColumnFillsTheRightSixthWithFiveRows) {
-    const NavigationOverlay& column = enter(places::kWorldMap);
-    const Size screen = frame.screen.size();
+/// The column fills the right sixth of the screen as it is now, with five rows of buttons measured by its height.
+void expectRightSixthWithFiveRows(const NavigationOverlay& column, Size screen, const std::string& where) {
     const Bounds bounds = column.contentBounds();
-    EXPECT_NEAR(column.columnWidth(), screen.width / 6, 1e-9);
-    EXPECT_NEAR(bounds.xMax, screen.width, 1e-6);
-    EXPECT_NEAR(bounds.yMin, 0, 1e-6);
-    EXPECT_NEAR(bounds.yMax, screen.height, 1e-6);
+    EXPECT_NEAR(column.columnWidth(), screen.width / 6, 1e-9) << where;
+    EXPECT_NEAR(bounds.xMin, screen.width * 5 / 6, 1e-6) << where;
+    EXPECT_NEAR(bounds.xMax, screen.width, 1e-6) << where;
+    EXPECT_NEAR(bounds.yMin, 0, 1e-6) << where;
+    EXPECT_NEAR(bounds.yMax, screen.height, 1e-6) << where;
 
     const std::vector<const Button*> rows{&column.guardianButton(), &column.deselectedButton(Place::Map),
                                           &column.selectedButton(Place::Town), &column.deselectedButton(Place::Chat),
@@ -206,24 +206,39 @@ TEST_F(NavigationOverlayTest, TheColumnFillsTheRightSixthWithFiveRows) {
     const double rowHeight = screen.height * 0.8 / 5;
     for (size_t i = 0; i < rows.size(); ++i) {
         const Bounds button = rows[i]->defaultButton().contentBounds();
-        EXPECT_NEAR(button.centre().y, screen.height * 0.1 + (i + 0.5) * rowHeight, 1e-6) << "row " << i + 1;
-        EXPECT_NEAR(button.centre().x, screen.width - column.columnWidth() / 2, 1e-6) << "row " << i + 1;
-        EXPECT_NEAR(button.width(), screen.height / 7, 1e-6) << "row " << i + 1;
-        EXPECT_NEAR(button.height(), screen.height / 7, 1e-6) << "row " << i + 1;
+        EXPECT_NEAR(button.centre().y, screen.height * 0.1 + (i + 0.5) * rowHeight, 1e-6) << where << ", row " << i + 1;
+        EXPECT_NEAR(button.centre().x, screen.width - column.columnWidth() / 2, 1e-6) << where << ", row " << i + 1;
+        EXPECT_NEAR(button.width(), screen.height / 7, 1e-6) << where << ", row " << i + 1;
+        EXPECT_NEAR(button.height(), screen.height / 7, 1e-6) << where << ", row " << i + 1;
     }
 }
 
-TEST_F(NavigationOverlayTest, AfterAResizeTheColumnSitsAtTheNewRightEdgeAtItsOldSize) {
-    const NavigationOverlay& column = enter(places::kTown);
-    const Size built = column.contentBounds().size();
-    engine.window.reportChange({1920, 1080}, WindowMode::Normal);
-    tick();
-    const Size screen = frame.screen.size();
-    const Bounds bounds = column.contentBounds();
-    EXPECT_NEAR(bounds.xMax, screen.width, 1e-6);
-    EXPECT_NEAR(bounds.centre().y, screen.height / 2, 1e-6);
-    EXPECT_NEAR(bounds.width(), built.width, 1e-6);
-    EXPECT_NEAR(bounds.height(), built.height, 1e-6);
+TEST_F(NavigationOverlayTest, TheColumnFillsTheRightSixthWithFiveRows) {
+    expectRightSixthWithFiveRows(enter(places::kWorldMap), frame.screen.size(), "as built");
+}
+
+// The world map and the town stay when the window changes its shape, and so does their column: a 4:3 window must not
+// keep the wider column of 16:9 over the map.
+TEST_F(NavigationOverlayTest, AfterAResizeTheColumnTakesItsSharesOfTheNewScreen) {
+    struct Case {
+        const char* name;
+        std::vector<Size> windows;
+    };
+    const Case cases[] = {
+        {.name = "4:3", .windows = {{1024, 768}}},
+        {.name = "a larger 16:9", .windows = {{1920, 1080}}},
+        {.name = "wider than 16:9", .windows = {{2560, 1080}}},
+        {.name = "4:3 and back", .windows = {{1024, 768}, {1920, 1080}, {1280, 720}}},
+    };
+    for (const Case& each : cases) {
+        engine.window.reportChange({1280, 720}, WindowMode::Normal);
+        const NavigationOverlay& column = enter(places::kTown);
+        for (const Size window : each.windows) {
+            engine.window.reportChange(window, WindowMode::Normal);
+            tick();
+        }
+        expectRightSixthWithFiveRows(column, frame.screen.size(), each.name);
+    }
 }
 
 TEST_F(NavigationOverlayTest, TheBagOpensOverTheSceneWithItsSlot) {
