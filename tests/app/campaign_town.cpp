@@ -10,7 +10,6 @@
 #include "hud/upgrade_overlay.h"
 #include "items/bag.h"
 #include "items/item.h"
-#include "items/item_string.h"
 #include "online/ui/navigation_overlay.h"
 #include "tests/app/journey_support.h"
 #include "tests/support/screenshots.h"
@@ -22,6 +21,8 @@ namespace {
 
 constexpr int kMaterialType = 14;
 constexpr int kMagicCrystal = 1;
+/// The rarity of the crystal that a healing potion takes.
+constexpr int kCommon = 2;
 constexpr int kConsumableType = 12;
 constexpr int kHealthPotion = 1;
 /// The potion recipe's tier: the alchemist learns it at its first level.
@@ -45,9 +46,9 @@ bool isHealthPotion(const Item& item) {
 }  // namespace
 
 std::string TownVisit::describe() const {
-    std::string text = fmt::format("potions taken {}, ordered {}{}, crystals for potions {}, other crystals {}",
-                                   potionsTaken, potionsOrdered, stillWorking ? " (still working)" : "",
-                                   crystalsForPotions, otherCrystals);
+    std::string text =
+        fmt::format("potions taken {}, ordered {}{}, crystals for potions {}, other crystals {}", potionsTaken,
+                    potionsOrdered, stillWorking ? " (still working)" : "", crystalsForPotions, otherCrystals);
     for (const ElementId kind : built) text += fmt::format(", built {}", kind);
     return text;
 }
@@ -184,8 +185,8 @@ void CampaignTown::workTheAlchemist(const BoardElement& alchemist, TownVisit& vi
     game_.play(500);
     if (visit.crystalsForPotions < 1) return;
     if (!panel->massProductionSwitch().isVisible) return;
-    const bool massProduction = game_.state.townbox[fmt::format("{}_processingInfinite", buildingName(alchemist.cell))]
-                                    .numberOr(0) != 0;
+    const bool massProduction =
+        game_.state.townbox[fmt::format("{}_processingInfinite", buildingName(alchemist.cell))].numberOr(0) != 0;
     if (!massProduction) {
         game_.click(panel->massProductionSwitch());
         game_.play(kInfoBoxMs);  // its message lies over the "Create" button until it fades
@@ -197,33 +198,31 @@ void CampaignTown::workTheAlchemist(const BoardElement& alchemist, TownVisit& vi
 }
 
 void CampaignTown::countCrystals(TownVisit& visit) const {
-    const Item forPotions = craftNewItem(kMaterialType, kMagicCrystal, 2, kFirstTier);
-    const Bag bag(game_.state, game_.state.globalData.bagTabCount);
-    visit.crystalsForPotions = bag.findItemCountInBag(forPotions);
-    int all = 0;
-    for (int rarity = 1; rarity <= 8; ++rarity) {
-        for (int tier = 1; tier <= 7; ++tier) all += bag.findItemCountInBag(craftNewItem(kMaterialType, kMagicCrystal, rarity, tier));
-    }
-    visit.otherCrystals = all - visit.crystalsForPotions;
-    for (int tab = 1; tab <= game_.state.globalData.bagTabCount; ++tab) {
-        const SlotRange range = bag.tab(tab);
-        for (int slot = 1; slot <= range.size(); ++slot) {
-            const std::optional<Item> item = range.itemAt(slot);
-            if (item && log_) *log_ << "   bag " << itemToString(*item) << "\n";
-        }
+    const Item forPotions = craftNewItem(kMaterialType, kMagicCrystal, kCommon, kFirstTier);
+    for (const Item& item : bagItems()) {
+        if (item.typeID != kMaterialType || item.subTypeID != kMagicCrystal) continue;
+        (isSameKind(item, forPotions) ? visit.crystalsForPotions : visit.otherCrystals) += item.count.value_or(1);
     }
 }
 
 int CampaignTown::healingPotionsInTheBag() const {
     int count = 0;
-    for (int tab = 1; tab <= game_.state.globalData.bagTabCount; ++tab) {
-        const SlotRange range = Bag(game_.state, game_.state.globalData.bagTabCount).tab(tab);
-        for (int slot = 1; slot <= range.size(); ++slot) {
-            const std::optional<Item> item = range.itemAt(slot);
-            if (item && isHealthPotion(*item)) count += item->count.value_or(1);
-        }
+    for (const Item& item : bagItems()) {
+        if (isHealthPotion(item)) count += item.count.value_or(1);
     }
     return count;
+}
+
+std::vector<Item> CampaignTown::bagItems() const {
+    std::vector<Item> items;
+    const Bag bag(game_.state, game_.state.globalData.bagTabCount);
+    for (int tab = 1; tab <= game_.state.globalData.bagTabCount; ++tab) {
+        const SlotRange range = bag.tab(tab);
+        for (int slot = 1; slot <= range.size(); ++slot) {
+            if (std::optional<Item> item = range.itemAt(slot)) items.push_back(std::move(*item));
+        }
+    }
+    return items;
 }
 
 }  // namespace drunvald

@@ -6,6 +6,7 @@
 
 #include "board/grid/element_ids.h"
 #include "engine/core/geometry.h"
+#include "items/item.h"
 #include "tests/app/online_game.h"
 
 namespace drunvald {
@@ -61,6 +62,8 @@ private:
     void workTheAlchemist(const BoardElement& alchemist, TownVisit& visit);
     void countCrystals(TownVisit& visit) const;
     int healingPotionsInTheBag() const;
+    /// What the bag shows, tab after tab.
+    std::vector<Item> bagItems() const;
 
     OnlineGame& game_;
     std::ostream* log_;

@@ -1,20 +1,21 @@
 // The campaign's player in the town against the stand-in: from the crystals that its bag holds it has the alchemist
 // make healing potions while it is away, and takes them into the bag on its next visit.
 
-#include <unistd.h>
+#include "tests/app/campaign_town.h"
 
 #include <iostream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "campaign/ui/world_map_scene.h"
+#include "items/bag.h"
 #include "items/item.h"
 #include "items/item_string.h"
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/main_menu_scene.h"
 #include "standin/server/database.h"
 #include "tests/app/campaign_player.h"
-#include "tests/app/campaign_town.h"
 #include "tests/app/journey_support.h"
 #include "tests/app/standin_process.h"
 
@@ -25,11 +26,18 @@ constexpr int kMaterialType = 14;
 constexpr int kMagicCrystal = 1;
 constexpr int kCommon = 2;
 constexpr int kBasic = 1;
+constexpr int kConsumableType = 12;
+constexpr int kHealthPotion = 1;
 /// One healing potion takes the alchemist of the first rank a little over nine minutes.
 constexpr double kPotionMs = 560'000;
 /// The back button of the map and of the adventure slots stands this share of the screen's height from its lower left
 /// corner.
 constexpr double kBackButtonInset = 0.075;
+
+std::size_t healingStat() {
+    const auto& stats = allItemStats();
+    return static_cast<std::size_t>(std::distance(stats.begin(), std::ranges::find(stats, "Life", &ItemStatRow::name)));
+}
 
 class CampaignTownJourney : public testing::Test {
 protected:
@@ -88,6 +96,16 @@ TEST_F(CampaignTownJourney, HasTheAlchemistMakeHealingPotionsFromTheCrystalsOfTh
     EXPECT_EQ(second.potionsTaken, 3);
     EXPECT_EQ(second.crystalsForPotions, 0);
     EXPECT_EQ(second.otherCrystals, 4);
+    // They heal as a healing potion of their alloy does that dropped.
+    const Item potion = craftNewItem(kConsumableType, kHealthPotion, kCommon, 1);
+    EXPECT_EQ(Bag(game.state, game.state.globalData.bagTabCount).findItemCountInBag(potion), 3);
+    const SlotRange bag = Bag(game.state, game.state.globalData.bagTabCount).tab(1);
+    for (int slot = 1; slot <= bag.size(); ++slot) {
+        const std::optional<Item> item = bag.itemAt(slot);
+        if (item && isSameKind(*item, potion)) {
+            EXPECT_EQ(item->stats.at(healingStat()), 80) << itemToString(*item);
+        }
+    }
 }
 
 }  // namespace
