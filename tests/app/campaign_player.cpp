@@ -34,6 +34,8 @@ constexpr double kDragStep = 80;
 constexpr double kClearOfFlags = 50;
 /// Popups that a level's end may stack: the end itself, a level-up, what the win unlocked, a lesson.
 constexpr int kMostEndPopups = 6;
+/// It goes into the town after a lost level, for potions, and after this many levels.
+constexpr int kLevelsBetweenTownVisits = 2;
 
 const std::string kPassword = "campaign4win";
 constexpr std::string_view kHealthPotion = "Health potion";
@@ -67,7 +69,8 @@ double wallSecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-CampaignPlayer::CampaignPlayer(OnlineGame& game, Params params) : game_(game), params_(std::move(params)) {}
+CampaignPlayer::CampaignPlayer(OnlineGame& game, Params params)
+    : game_(game), params_(std::move(params)), town_(game, params_.log) {}
 
 WorldMapScene& CampaignPlayer::map() const {
     return game_.scene<WorldMapScene>();
@@ -360,6 +363,7 @@ void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
         order.record(visit, outcomes);
         if (visit.cutShort) return;
         if (visit.won) wearBetterGear();
+        if (!visit.won || ++levelsSinceTheTown_ % kLevelsBetweenTownVisits == 0) town_.visit();
     }
 }
 

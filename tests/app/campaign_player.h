@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "talents/guardian_path.h"
+#include "tests/app/campaign_town.h"
 #include "tests/app/online_game.h"
 #include "tests/battle/journey/player/level_player.h"
 
@@ -117,6 +118,9 @@ private:
 
     OnlineGame& game_;
     Params params_;
+    /// Where it makes its healing potions between levels.
+    CampaignTown town_;
+    int levelsSinceTheTown_ = 0;
 };
 
 }  // namespace drunvald
