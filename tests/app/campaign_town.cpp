@@ -36,6 +36,8 @@ constexpr ElementId kDisenchanterId = 1508;
 constexpr double kLongTouchMs = 400;
 /// How long the message of the mass-production switch stays.
 constexpr double kInfoBoxMs = 2500;
+/// The camera comes to rest on a point within this time.
+constexpr double kCameraMs = 500;
 /// The screen of a request stays a little after its answer and takes every tap meanwhile.
 constexpr double kWaitStepMs = 100;
 constexpr int kMostWaitSteps = 50;
@@ -108,6 +110,11 @@ void CampaignTown::leave() {
     game_.closeLessons();
 }
 
+void CampaignTown::fail(const std::string& what) {
+    saveScreenshot(game_, fmt::format("town_visit{}_failed", visits_));
+    throw std::runtime_error(what + ": " + testing::PrintToString(game_.shownTexts()));
+}
+
 void CampaignTown::waitForTheServer() {
     game_.settle();
     for (int step = 0; step < kMostWaitSteps && shown<WaitPopup>(game_); ++step) game_.play(kWaitStepMs);
@@ -140,8 +147,9 @@ BoardElement* CampaignTown::building(ElementId kind) const {
 }
 
 void CampaignTown::tapOnMap(Vec2 mapPoint) {
+    waitForTheServer();
     town().centreCameraOn(mapPoint);
-    game_.tick();
+    game_.play(kCameraMs);
     game_.click(town().map().physicsGroup.localToContent(mapPoint));
     game_.tick();
 }
@@ -194,7 +202,7 @@ void CampaignTown::closePanel() {
 
 void CampaignTown::workTheAlchemist(const BoardElement& alchemist, TownVisit& visit) {
     BuildingPanelView* panel = openPanel(alchemist);
-    if (!panel) throw std::runtime_error("the alchemist's panel did not open");
+    if (!panel) fail("the alchemist's panel did not open");
     const int before = healingPotionsInTheBag();
     saveScreenshot(game_, fmt::format("town_visit{}_alchemist", visits_));
     game_.click(panel->intoBagButton());
@@ -227,7 +235,7 @@ void CampaignTown::workTheAlchemist(const BoardElement& alchemist, TownVisit& vi
 
 void CampaignTown::workTheDisenchanter(const BoardElement& disenchanter, TownVisit& visit) {
     BuildingPanelView* panel = openPanel(disenchanter);
-    if (!panel) throw std::runtime_error("the disenchanter's panel did not open");
+    if (!panel) fail("the disenchanter's panel did not open");
     const int before = crystalCount();
     game_.click(panel->intoBagButton());
     game_.play(800);

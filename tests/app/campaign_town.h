@@ -52,6 +52,8 @@ private:
     BattleScene& town() const;
     void enter();
     void leave();
+    /// Throws, leaving a screenshot where screenshots are asked for.
+    [[noreturn]] void fail(const std::string& what);
     /// Until the server has answered and the screen that waits for it has gone.
     void waitForTheServer();
     /// Answers each townsman's conversation with its last answer, which ends it, and the lessons with their OK.
