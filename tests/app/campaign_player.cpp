@@ -191,14 +191,16 @@ void CampaignPlayer::fillQuickBar() {
     game_.play(500);
     ItemSelectionPopup* list = shown<ItemSelectionPopup>(game_);
     const std::vector<SelectionEntry>* entries = list ? &list->list().entries : nullptr;
+    // The biggest stack lasts longest: the town's potions come in one stack, the dropped ones in small ones.
+    std::optional<std::size_t> biggest;
     for (std::size_t row = 0; entries && row < entries->size() && row < list->rows().size(); ++row) {
         const Item& item = (*entries)[row].item;
         if (!(*entries)[row].mayGoIntoSlot || !item.subType() || item.subType()->name != kHealthPotion) continue;
-        if (const Text* equip = findLabel(*list->rows()[row], game_.frame.translate("Equip"))) {
-            game_.click(*equip);
-            game_.play(500);
-        }
-        break;
+        if (!biggest || item.count.value_or(1) > (*entries)[*biggest].item.count.value_or(1)) biggest = row;
+    }
+    if (const Text* equip = biggest ? findLabel(*list->rows()[*biggest], game_.frame.translate("Equip")) : nullptr) {
+        game_.click(*equip);
+        game_.play(500);
     }
     // A list that offered no potion stays open until a tap on its shade, beside it.
     if (const ItemSelectionPopup* open = shown<ItemSelectionPopup>(game_)) {
