@@ -15,7 +15,6 @@
 #include "online/ui/navigation_overlay.h"
 #include "tests/app/journey_support.h"
 #include "tests/support/screenshots.h"
-#include "town/rules/recipe_rules.h"
 #include "town/ui/building_panel.h"
 
 namespace drunvald {
@@ -77,8 +76,8 @@ TownVisit CampaignTown::visit() {
     enter();
     saveScreenshot(game_, fmt::format("town_visit{}_arrival", visits_));
     meetTheTownsfolk();
-    // The disenchanter turns common gear into the crystals of healing potions; the alchemist comes first, since the
-    // crystals that drop make potions without it.
+    // The alchemist is bought first, since the crystals that drop make potions without the disenchanter, which turns
+    // common gear into more of them.
     const bool alchemist = building(kAlchemistId) || buy(kAlchemistId, visit);
     if (alchemist && (building(kDisenchanterId) || buy(kDisenchanterId, visit))) {
         workTheDisenchanter(*building(kDisenchanterId), visit);
@@ -92,20 +91,18 @@ TownVisit CampaignTown::visit() {
 
 void CampaignTown::enter() {
     NavigationOverlay* column = shown<NavigationOverlay>(game_);
-    if (!column) throw std::runtime_error("the map shows no way into the town");
+    if (!column) fail("the map shows no way into the town");
     game_.click(column->deselectedButton(NavigationOverlay::Place::Town));
-    if (!game_.reach(BattleScene::kName) || !town().isTown()) throw std::runtime_error("the town did not come");
+    if (!game_.reach(BattleScene::kName) || !town().isTown()) fail("the town did not come");
     game_.play(2000);
 }
 
 void CampaignTown::leave() {
     closePanel();
     NavigationOverlay* column = shown<NavigationOverlay>(game_);
-    if (!column) throw std::runtime_error("the town shows no way to the map");
+    if (!column) fail("the town shows no way to the map");
     game_.click(column->deselectedButton(NavigationOverlay::Place::Map));
-    if (!game_.reach(WorldMapScene::kName)) {
-        throw std::runtime_error("the town led not to the map: " + testing::PrintToString(game_.shownTexts()));
-    }
+    if (!game_.reach(WorldMapScene::kName)) fail("the town led not to the map");
     game_.play(1500);
     game_.closeLessons();
 }
@@ -219,9 +216,7 @@ void CampaignTown::workTheAlchemist(const BoardElement& alchemist, TownVisit& vi
     game_.play(500);
     if (visit.crystalsForPotions < 1) return;
     if (!panel->massProductionSwitch().isVisible) return;
-    const bool massProduction =
-        game_.state.townbox[fmt::format("{}_processingInfinite", buildingName(alchemist.cell))].numberOr(0) != 0;
-    if (!massProduction) {
+    if (!panel->massProductionSwitch().isToggled()) {
         game_.click(panel->massProductionSwitch());
         game_.play(kInfoBoxMs);  // its message lies over the "Create" button until it fades
     }
