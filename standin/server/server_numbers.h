@@ -180,7 +180,7 @@ struct ServerNumbers {
                                                    {"Frostbite Orb", 2},
                                                    {"Voidlord Orb", 1.5}}};
     /// Healing potions are the kind that a player reaches for most.
-    std::array<DropWeight, 5> dropConsumableWeights{{{"Health potion", 40},
+    std::array<DropWeight, 5> dropConsumableWeights{{{"Health potion", 60},
                                                      {"Mana potion", 25},
                                                      {"Orb of Resurrection", 5},
                                                      {"Enhanced Arrows", 15},
@@ -250,7 +250,7 @@ struct ServerNumbers {
     /// a region's last checkpoints drop no higher than the next region's first.
     int dropLevelPerCheckpoint = 1;
     /// A stack of potions or materials holds from one up to these.
-    int mostConsumablesPerDrop = 5;
+    int mostConsumablesPerDrop = 8;
     int mostMaterialsPerDrop = 8;
     /// Between two soul-crystal destructions of one adventure.
     std::int64_t crystalCooldownSeconds = 6 * 60 * 60;

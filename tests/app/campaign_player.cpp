@@ -12,7 +12,9 @@
 #include "guardian/menu/guardian_menu.h"
 #include "guardian/menu/guardian_menu_scene.h"
 #include "guardian/ui/consumable_bar.h"
+#include "items/bag_filters.h"
 #include "items/item.h"
+#include "items/ui/bag_popup.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
 #include "online/ui/adventure_slots_scene.h"
@@ -34,6 +36,15 @@ constexpr double kDragStep = 80;
 constexpr double kClearOfFlags = 50;
 /// Popups that a level's end may stack: the end itself, a level-up, what the win unlocked, a lesson.
 constexpr int kMostEndPopups = 6;
+
+/// The bag's spare gear is sold once fewer of its slots than this are free: a few levels' drops.
+constexpr long kFreeSlotsToKeep = 12;
+/// The longest that a popup of the server's answer may stand over a screen.
+constexpr int kMostServerWaits = 20;
+constexpr double kServerWait = 500;
+
+/// The filter rows of what the guardian wears or sockets; the rest of the bag is for the town.
+constexpr std::array<std::string_view, 4> kGearFilters = {"Weapon", "Armourpiece", "Accessory", "Rune"};
 
 const std::string kPassword = "campaign4win";
 constexpr std::string_view kHealthPotion = "Health potion";
@@ -317,6 +328,50 @@ void CampaignPlayer::wearBetterGear() {
     game_.closeLessons();
 }
 
+void CampaignPlayer::sellSpareGear() {
+    NavigationOverlay* column = shown<NavigationOverlay>(game_);
+    if (!column) return;
+    game_.click(column->bagButton());
+    game_.play(1000);  // the bag's own OK button would close it: it holds no lesson to close
+    BagPopup* bag = shown<BagPopup>(game_);
+    if (!bag) return;
+    const auto freeSlots = std::ranges::count_if(
+        bag->cells(), [](const Ref<BagCell>& cell) { return cell && !cell->isOverflow && !cell->item; });
+    const auto rows = bagFilters();
+    for (const std::string_view label : kGearFilters) {
+        if (freeSlots >= kFreeSlotsToKeep) break;
+        const auto row = std::ranges::find(rows, label, &BagFilterRow::label);
+        if (row == rows.end()) continue;
+        const auto [active, inactive] = bag->filterButtons(static_cast<std::size_t>(row - rows.begin()));
+        if (!inactive || !inactive->isVisible) continue;
+        game_.click(*inactive);
+        game_.play(600);
+        if (Button* sell = bag->actionButton("SellAll"); sell && sell->isVisible) {
+            game_.click(*sell);
+            game_.play(500);
+            game_.press(game_.frame.translate("OK"), 1500);
+            waitForTheServer();
+        }
+        // A confirmed sale turns the filter off; else a second tap does.
+        if (active && active->isVisible) {
+            game_.click(*active);
+            game_.play(600);
+        }
+    }
+    if (params_.log) {
+        const auto filled =
+            std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+        *params_.log << fmt::format("  bag: {} free slots, {} filled after selling\n", freeSlots, filled);
+    }
+    game_.press(game_.frame.translate("OK"), 1000);
+    if (shown<BagPopup>(game_)) throw std::runtime_error("the bag did not close");
+}
+
+void CampaignPlayer::waitForTheServer() {
+    const std::string connecting = game_.frame.translate("Connecting_to_server_please_wait");
+    for (int wait = 0; wait < kMostServerWaits && game_.findText(connecting); ++wait) game_.play(kServerWait);
+}
+
 void CampaignPlayer::spendTalentPoints() {
     GuardianMenu& menu = *game_.scene<GuardianMenuScene>().menu();
     game_.click(menu.talentsButton());
@@ -359,7 +414,9 @@ void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
         const LevelOutcome visit = playLevel(*level, earlierTries);
         order.record(visit, outcomes);
         if (visit.cutShort) return;
-        if (visit.won) wearBetterGear();
+        if (!visit.won) continue;
+        wearBetterGear();
+        sellSpareGear();
     }
 }
 

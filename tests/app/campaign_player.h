@@ -111,6 +111,12 @@ private:
     /// On the equipment screen: each slot takes the most valuable piece of the bag that may go there, if it is worth
     /// more than what the slot holds.
     void wearBetterGear();
+    /// From the map's bag, when it has few free slots left: sells the gear and runes that lie in it, group by group
+    /// through the filters and Sell all, since what the guardian would wear it already wears. Potions, materials and
+    /// recipes stay. A bag that overflows would refuse every level's start.
+    void sellSpareGear();
+    /// While the game tells that it waits for the server, taps would go to that notice.
+    void waitForTheServer();
     /// On the talent popup: buys levels of the first talents that can be bought, sub-path after sub-path, until no
     /// point is left.
     void spendTalentPoints();
