@@ -6,12 +6,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "battle/input/battle_hud.h"
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
 #include "guardian/guardian_wheel.h"
 #include "guardian/menu/guardian_menu.h"
 #include "guardian/menu/guardian_menu_scene.h"
 #include "guardian/ui/consumable_bar.h"
+#include "hud/pause_sidebar.h"
 #include "items/bag_filters.h"
 #include "items/item.h"
 #include "items/ui/bag_popup.h"
@@ -247,17 +249,41 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level, int earlierTries)
         if (params_.log) {
             *params_.log << fmt::format("{} try {} at guardian level {}: {} {}\n", level.id,
                                         earlierTries + outcome.tries, outcome.guardianLevel,
-                                        result.won ? "won" : "lost", outcome.lastTry)
+                                        result.won ? "won" : (result.ended ? "lost" : "left unended"), outcome.lastTry)
                          << std::flush;
         }
-        if (!result.ended) {  // a battle that never ends would not end on another try either
-            outcome.cutShort = true;
-            break;
+        if (!result.ended) {
+            // A battle that never ends is left as a player leaves it, and counts as a lost try.
+            ++outcome.triesLeft;
+            if (!leaveTheBattle()) {
+                outcome.cutShort = true;
+                break;
+            }
+            continue;
         }
         backToTheMap();
     }
     outcome.wallSeconds = wallSecondsSince(start);
     return outcome;
+}
+
+bool CampaignPlayer::leaveTheBattle() {
+    BattleScene& battle = game_.scene<BattleScene>();
+    const auto mapButtonShown = [&battle] {
+        const PauseSidebar* menu = battle.sidebar();
+        return menu && menu->isVisible && menu->worldMapButton() && menu->worldMapButton()->isVisible;
+    };
+    if (!mapButtonShown() && battle.hud() && battle.hud()->pauseButton()) {
+        game_.click(*battle.hud()->pauseButton());
+        game_.play(800);
+    }
+    const PauseSidebar* menu = battle.sidebar();
+    if (!mapButtonShown()) return false;
+    game_.click(*menu->worldMapButton());
+    if (!game_.reach(WorldMapScene::kName)) return false;
+    game_.play(1500);
+    game_.closeLessons();
+    return true;
 }
 
 void CampaignPlayer::wearBetterGear() {
@@ -446,6 +472,7 @@ void CampaignOrder::record(const LevelOutcome& visit, std::vector<LevelOutcome>&
     line->guardianLevel = visit.guardianLevel;
     line->lastTry = visit.lastTry;
     line->cutShort = visit.cutShort;
+    line->triesLeft += visit.triesLeft;
 }
 
 }  // namespace drunvald

@@ -29,8 +29,10 @@ struct LevelOutcome {
     int guardianLevel = 1;
     /// What the level player saw at the end of the last try.
     std::string lastTry;
-    /// A try that did not start or never ended: the journey cannot go on from there.
+    /// A try that did not start, or a battle that never ended and could not be left: the journey cannot go on.
     bool cutShort = false;
+    /// Tries whose battle never ended, which the player left through the pause menu.
+    int triesLeft = 0;
 };
 
 /// Which open level a player who does not give up takes next. A level that it lost every try it leaves for the other
@@ -108,6 +110,9 @@ private:
     void fillQuickBar();
     /// From the end of a battle, through its popups, back to the map.
     void backToTheMap();
+    /// From a battle that does not end, through the pause button and the pause menu's world map button, back to the
+    /// map; false when the map did not come.
+    bool leaveTheBattle();
     /// On the equipment screen: each slot takes the most valuable piece of the bag that may go there, if it is worth
     /// more than what the slot holds.
     void wearBetterGear();
