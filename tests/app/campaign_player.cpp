@@ -224,7 +224,10 @@ void CampaignPlayer::backToTheMap() {
         if (game_.findText("OK")) game_.press("OK", 2000);
         game_.play(1000);
     }
-    if (!game_.reach(WorldMapScene::kName)) throw std::runtime_error("the end of the level led not to the map");
+    if (!game_.reach(WorldMapScene::kName)) {
+        throw std::runtime_error("the end of the level led not to the map: " +
+                                 testing::PrintToString(game_.shownTexts()));
+    }
     game_.play(1500);
     game_.closeLessons();
 }
