@@ -307,7 +307,7 @@ TEST_P(EachPath, WinsTheRollOfTheWavesNamedByTheTuner) {
 
 // A level with recipes and a roll of its waves, named by DRUNVALD_TUNED_LEVEL ("checkpoint;level") and
 // DRUNVALD_WAVE_SEED, played by a new guardian of each path with the campaign's plan, for tuning the player without the
-// server: the ranks that the checkpoint's earlier levels open are open.
+// server: the ranks that the checkpoint's earlier levels and the checkpoints that lead to it open are open.
 TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     const char* named = std::getenv("DRUNVALD_TUNED_LEVEL");
     const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
@@ -322,6 +322,16 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     for (const CheckpointLevel& before : library.checkpoint(checkpoint).levels) {
         if (before.id == levelId) break;
         state.advbox.slot(1).set(before.id + "d0", 1);
+    }
+    // A guardian that stands here has won the checkpoints that lead here, and the ranks that they open.
+    std::vector<int> earlier = library.checkpoint(checkpoint).requirements;
+    for (std::size_t next = 0; next < earlier.size(); ++next) {
+        const CheckpointTable& won = library.checkpoint(earlier[next]);
+        for (const CheckpointLevel& level : won.levels) state.advbox.slot(1).set(level.id + "d0", 1);
+        if (won.bossrun) state.advbox.slot(1).set(*won.bossrun + "d0", 1);
+        for (const int required : won.requirements) {
+            if (std::ranges::find(earlier, required) == earlier.end()) earlier.push_back(required);
+        }
     }
     Value params = levelSceneParams(levelId, checkpoint, 1, 0);
     Value startData = levelStartData(library, std::stoull(seed), checkpoint, levelId);
