@@ -152,7 +152,7 @@ struct ServerNumbers {
     int dropsPerLevel = 3;
     /// The money that a level starts with grows by this much with each checkpoint past the first, over its table's:
     /// later towers cost more, and the waves grow faster than what their monsters leave.
-    int startingMoneyPerCheckpoint = 25;
+    int startingMoneyPerCheckpoint = 40;
 
     // What the monsters drop. Gear makes up most of it, so that the first levels hand out plain armour and weapons;
     // runes, potions, materials and recipes come now and then, and orbs seldom.

@@ -10,6 +10,7 @@
 #include "engine/core/numbers.h"
 #include "items/item_prices.h"
 #include "items/item_string.h"
+#include "standin/server/drops.h"
 #include "standin/server/game_server.h"
 #include "town/rules/building_rules.h"
 #include "town/rules/recipe_rules.h"
@@ -237,6 +238,8 @@ ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::st
 
     product->uid.reset();
     product->count.reset();
+    // The game names only the kind of the product; what a potion does is the server's, as for one that dropped.
+    setConsumableStat(*product, services_.numbers);
     Value made = Value::array();
     const bool isStackable = product->subType() && product->subType()->stack > 1;
     for (int copy = 0; copy < (isStackable ? 1 : *count); ++copy) {

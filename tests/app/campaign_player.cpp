@@ -141,7 +141,8 @@ void CampaignPlayer::closePopup() {
     game_.play(500);
 }
 
-std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel() {
+std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel(const CampaignOrder& order) {
+    std::optional<NextLevel> comeBack;
     for (const int checkpoint : params_.checkpoints) {
         if (!map().flag(checkpoint) || !openCheckpoint(checkpoint)) continue;
         const LevelPopup& popup = *map().levelPopup();
@@ -152,17 +153,21 @@ std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel() {
         for (std::size_t index = 0; index < popup.levelButtons().size() && index < ids.size(); ++index) {
             const Ref<Button>& button = popup.levelButtons()[index];
             const Ref<Image>& check = popup.checkMarks()[index];
-            if (button && button->isVisible && !(check && check->isVisible)) {
-                return NextLevel{.checkpoint = checkpoint, .button = index, .id = ids[index]};
-            }
+            // A checkpoint whose levels all stand open shows no check marks: the player remembers its wins.
+            if (!button || !button->isVisible || (check && check->isVisible) || order.isWon(ids[index])) continue;
+            if (!order.mayPlay(ids[index])) continue;
+            const NextLevel next{.checkpoint = checkpoint, .button = index, .id = ids[index]};
+            if (!order.wasLost(next.id)) return next;
+            if (!comeBack) comeBack = next;
         }
         closePopup();
     }
-    return std::nullopt;
+    return comeBack;
 }
 
 bool CampaignPlayer::startLevel(const NextLevel& level) {
-    if (!map().levelPopup() || !map().levelPopup()->isShown()) {
+    const LevelPopup* open = map().levelPopup();
+    if (!open || !open->isShown() || open->checkpointID() != level.checkpoint) {
         if (!openCheckpoint(level.checkpoint)) return false;
     }
     LevelPopup& popup = *map().levelPopup();
@@ -211,13 +216,14 @@ void CampaignPlayer::backToTheMap() {
     game_.closeLessons();
 }
 
-LevelOutcome CampaignPlayer::playLevel(const NextLevel& level) {
+LevelOutcome CampaignPlayer::playLevel(const NextLevel& level, int earlierTries) {
     LevelOutcome outcome{.level = level.id, .checkpoint = level.checkpoint};
     const auto start = std::chrono::steady_clock::now();
     while (!outcome.won && outcome.tries < params_.mostTries) {
         outcome.guardianLevel = guardianLevel();
         if (!startLevel(level)) {
             outcome.lastTry = "the battle did not start: " + testing::PrintToString(game_.shownTexts());
+            outcome.cutShort = true;
             break;
         }
         ++outcome.tries;
@@ -228,11 +234,15 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level) {
         outcome.gameSeconds += result.milliseconds / 1000;
         outcome.lastTry = player.describe(result);
         if (params_.log) {
-            *params_.log << fmt::format("{} try {} at guardian level {}: {} {}\n", level.id, outcome.tries,
-                                        outcome.guardianLevel, result.won ? "won" : "lost", outcome.lastTry)
+            *params_.log << fmt::format("{} try {} at guardian level {}: {} {}\n", level.id,
+                                        earlierTries + outcome.tries, outcome.guardianLevel,
+                                        result.won ? "won" : "lost", outcome.lastTry)
                          << std::flush;
         }
-        if (!result.ended) break;  // a battle that never ends would not end on another try either
+        if (!result.ended) {  // a battle that never ends would not end on another try either
+            outcome.cutShort = true;
+            break;
+        }
         backToTheMap();
     }
     outcome.wallSeconds = wallSecondsSince(start);
@@ -337,13 +347,48 @@ void CampaignPlayer::spendTalentPoints() {
 }
 
 void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
+    CampaignOrder order;
     while (outcomes.size() < params_.mostLevels) {
-        const std::optional<NextLevel> level = nextLevel();
+        const std::optional<NextLevel> level = nextLevel(order);
         if (!level) return;
-        outcomes.push_back(playLevel(*level));
-        if (!outcomes.back().won) return;
-        wearBetterGear();
+        const auto earlier = std::ranges::find(outcomes, level->id, &LevelOutcome::level);
+        const int earlierTries = earlier == outcomes.end() ? 0 : earlier->tries;
+        if (params_.log && earlierTries > 0) {
+            *params_.log << fmt::format("back to {} at guardian level {}\n", level->id, guardianLevel());
+        }
+        const LevelOutcome visit = playLevel(*level, earlierTries);
+        order.record(visit, outcomes);
+        if (visit.cutShort) return;
+        if (visit.won) wearBetterGear();
     }
+}
+
+bool CampaignOrder::mayPlay(const std::string& level) const {
+    if (won_.contains(level)) return false;
+    const auto lost = lostAfterWins_.find(level);
+    return lost == lostAfterWins_.end() || lost->second < wins_;
+}
+
+void CampaignOrder::record(const LevelOutcome& visit, std::vector<LevelOutcome>& outcomes) {
+    if (visit.won) {
+        ++wins_;
+        won_.insert(visit.level);
+        lostAfterWins_.erase(visit.level);
+    } else {
+        lostAfterWins_[visit.level] = wins_;
+    }
+    const auto line = std::ranges::find(outcomes, visit.level, &LevelOutcome::level);
+    if (line == outcomes.end()) {
+        outcomes.push_back(visit);
+        return;
+    }
+    line->won = line->won || visit.won;
+    line->tries += visit.tries;
+    line->gameSeconds += visit.gameSeconds;
+    line->wallSeconds += visit.wallSeconds;
+    line->guardianLevel = visit.guardianLevel;
+    line->lastTry = visit.lastTry;
+    line->cutShort = visit.cutShort;
 }
 
 }  // namespace drunvald
