@@ -22,8 +22,9 @@
 namespace drunvald {
 namespace {
 
-/// Game time a level may take at most before the journey calls it stuck.
-constexpr double kLongestLevel = 15 * 60 * 1000;
+/// Game time a level may take at most before the journey calls it stuck. The bosses walk slowly: on the long ways of
+/// the later checkpoints the last of them reaches the killing ground some fourteen minutes in.
+constexpr double kLongestLevel = 25 * 60 * 1000;
 constexpr double kStep = 500;
 /// A point this share of the screen's height away from its edges is in view, clear of the status bar and the wheel.
 constexpr double kViewMargin = 0.12;
@@ -541,17 +542,23 @@ std::string LevelPlayer::describe(const Play& result) const {
     for (int slot = 1; wheel && wheel->bar() && slot <= ConsumableBar::kSlotCount; ++slot) {
         if (const Item* item = wheel->bar()->itemIn(slot)) left += item->count.value_or(0);
     }
+    // The monsters that still stand, by kind, tell what the towers could not hold.
+    std::map<std::string_view, int> kinds;
+    for (const Monster* monster : monsters()) ++kinds[monster->item.name];
+    std::string monstersLeft;
+    for (const auto& [name, count] : kinds) monstersLeft += fmt::format(" {}x{}", count, name);
     std::string lastMoments;
-    if (!scene().isGuardianAlive()) {
+    if (!scene().isGuardianAlive() || !result.ended) {
         for (const std::string& look : result.lastMoments) lastMoments += fmt::format("\n    {}", look);
     }
     return fmt::format(
-        "built {}, upgraded {}, casts {}, potions {} ({} left in the quick bar), wave {}, monsters {}, lives {}, lives "
-        "lost by wave{}, money {:.0f}, "
+        "built {}, upgraded {}, casts {}, potions {} ({} left in the quick bar), {:.0f} s, "
+        "wave {}, monsters {}{}, lives {}, lives lost by wave{}, money {:.0f}, "
         "towers{}, "
         "guardian alive {}, paused {} ({} holds), tutorial {}, texts {}{}",
-        result.built, result.upgraded, result.casts, result.potions, left, scene().currentWave().index,
-        monsters().size(), scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
+        result.built, result.upgraded, result.casts, result.potions, left, result.milliseconds / 1000,
+        scene().currentWave().index, monsters().size(), monstersLeft.empty() ? "" : " (" + monstersLeft.substr(1) + ")",
+        scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
         towers.empty() ? " none" : towers, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(),
         scene().tutorialOngoing(), testing::PrintToString(driver_.shownTexts()), lastMoments);
 }
