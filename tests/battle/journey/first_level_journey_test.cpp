@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iostream>
+#include <set>
 
 #include "battle/input/battle_hud.h"
 #include "combat/rows/monster_items.h"
@@ -11,6 +12,7 @@
 #include "online/ui/guardian_creation_scene.h"
 #include "standin/server/server_numbers.h"
 #include "talents/guardian_path.h"
+#include "talents/talent_build.h"
 #include "tests/battle/journey/player/campaign_order.h"
 #include "tests/battle/journey/player/level_player.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
@@ -388,6 +390,65 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
                              scene().currentWave().index, waves, scene().scores().remainingLives,
                              scene().isGuardianAlive() ? "alive" : "dead");
     EXPECT_TRUE(result.won) << tuned.describe(result);
+}
+
+// The campaign takes its checkpoints as the map opens them, the lowest number first, each level once: the caves' row
+// before the frost that the magma opens, the mountain before the meadows, the meadows before the swamps that they open
+// and both before the temple that needs the swamps and the mountain. Its guardian rises by the stand-in's experience of
+// a first win, 50 x (level + 1) to each next level.
+TEST_F(FirstLevelJourney, TheCampaignsOrderAndTheLevelOfItsGuardian) {
+    ContentLibrary library(engine.system.resources);
+    const std::vector<CampaignStep> order = campaignOrder(library);
+    const auto at = [&](std::string_view id) {
+        const auto found = std::ranges::find(order, id, &CampaignStep::levelId);
+        EXPECT_NE(found, order.end()) << id;
+        return found - order.begin();
+    };
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front().levelId, "spidercaves1");
+    for (const auto& [before, after] : std::vector<std::pair<std::string_view, std::string_view>>{
+             {"magmachambersBoss", "thepassage1"},
+             {"thepassageBoss", "darktunnel1"},
+             {"darktunnel4", "frostyvalley1"},
+             {"deepwoods5", "icypath1"},
+             {"mountainpeak4", "wetmeadows1"},
+             {"wetmeadows4", "swamplands1"},
+             {"swamplands3", "thundertemple1"},
+             {"thundertemple4", "thecore1"},
+             {"thecore4", "thecliff1"},
+         }) {
+        EXPECT_LT(at(before), at(after)) << before << " before " << after;
+    }
+    std::set<std::string> levels;
+    for (int checkpoint = 1; checkpoint <= kLastCheckpoint; ++checkpoint) {
+        if (checkpoint == 13) continue;
+        const CheckpointTable& table = library.checkpoint(checkpoint);
+        for (const CheckpointLevel& level : table.levels) levels.insert(level.id);
+        if (table.bossrun) levels.insert(*table.bossrun);
+    }
+    EXPECT_EQ(order.size(), levels.size());
+    for (const auto& [wins, level] : std::vector<std::pair<int, int>>{{0, 1}, {1, 3}, {2, 4}, {18, 14}, {42, 22}}) {
+        EXPECT_EQ(guardianLevelAfterWins(wins), level) << wins << " wins";
+    }
+}
+
+// The campaign's guardian has every point of its level spent, none beyond a talent's top, the first sub-path first.
+TEST_F(FirstLevelJourney, TheCampaignsGuardianHasEveryPointSpent) {
+    constexpr int kLevel = 12;
+    for (const GuardianPath path : {GuardianPath::Fighter, GuardianPath::Builder, GuardianPath::Magician}) {
+        SCOPED_TRACE(guardianPathName(path));
+        storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = path}, firstWeapon(path));
+        StorageBox& adventure = state.advbox.slot(1);
+        spendTalentPointsAsTheCampaign(adventure, path, kLevel);
+        const TalentBuild build = TalentBuild::stored(path, adventure);
+        EXPECT_EQ(build.pointsSpent(), kLevel);
+        EXPECT_EQ(adventure["usedTalentPoints"].intOr(0), kLevel);
+        EXPECT_EQ(adventure["guardianLevel"].intOr(0), kLevel);
+        EXPECT_EQ(build.specialization().name, talentTree(path).front().name);
+        for (const TalentSubPath& subPath : talentTree(path)) {
+            for (const TalentCell& cell : subPath.cells) EXPECT_LE(build.level(cell.name), cell.maxLvl) << cell.name;
+        }
+    }
 }
 
 // The battle refuses start data without waves; the player then says so rather than looking for a board.

@@ -49,6 +49,8 @@ constexpr double kRetreatClear = 5;
 /// that it leaves: the ways are the only ground it walks on, and a walk against the stream of a wave kills it.
 constexpr double kWalkClear = 1.5;
 constexpr double kWalkFreeStart = 1.5;
+/// How far apart, in cells, the points lie at which the guardian may stand to reach a straggler under the controls.
+constexpr double kStragglerStep = 0.5;
 constexpr std::string_view kHealthPotion = "Health potion";
 /// How many of the guardian's last looks a try keeps, and how near a monster counts as near it, in cells.
 constexpr std::size_t kMomentsKept = 8;
@@ -369,7 +371,7 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
         if (act && !scene().isPaused()) {
             hideTheChat();
             buildOrUpgrade(ground, towers, result);
-            holdTheGround(ground, towers.size());
+            holdTheGround(standingStraggler().value_or(ground), towers.size());
             if (plan_.casts) result.casts += castReadyAbilities();
             if (drinkWhenLow()) ++result.potions;
         }
@@ -481,6 +483,27 @@ void LevelPlayer::hideTheChat() {
     const Guardian* guardian = scene().guardian();
     if (!chat || !chat->isVisible || !guardian || !guardian->isAlive) return;
     driver_.pressKey(scene().frame.state.databox["key_hide_chat"].stringOr(""));
+}
+
+std::optional<Vec2> LevelPlayer::standingStraggler() {
+    const Guardian* guardian = scene().guardian();
+    const std::vector<Monster*> left = monsters();
+    if (!guardian || !scene().currentWave().finished || left.empty()) return std::nullopt;
+    const auto standsStill = [](const Monster* monster) {
+        return monster->item.speed.value_or(monster->item.base ? monster->item.base->speed : 0) <= 0;
+    };
+    if (!std::ranges::all_of(left, standsStill)) return std::nullopt;
+    const Vec2 nearest = (*std::ranges::min_element(left, {}, [&](const Monster* monster) {
+                             return (monster->position() - guardian->position()).length();
+                         }))->position();
+    // What stands by the edge may lie under the controls: the guardian then goes as near as a tap can send it.
+    const Vec2 back = guardian->position() - nearest;
+    const double steps = back.length() / (kStragglerStep * scene().blockSize());
+    for (double step = 0; step < steps; ++step) {
+        const Vec2 point = nearest + back * (step / steps);
+        if (inView(point)) return point;
+    }
+    return std::nullopt;
 }
 
 void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {

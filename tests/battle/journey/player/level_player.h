@@ -147,6 +147,10 @@ private:
     /// Where on the map a hurt guardian heals: the point that it chose when it fell back, until a monster comes near
     /// it.
     std::optional<Vec2> retreat();
+    /// Once the last wave has come and only what stands still is left (a turret, a building site, a statue), the point
+    /// nearest to the nearest of it that a tap can reach: it never walks to the exit or under the towers, so the
+    /// guardian goes to end it, as a player ends such a level.
+    std::optional<Vec2> standingStraggler();
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
     /// whenever a fight has drawn it away. With a plan that falls back, a hurt guardian heals away from the fight.
     void holdTheGround(Vec2 ground, std::size_t towers);
