@@ -38,6 +38,8 @@ constexpr double kDragStep = 80;
 constexpr double kClearOfFlags = 50;
 /// Popups that a level's end may stack: the end itself, a level-up, what the win unlocked, a lesson.
 constexpr int kMostEndPopups = 6;
+/// It goes into the town after a lost level, for potions, and after this many levels.
+constexpr int kLevelsBetweenTownVisits = 2;
 
 /// The bag's spare gear is sold once fewer of its slots than this are free: a few levels' drops.
 constexpr long kFreeSlotsToKeep = 12;
@@ -80,7 +82,8 @@ double wallSecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-CampaignPlayer::CampaignPlayer(OnlineGame& game, Params params) : game_(game), params_(std::move(params)) {}
+CampaignPlayer::CampaignPlayer(OnlineGame& game, Params params)
+    : game_(game), params_(std::move(params)), town_(game, params_.log) {}
 
 WorldMapScene& CampaignPlayer::map() const {
     return game_.scene<WorldMapScene>();
@@ -201,14 +204,16 @@ void CampaignPlayer::fillQuickBar() {
     game_.play(500);
     ItemSelectionPopup* list = shown<ItemSelectionPopup>(game_);
     const std::vector<SelectionEntry>* entries = list ? &list->list().entries : nullptr;
+    // The biggest stack lasts longest: the town's potions come in one stack, the dropped ones in small ones.
+    std::optional<std::size_t> biggest;
     for (std::size_t row = 0; entries && row < entries->size() && row < list->rows().size(); ++row) {
         const Item& item = (*entries)[row].item;
         if (!(*entries)[row].mayGoIntoSlot || !item.subType() || item.subType()->name != kHealthPotion) continue;
-        if (const Text* equip = findLabel(*list->rows()[row], game_.frame.translate("Equip"))) {
-            game_.click(*equip);
-            game_.play(500);
-        }
-        break;
+        if (!biggest || item.count.value_or(1) > (*entries)[*biggest].item.count.value_or(1)) biggest = row;
+    }
+    if (const Text* equip = biggest ? findLabel(*list->rows()[*biggest], game_.frame.translate("Equip")) : nullptr) {
+        game_.click(*equip);
+        game_.play(500);
     }
     // A list that offered no potion stays open until a tap on its shade, beside it.
     if (const ItemSelectionPopup* open = shown<ItemSelectionPopup>(game_)) {
@@ -443,8 +448,9 @@ void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
         const LevelOutcome visit = playLevel(*level, earlierTries);
         order.record(visit, outcomes);
         if (visit.cutShort) return;
-        if (!visit.won) continue;
-        wearBetterGear();
+        if (visit.won) wearBetterGear();
+        if (!visit.won || ++levelsSinceTheTown_ % kLevelsBetweenTownVisits == 0) town_.visit();
+        // What the town did not turn into crystals goes for diamonds once the bag runs full.
         sellSpareGear();
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "talents/guardian_path.h"
+#include "tests/app/campaign_town.h"
 #include "tests/app/online_game.h"
 #include "tests/battle/journey/player/level_player.h"
 
@@ -59,8 +60,9 @@ private:
 /// Plays the campaign as a new player does, on a game against the stand-in: makes the account and a guardian of one
 /// path, then on the world map takes the first level that a shown checkpoint offers and has not been won, plays it
 /// with the `LevelPlayer` until it is won or the tries run out, and after a win puts on the best of its drops and
-/// spends the guardian's talent points. A level that it lost it leaves for others, as the `CampaignOrder` says. It
-/// sees and does only what the screens show.
+/// spends the guardian's talent points. A level that it lost it leaves for others, as the `CampaignOrder` says. After
+/// a lost level and every second level it makes healing potions in the town (`CampaignTown`). It sees and does only
+/// what the screens show.
 class CampaignPlayer {
 public:
     struct Params {
@@ -128,6 +130,9 @@ private:
 
     OnlineGame& game_;
     Params params_;
+    /// Where it makes its healing potions between levels.
+    CampaignTown town_;
+    int levelsSinceTheTown_ = 0;
 };
 
 }  // namespace drunvald

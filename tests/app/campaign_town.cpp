@@ -7,9 +7,11 @@
 #include "battle/flow/conversation_window.h"
 #include "board/rules/purchase.h"
 #include "campaign/ui/world_map_scene.h"
+#include "frame/ui/wait_popup.h"
 #include "hud/upgrade_overlay.h"
 #include "items/bag.h"
 #include "items/item.h"
+#include "items/ui/bag_popup.h"
 #include "online/ui/navigation_overlay.h"
 #include "tests/app/journey_support.h"
 #include "tests/support/screenshots.h"
@@ -29,8 +31,16 @@ constexpr int kHealthPotion = 1;
 constexpr int kFirstTier = 1;
 /// A building goes up in a few seconds of the town's time.
 constexpr double kConstructionMs = 6000;
+constexpr ElementId kDisenchanterId = 1508;
+/// A touch held this long selects an item in the bag that fills a building's inputs.
+constexpr double kLongTouchMs = 400;
 /// How long the message of the mass-production switch stays.
 constexpr double kInfoBoxMs = 2500;
+/// The camera comes to rest on a point within this time.
+constexpr double kCameraMs = 500;
+/// The screen of a request stays a little after its answer and takes every tap meanwhile.
+constexpr double kWaitStepMs = 100;
+constexpr int kMostWaitSteps = 50;
 /// Conversations and lessons that a visit may meet one after the other.
 constexpr int kMostGreetings = 12;
 
@@ -46,9 +56,11 @@ bool isHealthPotion(const Item& item) {
 }  // namespace
 
 std::string TownVisit::describe() const {
-    std::string text =
-        fmt::format("potions taken {}, ordered {}{}, crystals for potions {}, other crystals {}", potionsTaken,
-                    potionsOrdered, stillWorking ? " (still working)" : "", crystalsForPotions, otherCrystals);
+    std::string text = fmt::format(
+        "potions taken {}, ordered {}{}, crystals for potions {}, other crystals {}, crystals disenchanted {}, pieces "
+        "to disenchant {}",
+        potionsTaken, potionsOrdered, stillWorking ? " (still working)" : "", crystalsForPotions, otherCrystals,
+        crystalsFromDisenchanting, piecesToDisenchant);
     for (const ElementId kind : built) text += fmt::format(", built {}", kind);
     return text;
 }
@@ -65,8 +77,14 @@ TownVisit CampaignTown::visit() {
     enter();
     saveScreenshot(game_, fmt::format("town_visit{}_arrival", visits_));
     meetTheTownsfolk();
+    // The disenchanter turns common gear into the crystals of healing potions; the alchemist comes first, since the
+    // crystals that drop make potions without it.
+    const bool alchemist = building(kAlchemistId) || buy(kAlchemistId, visit);
+    if (alchemist && (building(kDisenchanterId) || buy(kDisenchanterId, visit))) {
+        workTheDisenchanter(*building(kDisenchanterId), visit);
+    }
     countCrystals(visit);
-    if (building(kAlchemistId) || buy(kAlchemistId, visit)) workTheAlchemist(*building(kAlchemistId), visit);
+    if (alchemist) workTheAlchemist(*building(kAlchemistId), visit);
     leave();
     if (log_) *log_ << "  town: " << visit.describe() << "\n" << std::flush;
     return visit;
@@ -90,6 +108,16 @@ void CampaignTown::leave() {
     }
     game_.play(1500);
     game_.closeLessons();
+}
+
+void CampaignTown::fail(const std::string& what) {
+    saveScreenshot(game_, fmt::format("town_visit{}_failed", visits_));
+    throw std::runtime_error(what + ": " + testing::PrintToString(game_.shownTexts()));
+}
+
+void CampaignTown::waitForTheServer() {
+    game_.settle();
+    for (int step = 0; step < kMostWaitSteps && shown<WaitPopup>(game_); ++step) game_.play(kWaitStepMs);
 }
 
 void CampaignTown::meetTheTownsfolk() {
@@ -119,8 +147,9 @@ BoardElement* CampaignTown::building(ElementId kind) const {
 }
 
 void CampaignTown::tapOnMap(Vec2 mapPoint) {
+    waitForTheServer();
     town().centreCameraOn(mapPoint);
-    game_.tick();
+    game_.play(kCameraMs);
     game_.click(town().map().physicsGroup.localToContent(mapPoint));
     game_.tick();
 }
@@ -150,12 +179,16 @@ bool CampaignTown::buy(ElementId kind, TownVisit& visit) {
 }
 
 BuildingPanelView* CampaignTown::openPanel(const BoardElement& element) {
-    // The first opening may show the building's lesson over the panel, whose OK may close the panel too.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // The first opening may show the building's lesson over the panel, whose OK may close the panel too; a townsman
+    // may begin to talk meanwhile.
+    closePanel();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        meetTheTownsfolk();
         tapOnMap(element.position());
         game_.play(500);
         meetTheTownsfolk();
-        if (BuildingPanelView* panel = shown<BuildingPanelView>(game_)) return panel;
+        BuildingPanelView* panel = shown<BuildingPanelView>(game_);
+        if (panel && panel->building() && panel->building()->cell == element.cell) return panel;
     }
     return nullptr;
 }
@@ -169,11 +202,12 @@ void CampaignTown::closePanel() {
 
 void CampaignTown::workTheAlchemist(const BoardElement& alchemist, TownVisit& visit) {
     BuildingPanelView* panel = openPanel(alchemist);
-    if (!panel) throw std::runtime_error("the alchemist's panel did not open");
+    if (!panel) fail("the alchemist's panel did not open");
     const int before = healingPotionsInTheBag();
     saveScreenshot(game_, fmt::format("town_visit{}_alchemist", visits_));
     game_.click(panel->intoBagButton());
     game_.play(800);
+    waitForTheServer();
     visit.potionsTaken = healingPotionsInTheBag() - before;
     if (panel->progressBar().isVisible) {
         visit.stillWorking = true;
@@ -191,10 +225,62 @@ void CampaignTown::workTheAlchemist(const BoardElement& alchemist, TownVisit& vi
         game_.click(panel->massProductionSwitch());
         game_.play(kInfoBoxMs);  // its message lies over the "Create" button until it fades
     }
+    waitForTheServer();
     saveScreenshot(game_, fmt::format("town_visit{}_recipe", visits_));
     game_.press(game_.frame.translate("Create"), 800);
+    waitForTheServer();
     saveScreenshot(game_, fmt::format("town_visit{}_making", visits_));
     if (panel->progressBar().isVisible) visit.potionsOrdered = visit.crystalsForPotions;
+}
+
+void CampaignTown::workTheDisenchanter(const BoardElement& disenchanter, TownVisit& visit) {
+    BuildingPanelView* panel = openPanel(disenchanter);
+    if (!panel) fail("the disenchanter's panel did not open");
+    const int before = crystalCount();
+    game_.click(panel->intoBagButton());
+    game_.play(800);
+    waitForTheServer();
+    visit.crystalsFromDisenchanting = crystalCount() - before;
+    feedTheDisenchanter(*panel, visit);
+    closePanel();
+}
+
+void CampaignTown::feedTheDisenchanter(BuildingPanelView& panel, TownVisit& visit) {
+    const auto empty =
+        std::ranges::find_if(panel.inputSlots(), [](const Ref<ItemSlot>& slot) { return slot && !slot->item; });
+    if (empty == panel.inputSlots().end()) return;
+    const int free = static_cast<int>(
+        std::ranges::count_if(panel.inputSlots(), [](const Ref<ItemSlot>& slot) { return slot && !slot->item; }));
+    game_.click(**empty);
+    game_.play(800);
+    BagPopup* bag = shown<BagPopup>(game_);
+    if (!bag) return;
+    // The bag shows only what the disenchanter takes; a held touch selects a piece, and closing the bag puts the
+    // selection into the free inputs, whereupon the work begins.
+    const Bounds grid = bag->grid().contentBounds();
+    for (const Ref<BagCell>& cell : bag->cells()) {
+        if (visit.piecesToDisenchant >= free) break;
+        if (!cell || !cell->isVisible || !cell->item || !bag->itemMatchesFilters(cell->item)) continue;
+        const Vec2 at = cell->contentBounds().centre();
+        if (!grid.contains(at)) continue;
+        game_.engine.input.sendTouch(TouchPhase::Began, at);
+        game_.play(kLongTouchMs);
+        game_.engine.input.sendTouch(TouchPhase::Ended, at);
+        game_.tick();
+        if (cell && cell->isSelected) ++visit.piecesToDisenchant;
+    }
+    saveScreenshot(game_, fmt::format("town_visit{}_disenchanter_bag", visits_));
+    game_.pressKey("escape");
+    game_.play(1000);
+    saveScreenshot(game_, fmt::format("town_visit{}_disenchanter", visits_));
+}
+
+int CampaignTown::crystalCount() const {
+    int count = 0;
+    for (const Item& item : bagItems()) {
+        if (item.typeID == kMaterialType && item.subTypeID == kMagicCrystal) count += item.count.value_or(1);
+    }
+    return count;
 }
 
 void CampaignTown::countCrystals(TownVisit& visit) const {

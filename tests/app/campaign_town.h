@@ -26,6 +26,10 @@ struct TownVisit {
     /// Magic Crystals in the bag when it came, of the kind that a healing potion takes, and of any other kind.
     int crystalsForPotions = 0;
     int otherCrystals = 0;
+    /// Magic Crystals that the disenchanter had made and that went into the bag.
+    int crystalsFromDisenchanting = 0;
+    /// Pieces of gear that it gave the disenchanter.
+    int piecesToDisenchant = 0;
     /// The alchemist was already making potions from an earlier visit and went on.
     bool stillWorking = false;
 
@@ -33,9 +37,10 @@ struct TownVisit {
 };
 
 /// Between two levels, plays the town as a player does who wants healing potions: from the world map into the town,
-/// through the townsfolk's greetings, buys the alchemist once the diamonds allow, takes the potions that it finished
-/// into the bag, and starts it making healing potions from the Magic Crystals that the levels gave, with mass
-/// production on, then goes back to the map. It sees and does only what the screens show.
+/// through the townsfolk's greetings, buys the alchemist and then the disenchanter once the diamonds allow, has the
+/// disenchanter turn the common gear of the bag into Magic Crystals, takes the potions that the alchemist finished into
+/// the bag and starts it making healing potions from the crystals, with mass production on, then goes back to the map.
+/// It sees and does only what the screens show.
 class CampaignTown {
 public:
     CampaignTown(OnlineGame& game, std::ostream* log = nullptr);
@@ -47,6 +52,10 @@ private:
     BattleScene& town() const;
     void enter();
     void leave();
+    /// Throws, leaving a screenshot where screenshots are asked for.
+    [[noreturn]] void fail(const std::string& what);
+    /// Until the server has answered and the screen that waits for it has gone.
+    void waitForTheServer();
     /// Answers each townsman's conversation with its last answer, which ends it, and the lessons with their OK.
     void meetTheTownsfolk();
     /// The building of this kind that stands in the town, if any.
@@ -60,7 +69,11 @@ private:
     void closePanel();
     /// In the alchemist's panel: finished potions into the bag, then healing potions from what the bag holds.
     void workTheAlchemist(const BoardElement& alchemist, TownVisit& visit);
+    /// In the disenchanter's panel: its crystals into the bag, then the common gear of the bag into its free inputs.
+    void workTheDisenchanter(const BoardElement& disenchanter, TownVisit& visit);
+    void feedTheDisenchanter(BuildingPanelView& panel, TownVisit& visit);
     void countCrystals(TownVisit& visit) const;
+    int crystalCount() const;
     int healingPotionsInTheBag() const;
     /// What the bag shows, tab after tab.
     std::vector<Item> bagItems() const;

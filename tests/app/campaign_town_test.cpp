@@ -26,6 +26,8 @@ constexpr int kMaterialType = 14;
 constexpr int kMagicCrystal = 1;
 constexpr int kCommon = 2;
 constexpr int kBasic = 1;
+constexpr int kPants = 5;
+constexpr ElementId kDisenchanterId = 1508;
 constexpr int kConsumableType = 12;
 constexpr int kHealthPotion = 1;
 /// One healing potion takes the alchemist of the first rank a little over nine minutes.
@@ -42,13 +44,18 @@ std::size_t healingStat() {
 class CampaignTownJourney : public testing::Test {
 protected:
     /// Puts a stack into the account's bag on the server.
-    void give(const std::string& uid, Item item, int count) {
+    void give(const std::string& uid, Item item, std::optional<int> count = {}) {
         item.uid = uid;
         item.count = count;
         standin::Database db(root.path + "/standin/standin.sqlite");
         db.execute("INSERT INTO items (uid, account_id, text) SELECT ?, id, ? FROM accounts WHERE name = ?",
                    {uid, itemToString(item), kName});
         db.execute("UPDATE accounts SET update_id = update_id + 1 WHERE name = ?", {kName});
+    }
+    void setDiamonds(int diamonds) {
+        standin::Database db(root.path + "/standin/standin.sqlite");
+        db.execute("UPDATE accounts SET diamonds = ?, update_id = update_id + 1 WHERE name = ?",
+                   {std::int64_t{diamonds}, kName});
     }
     /// From the map through the adventure slots to the main menu, which fetches the bag, and back to the map.
     void comeBackThroughTheMainMenu() {
@@ -76,26 +83,37 @@ protected:
     OnlineGame game{machine, server.settings()};
 };
 
-// A new player buys the alchemist with its first diamonds and has it make a healing potion of each common crystal,
-// the basic ones left alone; on the next visit, three potions' time later, the potions go into the bag.
-TEST_F(CampaignTownJourney, HasTheAlchemistMakeHealingPotionsFromTheCrystalsOfTheBag) {
+// A player with a few diamonds more than a new one buys the alchemist and the disenchanter. The alchemist makes a
+// healing potion of each common crystal, the basic ones left alone, while the disenchanter turns the two common pieces
+// of gear into crystals; the basic piece stays in the bag. On the next visit the potions go into the bag, and the
+// crystals of the gear into the alchemist.
+TEST_F(CampaignTownJourney, TurnsCommonGearAndCrystalsIntoHealingPotions) {
     CampaignPlayer player(game, {.accountName = kName});
     player.startNewAccount();
     give("900001", craftNewItem(kMaterialType, kMagicCrystal, kCommon, 1), 3);
     give("900002", craftNewItem(kMaterialType, kMagicCrystal, kBasic, 1), 4);
+    give("900003", craftNewItem(kPants, 1, kCommon, 1));
+    give("900004", craftNewItem(kPants, 2, kCommon, 1));
+    give("900005", craftNewItem(kPants, 3, kBasic, 1));
+    setDiamonds(250);
     comeBackThroughTheMainMenu();
 
     CampaignTown town(game, &std::cout);
     const TownVisit first = town.visit();
-    EXPECT_EQ(first.built, std::vector<ElementId>{kAlchemistId});
+    EXPECT_EQ(first.built, (std::vector<ElementId>{kAlchemistId, kDisenchanterId}));
+    EXPECT_EQ(first.piecesToDisenchant, 2);
     EXPECT_EQ(first.crystalsForPotions, 3);
     EXPECT_EQ(first.otherCrystals, 4);
     EXPECT_EQ(first.potionsOrdered, 3);
-    game.play(3 * kPotionMs);
+    game.play(3 * kPotionMs);  // long enough for both pieces too
+
     const TownVisit second = town.visit();
+    EXPECT_EQ(second.crystalsFromDisenchanting, 4);
     EXPECT_EQ(second.potionsTaken, 3);
-    EXPECT_EQ(second.crystalsForPotions, 0);
+    EXPECT_EQ(second.crystalsForPotions, 4);
+    EXPECT_EQ(second.potionsOrdered, 4);
     EXPECT_EQ(second.otherCrystals, 4);
+    EXPECT_EQ(second.piecesToDisenchant, 0) << "the basic piece is not for the disenchanter";
     // They heal as a healing potion of their alloy does that dropped.
     const Item potion = craftNewItem(kConsumableType, kHealthPotion, kCommon, 1);
     EXPECT_EQ(Bag(game.state, game.state.globalData.bagTabCount).findItemCountInBag(potion), 3);
