@@ -66,9 +66,9 @@ std::string accountName(GuardianPath path) {
 }
 
 std::string outcomeLine(const LevelOutcome& outcome, std::string_view path) {
-    return fmt::format("{}\t{}\t{}\t{}\t{}\t{:.0f}\t{:.1f}\t{}", outcome.checkpoint, outcome.level, path,
+    return fmt::format("{}\t{}\t{}\t{}\t{}\t{:.0f}\t{:.1f}\t{}\t{}", outcome.checkpoint, outcome.level, path,
                        outcome.won ? "won" : "lost", outcome.tries, outcome.gameSeconds, outcome.wallSeconds,
-                       outcome.guardianLevel);
+                       outcome.guardianLevel, outcome.triesLeft);
 }
 
 class CampaignJourney : public testing::TestWithParam<GuardianPath> {

@@ -6,13 +6,17 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "battle/input/battle_hud.h"
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
 #include "guardian/guardian_wheel.h"
 #include "guardian/menu/guardian_menu.h"
 #include "guardian/menu/guardian_menu_scene.h"
 #include "guardian/ui/consumable_bar.h"
+#include "hud/pause_sidebar.h"
+#include "items/bag_filters.h"
 #include "items/item.h"
+#include "items/ui/bag_popup.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
 #include "online/ui/adventure_slots_scene.h"
@@ -36,6 +40,15 @@ constexpr double kClearOfFlags = 50;
 constexpr int kMostEndPopups = 6;
 /// It goes into the town after a lost level, for potions, and after this many levels.
 constexpr int kLevelsBetweenTownVisits = 2;
+
+/// The bag's spare gear is sold once fewer of its slots than this are free: a few levels' drops.
+constexpr long kFreeSlotsToKeep = 12;
+/// The longest that a popup of the server's answer may stand over a screen.
+constexpr int kMostServerWaits = 20;
+constexpr double kServerWait = 500;
+
+/// The filter rows of what the guardian wears or sockets; the rest of the bag is for the town.
+constexpr std::array<std::string_view, 4> kGearFilters = {"Weapon", "Armourpiece", "Accessory", "Rune"};
 
 const std::string kPassword = "campaign4win";
 constexpr std::string_view kHealthPotion = "Health potion";
@@ -216,7 +229,10 @@ void CampaignPlayer::backToTheMap() {
         if (game_.findText("OK")) game_.press("OK", 2000);
         game_.play(1000);
     }
-    if (!game_.reach(WorldMapScene::kName)) throw std::runtime_error("the end of the level led not to the map");
+    if (!game_.reach(WorldMapScene::kName)) {
+        throw std::runtime_error("the end of the level led not to the map: " +
+                                 testing::PrintToString(game_.shownTexts()));
+    }
     game_.play(1500);
     game_.closeLessons();
 }
@@ -241,17 +257,41 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level, int earlierTries)
         if (params_.log) {
             *params_.log << fmt::format("{} try {} at guardian level {}: {} {}\n", level.id,
                                         earlierTries + outcome.tries, outcome.guardianLevel,
-                                        result.won ? "won" : "lost", outcome.lastTry)
+                                        result.won ? "won" : (result.ended ? "lost" : "left unended"), outcome.lastTry)
                          << std::flush;
         }
-        if (!result.ended) {  // a battle that never ends would not end on another try either
-            outcome.cutShort = true;
-            break;
+        if (!result.ended) {
+            // A battle that never ends is left as a player leaves it, and counts as a lost try.
+            ++outcome.triesLeft;
+            if (!leaveTheBattle()) {
+                outcome.cutShort = true;
+                break;
+            }
+            continue;
         }
         backToTheMap();
     }
     outcome.wallSeconds = wallSecondsSince(start);
     return outcome;
+}
+
+bool CampaignPlayer::leaveTheBattle() {
+    BattleScene& battle = game_.scene<BattleScene>();
+    const auto mapButtonShown = [&battle] {
+        const PauseSidebar* menu = battle.sidebar();
+        return menu && menu->isVisible && menu->worldMapButton() && menu->worldMapButton()->isVisible;
+    };
+    if (!mapButtonShown() && battle.hud() && battle.hud()->pauseButton()) {
+        game_.click(*battle.hud()->pauseButton());
+        game_.play(800);
+    }
+    const PauseSidebar* menu = battle.sidebar();
+    if (!mapButtonShown()) return false;
+    game_.click(*menu->worldMapButton());
+    if (!game_.reach(WorldMapScene::kName)) return false;
+    game_.play(1500);
+    game_.closeLessons();
+    return true;
 }
 
 void CampaignPlayer::wearBetterGear() {
@@ -322,6 +362,50 @@ void CampaignPlayer::wearBetterGear() {
     game_.closeLessons();
 }
 
+void CampaignPlayer::sellSpareGear() {
+    NavigationOverlay* column = shown<NavigationOverlay>(game_);
+    if (!column) return;
+    game_.click(column->bagButton());
+    game_.play(1000);  // the bag's own OK button would close it: it holds no lesson to close
+    BagPopup* bag = shown<BagPopup>(game_);
+    if (!bag) return;
+    const auto freeSlots = std::ranges::count_if(
+        bag->cells(), [](const Ref<BagCell>& cell) { return cell && !cell->isOverflow && !cell->item; });
+    const auto rows = bagFilters();
+    for (const std::string_view label : kGearFilters) {
+        if (freeSlots >= kFreeSlotsToKeep) break;
+        const auto row = std::ranges::find(rows, label, &BagFilterRow::label);
+        if (row == rows.end()) continue;
+        const auto [active, inactive] = bag->filterButtons(static_cast<std::size_t>(row - rows.begin()));
+        if (!inactive || !inactive->isVisible) continue;
+        game_.click(*inactive);
+        game_.play(600);
+        if (Button* sell = bag->actionButton("SellAll"); sell && sell->isVisible) {
+            game_.click(*sell);
+            game_.play(500);
+            game_.press(game_.frame.translate("OK"), 1500);
+            waitForTheServer();
+        }
+        // A confirmed sale turns the filter off; else a second tap does.
+        if (active && active->isVisible) {
+            game_.click(*active);
+            game_.play(600);
+        }
+    }
+    if (params_.log) {
+        const auto filled =
+            std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+        *params_.log << fmt::format("  bag: {} free slots, {} filled after selling\n", freeSlots, filled);
+    }
+    game_.press(game_.frame.translate("OK"), 1000);
+    if (shown<BagPopup>(game_)) throw std::runtime_error("the bag did not close");
+}
+
+void CampaignPlayer::waitForTheServer() {
+    const std::string connecting = game_.frame.translate("Connecting_to_server_please_wait");
+    for (int wait = 0; wait < kMostServerWaits && game_.findText(connecting); ++wait) game_.play(kServerWait);
+}
+
 void CampaignPlayer::spendTalentPoints() {
     GuardianMenu& menu = *game_.scene<GuardianMenuScene>().menu();
     game_.click(menu.talentsButton());
@@ -366,6 +450,8 @@ void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
         if (visit.cutShort) return;
         if (visit.won) wearBetterGear();
         if (!visit.won || ++levelsSinceTheTown_ % kLevelsBetweenTownVisits == 0) town_.visit();
+        // What the town did not turn into crystals goes for diamonds once the bag runs full.
+        sellSpareGear();
     }
 }
 
@@ -395,6 +481,7 @@ void CampaignOrder::record(const LevelOutcome& visit, std::vector<LevelOutcome>&
     line->guardianLevel = visit.guardianLevel;
     line->lastTry = visit.lastTry;
     line->cutShort = visit.cutShort;
+    line->triesLeft += visit.triesLeft;
 }
 
 }  // namespace drunvald

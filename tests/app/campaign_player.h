@@ -30,8 +30,10 @@ struct LevelOutcome {
     int guardianLevel = 1;
     /// What the level player saw at the end of the last try.
     std::string lastTry;
-    /// A try that did not start or never ended: the journey cannot go on from there.
+    /// A try that did not start, or a battle that never ended and could not be left: the journey cannot go on.
     bool cutShort = false;
+    /// Tries whose battle never ended, which the player left through the pause menu.
+    int triesLeft = 0;
 };
 
 /// Which open level a player who does not give up takes next. A level that it lost every try it leaves for the other
@@ -110,9 +112,18 @@ private:
     void fillQuickBar();
     /// From the end of a battle, through its popups, back to the map.
     void backToTheMap();
+    /// From a battle that does not end, through the pause button and the pause menu's world map button, back to the
+    /// map; false when the map did not come.
+    bool leaveTheBattle();
     /// On the equipment screen: each slot takes the most valuable piece of the bag that may go there, if it is worth
     /// more than what the slot holds.
     void wearBetterGear();
+    /// From the map's bag, when it has few free slots left: sells the gear and runes that lie in it, group by group
+    /// through the filters and Sell all, since what the guardian would wear it already wears. Potions, materials and
+    /// recipes stay. A bag that overflows would refuse every level's start.
+    void sellSpareGear();
+    /// While the game tells that it waits for the server, taps would go to that notice.
+    void waitForTheServer();
     /// On the talent popup: buys levels of the first talents that can be bought, sub-path after sub-path, until no
     /// point is left.
     void spendTalentPoints();

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <iostream>
+#include <set>
 
 #include "battle/input/battle_hud.h"
 #include "combat/rows/monster_items.h"
@@ -8,7 +10,10 @@
 #include "items/item.h"
 #include "items/item_string.h"
 #include "online/ui/guardian_creation_scene.h"
+#include "standin/server/server_numbers.h"
 #include "talents/guardian_path.h"
+#include "talents/talent_build.h"
+#include "tests/battle/journey/player/campaign_order.h"
 #include "tests/battle/journey/player/level_player.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "tests/support/screenshots.h"
@@ -37,11 +42,23 @@ LevelPlan newPlayerByTheExit() {
     return plan;
 }
 
-/// The first level's start data as the server sends it at difficulty 0: every wave of the level's own recipes, filled
-/// by the game's wave generator, its entries naming monsters by their place among the level's types.
+/// A level's start data as the stand-in sends it at difficulty 0: every wave of the level's own recipes, or of the
+/// plain recipes that a table without its own gets, filled by the game's wave generator, its entries naming monsters by
+/// their place among the level's types; a table that names no monsters takes those of its neighbours at the checkpoint,
+/// and the money grows with the checkpoint.
 Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkpoint = 1,
                      std::string_view levelId = kFirstLevel) {
-    const LevelTable level = library.levelAt(checkpoint, levelId);
+    constexpr standin::ServerNumbers kNumbers{};
+    LevelTable level = library.levelAt(checkpoint, levelId);
+    for (const CheckpointLevel& other : library.checkpoint(checkpoint).levels) {
+        if (!level.types.empty()) break;
+        level.types = library.level(other.id).types;
+    }
+    std::vector<WaveRecipe> recipes = level.wavegenerator;
+    for (int wave = 0; level.wavegenerator.empty() && wave < kNumbers.plainLevelWaves; ++wave) {
+        recipes.push_back({.totalDif = kNumbers.plainLevelFirstBudget + wave * kNumbers.plainLevelBudgetStep,
+                           .wvs = kNumbers.plainLevelSubWaves});
+    }
     std::vector<int> typeConv;
     Value types = Value::array();
     for (const auto& group : level.types) {
@@ -57,7 +74,7 @@ Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkp
         return monster ? std::optional<int>(monster->wavedif) : std::nullopt;
     };
     Random random(waveSeed);
-    const std::vector<MainWave> generated = generateWaves(level.types, level.wavegenerator, costs, random);
+    const std::vector<MainWave> generated = generateWaves(level.types, recipes, costs, random);
     // A boss comes from its recipe, not from the level's types, and is named after them.
     for (const MainWave& wave : generated) {
         for (const WaveEntry& entry : wave.entries) {
@@ -95,6 +112,7 @@ Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkp
                           {"types", std::move(types)},
                           {"typeConv", std::move(conversion)},
                           {"items", Value::array()},
+                          {"mny", level.money + kNumbers.startingMoneyPerCheckpoint * std::max(0, checkpoint - 1)},
                           {"diff", 0}});
 }
 
@@ -305,9 +323,24 @@ TEST_P(EachPath, WinsTheRollOfTheWavesNamedByTheTuner) {
     EXPECT_TRUE(result.won) << tuned.describe(result);
 }
 
-// A level with recipes and a roll of its waves, named by DRUNVALD_TUNED_LEVEL ("checkpoint;level") and
-// DRUNVALD_WAVE_SEED, played by a new guardian of each path with the campaign's plan, for tuning the player without the
-// server: the ranks that the checkpoint's earlier levels open are open.
+/// The guardian's level that DRUNVALD_TUNED_GUARDIAN names for a level: a number, "campaign" for the level that the
+/// campaign's guardian has reached there, or "weak" for half of that; nothing when it names none.
+std::optional<int> tunedGuardianLevel(int wonBefore) {
+    const char* named = std::getenv("DRUNVALD_TUNED_GUARDIAN");
+    if (!named || !*named) return std::nullopt;
+    const std::string_view text = named;
+    const int campaign = guardianLevelAfterWins(wonBefore);
+    if (text == "campaign") return campaign;
+    if (text == "weak") return std::max(1, campaign / 2);
+    return std::stoi(std::string(text));
+}
+
+// A level and a roll of its waves, named by DRUNVALD_TUNED_LEVEL ("checkpoint;level") and DRUNVALD_WAVE_SEED, played
+// by a guardian of each path with the campaign's plan, for tuning the levels and the player without the server. A new
+// guardian finds open the ranks that the checkpoint's earlier levels open; with DRUNVALD_TUNED_GUARDIAN, a guardian of
+// that level with its points spent as the campaign's player spends them finds open what every level that the campaign
+// wins before this one opens. Each play ends in a line "tuned", checkpoint, level, path, guardian level, seed, result,
+// wave reached, waves, lives left and whether the guardian lived, apart by tabs, which scripts/tune_levels gathers.
 TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     const char* named = std::getenv("DRUNVALD_TUNED_LEVEL");
     const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
@@ -316,16 +349,29 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     const int checkpoint = std::stoi(text.substr(0, text.find(';')));
     const std::string levelId = text.substr(text.find(';') + 1);
     ContentLibrary library(engine.system.resources);
-    if (library.levelAt(checkpoint, levelId).wavegenerator.empty()) GTEST_SKIP() << "the level has no recipes";
     const GuardianPath guardianPath = *parseGuardianPath(GetParam());
     storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath}, firstWeapon(guardianPath));
-    for (const CheckpointLevel& before : library.checkpoint(checkpoint).levels) {
-        if (before.id == levelId) break;
-        state.advbox.slot(1).set(before.id + "d0", 1);
+    StorageBox& adventure = state.advbox.slot(1);
+    std::vector<std::string> wonBefore;
+    for (const CampaignStep& step : campaignOrder(library)) {
+        if (step.checkpoint == checkpoint && step.levelId == levelId) break;
+        wonBefore.push_back(step.levelId);
     }
+    const std::optional<int> guardianLevel = tunedGuardianLevel(static_cast<int>(wonBefore.size()));
+    if (!guardianLevel) {
+        wonBefore.clear();
+        for (const CheckpointLevel& before : library.checkpoint(checkpoint).levels) {
+            if (before.id == levelId) break;
+            wonBefore.push_back(before.id);
+        }
+    }
+    for (const std::string& id : wonBefore) adventure.addToBoxNoSaving(id + "d0", 1);
+    if (guardianLevel) spendTalentPointsAsTheCampaign(adventure, guardianPath, *guardianLevel);
+    adventure.saveBox();
     Value params = levelSceneParams(levelId, checkpoint, 1, 0);
     Value startData = levelStartData(library, std::stoull(seed), checkpoint, levelId);
     if (startData["waves"].size() == 0) GTEST_SKIP() << "the roll gives the level no waves to play";
+    const std::size_t waves = startData["waves"].size();
     params.set("level_table", std::move(startData));
     enterWith(std::move(params));
     wait(1500);
@@ -339,7 +385,70 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
         }
         return false;
     });
+    std::cout << fmt::format("tuned\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", checkpoint, levelId, GetParam(),
+                             guardianLevel.value_or(1), seed, result.won ? "won" : (result.ended ? "lost" : "unended"),
+                             scene().currentWave().index, waves, scene().scores().remainingLives,
+                             scene().isGuardianAlive() ? "alive" : "dead");
     EXPECT_TRUE(result.won) << tuned.describe(result);
+}
+
+// The campaign takes its checkpoints as the map opens them, the lowest number first, each level once: the caves' row
+// before the frost that the magma opens, the mountain before the meadows, the meadows before the swamps that they open
+// and both before the temple that needs the swamps and the mountain. Its guardian rises by the stand-in's experience of
+// a first win, 50 x (level + 1) to each next level.
+TEST_F(FirstLevelJourney, TheCampaignsOrderAndTheLevelOfItsGuardian) {
+    ContentLibrary library(engine.system.resources);
+    const std::vector<CampaignStep> order = campaignOrder(library);
+    const auto at = [&](std::string_view id) {
+        const auto found = std::ranges::find(order, id, &CampaignStep::levelId);
+        EXPECT_NE(found, order.end()) << id;
+        return found - order.begin();
+    };
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front().levelId, "spidercaves1");
+    for (const auto& [before, after] : std::vector<std::pair<std::string_view, std::string_view>>{
+             {"magmachambersBoss", "thepassage1"},
+             {"thepassageBoss", "darktunnel1"},
+             {"darktunnel4", "frostyvalley1"},
+             {"deepwoods5", "icypath1"},
+             {"mountainpeak4", "wetmeadows1"},
+             {"wetmeadows4", "swamplands1"},
+             {"swamplands3", "thundertemple1"},
+             {"thundertemple4", "thecore1"},
+             {"thecore4", "thecliff1"},
+         }) {
+        EXPECT_LT(at(before), at(after)) << before << " before " << after;
+    }
+    std::set<std::string> levels;
+    for (int checkpoint = 1; checkpoint <= kLastCheckpoint; ++checkpoint) {
+        if (checkpoint == 13) continue;
+        const CheckpointTable& table = library.checkpoint(checkpoint);
+        for (const CheckpointLevel& level : table.levels) levels.insert(level.id);
+        if (table.bossrun) levels.insert(*table.bossrun);
+    }
+    EXPECT_EQ(order.size(), levels.size());
+    for (const auto& [wins, level] : std::vector<std::pair<int, int>>{{0, 1}, {1, 3}, {2, 4}, {18, 14}, {42, 22}}) {
+        EXPECT_EQ(guardianLevelAfterWins(wins), level) << wins << " wins";
+    }
+}
+
+// The campaign's guardian has every point of its level spent, none beyond a talent's top, the first sub-path first.
+TEST_F(FirstLevelJourney, TheCampaignsGuardianHasEveryPointSpent) {
+    constexpr int kLevel = 12;
+    for (const GuardianPath path : {GuardianPath::Fighter, GuardianPath::Builder, GuardianPath::Magician}) {
+        SCOPED_TRACE(guardianPathName(path));
+        storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = path}, firstWeapon(path));
+        StorageBox& adventure = state.advbox.slot(1);
+        spendTalentPointsAsTheCampaign(adventure, path, kLevel);
+        const TalentBuild build = TalentBuild::stored(path, adventure);
+        EXPECT_EQ(build.pointsSpent(), kLevel);
+        EXPECT_EQ(adventure["usedTalentPoints"].intOr(0), kLevel);
+        EXPECT_EQ(adventure["guardianLevel"].intOr(0), kLevel);
+        EXPECT_EQ(build.specialization().name, talentTree(path).front().name);
+        for (const TalentSubPath& subPath : talentTree(path)) {
+            for (const TalentCell& cell : subPath.cells) EXPECT_LE(build.level(cell.name), cell.maxLvl) << cell.name;
+        }
+    }
 }
 
 // The battle refuses start data without waves; the player then says so rather than looking for a board.
@@ -358,6 +467,27 @@ TEST_F(FirstLevelJourney, DoingNothingLosesTheFirstLevel) {
     const Play result = play(false);
     ASSERT_TRUE(result.ended) << "the level never ended: " << describe(result);
     EXPECT_FALSE(result.won);
+}
+
+// Doing nothing loses every level of the campaign, each entered with the start data that the stand-in would send: a
+// level that does not load, a wave that never ends, monsters that never reach the exit or a level that the guardian
+// wins alone where it stands fail here by name.
+TEST_F(FirstLevelJourney, DoingNothingLosesEveryLevelOfTheCampaign) {
+    ContentLibrary library(engine.system.resources);
+    for (const CampaignStep& step : campaignOrder(library)) {
+        SCOPED_TRACE(fmt::format("{} of checkpoint {}", step.levelId, step.checkpoint));
+        storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = GuardianPath::Fighter},
+                         firstWeapon(GuardianPath::Fighter));
+        Value params = levelSceneParams(step.levelId, step.checkpoint, 1, 0);
+        params.set("level_table", levelStartData(library, kWaveSeed, step.checkpoint, step.levelId));
+        ASSERT_TRUE(enterWith(std::move(params)).isPlayable());
+        wait(1500);
+        const Play result = play(false);
+        EXPECT_TRUE(result.ended) << "the level never ended: " << describe(result);
+        EXPECT_FALSE(result.won) << describe(result);
+        engine.scenes.gotoScene("level_select");
+        tick(3);
+    }
 }
 
 }  // namespace
