@@ -175,19 +175,6 @@ void setStat(Item& item, const StatAmount& stat, int rank, const ServerNumbers& 
     item.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))) = std::max(1.0, roundHalfUp(amount));
 }
 
-/// A potion heals, restores mana or strengthens the towers by the base stat of its kind, which its alloy sets.
-void setConsumableStat(Item& item, const ServerNumbers& numbers) {
-    const ItemSubTypeRow* subType = item.subType();
-    if (!subType) return;
-    const auto kind = std::ranges::find(numbers.consumableStats, subType->name, &ConsumableStat::kind);
-    const auto& stats = allItemStats();
-    const auto row =
-        kind == numbers.consumableStats.end() ? stats.end() : std::ranges::find(stats, kind->code, &ItemStatRow::code);
-    if (row == stats.end()) return;
-    item.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))) =
-        roundHalfUp(kind->first + kind->perLevel * (item.alloy().minLvl - 1));
-}
-
 /// Gear and runes carry their class's fixed stats and one drawn stat more for each rarity above Basic (jewellery,
 /// which has no fixed stat, one more still), each grown with the item level and the rarity.
 void rollStats(Item& item, Random& random, const ServerNumbers& numbers) {
@@ -217,6 +204,18 @@ void rollStats(Item& item, Random& random, const ServerNumbers& numbers) {
 }
 
 }  // namespace
+
+void setConsumableStat(Item& item, const ServerNumbers& numbers) {
+    const ItemSubTypeRow* subType = item.subType();
+    if (!subType || item.type().itemClass != ItemClass::Consumable) return;
+    const auto kind = std::ranges::find(numbers.consumableStats, subType->name, &ConsumableStat::kind);
+    const auto& stats = allItemStats();
+    const auto row =
+        kind == numbers.consumableStats.end() ? stats.end() : std::ranges::find(stats, kind->code, &ItemStatRow::code);
+    if (row == stats.end()) return;
+    item.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))) =
+        roundHalfUp(kind->first + kind->perLevel * (item.alloy().minLvl - 1));
+}
 
 int dropLevel(const DropPlace& place, const ServerNumbers& numbers) {
     // Within a region the drops grow with its checkpoints, yet stay below those of the next region's first.

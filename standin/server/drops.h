@@ -19,6 +19,10 @@ struct DropPlace {
 /// The level of the place's monsters, which the drop's alloy and item level follow.
 int dropLevel(const DropPlace& place, const ServerNumbers& numbers);
 
+/// A potion heals, restores mana or strengthens the towers by the base stat of its kind, which its alloy sets: a drop
+/// and a craft alike. Nothing for other items.
+void setConsumableStat(Item& item, const ServerNumbers& numbers);
+
 /// An item that a monster of the place carries: a kind of the catalogue by its weight, a rarity that is better on
 /// harder levels, now and then a set part or a void effect on gear, and a small stack of potions or materials.
 Item rollDrop(const DropPlace& place, Random& random, const ServerNumbers& numbers);

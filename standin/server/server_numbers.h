@@ -152,7 +152,7 @@ struct ServerNumbers {
     int dropsPerLevel = 3;
     /// The money that a level starts with grows by this much with each checkpoint past the first, over its table's:
     /// later towers cost more, and the waves grow faster than what their monsters leave.
-    int startingMoneyPerCheckpoint = 25;
+    int startingMoneyPerCheckpoint = 40;
 
     // What the monsters drop. Gear makes up most of it, so that the first levels hand out plain armour and weapons;
     // runes, potions, materials and recipes come now and then, and orbs seldom.
@@ -180,7 +180,7 @@ struct ServerNumbers {
                                                    {"Frostbite Orb", 2},
                                                    {"Voidlord Orb", 1.5}}};
     /// Healing potions are the kind that a player reaches for most.
-    std::array<DropWeight, 5> dropConsumableWeights{{{"Health potion", 40},
+    std::array<DropWeight, 5> dropConsumableWeights{{{"Health potion", 60},
                                                      {"Mana potion", 25},
                                                      {"Orb of Resurrection", 5},
                                                      {"Enhanced Arrows", 15},
@@ -250,7 +250,7 @@ struct ServerNumbers {
     /// a region's last checkpoints drop no higher than the next region's first.
     int dropLevelPerCheckpoint = 1;
     /// A stack of potions or materials holds from one up to these.
-    int mostConsumablesPerDrop = 5;
+    int mostConsumablesPerDrop = 8;
     int mostMaterialsPerDrop = 8;
     /// Between two soul-crystal destructions of one adventure.
     std::int64_t crystalCooldownSeconds = 6 * 60 * 60;

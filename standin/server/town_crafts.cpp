@@ -8,6 +8,7 @@
 
 #include "engine/core/json.h"
 #include "items/item_string.h"
+#include "standin/server/drops.h"
 #include "standin/server/game_server.h"
 #include "town/rules/building_rules.h"
 #include "town/rules/recipe_rules.h"
@@ -169,9 +170,11 @@ ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::st
         services_.db.queryOne("SELECT element_id, recipes FROM buildings WHERE account_id = ? AND i = ? AND j = ?",
                               {account.id, std::int64_t{cell.i}, std::int64_t{cell.j}});
     const ElementRow* row = building ? findItemByID(static_cast<int>(building->integer(0))) : nullptr;
-    const std::optional<Item> made =
+    std::optional<Item> made =
         row && row->building ? madeProduct(*row, building->text(1), *named, *first) : std::nullopt;
     if (!made) return ok("CRAFT_NOK");
+    // What a potion does is the server's, as for one that dropped.
+    setConsumableStat(*made, services_.numbers);
     // The later items of a mass production took the same kinds from the bag again, wherever they lay there.
     const auto later = laterMaterials(account, *arrangement, *first, *count - 1);
     if (!later || !takeItems(account, materials + *later, false)) return ok("CRAFT_NO_MATS");

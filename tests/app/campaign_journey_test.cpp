@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "campaign/campaign_progress.h"
+#include "content/content_library.h"
+#include "engine/system/folder.h"
 #include "tests/app/campaign_player.h"
 #include "tests/app/journey_support.h"
 #include "tests/app/standin_process.h"
@@ -39,6 +41,20 @@ std::set<int> wholeCampaign() {
     return checkpoints;
 }
 
+/// The levels of the checkpoints in the order of the map: checkpoint by checkpoint, each one's levels as its popup
+/// lists them and its guardian's level last.
+std::vector<std::string> levelsInMapOrder(const std::set<int>& checkpoints) {
+    const DiskFolder folder(DRUNVALD_ASSETS);
+    ContentLibrary library(folder);
+    std::vector<std::string> levels;
+    for (const int checkpoint : checkpoints) {
+        const CheckpointTable& table = library.checkpoint(checkpoint);
+        for (const CheckpointLevel& level : table.levels) levels.push_back(level.id);
+        if (table.bossrun) levels.push_back(*table.bossrun);
+    }
+    return levels;
+}
+
 /// A name for the account and its guardian, which the forms take.
 std::string accountName(GuardianPath path) {
     switch (path) {
@@ -50,9 +66,9 @@ std::string accountName(GuardianPath path) {
 }
 
 std::string outcomeLine(const LevelOutcome& outcome, std::string_view path) {
-    return fmt::format("{}\t{}\t{}\t{}\t{}\t{:.0f}\t{:.1f}\t{}", outcome.checkpoint, outcome.level, path,
+    return fmt::format("{}\t{}\t{}\t{}\t{}\t{:.0f}\t{:.1f}\t{}\t{}", outcome.checkpoint, outcome.level, path,
                        outcome.won ? "won" : "lost", outcome.tries, outcome.gameSeconds, outcome.wallSeconds,
-                       outcome.guardianLevel);
+                       outcome.guardianLevel, outcome.triesLeft);
 }
 
 class CampaignJourney : public testing::TestWithParam<GuardianPath> {
@@ -87,17 +103,20 @@ protected:
 };
 
 // A new account of each path plays the first region (its first two levels under the sanitizers) from its tutorial on,
-// as far as it wins: it wins the first two levels, every level it plays but the one where it stopped is won, and every
-// screen between them leads where it should (the map, the popups, the battle, its end, the equipment screen and the
-// talents).
+// as far as it wins: it wins the first two levels, plays the region's levels one after the other in the map's order,
+// each once, and stops at the first that it loses, since no other level of the region is open then; and every screen
+// between them leads where it should (the map, the popups, the battle, its end, the equipment screen and the talents).
 TEST_P(CampaignJourney, PlaysTheFirstRegionAsFarAsItWins) {
     const std::vector<LevelOutcome> outcomes = playThrough(kFirstRegion, kLevelsOfThisBuild);
     ASSERT_GE(outcomes.size(), 2U);
-    EXPECT_EQ(outcomes[0].level, "spidercaves1");
-    EXPECT_EQ(outcomes[1].level, "spidercaves2");
     EXPECT_TRUE(outcomes[0].won && outcomes[1].won);
-    for (std::size_t index = 0; index + 1 < outcomes.size(); ++index) {
-        EXPECT_TRUE(outcomes[index].won) << outcomes[index].level << " was lost and yet the next level was played";
+    const std::vector<std::string> order = levelsInMapOrder(kFirstRegion);
+    ASSERT_LE(outcomes.size(), order.size());
+    for (std::size_t index = 0; index < outcomes.size(); ++index) {
+        EXPECT_EQ(outcomes[index].level, order[index]);
+        if (index + 1 < outcomes.size()) {
+            EXPECT_TRUE(outcomes[index].won) << outcomes[index].level << " was lost and yet the next level was played";
+        }
     }
 }
 
@@ -112,6 +131,44 @@ TEST_P(CampaignJourney, WinsTheWholeCampaign) {
     for (const LevelOutcome& outcome : outcomes) {
         EXPECT_TRUE(outcome.won) << outcome.level << " after " << outcome.tries << " tries: " << outcome.lastTry;
     }
+}
+
+// The order of a player who does not give up, over a few visits: a lost level waits for a win elsewhere, a win lets
+// every lost level be tried again, a round of losses leaves nothing to play, and the table keeps one line for each
+// level with the tries of all its visits, lost only if no visit won it.
+TEST(CampaignOrder, LeavesALostLevelUntilAWinElsewhereAndKeepsOneLineForEach) {
+    struct Visit {
+        std::string level;
+        bool won;
+        int tries;
+        /// Which of the levels may be played after the visit.
+        std::set<std::string> mayPlay;
+    };
+    const std::vector<std::string> levels{"a", "b", "c"};
+    const std::vector<Visit> visits{
+        {"a", false, 8, {"b", "c"}}, {"b", false, 8, {"c"}}, {"c", true, 2, {"a", "b"}},
+        {"a", false, 8, {"b"}},      {"b", true, 5, {"a"}},  {"a", false, 3, {}},
+    };
+    CampaignOrder order;
+    std::vector<LevelOutcome> outcomes;
+    for (const Visit& visit : visits) {
+        order.record({.level = visit.level, .won = visit.won, .tries = visit.tries, .lastTry = visit.level}, outcomes);
+        std::set<std::string> mayPlay;
+        for (const std::string& level : levels) {
+            if (order.mayPlay(level)) mayPlay.insert(level);
+        }
+        EXPECT_EQ(mayPlay, visit.mayPlay) << "after " << visit.level << (visit.won ? " won" : " lost");
+    }
+    ASSERT_EQ(outcomes.size(), 3U);
+    const std::vector<std::tuple<std::string, bool, int>> lines{{"a", false, 19}, {"b", true, 13}, {"c", true, 2}};
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const auto& [level, won, tries] = lines[index];
+        EXPECT_EQ(outcomes[index].level, level);
+        EXPECT_EQ(outcomes[index].won, won) << level;
+        EXPECT_EQ(outcomes[index].tries, tries) << level;
+    }
+    EXPECT_TRUE(order.wasLost("a") && !order.isWon("a"));
+    EXPECT_TRUE(!order.wasLost("b") && order.isWon("b"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, CampaignJourney,

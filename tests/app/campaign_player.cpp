@@ -6,13 +6,17 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "battle/input/battle_hud.h"
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
 #include "guardian/guardian_wheel.h"
 #include "guardian/menu/guardian_menu.h"
 #include "guardian/menu/guardian_menu_scene.h"
 #include "guardian/ui/consumable_bar.h"
+#include "hud/pause_sidebar.h"
+#include "items/bag_filters.h"
 #include "items/item.h"
+#include "items/ui/bag_popup.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
 #include "online/ui/adventure_slots_scene.h"
@@ -34,6 +38,17 @@ constexpr double kDragStep = 80;
 constexpr double kClearOfFlags = 50;
 /// Popups that a level's end may stack: the end itself, a level-up, what the win unlocked, a lesson.
 constexpr int kMostEndPopups = 6;
+/// It goes into the town after a lost level, for potions, and after this many levels.
+constexpr int kLevelsBetweenTownVisits = 2;
+
+/// The bag's spare gear is sold once fewer of its slots than this are free: a few levels' drops.
+constexpr long kFreeSlotsToKeep = 12;
+/// The longest that a popup of the server's answer may stand over a screen.
+constexpr int kMostServerWaits = 20;
+constexpr double kServerWait = 500;
+
+/// The filter rows of what the guardian wears or sockets; the rest of the bag is for the town.
+constexpr std::array<std::string_view, 4> kGearFilters = {"Weapon", "Armourpiece", "Accessory", "Rune"};
 
 const std::string kPassword = "campaign4win";
 constexpr std::string_view kHealthPotion = "Health potion";
@@ -67,7 +82,8 @@ double wallSecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-CampaignPlayer::CampaignPlayer(OnlineGame& game, Params params) : game_(game), params_(std::move(params)) {}
+CampaignPlayer::CampaignPlayer(OnlineGame& game, Params params)
+    : game_(game), params_(std::move(params)), town_(game, params_.log) {}
 
 WorldMapScene& CampaignPlayer::map() const {
     return game_.scene<WorldMapScene>();
@@ -141,7 +157,8 @@ void CampaignPlayer::closePopup() {
     game_.play(500);
 }
 
-std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel() {
+std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel(const CampaignOrder& order) {
+    std::optional<NextLevel> comeBack;
     for (const int checkpoint : params_.checkpoints) {
         if (!map().flag(checkpoint) || !openCheckpoint(checkpoint)) continue;
         const LevelPopup& popup = *map().levelPopup();
@@ -152,17 +169,21 @@ std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel() {
         for (std::size_t index = 0; index < popup.levelButtons().size() && index < ids.size(); ++index) {
             const Ref<Button>& button = popup.levelButtons()[index];
             const Ref<Image>& check = popup.checkMarks()[index];
-            if (button && button->isVisible && !(check && check->isVisible)) {
-                return NextLevel{.checkpoint = checkpoint, .button = index, .id = ids[index]};
-            }
+            // A checkpoint whose levels all stand open shows no check marks: the player remembers its wins.
+            if (!button || !button->isVisible || (check && check->isVisible) || order.isWon(ids[index])) continue;
+            if (!order.mayPlay(ids[index])) continue;
+            const NextLevel next{.checkpoint = checkpoint, .button = index, .id = ids[index]};
+            if (!order.wasLost(next.id)) return next;
+            if (!comeBack) comeBack = next;
         }
         closePopup();
     }
-    return std::nullopt;
+    return comeBack;
 }
 
 bool CampaignPlayer::startLevel(const NextLevel& level) {
-    if (!map().levelPopup() || !map().levelPopup()->isShown()) {
+    const LevelPopup* open = map().levelPopup();
+    if (!open || !open->isShown() || open->checkpointID() != level.checkpoint) {
         if (!openCheckpoint(level.checkpoint)) return false;
     }
     LevelPopup& popup = *map().levelPopup();
@@ -183,14 +204,16 @@ void CampaignPlayer::fillQuickBar() {
     game_.play(500);
     ItemSelectionPopup* list = shown<ItemSelectionPopup>(game_);
     const std::vector<SelectionEntry>* entries = list ? &list->list().entries : nullptr;
+    // The biggest stack lasts longest: the town's potions come in one stack, the dropped ones in small ones.
+    std::optional<std::size_t> biggest;
     for (std::size_t row = 0; entries && row < entries->size() && row < list->rows().size(); ++row) {
         const Item& item = (*entries)[row].item;
         if (!(*entries)[row].mayGoIntoSlot || !item.subType() || item.subType()->name != kHealthPotion) continue;
-        if (const Text* equip = findLabel(*list->rows()[row], game_.frame.translate("Equip"))) {
-            game_.click(*equip);
-            game_.play(500);
-        }
-        break;
+        if (!biggest || item.count.value_or(1) > (*entries)[*biggest].item.count.value_or(1)) biggest = row;
+    }
+    if (const Text* equip = biggest ? findLabel(*list->rows()[*biggest], game_.frame.translate("Equip")) : nullptr) {
+        game_.click(*equip);
+        game_.play(500);
     }
     // A list that offered no potion stays open until a tap on its shade, beside it.
     if (const ItemSelectionPopup* open = shown<ItemSelectionPopup>(game_)) {
@@ -206,18 +229,22 @@ void CampaignPlayer::backToTheMap() {
         if (game_.findText("OK")) game_.press("OK", 2000);
         game_.play(1000);
     }
-    if (!game_.reach(WorldMapScene::kName)) throw std::runtime_error("the end of the level led not to the map");
+    if (!game_.reach(WorldMapScene::kName)) {
+        throw std::runtime_error("the end of the level led not to the map: " +
+                                 testing::PrintToString(game_.shownTexts()));
+    }
     game_.play(1500);
     game_.closeLessons();
 }
 
-LevelOutcome CampaignPlayer::playLevel(const NextLevel& level) {
+LevelOutcome CampaignPlayer::playLevel(const NextLevel& level, int earlierTries) {
     LevelOutcome outcome{.level = level.id, .checkpoint = level.checkpoint};
     const auto start = std::chrono::steady_clock::now();
     while (!outcome.won && outcome.tries < params_.mostTries) {
         outcome.guardianLevel = guardianLevel();
         if (!startLevel(level)) {
             outcome.lastTry = "the battle did not start: " + testing::PrintToString(game_.shownTexts());
+            outcome.cutShort = true;
             break;
         }
         ++outcome.tries;
@@ -228,15 +255,43 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level) {
         outcome.gameSeconds += result.milliseconds / 1000;
         outcome.lastTry = player.describe(result);
         if (params_.log) {
-            *params_.log << fmt::format("{} try {} at guardian level {}: {} {}\n", level.id, outcome.tries,
-                                        outcome.guardianLevel, result.won ? "won" : "lost", outcome.lastTry)
+            *params_.log << fmt::format("{} try {} at guardian level {}: {} {}\n", level.id,
+                                        earlierTries + outcome.tries, outcome.guardianLevel,
+                                        result.won ? "won" : (result.ended ? "lost" : "left unended"), outcome.lastTry)
                          << std::flush;
         }
-        if (!result.ended) break;  // a battle that never ends would not end on another try either
+        if (!result.ended) {
+            // A battle that never ends is left as a player leaves it, and counts as a lost try.
+            ++outcome.triesLeft;
+            if (!leaveTheBattle()) {
+                outcome.cutShort = true;
+                break;
+            }
+            continue;
+        }
         backToTheMap();
     }
     outcome.wallSeconds = wallSecondsSince(start);
     return outcome;
+}
+
+bool CampaignPlayer::leaveTheBattle() {
+    BattleScene& battle = game_.scene<BattleScene>();
+    const auto mapButtonShown = [&battle] {
+        const PauseSidebar* menu = battle.sidebar();
+        return menu && menu->isVisible && menu->worldMapButton() && menu->worldMapButton()->isVisible;
+    };
+    if (!mapButtonShown() && battle.hud() && battle.hud()->pauseButton()) {
+        game_.click(*battle.hud()->pauseButton());
+        game_.play(800);
+    }
+    const PauseSidebar* menu = battle.sidebar();
+    if (!mapButtonShown()) return false;
+    game_.click(*menu->worldMapButton());
+    if (!game_.reach(WorldMapScene::kName)) return false;
+    game_.play(1500);
+    game_.closeLessons();
+    return true;
 }
 
 void CampaignPlayer::wearBetterGear() {
@@ -307,6 +362,50 @@ void CampaignPlayer::wearBetterGear() {
     game_.closeLessons();
 }
 
+void CampaignPlayer::sellSpareGear() {
+    NavigationOverlay* column = shown<NavigationOverlay>(game_);
+    if (!column) return;
+    game_.click(column->bagButton());
+    game_.play(1000);  // the bag's own OK button would close it: it holds no lesson to close
+    BagPopup* bag = shown<BagPopup>(game_);
+    if (!bag) return;
+    const auto freeSlots = std::ranges::count_if(
+        bag->cells(), [](const Ref<BagCell>& cell) { return cell && !cell->isOverflow && !cell->item; });
+    const auto rows = bagFilters();
+    for (const std::string_view label : kGearFilters) {
+        if (freeSlots >= kFreeSlotsToKeep) break;
+        const auto row = std::ranges::find(rows, label, &BagFilterRow::label);
+        if (row == rows.end()) continue;
+        const auto [active, inactive] = bag->filterButtons(static_cast<std::size_t>(row - rows.begin()));
+        if (!inactive || !inactive->isVisible) continue;
+        game_.click(*inactive);
+        game_.play(600);
+        if (Button* sell = bag->actionButton("SellAll"); sell && sell->isVisible) {
+            game_.click(*sell);
+            game_.play(500);
+            game_.press(game_.frame.translate("OK"), 1500);
+            waitForTheServer();
+        }
+        // A confirmed sale turns the filter off; else a second tap does.
+        if (active && active->isVisible) {
+            game_.click(*active);
+            game_.play(600);
+        }
+    }
+    if (params_.log) {
+        const auto filled =
+            std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+        *params_.log << fmt::format("  bag: {} free slots, {} filled after selling\n", freeSlots, filled);
+    }
+    game_.press(game_.frame.translate("OK"), 1000);
+    if (shown<BagPopup>(game_)) throw std::runtime_error("the bag did not close");
+}
+
+void CampaignPlayer::waitForTheServer() {
+    const std::string connecting = game_.frame.translate("Connecting_to_server_please_wait");
+    for (int wait = 0; wait < kMostServerWaits && game_.findText(connecting); ++wait) game_.play(kServerWait);
+}
+
 void CampaignPlayer::spendTalentPoints() {
     GuardianMenu& menu = *game_.scene<GuardianMenuScene>().menu();
     game_.click(menu.talentsButton());
@@ -337,13 +436,52 @@ void CampaignPlayer::spendTalentPoints() {
 }
 
 void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
+    CampaignOrder order;
     while (outcomes.size() < params_.mostLevels) {
-        const std::optional<NextLevel> level = nextLevel();
+        const std::optional<NextLevel> level = nextLevel(order);
         if (!level) return;
-        outcomes.push_back(playLevel(*level));
-        if (!outcomes.back().won) return;
-        wearBetterGear();
+        const auto earlier = std::ranges::find(outcomes, level->id, &LevelOutcome::level);
+        const int earlierTries = earlier == outcomes.end() ? 0 : earlier->tries;
+        if (params_.log && earlierTries > 0) {
+            *params_.log << fmt::format("back to {} at guardian level {}\n", level->id, guardianLevel());
+        }
+        const LevelOutcome visit = playLevel(*level, earlierTries);
+        order.record(visit, outcomes);
+        if (visit.cutShort) return;
+        if (visit.won) wearBetterGear();
+        if (!visit.won || ++levelsSinceTheTown_ % kLevelsBetweenTownVisits == 0) town_.visit();
+        // What the town did not turn into crystals goes for diamonds once the bag runs full.
+        sellSpareGear();
     }
+}
+
+bool CampaignOrder::mayPlay(const std::string& level) const {
+    if (won_.contains(level)) return false;
+    const auto lost = lostAfterWins_.find(level);
+    return lost == lostAfterWins_.end() || lost->second < wins_;
+}
+
+void CampaignOrder::record(const LevelOutcome& visit, std::vector<LevelOutcome>& outcomes) {
+    if (visit.won) {
+        ++wins_;
+        won_.insert(visit.level);
+        lostAfterWins_.erase(visit.level);
+    } else {
+        lostAfterWins_[visit.level] = wins_;
+    }
+    const auto line = std::ranges::find(outcomes, visit.level, &LevelOutcome::level);
+    if (line == outcomes.end()) {
+        outcomes.push_back(visit);
+        return;
+    }
+    line->won = line->won || visit.won;
+    line->tries += visit.tries;
+    line->gameSeconds += visit.gameSeconds;
+    line->wallSeconds += visit.wallSeconds;
+    line->guardianLevel = visit.guardianLevel;
+    line->lastTry = visit.lastTry;
+    line->cutShort = visit.cutShort;
+    line->triesLeft += visit.triesLeft;
 }
 
 }  // namespace drunvald

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <limits>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "talents/guardian_path.h"
+#include "tests/app/campaign_town.h"
 #include "tests/app/online_game.h"
 #include "tests/battle/journey/player/level_player.h"
 
@@ -27,12 +30,39 @@ struct LevelOutcome {
     int guardianLevel = 1;
     /// What the level player saw at the end of the last try.
     std::string lastTry;
+    /// A try that did not start, or a battle that never ended and could not be left: the journey cannot go on.
+    bool cutShort = false;
+    /// Tries whose battle never ended, which the player left through the pause menu.
+    int triesLeft = 0;
+};
+
+/// Which open level a player who does not give up takes next. A level that it lost every try it leaves for the other
+/// open levels, in the map's order, and comes back to once it has won elsewhere: by then the guardian is stronger, with
+/// more gear and talents. It is done when a whole round over every open, unwon level has brought no win.
+class CampaignOrder {
+public:
+    /// Whether the level may be played now: never lost, or lost before the player's last win.
+    bool mayPlay(const std::string& level) const;
+    /// Whether a visit of the level was lost, so that playing it now is coming back to it.
+    bool wasLost(const std::string& level) const { return lostAfterWins_.contains(level); }
+    bool isWon(const std::string& level) const { return won_.contains(level); }
+    /// Notes a visit of a level and adds it to the outcomes: one line for each level, with the tries of all its visits,
+    /// lost only while it was never won.
+    void record(const LevelOutcome& visit, std::vector<LevelOutcome>& outcomes);
+
+private:
+    int wins_ = 0;
+    /// Each level last lost, with the number of wins before that loss.
+    std::map<std::string, int> lostAfterWins_;
+    std::set<std::string> won_;
 };
 
 /// Plays the campaign as a new player does, on a game against the stand-in: makes the account and a guardian of one
 /// path, then on the world map takes the first level that a shown checkpoint offers and has not been won, plays it
-/// with the `LevelPlayer` until it is won or the tries run out, and before the next one puts on the best of its drops
-/// and spends the guardian's talent points. It sees and does only what the screens show.
+/// with the `LevelPlayer` until it is won or the tries run out, and after a win puts on the best of its drops and
+/// spends the guardian's talent points. A level that it lost it leaves for others, as the `CampaignOrder` says. After
+/// a lost level and every second level it makes healing potions in the town (`CampaignTown`). It sees and does only
+/// what the screens show.
 class CampaignPlayer {
 public:
     struct Params {
@@ -51,8 +81,8 @@ public:
 
     /// From the terms of use to the world map of a new guardian.
     void startNewAccount();
-    /// Plays level after level until none is left or one is lost every try, adding the outcome of each in turn. Throws
-    /// when a screen does not lead where it should.
+    /// Plays level after level until none is left or a whole round over the open ones brought no win, adding the
+    /// outcome of each level as it is first played. Throws when a screen does not lead where it should.
     void playThrough(std::vector<LevelOutcome>& outcomes);
 
     int guardianLevel() const;
@@ -70,8 +100,11 @@ private:
     /// Opens the checkpoint's popup with a tap on its flag; false when the popup did not come.
     bool openCheckpoint(int checkpoint);
     void closePopup();
-    std::optional<NextLevel> nextLevel();
-    LevelOutcome playLevel(const NextLevel& level);
+    /// The first open level in the map's order that has not been won and that the order lets it play, preferring one
+    /// never lost to one that it comes back to.
+    std::optional<NextLevel> nextLevel(const CampaignOrder& order);
+    /// Tries the level until it is won or the tries run out; earlier tries of the level count on in the log.
+    LevelOutcome playLevel(const NextLevel& level, int earlierTries);
     /// From the map to the battle of the level; false when the battle did not come.
     bool startLevel(const NextLevel& level);
     /// In the battle: puts a stack of healing potions from the bag into the quick bar's first slot while that lies
@@ -79,15 +112,27 @@ private:
     void fillQuickBar();
     /// From the end of a battle, through its popups, back to the map.
     void backToTheMap();
+    /// From a battle that does not end, through the pause button and the pause menu's world map button, back to the
+    /// map; false when the map did not come.
+    bool leaveTheBattle();
     /// On the equipment screen: each slot takes the most valuable piece of the bag that may go there, if it is worth
     /// more than what the slot holds.
     void wearBetterGear();
+    /// From the map's bag, when it has few free slots left: sells the gear and runes that lie in it, group by group
+    /// through the filters and Sell all, since what the guardian would wear it already wears. Potions, materials and
+    /// recipes stay. A bag that overflows would refuse every level's start.
+    void sellSpareGear();
+    /// While the game tells that it waits for the server, taps would go to that notice.
+    void waitForTheServer();
     /// On the talent popup: buys levels of the first talents that can be bought, sub-path after sub-path, until no
     /// point is left.
     void spendTalentPoints();
 
     OnlineGame& game_;
     Params params_;
+    /// Where it makes its healing potions between levels.
+    CampaignTown town_;
+    int levelsSinceTheTown_ = 0;
 };
 
 }  // namespace drunvald

@@ -239,6 +239,26 @@ TEST_F(TownServerTest, TheServerMakesTheProductWhateverTheGameSaysOfIt) {
               itemToString(expected));
 }
 
+// A healing potion of the alchemist heals as much as one of its alloy that dropped, and a mana potion restores as much
+// mana: the game names only the product's kind, and the server gives it what that kind does.
+TEST_F(TownServerTest, ACraftedPotionDoesWhatAPotionOfItsKindDoes) {
+    town("id1 BUILD 1505|4|7");
+    give("100600", counted(kCrystals, 2));
+    int request = 1700000300;
+    for (const auto& [subtype, stat, amount] : {std::tuple{1, "Life", 80.0}, std::tuple{2, "Mana", 40.0}}) {
+        // A booked craft empties the processing slots, so each names its crystal anew.
+        db.execute(R"(UPDATE accounts SET arrangement = '{"bd4_7":{"PI":["100600#1"]}}')");
+        const std::string made =
+            town(fmt::format("id{} CRAFT {}#1|0|block_4_7", ++request, itemToString(craftNewItem(12, subtype, 7, 1))));
+        ASSERT_TRUE(made.starts_with("CRAFTED[")) << made;
+        const Item potion = *stringToItem(parseJson(made.substr(7))->items().at(0).toText());
+        const auto& stats = allItemStats();
+        const auto row = std::ranges::find(stats, std::string_view(stat), &ItemStatRow::name);
+        ASSERT_NE(row, stats.end());
+        EXPECT_EQ(potion.stats.at(static_cast<size_t>(std::distance(stats.begin(), row))), amount) << stat;
+    }
+}
+
 // A game killed after its craft was booked, before it sent its next arrangement, finds the smith's work in the town
 // that the server gives back; with the materials still named there it would settle the same craft once more.
 TEST_F(TownServerTest, BookedWorkLeavesTheProcessingSlotsEmpty) {

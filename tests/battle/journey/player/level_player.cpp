@@ -22,8 +22,9 @@
 namespace drunvald {
 namespace {
 
-/// Game time a level may take at most before the journey calls it stuck.
-constexpr double kLongestLevel = 15 * 60 * 1000;
+/// Game time a level may take at most before the journey calls it stuck. The bosses walk slowly: on the long ways of
+/// the later checkpoints the last of them reaches the killing ground some fourteen minutes in.
+constexpr double kLongestLevel = 25 * 60 * 1000;
 constexpr double kStep = 500;
 /// A point this share of the screen's height away from its edges is in view, clear of the status bar and the wheel.
 constexpr double kViewMargin = 0.12;
@@ -44,9 +45,16 @@ constexpr double kLongestSaving = 20000;
 /// A hurt guardian heals where it went until a monster comes this many cells near: fire golems throw their fireballs
 /// four cells far.
 constexpr double kRetreatClear = 5;
+/// A hurt guardian walks to heal only where no monster stands within this many cells of its way, past the first cells
+/// that it leaves: the ways are the only ground it walks on, and a walk against the stream of a wave kills it.
+constexpr double kWalkClear = 1.5;
+constexpr double kWalkFreeStart = 1.5;
 /// How far apart, in cells, the points lie at which the guardian may stand to reach a straggler under the controls.
 constexpr double kStragglerStep = 0.5;
 constexpr std::string_view kHealthPotion = "Health potion";
+/// How many of the guardian's last looks a try keeps, and how near a monster counts as near it, in cells.
+constexpr std::size_t kMomentsKept = 8;
+constexpr double kNearInCells = 6;
 }  // namespace
 
 LevelPlan campaignPlan() {
@@ -367,6 +375,10 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
             if (plan_.casts) result.casts += castReadyAbilities();
             if (drinkWhenLow()) ++result.potions;
         }
+        if (scene().isGuardianAlive()) {
+            result.lastMoments.push_back(moment(result.milliseconds));
+            if (result.lastMoments.size() > kMomentsKept) result.lastMoments.pop_front();
+        }
         wait_(kStep);
     }
     return result;
@@ -430,10 +442,28 @@ std::optional<Vec2> LevelPlayer::quietestPointInReach() {
         if (looks == kMostLooksForQuiet) break;
         if (tried && (point - *tried).length() < scene().blockSize()) continue;
         tried = point;
+        if (!isClearWalk(point, near)) continue;
         ++looks;
         if (inView(point)) return point;
     }
     return std::nullopt;
+}
+
+bool LevelPlayer::isClearWalk(Vec2 point, const std::vector<Monster*>& near) const {
+    const Guardian* guardian = scene().guardian();
+    if (!guardian) return false;
+    const Grid& grid = board().grid;
+    const std::optional<PixelPath> walk =
+        grid.findPath(grid.pixelToGridCoords(guardian->position()), grid.pixelToGridCoords(point), Walker::Guardian);
+    if (!walk) return false;
+    // The monsters that fight it stand beside it when it turns to go: only those further along the walk bar it.
+    const double start = kWalkFreeStart * scene().blockSize();
+    const double clear = kWalkClear * scene().blockSize();
+    return std::ranges::none_of(*walk, [&](Vec2 step) {
+        return (step - guardian->position()).length() > start && std::ranges::any_of(near, [&](const Monster* monster) {
+                   return (monster->position() - step).length() < clear;
+               });
+    });
 }
 
 std::optional<Vec2> LevelPlayer::retreat() {
@@ -442,7 +472,9 @@ std::optional<Vec2> LevelPlayer::retreat() {
     const bool threatened = retreat_ && std::ranges::any_of(monsters(), [&](const Monster* monster) {
                                 return (monster->position() - *retreat_).length() < clear;
                             });
-    if (!retreat_ || threatened) retreat_ = quietestPointInReach();
+    if (!retreat_ || threatened) {
+        retreat_ = quietestPointInReach();
+    }
     return retreat_;
 }
 
@@ -494,6 +526,29 @@ void LevelPlayer::holdTheGround(Vec2 ground, std::size_t towers) {
     }
 }
 
+std::string LevelPlayer::moment(double milliseconds) const {
+    const Guardian* guardian = scene().guardian();
+    if (!guardian || guardian->maxHp <= 0) return {};
+    // The nearest monsters first, with how far they stand in cells and a star on those fighting the guardian.
+    std::vector<std::pair<double, const Monster*>> near;
+    for (const Monster* monster : monsters()) {
+        const double cells = (monster->position() - guardian->position()).length() / scene().blockSize();
+        if (cells < kNearInCells) near.emplace_back(cells, monster);
+    }
+    std::ranges::sort(near, {}, &std::pair<double, const Monster*>::first);
+    std::string around;
+    for (const auto& [cells, monster] : near) {
+        around += fmt::format(" {}{}@{:.1f}", monster->item.name, monster->enemy() == guardian ? "*" : "", cells);
+    }
+    std::string goal;
+    if (fallingBack_ && retreat_) {
+        goal = fmt::format(" falling back {:.1f} cells away",
+                           (*retreat_ - guardian->position()).length() / scene().blockSize());
+    }
+    return fmt::format("{:.0f}s life {:.0f}%{}:{}", milliseconds / 1000, 100 * guardian->hp / guardian->maxHp, goal,
+                       around.empty() ? " none near" : around);
+}
+
 std::string LevelPlayer::describe(const Play& result) const {
     // The towers that stand at the end, by kind, and the waves that cost lives tell where the defence failed.
     std::map<ElementId, int> standing;
@@ -510,15 +565,25 @@ std::string LevelPlayer::describe(const Play& result) const {
     for (int slot = 1; wheel && wheel->bar() && slot <= ConsumableBar::kSlotCount; ++slot) {
         if (const Item* item = wheel->bar()->itemIn(slot)) left += item->count.value_or(0);
     }
+    // The monsters that still stand, by kind, tell what the towers could not hold.
+    std::map<std::string_view, int> kinds;
+    for (const Monster* monster : monsters()) ++kinds[monster->item.name];
+    std::string monstersLeft;
+    for (const auto& [name, count] : kinds) monstersLeft += fmt::format(" {}x{}", count, name);
+    std::string lastMoments;
+    if (!scene().isGuardianAlive() || !result.ended) {
+        for (const std::string& look : result.lastMoments) lastMoments += fmt::format("\n    {}", look);
+    }
     return fmt::format(
-        "built {}, upgraded {}, casts {}, potions {} ({} left in the quick bar), wave {}, monsters {}, lives {}, lives "
-        "lost by wave{}, money {:.0f}, "
+        "built {}, upgraded {}, casts {}, potions {} ({} left in the quick bar), {:.0f} s, "
+        "wave {}, monsters {}{}, lives {}, lives lost by wave{}, money {:.0f}, "
         "towers{}, "
-        "guardian alive {}, paused {} ({} holds), tutorial {}, texts {}",
-        result.built, result.upgraded, result.casts, result.potions, left, scene().currentWave().index,
-        monsters().size(), scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
+        "guardian alive {}, paused {} ({} holds), tutorial {}, texts {}{}",
+        result.built, result.upgraded, result.casts, result.potions, left, result.milliseconds / 1000,
+        scene().currentWave().index, monsters().size(), monstersLeft.empty() ? "" : " (" + monstersLeft.substr(1) + ")",
+        scene().scores().remainingLives, lost.empty() ? " none" : lost, scene().metalScraps(),
         towers.empty() ? " none" : towers, scene().isGuardianAlive(), scene().isPaused(), scene().pauseHolds().size(),
-        scene().tutorialOngoing(), testing::PrintToString(driver_.shownTexts()));
+        scene().tutorialOngoing(), testing::PrintToString(driver_.shownTexts()), lastMoments);
 }
 
 }  // namespace drunvald

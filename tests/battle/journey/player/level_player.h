@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -73,6 +74,9 @@ public:
         double milliseconds = 0;
         /// The lives lost in each main wave, by its number.
         std::map<int, int> livesLost;
+        /// The guardian's last looks while it lived, the latest last: its life, whether it was falling back, and the
+        /// monsters near it. When it dies they tell what killed it.
+        std::deque<std::string> lastMoments;
     };
 
     /// What came of an order on the ring: refused where the ring offers no such choice, out of reach where the element
@@ -135,8 +139,11 @@ private:
     /// The chat lies over a corner of the map, and a tap there would reach it, not the map: its key hides it.
     void hideTheChat();
     /// The point of the ways farthest from every monster that a tap can reach (the ends of the ways often lie under
-    /// the controls): there a hurt guardian heals out of the fight.
+    /// the controls) and that the guardian can walk to without passing a monster: there a hurt guardian heals out of
+    /// the fight. Nothing when every such walk leads through the monsters: then it fights on where it stands.
     std::optional<Vec2> quietestPointInReach();
+    /// Whether the guardian can walk to the point without passing a monster on the way.
+    bool isClearWalk(Vec2 point, const std::vector<Monster*>& near) const;
     /// Where on the map a hurt guardian heals: the point that it chose when it fell back, until a monster comes near
     /// it.
     std::optional<Vec2> retreat();
@@ -147,6 +154,8 @@ private:
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
     /// whenever a fight has drawn it away. With a plan that falls back, a hurt guardian heals away from the fight.
     void holdTheGround(Vec2 ground, std::size_t towers);
+    /// What the guardian's last look saw, for the tale of a try that it did not live through.
+    std::string moment(double milliseconds) const;
 
     TestDriver& driver_;
     std::function<void(double)> wait_;

@@ -1,0 +1,130 @@
+// The campaign's player in the town against the stand-in: from the crystals that its bag holds it has the alchemist
+// make healing potions while it is away, and takes them into the bag on its next visit.
+
+#include "tests/app/campaign_town.h"
+
+#include <iostream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "campaign/ui/world_map_scene.h"
+#include "items/bag.h"
+#include "items/item.h"
+#include "items/item_string.h"
+#include "online/ui/adventure_slots_scene.h"
+#include "online/ui/main_menu_scene.h"
+#include "standin/server/database.h"
+#include "tests/app/campaign_player.h"
+#include "tests/app/journey_support.h"
+#include "tests/app/standin_process.h"
+
+namespace drunvald {
+namespace {
+
+constexpr int kMaterialType = 14;
+constexpr int kMagicCrystal = 1;
+constexpr int kCommon = 2;
+constexpr int kBasic = 1;
+constexpr int kPants = 5;
+constexpr ElementId kDisenchanterId = 1508;
+constexpr int kConsumableType = 12;
+constexpr int kHealthPotion = 1;
+/// One healing potion takes the alchemist of the first rank a little over nine minutes.
+constexpr double kPotionMs = 560'000;
+/// The back button of the map and of the adventure slots stands this share of the screen's height from its lower left
+/// corner.
+constexpr double kBackButtonInset = 0.075;
+
+std::size_t healingStat() {
+    const auto& stats = allItemStats();
+    return static_cast<std::size_t>(std::distance(stats.begin(), std::ranges::find(stats, "Life", &ItemStatRow::name)));
+}
+
+class CampaignTownJourney : public testing::Test {
+protected:
+    /// Puts a stack into the account's bag on the server.
+    void give(const std::string& uid, Item item, std::optional<int> count = {}) {
+        item.uid = uid;
+        item.count = count;
+        standin::Database db(root.path + "/standin/standin.sqlite");
+        db.execute("INSERT INTO items (uid, account_id, text) SELECT ?, id, ? FROM accounts WHERE name = ?",
+                   {uid, itemToString(item), kName});
+        db.execute("UPDATE accounts SET update_id = update_id + 1 WHERE name = ?", {kName});
+    }
+    void setDiamonds(int diamonds) {
+        standin::Database db(root.path + "/standin/standin.sqlite");
+        db.execute("UPDATE accounts SET diamonds = ?, update_id = update_id + 1 WHERE name = ?",
+                   {std::int64_t{diamonds}, kName});
+    }
+    /// From the map through the adventure slots to the main menu, which fetches the bag, and back to the map.
+    void comeBackThroughTheMainMenu() {
+        const double height = game.engine.window.contentSize().height;
+        const Vec2 back{kBackButtonInset * height, (1 - kBackButtonInset) * height};
+        game.click(back);
+        ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
+        game.play(1000);
+        game.click(back);
+        ASSERT_TRUE(game.reach(MainMenuScene::kName));
+        game.play(2000);
+        game.click(game.scene<MainMenuScene>().playButton());
+        ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
+        game.play(1000);
+        game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
+        ASSERT_TRUE(game.reach(WorldMapScene::kName));
+        game.play(1500);
+        game.closeLessons();
+    }
+
+    static constexpr const char* kName = "Alchemilla";
+    FreshFolder root{testing::TempDir() + "drunvald_town_" + std::to_string(getpid())};
+    PlayersMachine machine{.home = root.path + "/home"};
+    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin"};
+    OnlineGame game{machine, server.settings()};
+};
+
+// A player with a few diamonds more than a new one buys the alchemist and the disenchanter. The alchemist makes a
+// healing potion of each common crystal, the basic ones left alone, while the disenchanter turns the two common pieces
+// of gear into crystals; the basic piece stays in the bag. On the next visit the potions go into the bag, and the
+// crystals of the gear into the alchemist.
+TEST_F(CampaignTownJourney, TurnsCommonGearAndCrystalsIntoHealingPotions) {
+    CampaignPlayer player(game, {.accountName = kName});
+    player.startNewAccount();
+    give("900001", craftNewItem(kMaterialType, kMagicCrystal, kCommon, 1), 3);
+    give("900002", craftNewItem(kMaterialType, kMagicCrystal, kBasic, 1), 4);
+    give("900003", craftNewItem(kPants, 1, kCommon, 1));
+    give("900004", craftNewItem(kPants, 2, kCommon, 1));
+    give("900005", craftNewItem(kPants, 3, kBasic, 1));
+    setDiamonds(250);
+    comeBackThroughTheMainMenu();
+
+    CampaignTown town(game, &std::cout);
+    const TownVisit first = town.visit();
+    EXPECT_EQ(first.built, (std::vector<ElementId>{kAlchemistId, kDisenchanterId}));
+    EXPECT_EQ(first.piecesToDisenchant, 2);
+    EXPECT_EQ(first.crystalsForPotions, 3);
+    EXPECT_EQ(first.otherCrystals, 4);
+    EXPECT_EQ(first.potionsOrdered, 3);
+    game.play(3 * kPotionMs);  // long enough for both pieces too
+
+    const TownVisit second = town.visit();
+    EXPECT_EQ(second.crystalsFromDisenchanting, 4);
+    EXPECT_EQ(second.potionsTaken, 3);
+    EXPECT_EQ(second.crystalsForPotions, 4);
+    EXPECT_EQ(second.potionsOrdered, 4);
+    EXPECT_EQ(second.otherCrystals, 4);
+    EXPECT_EQ(second.piecesToDisenchant, 0) << "the basic piece is not for the disenchanter";
+    // They heal as a healing potion of their alloy does that dropped.
+    const Item potion = craftNewItem(kConsumableType, kHealthPotion, kCommon, 1);
+    EXPECT_EQ(Bag(game.state, game.state.globalData.bagTabCount).findItemCountInBag(potion), 3);
+    const SlotRange bag = Bag(game.state, game.state.globalData.bagTabCount).tab(1);
+    for (int slot = 1; slot <= bag.size(); ++slot) {
+        const std::optional<Item> item = bag.itemAt(slot);
+        if (item && isSameKind(*item, potion)) {
+            EXPECT_EQ(item->stats.at(healingStat()), 80) << itemToString(*item);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace drunvald
