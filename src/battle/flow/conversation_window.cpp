@@ -59,7 +59,8 @@ void ConversationWindow::build(const std::string& name) {
     const Size plate{kPlateWidth * background_.width, kPlateHeight * background_.height};
     const Vec2 plateCentre = pictureCentre + Vec2{0, side / 2 + plate.height * 0.7};
     add<Image>("images/background/points_background.png", plate, plateCentre);
-    Text& plateText = add<Text>({.text = name,
+    // A townsman's name is spelt as his own lines spell it in the player's language; a name without a text stands.
+    Text& plateText = add<Text>({.text = services_.frame.state.texts.find(name).value_or(name),
                                  .position = plateCentre,
                                  .font = kInfotextFont,
                                  .fontSize = plate.height * 0.55,

@@ -80,6 +80,32 @@ TEST_F(ConversationWindowTest, ScreenshotsInGermanAndRussian) {
     EXPECT_EQ(window.answers().size(), 3U);
 }
 
+/// The plate under a townsman's picture spells his name as his lines do, in Cyrillic for a Russian player.
+TEST_F(ConversationWindowTest, TheNamePlateSpellsTheTownsmansNameInThePlayersLanguage) {
+    struct Case {
+        std::string_view npc;
+        std::string_view language;
+        std::string_view shown;
+    };
+    for (const Case& c :
+         {Case{"elder_trabarg", "russian", "Трабарг"}, Case{"disenchanter_ifarihm", "russian", "Ифарим"},
+          Case{"elder_trabarg", "english", "Trabarg"}}) {
+        SCOPED_TRACE(std::string(c.npc) + " in " + std::string(c.language));
+        state.databox.set("language", c.language);
+        const TownNpc& npc = *startingConversation(c.npc);
+        shade.put();
+        ConversationWindow* window = startNewConversation(
+            view, services, {npc.introduction, npc.commonTexts, std::string(npc.name), note("done")});
+        tick();
+        EXPECT_TRUE(findText(c.shown));
+        if (c.language == "russian") {
+            EXPECT_FALSE(findText(npc.name));
+        }
+        window->remove();
+        tick();
+    }
+}
+
 /// A guardian whose walk breaks, as a cut-scene step that fails.
 struct BrokenGuardian final : FlowGuardian {
     bool isAlive() const override { return true; }
