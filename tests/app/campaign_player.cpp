@@ -9,6 +9,7 @@
 #include "battle/input/battle_hud.h"
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
+#include "frame/ui/alert_popup.h"
 #include "guardian/guardian_wheel.h"
 #include "guardian/menu/guardian_menu.h"
 #include "guardian/menu/guardian_menu_scene.h"
@@ -383,7 +384,12 @@ void CampaignPlayer::sellSpareGear() {
         if (Button* sell = bag->actionButton("SellAll"); sell && sell->isVisible) {
             game_.click(*sell);
             game_.play(500);
-            game_.press(game_.frame.translate("OK"), 1500);
+            // The question's own OK: the bag beneath it has one too.
+            const AlertPopup* question = shown<AlertPopup>(game_);
+            const Text* yes = question ? findLabel(*question, game_.frame.translate("OK")) : nullptr;
+            if (!yes) throw std::runtime_error("Sell all asked nothing");
+            game_.click(*yes);
+            game_.play(1500);
             waitForTheServer();
         }
         // A confirmed sale turns the filter off; else a second tap does.
@@ -397,7 +403,10 @@ void CampaignPlayer::sellSpareGear() {
             std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
         *params_.log << fmt::format("  bag: {} free slots, {} filled after selling\n", freeSlots, filled);
     }
-    game_.press(game_.frame.translate("OK"), 1000);
+    if (const Text* close = findLabel(*bag, game_.frame.translate("OK"))) {
+        game_.click(*close);
+        game_.play(1000);
+    }
     if (shown<BagPopup>(game_)) throw std::runtime_error("the bag did not close");
 }
 
