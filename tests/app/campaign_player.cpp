@@ -115,8 +115,13 @@ void CampaignPlayer::startNewAccount() {
 Vec2 CampaignPlayer::bringIntoView(Vec2 onScreen) {
     const Size screen = game_.engine.window.contentSize();
     const Vec2 centre{screen.width / 2, screen.height / 2};
+    // The navigation column covers the right edge: a tap on a flag beneath it would take its button, the town's say.
+    double right = screen.width - kViewMargin;
+    if (const NavigationOverlay* column = shown<NavigationOverlay>(game_)) {
+        right = std::min(right, column->contentBounds().xMin - kClearOfFlags);
+    }
     const auto inView = [&](Vec2 point) {
-        return point.x > kViewMargin && point.x < screen.width - kViewMargin && point.y > kViewMargin &&
+        return point.x > kViewMargin && point.x < right && point.y > kViewMargin &&
                point.y < screen.height - kViewMargin;
     };
     if (inView(onScreen)) return onScreen;
