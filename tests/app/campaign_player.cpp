@@ -9,6 +9,7 @@
 #include "battle/input/battle_hud.h"
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
+#include "frame/ui/alert_popup.h"
 #include "guardian/guardian_wheel.h"
 #include "guardian/menu/guardian_menu.h"
 #include "guardian/menu/guardian_menu_scene.h"
@@ -114,8 +115,13 @@ void CampaignPlayer::startNewAccount() {
 Vec2 CampaignPlayer::bringIntoView(Vec2 onScreen) {
     const Size screen = game_.engine.window.contentSize();
     const Vec2 centre{screen.width / 2, screen.height / 2};
+    // The navigation column covers the right edge: a tap on a flag beneath it would take its button, the town's say.
+    double right = screen.width - kViewMargin;
+    if (const NavigationOverlay* column = shown<NavigationOverlay>(game_)) {
+        right = std::min(right, column->contentBounds().xMin - kClearOfFlags);
+    }
     const auto inView = [&](Vec2 point) {
-        return point.x > kViewMargin && point.x < screen.width - kViewMargin && point.y > kViewMargin &&
+        return point.x > kViewMargin && point.x < right && point.y > kViewMargin &&
                point.y < screen.height - kViewMargin;
     };
     if (inView(onScreen)) return onScreen;
@@ -383,7 +389,12 @@ void CampaignPlayer::sellSpareGear() {
         if (Button* sell = bag->actionButton("SellAll"); sell && sell->isVisible) {
             game_.click(*sell);
             game_.play(500);
-            game_.press(game_.frame.translate("OK"), 1500);
+            // The question's own OK: the bag beneath it has one too.
+            const AlertPopup* question = shown<AlertPopup>(game_);
+            const Text* yes = question ? findLabel(*question, game_.frame.translate("OK")) : nullptr;
+            if (!yes) throw std::runtime_error("Sell all asked nothing");
+            game_.click(*yes);
+            game_.play(1500);
             waitForTheServer();
         }
         // A confirmed sale turns the filter off; else a second tap does.
@@ -397,7 +408,10 @@ void CampaignPlayer::sellSpareGear() {
             std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
         *params_.log << fmt::format("  bag: {} free slots, {} filled after selling\n", freeSlots, filled);
     }
-    game_.press(game_.frame.translate("OK"), 1000);
+    if (const Text* close = findLabel(*bag, game_.frame.translate("OK"))) {
+        game_.click(*close);
+        game_.play(1000);
+    }
     if (shown<BagPopup>(game_)) throw std::runtime_error("the bag did not close");
 }
 
