@@ -30,13 +30,13 @@ constexpr std::size_t kLevelsOfThisBuild = 2;
 #else
 constexpr std::size_t kLevelsOfThisBuild = std::numeric_limits<std::size_t>::max();
 #endif
-/// The Maelstrom's arena keeps scores, not wins, and opens nothing.
-constexpr int kArena = 13;
-
+/// Every checkpoint of the map but the arenas (the Maelstrom's two), which keep scores, not wins, and open nothing.
 std::set<int> wholeCampaign() {
+    const DiskFolder folder(DRUNVALD_ASSETS);
+    ContentLibrary library(folder);
     std::set<int> checkpoints;
     for (int checkpoint = 1; checkpoint <= kLastMapCheckpoint; ++checkpoint) {
-        if (checkpoint != kArena) checkpoints.insert(checkpoint);
+        if (!library.checkpoint(checkpoint).scoreboard) checkpoints.insert(checkpoint);
     }
     return checkpoints;
 }
