@@ -71,6 +71,7 @@ public:
     void onReplyForTest(std::string_view text) { onReply({.status = HttpReply::kOk, .text = std::string(text)}); }
 
     TextField* inputField() const { return inputField_; }
+    Button* sendButton() const { return sendButton_; }
     ScrollView* messageView() const { return msgScrollView_; }
     Button* tabButton(int type, bool selected) const;
     const ChatSession& session() const { return session_; }

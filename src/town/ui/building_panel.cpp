@@ -105,8 +105,10 @@ BuildingPanelView::Column BuildingPanelView::makeColumn(double width, double x) 
     column.backdrop = &add<Image>(kColumnBackdrop, Size{width, layout_->height}, Vec2{x, 0});
     column.underlay =
         &add<Rect>(Vec2{x, 0}, Size{kUnderlayShare * width, kUnderlayShare * layout_->height}, kColumnUnderlay);
+    // The rows scroll on the darkened part alone: a row's frame lets the backdrop's wooden edge show through.
+    const double inside = kUnderlayShare * layout_->height;
     column.view = &add<ScrollView>(
-        ScrollView::Params{.position = {x, 0}, .size = {width, layout_->height}, .horizontalScrollDisabled = true});
+        ScrollView::Params{.position = {x, 0}, .size = {width, inside}, .horizontalScrollDisabled = true});
     column.backdrop->isVisible = column.underlay->isVisible = column.view->isVisible = false;
     return column;
 }

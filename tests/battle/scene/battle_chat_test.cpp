@@ -86,6 +86,18 @@ TEST_F(BattleChatTest, ABattleBuiltBehindTheLoadingSceneStillJoinsItsChat) {
     EXPECT_EQ(chatRequests("FETCH"), 1u);
 }
 
+// The input row lies at the screen's foot, so a Send button taller than the row would lose its bottom edge.
+TEST_F(BattleChatTest, TheSendButtonFitsTheInputRowAtTheFootOfTheScreen) {
+    state.databox.set("showIngameChat", true);
+    ChatPanel& chat = *enter().chat();
+    const Bounds field = chat.inputField()->contentBounds();
+    const Bounds send = chat.sendButton()->contentBounds();
+    EXPECT_LE(send.yMax, frame.screen.height());
+    EXPECT_GE(send.yMin, field.yMin - 0.5);
+    EXPECT_LE(send.yMax, field.yMax + 0.5);
+    EXPECT_GT(send.xMin, field.xMax) << "the button stands beside the field";
+}
+
 TEST_F(BattleChatTest, TheHideKeyTheSelectionAndTheEndOfTheBattleReachTheChat) {
     state.databox.set("showIngameChat", true);
     BattleScene& battle = enter();

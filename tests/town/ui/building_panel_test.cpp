@@ -474,6 +474,29 @@ TEST_F(BuildingPanelTest, NoLessonWithoutItsCondition) {
     EXPECT_TRUE(state.databox["showMarketTutorial2"].isNull());
 }
 
+// A row's frame lets what lies under it show through: the first row must not lie on the column's wooden edge, or the
+// edge crosses its name.
+TEST_F(BuildingPanelTest, TheFirstRecipeRowShowsTheSameGroundAsTheNext) {
+    makeTown({{{1, 1}, kWeaponsmith}});
+    learnBaseRecipes(1, kWeaponsmith);
+    select(1, 1);
+    tick(3);
+    const ScrollviewItems& rows = view().recipeSlots();
+    ASSERT_GE(rows.size(), 2u);
+    const Bitmap picture = render();
+    const double pixels = engine.window.pixelsPerUnit();
+    const auto groundOf = [&](const ItemSlot& row) {
+        const Bounds b = row.contentBounds();
+        return picture.at(toInt((b.xMax - 0.1 * b.width()) * pixels), toInt((b.yMin + 0.12 * b.height()) * pixels));
+    };
+    const Pixel first = groundOf(*rows[0]);
+    const Pixel second = groundOf(*rows[1]);
+    constexpr int kTolerance = 16;
+    for (const auto channel : {&Pixel::r, &Pixel::g, &Pixel::b}) {
+        EXPECT_NEAR(first.*channel, second.*channel, kTolerance);
+    }
+}
+
 /// Each kind of building as the player sees it, in English and Russian.
 class BuildingPanelPictures : public BuildingPanelTest, public testing::WithParamInterface<std::string_view> {
 protected:
