@@ -67,6 +67,7 @@ LevelPlan campaignPlan() {
             .strongestOpenKind = true,
             .castWithin = 4,
             .buildWhileSaving = true,
+            .buildsWhenAllTopped = true,
             .drinkBelow = 0.4};
 }
 
@@ -388,7 +389,9 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
     const auto rising = std::ranges::find_if(towers, [&](GridPos cell) { return !topped_[{cell.i, cell.j}]; });
     const ElementId kind = kindToBuild(towers.size());
     const std::vector<GridPos> spots = plan_.spotsSeeingMostOfTheWays ? spotsAround(ground, kind) : spotsAround(ground);
-    const bool mayBuild = !spots.empty() && towers.size() < plan_.mostTowers;
+    const bool allTopped = rising == towers.end();
+    const bool mayBuild =
+        !spots.empty() && (towers.size() < plan_.mostTowers || (plan_.buildsWhenAllTopped && allTopped));
     const auto build = [&] {
         switch (order(spots.front(), kind)) {
             case Order::Paid:
@@ -402,7 +405,7 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
     };
     // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
     // on instead.
-    if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
+    if (mayBuild && (towers.size() < plan_.firstTowers || allTopped)) {
         build();
     } else if (rising != towers.end()) {
         switch (upgrade(*rising)) {

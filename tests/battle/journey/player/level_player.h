@@ -36,6 +36,9 @@ struct LevelPlan {
     double castWithin = 0;
     /// Builds another tower when it has saved for the next rank for long and still cannot pay it, instead of saving on.
     bool buildWhileSaving = false;
+    /// Builds beyond `mostTowers`, as long as free spots remain, once every tower stands at the highest rank that its
+    /// ring offers open: money that no rank can take is not left unspent.
+    bool buildsWhenAllTopped = false;
     /// Presses the key of every ability that is ready; a new player may leave the wheel alone.
     bool casts = true;
     /// How long the player leaves the guardian to itself between two looks that send it back to the killing ground,
