@@ -126,8 +126,10 @@ private:
     double reach(ElementId kind) const;
     /// The kind of the next tower: the plan's kinds in turn, or its strongest open one.
     ElementId kindToBuild(std::size_t built) const;
-    /// The ranks of the kind that the padlocks leave open, from the kind itself along the first open upgrade of each
-    /// rank, as the player takes its towers up.
+    /// The upgrades of the row, the one that does the most harm along the way first; of equals, the row's order.
+    static std::vector<ElementId> upgradesByHarm(const ElementRow& row);
+    /// The ranks of the kind that the padlocks leave open, from the kind itself along the most harmful open upgrade of
+    /// each rank, as the player takes its towers up.
     std::vector<ElementId> openRanks(ElementId kind) const;
     /// Presses the key of every ability that is ready, while monsters are as near as the plan wants; a targeted one is
     /// released on the monster nearest the guardian.
@@ -137,7 +139,7 @@ private:
     bool drinkWhenLow();
     void buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result);
     bool isUnderConstruction(GridPos cell) const;
-    /// Takes the tower one rank up, along the first of its upgrades that the ring offers unlocked.
+    /// Takes the tower one rank up, along the most harmful of its upgrades that the ring offers unlocked.
     Order upgrade(GridPos tower);
     /// The chat lies over a corner of the map, and a tap there would reach it, not the map: its key hides it.
     void hideTheChat();
