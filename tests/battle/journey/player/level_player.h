@@ -50,9 +50,9 @@ struct LevelPlan {
 };
 
 /// How a player plays the campaign's levels: snipers or archers, whichever it can take to the stronger rank, on the
-/// spots that see the most of the ways, four before any goes up a rank and another whenever the money has long fallen
-/// short of the next rank; the guardian stands where the ways meet, and heals away from the monsters when its life runs
-/// low.
+/// spots that see the most of the ways, four before any goes up a rank, another whenever the money has long fallen
+/// short of the next rank, and more while spots remain once none can rise; the guardian stands where the ways meet, and
+/// heals away from the monsters when its life runs low.
 LevelPlan campaignPlan();
 
 /// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
