@@ -67,6 +67,7 @@ LevelPlan campaignPlan() {
             .strongestOpenKind = true,
             .castWithin = 4,
             .buildWhileSaving = true,
+            .buildsWhenAllTopped = true,
             .drinkBelow = 0.4};
 }
 
@@ -153,13 +154,28 @@ double LevelPlayer::reach(ElementId kind) const {
     return (findItemByID(kind)->tower->range + 0.5) * scene().blockSize();
 }
 
+std::vector<ElementId> LevelPlayer::upgradesByHarm(const ElementRow& row) {
+    // The golems of the later levels wear thick armour, and a shot that goes through it does its whole damage: of two
+    // ranks that shoot alike, a player takes the one that pierces.
+    const auto harm = [](ElementId id) {
+        const ElementRow* next = findItemByID(id);
+        if (!next || !next->tower) return 0.0;
+        const TowerColumns& tower = *next->tower;
+        return tower.damage / tower.speed * (tower.range + 0.5) * (1 + tower.ignoreArmourChance);
+    };
+    std::vector<ElementId> upgrades = row.upgrades;
+    std::ranges::stable_sort(upgrades, std::greater{}, harm);
+    return upgrades;
+}
+
 std::vector<ElementId> LevelPlayer::openRanks(ElementId kind) const {
     const Progression& progression = board().progression;
     const auto isOpen = [&](ElementId id) { return progression.unlocked(id) && !progression.specialLock(id); };
     std::vector<ElementId> ranks{kind};
     for (const ElementRow* row = findItemByID(kind); row;) {
-        const auto next = std::ranges::find_if(row->upgrades, isOpen);
-        if (next == row->upgrades.end()) break;
+        const std::vector<ElementId> upgrades = upgradesByHarm(*row);
+        const auto next = std::ranges::find_if(upgrades, isOpen);
+        if (next == upgrades.end()) break;
         ranks.push_back(*next);
         row = findItemByID(*next);
     }
@@ -280,7 +296,7 @@ LevelPlayer::Order LevelPlayer::upgrade(GridPos tower) {
     const BoardElement* element = board().getElementByCoordinates(tower);
     const ElementRow* row = element ? findItemByID(element->id) : nullptr;
     if (!row) return Order::Refused;
-    for (const ElementId next : row->upgrades) {
+    for (const ElementId next : upgradesByHarm(*row)) {
         if (const Order done = order(tower, next); done == Order::Paid || done == Order::TooDear) return done;
     }
     return Order::Refused;
@@ -388,7 +404,9 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
     const auto rising = std::ranges::find_if(towers, [&](GridPos cell) { return !topped_[{cell.i, cell.j}]; });
     const ElementId kind = kindToBuild(towers.size());
     const std::vector<GridPos> spots = plan_.spotsSeeingMostOfTheWays ? spotsAround(ground, kind) : spotsAround(ground);
-    const bool mayBuild = !spots.empty() && towers.size() < plan_.mostTowers;
+    const bool allTopped = rising == towers.end();
+    const bool mayBuild =
+        !spots.empty() && (towers.size() < plan_.mostTowers || (plan_.buildsWhenAllTopped && allTopped));
     const auto build = [&] {
         switch (order(spots.front(), kind)) {
             case Order::Paid:
@@ -402,7 +420,7 @@ void LevelPlayer::buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play
     };
     // A new player finds the higher ranks under their padlocks until it has won the levels that open them, and builds
     // on instead.
-    if (mayBuild && (towers.size() < plan_.firstTowers || rising == towers.end())) {
+    if (mayBuild && (towers.size() < plan_.firstTowers || allTopped)) {
         build();
     } else if (rising != towers.end()) {
         switch (upgrade(*rising)) {

@@ -36,6 +36,9 @@ struct LevelPlan {
     double castWithin = 0;
     /// Builds another tower when it has saved for the next rank for long and still cannot pay it, instead of saving on.
     bool buildWhileSaving = false;
+    /// Builds beyond `mostTowers`, as long as free spots remain, once every tower stands at the highest rank that its
+    /// ring offers open: money that no rank can take is not left unspent.
+    bool buildsWhenAllTopped = false;
     /// Presses the key of every ability that is ready; a new player may leave the wheel alone.
     bool casts = true;
     /// How long the player leaves the guardian to itself between two looks that send it back to the killing ground,
@@ -47,9 +50,9 @@ struct LevelPlan {
 };
 
 /// How a player plays the campaign's levels: snipers or archers, whichever it can take to the stronger rank, on the
-/// spots that see the most of the ways, four before any goes up a rank and another whenever the money has long fallen
-/// short of the next rank; the guardian stands where the ways meet, and heals away from the monsters when its life runs
-/// low.
+/// spots that see the most of the ways, four before any goes up a rank, another whenever the money has long fallen
+/// short of the next rank, and more while spots remain once none can rise; the guardian stands where the ways meet, and
+/// heals away from the monsters when its life runs low.
 LevelPlan campaignPlan();
 
 /// Plays a level as a player meets it: only through taps on the map, the build spots and the ring's buttons, right
@@ -123,8 +126,10 @@ private:
     double reach(ElementId kind) const;
     /// The kind of the next tower: the plan's kinds in turn, or its strongest open one.
     ElementId kindToBuild(std::size_t built) const;
-    /// The ranks of the kind that the padlocks leave open, from the kind itself along the first open upgrade of each
-    /// rank, as the player takes its towers up.
+    /// The upgrades of the row, the one that does the most harm along the way first; of equals, the row's order.
+    static std::vector<ElementId> upgradesByHarm(const ElementRow& row);
+    /// The ranks of the kind that the padlocks leave open, from the kind itself along the most harmful open upgrade of
+    /// each rank, as the player takes its towers up.
     std::vector<ElementId> openRanks(ElementId kind) const;
     /// Presses the key of every ability that is ready, while monsters are as near as the plan wants; a targeted one is
     /// released on the monster nearest the guardian.
@@ -134,7 +139,7 @@ private:
     bool drinkWhenLow();
     void buildOrUpgrade(Vec2 ground, std::vector<GridPos>& towers, Play& result);
     bool isUnderConstruction(GridPos cell) const;
-    /// Takes the tower one rank up, along the first of its upgrades that the ring offers unlocked.
+    /// Takes the tower one rank up, along the most harmful of its upgrades that the ring offers unlocked.
     Order upgrade(GridPos tower);
     /// The chat lies over a corner of the map, and a tap there would reach it, not the map: its key hides it.
     void hideTheChat();
