@@ -12,6 +12,7 @@
 #include "engine/core/numbers.h"
 #include "items/item.h"
 #include "items/item_string.h"
+#include "standin/server/checkpoint_depth.h"
 #include "standin/server/drops.h"
 #include "standin/server/game_server.h"
 
@@ -243,13 +244,13 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     }
     Value conversion = Value::array();
     for (const int id : typeConv) conversion.push(id);
-    const Value table = Value::object(
-        {{"waves", std::move(waves)},
-         {"types", std::move(types)},
-         {"typeConv", std::move(conversion)},
-         {"items", drops},
-         {"mny", level.money + services_.numbers.startingMoneyPerCheckpoint * std::max(0, asked->checkpoint - 1)},
-         {"diff", difficulty}});
+    const Value table = Value::object({{"waves", std::move(waves)},
+                                       {"types", std::move(types)},
+                                       {"typeConv", std::move(conversion)},
+                                       {"items", drops},
+                                       {"mny", level.money + services_.numbers.startingMoneyPerCheckpoint *
+                                                                 checkpointDepth(campaign, asked->checkpoint)},
+                                       {"diff", difficulty}});
     return ok("WAVES_START\n" + toJson(table));
 }
 

@@ -150,8 +150,9 @@ struct ServerNumbers {
     int plainLevelSubWaves = 3;
     /// Items that the monsters of one start carry.
     int dropsPerLevel = 3;
-    /// The money that a level starts with grows by this much with each checkpoint past the first, over its table's:
-    /// later towers cost more, and the waves grow faster than what their monsters leave.
+    /// The money that a level starts with grows by this much with each checkpoint that lies before its own on the
+    /// longest way through the map, over its table's: later towers cost more, and the waves grow faster than what
+    /// their monsters leave.
     int startingMoneyPerCheckpoint = 40;
 
     // What the monsters drop. Gear makes up most of it, so that the first levels hand out plain armour and weapons;

@@ -37,8 +37,9 @@ constexpr double kViewMargin = 120;
 constexpr double kDragStep = 80;
 /// A drag starts at least this far from every flag, so that it takes none.
 constexpr double kClearOfFlags = 50;
-/// Popups that a level's end may stack: the end itself, a level-up, what the win unlocked, a lesson.
-constexpr int kMostEndPopups = 6;
+/// Steps of a second that a level's end may take: its popups (the end itself, a level-up, what the win unlocked, a
+/// lesson) and a won level's cut-scene, whose walks and talks come before them.
+constexpr int kMostEndSteps = 60;
 /// It goes into the town after a lost level, for potions, and after this many levels.
 constexpr int kLevelsBetweenTownVisits = 2;
 
@@ -231,8 +232,12 @@ void CampaignPlayer::fillQuickBar() {
 
 void CampaignPlayer::backToTheMap() {
     game_.play(3000);  // the confirmation fills the bar
-    for (int popup = 0; popup < kMostEndPopups && game_.sceneName() != WorldMapScene::kName; ++popup) {
-        if (game_.findText("OK")) game_.press("OK", 2000);
+    for (int step = 0; step < kMostEndSteps && game_.sceneName() != WorldMapScene::kName; ++step) {
+        if (const ConversationWindow* talk = shown<ConversationWindow>(game_)) {
+            if (const Button* answer = lastAnswer(*talk)) game_.click(*answer);
+        } else if (game_.findText("OK")) {
+            game_.press("OK", 2000);
+        }
         game_.play(1000);
     }
     if (!game_.reach(WorldMapScene::kName)) {

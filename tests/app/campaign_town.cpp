@@ -120,10 +120,7 @@ void CampaignTown::waitForTheServer() {
 void CampaignTown::meetTheTownsfolk() {
     for (int greeting = 0; greeting < kMostGreetings; ++greeting) {
         if (ConversationWindow* talk = shown<ConversationWindow>(game_)) {
-            const Button* last = nullptr;
-            for (const Ref<Button>& answer : talk->answers()) {
-                if (answer && answer->isVisible) last = answer.get();
-            }
+            const Button* last = lastAnswer(*talk);
             if (!last) break;
             game_.click(*last);
             game_.play(1200);

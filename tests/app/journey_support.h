@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/flow/conversation_window.h"
 #include "engine/stage/group.h"
 
 namespace drunvald {
@@ -34,6 +35,16 @@ Shown* findShown(const Group& group, bool topmost = true) {
         }
     }
     return found;
+}
+
+/// The last answer that the conversation offers, which a player picks to get on: it closes the talk once the earlier
+/// ones have been heard. Nothing while it offers none.
+inline const Button* lastAnswer(const ConversationWindow& talk) {
+    const Button* last = nullptr;
+    for (const Ref<Button>& answer : talk.answers()) {
+        if (answer && answer->isVisible) last = answer.get();
+    }
+    return last;
 }
 
 }  // namespace drunvald

@@ -2,6 +2,7 @@
 
 #include "battle/rules/battle_level.h"
 #include "items/item_string.h"
+#include "standin/server/checkpoint_depth.h"
 #include "tests/standin/server_fixture.h"
 
 namespace drunvald::standin {
@@ -56,17 +57,29 @@ TEST_F(LevelServerTest, TheStartSendsWavesOfTheLevelsMonstersAndCountsATry) {
     EXPECT_EQ(completion()["spidercaves"]["0"]["2"]["T"], Value(2));
 }
 
-// A level starts with its table's money on the first checkpoint and with more on each later one, and the battle takes
-// the sum.
-TEST_F(LevelServerTest, TheStartMoneyGrowsWithTheCheckpoint) {
-    for (const auto& [checkpoint, id] : {std::pair{1, "spidercaves2"}, {2, "magmachambers1"}, {4, "darktunnel1"}}) {
-        const Value start = table(level(fmt::format("START {};{};0;1", id, checkpoint)));
+// A level starts with its table's money on the first checkpoint and with more the deeper its checkpoint lies in the
+// map, and the battle takes the sum. The icy path (7) needs only the first checkpoint, the passage (3) two.
+TEST_F(LevelServerTest, TheStartMoneyGrowsWithTheCheckpointsDepth) {
+    struct Case {
+        int checkpoint;
+        const char* level;
+        int depth;
+    };
+    for (const Case& row : {Case{1, "spidercaves2", 0}, Case{2, "magmachambers1", 1}, Case{4, "darktunnel1", 3},
+                            Case{7, "icypath1", 1}}) {
+        EXPECT_EQ(checkpointDepth(campaign, row.checkpoint), row.depth) << row.checkpoint;
+        const Value start = table(level(fmt::format("START {};{};0;1", row.level, row.checkpoint)));
         const int expected =
-            campaign.levelAt(checkpoint, id).money + kServerNumbers.startingMoneyPerCheckpoint * (checkpoint - 1);
-        EXPECT_EQ(start["mny"], Value(expected)) << id;
-        const auto battle = applyStartData(campaign.levelAt(checkpoint, id), start);
-        ASSERT_TRUE(battle) << id;
-        EXPECT_EQ(battle->money, expected) << id;
+            campaign.levelAt(row.checkpoint, row.level).money + kServerNumbers.startingMoneyPerCheckpoint * row.depth;
+        EXPECT_EQ(start["mny"], Value(expected)) << row.level;
+        const auto battle = applyStartData(campaign.levelAt(row.checkpoint, row.level), start);
+        ASSERT_TRUE(battle) << row.level;
+        EXPECT_EQ(battle->money, expected) << row.level;
+    }
+    // The longest chain counts where two lead in (10 lies four deep, 11 five), and a checkpoint that does not exist
+    // lies at the start.
+    for (const auto& [checkpoint, depth] : {std::pair{3, 2}, {14, 6}, {15, 5}, {999, 0}}) {
+        EXPECT_EQ(checkpointDepth(campaign, checkpoint), depth) << checkpoint;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "items/item.h"
 #include "items/item_string.h"
 #include "online/ui/guardian_creation_scene.h"
+#include "standin/server/checkpoint_depth.h"
 #include "standin/server/drops.h"
 #include "standin/server/server_numbers.h"
 #include "talents/guardian_path.h"
@@ -46,7 +47,7 @@ LevelPlan newPlayerByTheExit() {
 /// A level's start data as the stand-in sends it at difficulty 0: every wave of the level's own recipes, or of the
 /// plain recipes that a table without its own gets, filled by the game's wave generator, its entries naming monsters by
 /// their place among the level's types; a table that names no monsters takes those of its neighbours at the checkpoint,
-/// and the money grows with the checkpoint.
+/// and the money grows with the checkpoint's depth in the map.
 Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkpoint = 1,
                      std::string_view levelId = kFirstLevel) {
     constexpr standin::ServerNumbers kNumbers{};
@@ -109,12 +110,13 @@ Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkp
     }
     Value conversion = Value::array();
     for (const int id : typeConv) conversion.push(id);
-    return Value::object({{"waves", std::move(waves)},
-                          {"types", std::move(types)},
-                          {"typeConv", std::move(conversion)},
-                          {"items", Value::array()},
-                          {"mny", level.money + kNumbers.startingMoneyPerCheckpoint * std::max(0, checkpoint - 1)},
-                          {"diff", 0}});
+    return Value::object(
+        {{"waves", std::move(waves)},
+         {"types", std::move(types)},
+         {"typeConv", std::move(conversion)},
+         {"items", Value::array()},
+         {"mny", level.money + kNumbers.startingMoneyPerCheckpoint * standin::checkpointDepth(library, checkpoint)},
+         {"diff", 0}});
 }
 
 /// As the server gives it.
