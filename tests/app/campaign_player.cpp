@@ -45,20 +45,12 @@ constexpr int kLevelsBetweenTownVisits = 2;
 
 /// The bag's spare gear is sold once fewer of its slots than this are free: a few levels' drops.
 constexpr long kFreeSlotsToKeep = 12;
-/// The longest that a popup of the server's answer may stand over a screen.
-constexpr int kMostServerWaits = 20;
-constexpr double kServerWait = 500;
 
 /// The filter rows of what the guardian wears or sockets; the rest of the bag is for the town.
 constexpr std::array<std::string_view, 4> kGearFilters = {"Weapon", "Armourpiece", "Accessory", "Rune"};
 
 const std::string kPassword = "campaign4win";
 constexpr std::string_view kHealthPotion = "Health potion";
-
-template <class Shown>
-Shown* shown(OnlineGame& game) {
-    return findShown<Shown>(game.engine.tree());
-}
 
 /// The shown text of this label inside the group.
 const Text* findLabel(const Group& group, std::string_view label) {
@@ -400,7 +392,7 @@ void CampaignPlayer::sellSpareGear() {
             if (!yes) throw std::runtime_error("Sell all asked nothing");
             game_.click(*yes);
             game_.play(1500);
-            waitForTheServer();
+            game_.waitForTheServer();
         }
         // A confirmed sale turns the filter off; else a second tap does.
         if (active && active->isVisible) {
@@ -418,11 +410,6 @@ void CampaignPlayer::sellSpareGear() {
         game_.play(1000);
     }
     if (shown<BagPopup>(game_)) throw std::runtime_error("the bag did not close");
-}
-
-void CampaignPlayer::waitForTheServer() {
-    const std::string connecting = game_.frame.translate("Connecting_to_server_please_wait");
-    for (int wait = 0; wait < kMostServerWaits && game_.findText(connecting); ++wait) game_.play(kServerWait);
 }
 
 void CampaignPlayer::spendTalentPoints() {

@@ -122,8 +122,6 @@ private:
     /// through the filters and Sell all, since what the guardian would wear it already wears. Potions, materials and
     /// recipes stay. A bag that overflows would refuse every level's start.
     void sellSpareGear();
-    /// While the game tells that it waits for the server, taps would go to that notice.
-    void waitForTheServer();
     /// On the talent popup: buys levels of the first talents that can be bought, sub-path after sub-path, until no
     /// point is left.
     void spendTalentPoints();

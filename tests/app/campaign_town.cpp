@@ -7,7 +7,6 @@
 #include "battle/flow/conversation_window.h"
 #include "board/rules/purchase.h"
 #include "campaign/ui/world_map_scene.h"
-#include "frame/ui/wait_popup.h"
 #include "hud/upgrade_overlay.h"
 #include "items/bag.h"
 #include "items/item.h"
@@ -37,16 +36,8 @@ constexpr double kLongTouchMs = 400;
 constexpr double kInfoBoxMs = 2500;
 /// The camera comes to rest on a point within this time.
 constexpr double kCameraMs = 500;
-/// The screen of a request stays a little after its answer and takes every tap meanwhile.
-constexpr double kWaitStepMs = 100;
-constexpr int kMostWaitSteps = 50;
 /// Conversations and lessons that a visit may meet one after the other.
 constexpr int kMostGreetings = 12;
-
-template <class Shown>
-Shown* shown(OnlineGame& game) {
-    return findShown<Shown>(game.engine.tree());
-}
 
 bool isHealthPotion(const Item& item) {
     return item.typeID == kConsumableType && item.subTypeID == kHealthPotion;
@@ -112,11 +103,6 @@ void CampaignTown::fail(const std::string& what) {
     throw std::runtime_error(what + ": " + testing::PrintToString(game_.shownTexts()));
 }
 
-void CampaignTown::waitForTheServer() {
-    game_.settle();
-    for (int step = 0; step < kMostWaitSteps && shown<WaitPopup>(game_); ++step) game_.play(kWaitStepMs);
-}
-
 void CampaignTown::meetTheTownsfolk() {
     for (int greeting = 0; greeting < kMostGreetings; ++greeting) {
         if (ConversationWindow* talk = shown<ConversationWindow>(game_)) {
@@ -141,7 +127,7 @@ BoardElement* CampaignTown::building(ElementId kind) const {
 }
 
 void CampaignTown::tapOnMap(Vec2 mapPoint) {
-    waitForTheServer();
+    game_.waitForTheServer();
     town().centreCameraOn(mapPoint);
     game_.play(kCameraMs);
     game_.click(town().map().physicsGroup.localToContent(mapPoint));
@@ -201,7 +187,7 @@ void CampaignTown::workTheAlchemist(const BoardElement& alchemist, TownVisit& vi
     saveScreenshot(game_, fmt::format("town_visit{}_alchemist", visits_));
     game_.click(panel->intoBagButton());
     game_.play(800);
-    waitForTheServer();
+    game_.waitForTheServer();
     visit.potionsTaken = healingPotionsInTheBag() - before;
     if (panel->progressBar().isVisible) {
         visit.stillWorking = true;
@@ -217,10 +203,10 @@ void CampaignTown::workTheAlchemist(const BoardElement& alchemist, TownVisit& vi
         game_.click(panel->massProductionSwitch());
         game_.play(kInfoBoxMs);  // its message lies over the "Create" button until it fades
     }
-    waitForTheServer();
+    game_.waitForTheServer();
     saveScreenshot(game_, fmt::format("town_visit{}_recipe", visits_));
     game_.press(game_.frame.translate("Create"), 800);
-    waitForTheServer();
+    game_.waitForTheServer();
     saveScreenshot(game_, fmt::format("town_visit{}_making", visits_));
     if (panel->progressBar().isVisible) visit.potionsOrdered = visit.crystalsForPotions;
 }
@@ -231,7 +217,7 @@ void CampaignTown::workTheDisenchanter(const BoardElement& disenchanter, TownVis
     const int before = crystalCount();
     game_.click(panel->intoBagButton());
     game_.play(800);
-    waitForTheServer();
+    game_.waitForTheServer();
     visit.crystalsFromDisenchanting = crystalCount() - before;
     feedTheDisenchanter(*panel, visit);
     closePanel();

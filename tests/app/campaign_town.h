@@ -54,8 +54,6 @@ private:
     void leave();
     /// Throws, leaving a screenshot where screenshots are asked for.
     [[noreturn]] void fail(const std::string& what);
-    /// Until the server has answered and the screen that waits for it has gone.
-    void waitForTheServer();
     /// Answers each townsman's conversation with its last answer, which ends it, and the lessons with their OK.
     void meetTheTownsfolk();
     /// The building of this kind that stands in the town, if any.

@@ -58,11 +58,6 @@ constexpr std::string_view kSpell = "Arcane Bolt";
 /// A first talent of the Arcane tree, which raises the figure's Intelligence.
 constexpr std::string_view kTalent = "Arcane Studies";
 
-template <class Shown>
-Shown* shown(OnlineGame& game) {
-    return findShown<Shown>(game.engine.tree());
-}
-
 /// The stats that plain gear moves, to compare the figure with itself and with the battle's guardian.
 std::vector<double> mainStats(const GuardianStats& stats) {
     return {stats.Strength,    stats.Intelligence, stats.maxHp,     stats.armour,

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/backends/backends.h"
+#include "frame/ui/wait_popup.h"
 #include "online/ui/login_scene.h"
+#include "tests/app/journey_support.h"
 
 namespace drunvald {
 namespace {
@@ -14,6 +16,9 @@ namespace {
 /// The longest the journey waits for one answer of the server in real time: generous, since a busy machine under the
 /// sanitizers hashes a password slowly, and only a server that hangs should fail the journey.
 constexpr auto kLongestAnswer = std::chrono::seconds(120);
+/// A wait popup is looked at every this many milliseconds of game time, this many times at most.
+constexpr double kWaitStep = 100;
+constexpr int kMostWaitSteps = 100;
 
 }  // namespace
 
@@ -47,6 +52,11 @@ void OnlineGame::settle() {
         http.collect();
     }
     tick();
+}
+
+void OnlineGame::waitForTheServer() {
+    settle();
+    for (int step = 0; step < kMostWaitSteps && findShown<WaitPopup>(engine.tree()); ++step) play(kWaitStep);
 }
 
 void OnlineGame::play(double milliseconds) {

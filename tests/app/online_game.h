@@ -10,6 +10,7 @@
 #include "app/game_services.h"
 #include "app/settings_file.h"
 #include "frame/ui/text_field.h"
+#include "tests/app/journey_support.h"
 #include "tests/support/counted_http.h"
 #include "tests/support/test_driver.h"
 
@@ -48,6 +49,9 @@ public:
     bool reach(std::string_view scene, double milliseconds = 20'000);
     /// Waits until no exchange is open, then gives the game a frame to hear the replies.
     void settle();
+    /// Settles, then lets the game run while a wait popup still stands over the screen, for ten seconds at most: the
+    /// screen of a request stays a little after its answer and takes every tap meanwhile.
+    void waitForTheServer();
     /// Answers the lessons that the scene shows with their OK.
     void closeLessons();
     /// Clicks the shown text and lets the game answer.
@@ -74,5 +78,11 @@ public:
     GameServices services;
     Application application;
 };
+
+/// The topmost shown object of this type on the game's screen, or nothing.
+template <class Shown>
+Shown* shown(OnlineGame& game) {
+    return findShown<Shown>(game.engine.tree());
+}
 
 }  // namespace drunvald

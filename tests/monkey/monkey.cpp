@@ -77,7 +77,7 @@ void collectShown(const Group& group, std::vector<T*>& found) {
 }
 
 template <class T>
-T* findShown(const Group& group) {
+T* topmostShown(const Group& group) {
     std::vector<T*> found;
     collectShown(group, found);
     return found.empty() ? nullptr : found.back();
@@ -362,18 +362,18 @@ bool Monkey::stepTowards(Destination destination) {
         return false;
     }
     if (destination == Destination::Level) {
-        if (scene == BattleScene::kName && !findShown<NavigationOverlay>(game.engine.tree())) return true;
+        if (scene == BattleScene::kName && !topmostShown<NavigationOverlay>(game.engine.tree())) return true;
         destination = Destination::LevelPopup;
     }
-    const bool isTown = scene == BattleScene::kName && findShown<NavigationOverlay>(game.engine.tree());
+    const bool isTown = scene == BattleScene::kName && topmostShown<NavigationOverlay>(game.engine.tree());
     const bool arrived = (destination == Destination::WorldMap && scene == WorldMapScene::kName) ||
                          (destination == Destination::GuardianMenu && scene == GuardianMenuScene::kName) ||
                          (destination == Destination::Chat && scene == ChatScene::kName) ||
                          (destination == Destination::Town && isTown);
     if (arrived) return true;
     if (destination == Destination::Talents || destination == Destination::Encyclopaedia) {
-        if (findShown<TalentPopup>(game.engine.tree()) || findShown<WikiPopup>(game.engine.tree())) return true;
-        if (auto* menu = findShown<GuardianMenu>(game.engine.tree());
+        if (topmostShown<TalentPopup>(game.engine.tree()) || topmostShown<WikiPopup>(game.engine.tree())) return true;
+        if (auto* menu = topmostShown<GuardianMenu>(game.engine.tree());
             menu && (!game.frame.popups.top() || game.frame.popups.top() == menu)) {
             Button* button = destination == Destination::Talents ? &menu->talentsButton() : menu->encyclopaediaButton();
             if (!button || !button->isShown()) return true;
@@ -425,7 +425,7 @@ bool Monkey::stepTowards(Destination destination) {
         wait(1000);
         return false;
     }
-    NavigationOverlay* overlay = findShown<NavigationOverlay>(game.engine.tree());
+    NavigationOverlay* overlay = topmostShown<NavigationOverlay>(game.engine.tree());
     if (!overlay && scene == BattleScene::kName) {
         leaveLevel();
         return false;
@@ -460,7 +460,7 @@ bool Monkey::stepTowards(Destination destination) {
 /// Through the pause menu's way to the world map.
 void Monkey::leaveLevel() {
     OnlineGame& game = *game_;
-    if (PauseSidebar* pause = findShown<PauseSidebar>(game.engine.tree()); pause && pause->worldMapButton()) {
+    if (PauseSidebar* pause = topmostShown<PauseSidebar>(game.engine.tree()); pause && pause->worldMapButton()) {
         note("leave the level through the pause menu");
         game.click(*pause->worldMapButton());
         wait(500);
@@ -542,7 +542,7 @@ void Monkey::createGuardian() {
 std::string Monkey::placeName() const {
     const std::string scene(game_->sceneName());
     if (scene != BattleScene::kName) return "scene " + scene;
-    return "scene " + scene + (findShown<NavigationOverlay>(game_->engine.tree()) ? " (town)" : " (level)");
+    return "scene " + scene + (topmostShown<NavigationOverlay>(game_->engine.tree()) ? " (town)" : " (level)");
 }
 
 void Monkey::look() {
