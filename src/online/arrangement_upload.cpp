@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kMismatch = "MISMATCH";
 constexpr const char* kNetworkError = "Network error! Please try again.";
 constexpr const char* kRefusedArrangement = "Something went wrong sending the item arrangements.";
-constexpr const char* kUploadKey = "sendLTA";
 constexpr int kDefaultAdventureSlots = 3;
 
 /// "" and "nil" are what an emptied slot holds.
@@ -76,7 +75,7 @@ void ArrangementUpload::updateLookUpTable(const LookupUpdate& update) {
     changed = mirrorAdventures() || changed;
     changed = mirrorBagSizes() || changed;
     changed = mirrorBuildings() || changed;
-    const bool isOwed = isUnanswered_ && !requests_.isUnderWay(kUploadKey);
+    const bool isOwed = isUnanswered_ && !requests_.isUnderWay(std::string(kUploadKey));
     if (((changed || isOwed) && update.sendIfChanged) || update.forceSend) {
         state_.lookupTable.saveBox();
         sendItemArrangements(update.noWaitPopup);
@@ -238,7 +237,7 @@ void ArrangementUpload::sendItemArrangements(bool noWaitPopup) {
     const std::string json = arrangementJson();
     isUnanswered_ = true;
     requests_.createRequest({
-        .key = kUploadKey,
+        .key = std::string(kUploadKey),
         .path = "/game/items/",
         .body = fmt::format("B {} id{} SEND_LTA {} E", state_.globalData.sconString, toInt(clock_.now()), json),
         .listener =

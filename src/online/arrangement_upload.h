@@ -18,6 +18,8 @@ struct LookupUpdate {
 class ArrangementUpload {
 public:
     static constexpr int kTradeSlots = 12;
+    /// The request key of the arrangement's upload.
+    static constexpr std::string_view kUploadKey = "sendLTA";
 
     ArrangementUpload(GameState& state, Requests& requests, const Clock& clock)
         : state_(state), requests_(requests), clock_(clock) {}

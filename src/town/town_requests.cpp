@@ -154,10 +154,11 @@ void TownRequests::sendProductionResult(const TownBuilding& building, TownHost* 
         if (!columns.recipeSpecifications.empty()) {
             // The work that goes on from this result, the next item of a mass production, keeps the clock that it has
             // now; a craft started once the result was settled has a clock of its own.
-            const Value goesOnFrom = town_.box()[TownBox::key(name, building_keys::kStartTime)];
-            steps.refused = [this, forget, name, goesOnFrom, cell = building.cell, shown] {
+            const std::string clock = TownBox::key(name, building_keys::kStartTime);
+            steps.refused = [this, forget, name, clock, goesOnFrom = town_.box()[clock].toNumber(),
+                             cell = building.cell, shown] {
                 forget();
-                abandonCraft(name, town_.box()[TownBox::key(name, building_keys::kStartTime)] == goesOnFrom);
+                abandonCraft(name, town_.box()[clock].toNumber() == goesOnFrom);
                 if (shown) shown->buildingChanged(cell);
             };
         }
