@@ -75,7 +75,8 @@ void ArrangementUpload::updateLookUpTable(const LookupUpdate& update) {
     changed = mirrorAdventures() || changed;
     changed = mirrorBagSizes() || changed;
     changed = mirrorBuildings() || changed;
-    if ((changed && update.sendIfChanged) || update.forceSend) {
+    const bool isOwed = isUnanswered_ && !requests_.isUnderWay(std::string(kUploadKey));
+    if (((changed || isOwed) && update.sendIfChanged) || update.forceSend) {
         state_.lookupTable.saveBox();
         sendItemArrangements(update.noWaitPopup);
     }
@@ -234,12 +235,15 @@ std::string ArrangementUpload::buildingJson(const BuildingPlace& place) const {
 
 void ArrangementUpload::sendItemArrangements(bool noWaitPopup) {
     const std::string json = arrangementJson();
+    isUnanswered_ = true;
     requests_.createRequest({
-        .key = "sendLTA",
+        .key = std::string(kUploadKey),
         .path = "/game/items/",
         .body = fmt::format("B {} id{} SEND_LTA {} E", state_.globalData.sconString, toInt(clock_.now()), json),
         .listener =
             [this](const HttpReply& reply) {
+                // A refusal is an answer too: the same arrangement would only be refused again.
+                if (!reply.isError && reply.status == HttpReply::kOk) isUnanswered_ = false;
                 onUploadReply(
                     reply, kRefusedArrangement, [this] { state_.raiseLookupVersion(); },
                     "Item arrangements sent to server!");

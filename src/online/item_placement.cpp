@@ -143,6 +143,8 @@ void ItemPlacement::fetchLookupTable() {
             },
         .update = [this] { ensureDefaults(); },
         .force = true,
+        // An arrangement made before the fetch reaches the server first, or the fetch would bring back the one before.
+        .waitsFor = std::string(ArrangementUpload::kUploadKey),
     });
 }
 

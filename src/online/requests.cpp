@@ -59,6 +59,10 @@ bool Requests::createRequest(ServerRequest request) {
         defer(std::move(request), record);
         return false;
     }
+    if (!request.waitsFor.empty() && isUnderWay(request.waitsFor)) {
+        queue(std::move(request));
+        return false;
+    }
     send(std::move(request), *screen);
     return true;
 }
@@ -83,16 +87,21 @@ bool Requests::send(SentRequest request) {
     return isSent || (!wasUnderWay && isUnderWay(key));
 }
 
+void Requests::queue(ServerRequest request) {
+    const bool isQuiet = request.noWaitPopup;
+    const std::string key = request.key;
+    queuedRequests_[key] = {timers_.after(*this, kRetryMs,
+                                          [this, request = std::move(request)]() mutable {
+                                              queuedRequests_.erase(request.key);
+                                              refreshVersion(request);
+                                              createRequest(std::move(request));
+                                          }),
+                            isQuiet};
+}
+
 void Requests::defer(ServerRequest request, Record& open) {
     if (request.force) {
-        const bool isQuiet = request.noWaitPopup;
-        queuedRequests_[request.key] = {timers_.after(*this, kRetryMs,
-                                                      [this, request]() mutable {
-                                                          queuedRequests_.erase(request.key);
-                                                          refreshVersion(request);
-                                                          createRequest(std::move(request));
-                                                      }),
-                                        isQuiet};
+        queue(std::move(request));
     } else if (open.request.noWaitPopup && !open.followUp) {
         open.followUp = std::move(request);
     } else if (!request.noWaitPopup) {

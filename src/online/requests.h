@@ -25,6 +25,8 @@ struct ServerRequest {
     bool noTimeOut = false;
     /// Waits for its turn instead of being refused.
     bool force = false;
+    /// The key of a request that goes first while it is under way, even one that only waits for its turn.
+    std::string waitsFor = {};
     /// Where in the body the digits of the lookup table's `updateID` start, if it carries them. They are brought up
     /// to date when the request that this one waits for raises the version.
     std::optional<size_t> versionAt = {};
@@ -81,6 +83,8 @@ private:
     };
     using Booking = std::list<Record>::iterator;
 
+    /// Waits for the request's turn, trying again shortly.
+    void queue(ServerRequest request);
     void defer(ServerRequest request, Record& open);
     void send(ServerRequest request, RequestScreen& screen);
     void refreshVersion(ServerRequest& request) const;

@@ -108,6 +108,21 @@ TEST_F(OnlineTest, AResultThatWaitsItsTurnIsNotQueuedASecondTime) {
     EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 5);
 }
 
+TEST_F(OnlineTest, ARequestWaitsForTheOneThatItNamesEvenWhileThatWaitsForItsTurn) {
+    requests.createRequest({.key = "first", .path = "/", .body = "1"});
+    requests.createRequest({.key = "sendLTA", .path = "/", .body = "2", .force = true});
+    answer("OK");
+    // The first is answered and the arrangement still waits for its turn when the fetch is made.
+    requests.createRequest({.key = "fetchLT", .path = "/", .body = "3", .force = true, .waitsFor = "sendLTA"});
+    EXPECT_EQ(lastBody(), "1");
+    wait(200);
+    EXPECT_EQ(lastBody(), "2");
+    answer("OK");
+    wait(200);
+    EXPECT_EQ(lastBody(), "3");
+    EXPECT_EQ(fake.http.requests.size(), 3U);
+}
+
 TEST_F(OnlineTest, AResultIsBookedWhollyInItsOwnAdventureAfterTheActiveOneChanged) {
     state.databox.set("msg_lvlSuccess", "7;|4|0|caves1| E");
     results.sendLevelSuccessMessage();

@@ -261,5 +261,65 @@ TEST_F(TownJourney, ACraftThatTheServerRefusesGivesItsMaterialsBackAtOnce) {
     EXPECT_EQ(again.items(), items());
 }
 
+TEST_F(TownJourney, ACraftWhoseArrangementWasLostOnItsWayOutIsBookedAllTheSame) {
+    give("100601", craftNewItem(14, 2, 7, 1), 25);
+    GameRun run(server, clock, ann);
+    run.host.spot = kSmithCell;
+    run.town.buildBuilding(*findItemByID(kSmithId), run.host);
+    run.settle();
+    run.fetch();
+    // The arrangement that puts the bars into processing never reaches the server.
+    bool isLost = false;
+    run.game.http.server = [&](const HttpRequest& request) {
+        if (!isLost && request.body.find("SEND_LTA") != std::string::npos) {
+            isLost = true;
+            return HttpReply{.isError = true};
+        }
+        const ServerReply reply = server.handle(request.url, request.body);
+        return HttpReply{.status = reply.status, .text = reply.text};
+    };
+    ASSERT_TRUE(run.work.startCraft(run.building(kSmithCell), arrowsOrder(), &run.host));
+    run.settle();
+    ASSERT_TRUE(isLost);
+
+    passes(86400, run);
+    run.tickAll();
+    run.tickAll();
+    EXPECT_EQ(run.screen.alerts, std::vector<std::string>{"Connection timeout!"}) << "the craft is not refused";
+    EXPECT_EQ(items().at("100601"), 15);
+    EXPECT_EQ(run.items(), items());
+}
+
+// A game killed before it heard the answer to a craft's result sends the result again; should the player start a new
+// craft before the refusal of that old result comes, the new craft keeps its materials, product and clock, and the
+// server holds the same.
+TEST_F(TownJourney, AnOldCraftResultRefusedAfterANewCraftStartedLeavesThatCraftItsProgress) {
+    give("100601", craftNewItem(14, 2, 7, 1), 25);
+    GameRun run(server, clock, ann);
+    run.host.spot = kSmithCell;
+    run.town.buildBuilding(*findItemByID(kSmithId), run.host);
+    run.settle();
+    run.fetch();
+    const CraftOrder arrows = arrowsOrder();
+    run.state.townbox.set("block_4_2_sCon_string",
+                          fmt::format("id{} CRAFT {}#1", clock.now - 600, itemToString(arrows.product)));
+    run.town.sendProductionResult(run.building(kSmithCell), &run.host);
+    ASSERT_TRUE(run.work.startCraft(run.building(kSmithCell), arrows, &run.host));
+    const std::optional<double> started = run.state.townbox["block_4_2_processingStartTime"].toNumber();
+    run.settle();
+    run.settle();
+    EXPECT_EQ(run.screen.alerts,
+              std::vector<std::string>{"Crafting failed due to insufficient materials! Server and client are async."});
+    EXPECT_EQ(run.state.townbox["block_4_2_processingStartTime"].toNumber(), started);
+    EXPECT_TRUE(holdsItem(run.state.townbox["block_4_2_processingInv1"]));
+    EXPECT_EQ(run.items(), items());
+
+    passes(86400, run);
+    run.tickAll();
+    run.tickAll();
+    EXPECT_EQ(items().at("100601"), 15) << "the new craft is booked";
+    EXPECT_EQ(run.items(), items());
+}
+
 }  // namespace
 }  // namespace drunvald::standin
