@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "campaign/ui/world_map_scene.h"
 #include "items/bag.h"
 #include "items/item.h"
 #include "items/item_string.h"
@@ -67,12 +66,7 @@ protected:
         game.click(back);
         ASSERT_TRUE(game.reach(MainMenuScene::kName));
         game.play(2000);
-        game.click(game.scene<MainMenuScene>().playButton());
-        ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-        game.play(1000);
-        game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-        ASSERT_TRUE(game.reach(WorldMapScene::kName));
-        game.play(1500);
+        game.enterFirstAdventure();
         game.closeLessons();
     }
 

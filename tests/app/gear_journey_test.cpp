@@ -29,10 +29,7 @@
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
 #include "items/ui/skins_popup.h"
-#include "online/ui/adventure_slots_scene.h"
 #include "online/ui/end_level_popup.h"
-#include "online/ui/guardian_creation_scene.h"
-#include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
 #include "talents/ui/talent_popup.h"
 #include "tests/app/journey_support.h"
@@ -216,18 +213,7 @@ bool bagHoldsASellablePiece(const ItemPlaces& places) {
 void registerAndWin(OnlineGame& game, GuardianPath path) {
     game.play(1000);
     game.registerAccount(kName, kPassword);
-    game.click(game.scene<MainMenuScene>().playButton());
-    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-    game.play(1000);
-    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-    ASSERT_TRUE(game.reach(GuardianCreationScene::kName));
-    game.play(1000);
-    GuardianCreationScene& creation = game.scene<GuardianCreationScene>();
-    game.click(creation.pathButton(path));
-    game.fill(creation.nameField(), "Hallbera");
-    game.press("Start");
-    ASSERT_TRUE(game.reach(WorldMapScene::kName));
-    game.play(1500);
+    game.enterFirstAdventure(NewGuardian{.path = path, .name = "Hallbera"});
     game.press("OK");
     winFirstLevel(game);
 }
@@ -267,15 +253,8 @@ void winFirstLevel(OnlineGame& game) {
 /// A later start on the same machine: the remembered login, the menu and the first slot's map.
 void logInAgain(OnlineGame& game) {
     game.play(1000);
-    game.click(game.frame.translate("Login"));
-    ASSERT_TRUE(game.reach(MainMenuScene::kName));
-    game.play(2000);
-    game.click(game.scene<MainMenuScene>().playButton());
-    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-    game.play(1000);
-    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-    ASSERT_TRUE(game.reach(WorldMapScene::kName));
-    game.play(1500);
+    game.logInAsRemembered();
+    game.enterFirstAdventure();
 }
 
 /// The UIDs of the account's items, each once; a doubled one fails the test.

@@ -13,9 +13,7 @@
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
 #include "items/bag.h"
-#include "online/ui/adventure_slots_scene.h"
 #include "online/ui/end_level_popup.h"
-#include "online/ui/guardian_creation_scene.h"
 #include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
 #include "tests/app/journey_support.h"
@@ -101,21 +99,10 @@ void firstStart(PlayersMachine& machine, const GameSettings& server, Journey& wo
     game.registerAccount(kName, kPassword, [&](std::string_view step) { saveScreenshot(game, pictures.at(step)); });
     ASSERT_EQ(game.sceneName(), MainMenuScene::kName);
     saveScreenshot(game, "journey_05_menu");
-    game.click(game.scene<MainMenuScene>().playButton());
-    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-    game.play(1000);
-    saveScreenshot(game, "journey_06_slots");
-    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-    ASSERT_TRUE(game.reach(GuardianCreationScene::kName));
-    game.play(1000);
-    GuardianCreationScene& creation = game.scene<GuardianCreationScene>();
-    game.click(creation.pathButton(GuardianPath::Fighter));
-    game.fill(creation.nameField(), kGuardian);
-    saveScreenshot(game, "journey_07_creation");
-    game.press("Start");
-    ASSERT_TRUE(game.reach(WorldMapScene::kName));
-    game.play(1500);
-    saveScreenshot(game, "journey_08_map");
+    const std::map<std::string_view, std::string> entering{
+        {"slots", "journey_06_slots"}, {"creation", "journey_07_creation"}, {"map", "journey_08_map"}};
+    game.enterFirstAdventure(NewGuardian{.path = GuardianPath::Fighter, .name = kGuardian},
+                             [&](std::string_view step) { saveScreenshot(game, entering.at(step)); });
     Journey before;
     game.press("OK");
     before.marks = readLevelPopup(game, "journey_09_popup_lesson");
@@ -167,17 +154,10 @@ void startAgain(PlayersMachine& machine, const GameSettings& server, Journey& fo
     saveScreenshot(game, "journey_13_second_start");
     LoginScene& login = game.scene<LoginScene>();
     EXPECT_EQ(login.userNameField().text(), kName);
-    game.click(game.frame.translate("Login"));
-    ASSERT_TRUE(game.reach(MainMenuScene::kName));
-    game.play(2000);
-    game.click(game.scene<MainMenuScene>().playButton());
-    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-    game.play(1000);
-    saveScreenshot(game, "journey_14_slots_again");
-    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-    ASSERT_TRUE(game.reach(WorldMapScene::kName));
-    game.play(1500);
-    saveScreenshot(game, "journey_15_map_again");
+    game.logInAsRemembered();
+    const std::map<std::string_view, std::string> entering{{"slots", "journey_14_slots_again"},
+                                                           {"map", "journey_15_map_again"}};
+    game.enterFirstAdventure({}, [&](std::string_view step) { saveScreenshot(game, entering.at(step)); });
     found = Journey::of(game.state);
     found.marks = readLevelPopup(game, "journey_16_popup_again");
 }
