@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "items/bag.h"
 #include "items/item.h"
@@ -15,8 +14,7 @@
 #include "online/ui/main_menu_scene.h"
 #include "standin/server/database.h"
 #include "tests/app/campaign_player.h"
-#include "tests/app/journey_support.h"
-#include "tests/app/standin_process.h"
+#include "tests/app/journey_world.h"
 
 namespace drunvald {
 namespace {
@@ -40,8 +38,9 @@ std::size_t healingStat() {
     return static_cast<std::size_t>(std::distance(stats.begin(), std::ranges::find(stats, "Life", &ItemStatRow::name)));
 }
 
-class CampaignTownJourney : public testing::Test {
+class CampaignTownJourney : public testing::Test, protected JourneyWorld {
 protected:
+    CampaignTownJourney() : JourneyWorld("town") {}
     /// Puts a stack into the account's bag on the server.
     void give(const std::string& uid, Item item, std::optional<int> count = {}) {
         item.uid = uid;
@@ -71,9 +70,6 @@ protected:
     }
 
     static constexpr const char* kName = "Alchemilla";
-    FreshFolder root{testing::TempDir() + "drunvald_town_" + std::to_string(getpid())};
-    PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin"};
     OnlineGame game{machine, server.settings()};
 };
 

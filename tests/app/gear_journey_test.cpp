@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "battle/battle_scene.h"
 #include "campaign/ui/level_popup.h"
@@ -32,9 +31,8 @@
 #include "online/ui/end_level_popup.h"
 #include "online/ui/navigation_overlay.h"
 #include "talents/ui/talent_popup.h"
-#include "tests/app/journey_support.h"
+#include "tests/app/journey_world.h"
 #include "tests/app/online_game.h"
-#include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/level_player.h"
 #include "tests/support/screenshots.h"
 
@@ -267,11 +265,9 @@ std::set<std::string> uids(const ItemPlaces& places) {
     return found;
 }
 
-class GearJourney : public testing::Test {
+class GearJourney : public testing::Test, protected JourneyWorld {
 protected:
-    FreshFolder root{testing::TempDir() + "drunvald_gear_" + std::to_string(getpid())};
-    PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin", kWaveSeed};
+    GearJourney() : JourneyWorld("gear", kWaveSeed) {}
 };
 
 /// Closes whatever popup is on top, as the deselect key does.

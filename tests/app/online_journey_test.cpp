@@ -7,7 +7,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "battle/battle_scene.h"
 #include "campaign/ui/level_popup.h"
@@ -16,9 +15,8 @@
 #include "online/ui/end_level_popup.h"
 #include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
-#include "tests/app/journey_support.h"
+#include "tests/app/journey_world.h"
 #include "tests/app/online_game.h"
-#include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/level_player.h"
 #include "tests/support/screenshots.h"
 
@@ -81,11 +79,9 @@ struct Journey {
     }
 };
 
-class OnlineJourney : public testing::Test {
+class OnlineJourney : public testing::Test, protected JourneyWorld {
 protected:
-    FreshFolder root{testing::TempDir() + "drunvald_journey_" + std::to_string(getpid())};
-    PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin", kWaveSeed};
+    OnlineJourney() : JourneyWorld("journey", kWaveSeed) {}
 };
 
 /// The first start on a new machine, from the terms of use to the map after the first won level, and the quit.

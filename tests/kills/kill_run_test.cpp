@@ -14,7 +14,6 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "battle/battle_scene.h"
 #include "campaign/ui/level_popup.h"
@@ -30,9 +29,8 @@
 #include "online/ui/main_menu_scene.h"
 #include "standin/server/data_folder.h"
 #include "standin/server/server_numbers.h"
-#include "tests/app/journey_support.h"
+#include "tests/app/journey_world.h"
 #include "tests/app/online_game.h"
-#include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/level_player.h"
 
 namespace drunvald {
@@ -76,8 +74,9 @@ constexpr KillPlan kFoundRuns[] = {
     {.kills = 34, .seed = 2},
 };
 
-class KillRun : public testing::Test {
+class KillRun : public testing::Test, protected JourneyWorld {
 protected:
+    KillRun() : JourneyWorld("kills", kWaveSeed) {}
     /// One start of the game, from its first frame to the kill.
     class Life {
     public:
@@ -229,9 +228,6 @@ protected:
     void playKills(int kills, std::uint64_t seed);
     void playRun(const KillPlan& run);
 
-    FreshFolder root{testing::TempDir() + "drunvald_kills_" + std::to_string(getpid())};
-    PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin", kWaveSeed};
     Ledger ledger_;
     int wins() const { return static_cast<int>(ledger_.results.size()); }
     /// What the run did, for its log and for the check that it did something at all.
