@@ -105,20 +105,6 @@ ItemPlaces itemPlaces(GameState& state) {
     return places;
 }
 
-/// Opens the first checkpoint's popup on the map and starts its first level.
-void startFirstLevel(OnlineGame& game) {
-    WorldMapScene& map = game.scene<WorldMapScene>();
-    game.click(*map.flag(1));
-    game.play(1000);
-    game.closeLessons();
-    LevelPopup& popup = *map.levelPopup();
-    game.click(*popup.levelButtons().front());
-    game.play(500);
-    game.click(*popup.startButton());
-    ASSERT_TRUE(game.reach(BattleScene::kName));
-    game.play(3000);
-}
-
 /// The navigation column's guardian button, from the map.
 GuardianMenu& openGuardianMenu(OnlineGame& game) {
     NavigationOverlay* column = shown<NavigationOverlay>(game);
@@ -222,7 +208,7 @@ void winFirstLevel(OnlineGame& game) {
     // player then goes back to the map and tries again, as a person would.
     std::string lost;
     for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
-        ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
+        game.startFirstLevel();
         LevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
         const LevelPlayer::Play result = player.play(true);
         if (result.won) {
@@ -474,7 +460,7 @@ TEST_F(GearJourney, LootIsWornUpgradedSocketedMovedAndSoldTalentsAreSpentAndRese
 
         game.settle();
         left = itemPlaces(game.state);
-        ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
+        game.startFirstLevel();
         const Guardian* magician = game.scene<BattleScene>().guardian();
         ASSERT_TRUE(magician);
         EXPECT_EQ(mainStats(magician->stats), shownStats);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle_scene.h"
+#include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
 #include "engine/backends/backends.h"
 #include "frame/ui/wait_popup.h"
@@ -27,6 +29,10 @@ constexpr int kMostWaitSteps = 100;
 constexpr double kSceneSettles = 1000;
 constexpr double kMapSettles = 1500;
 constexpr double kMenuSettles = 2000;
+constexpr double kPopupSettles = 1000;
+constexpr double kChoiceSettles = 500;
+/// The battle's loading is done and its first wave's countdown runs by then.
+constexpr double kBattleSettles = 3000;
 
 }  // namespace
 
@@ -150,6 +156,21 @@ void OnlineGame::enterFirstAdventure(std::optional<NewGuardian> guardian,
     }
     arrive(WorldMapScene::kName, kMapSettles);
     step("map");
+}
+
+void OnlineGame::startFirstLevel(const std::function<void(std::string_view step)>& onStep) {
+    WorldMapScene& map = scene<WorldMapScene>();
+    click(*map.flag(1));
+    play(kPopupSettles);
+    closeLessons();
+    LevelPopup* popup = map.levelPopup();
+    if (!popup || popup->levelButtons().empty()) throw std::runtime_error("the first checkpoint showed no level");
+    click(*popup->levelButtons().front());
+    play(kChoiceSettles);
+    if (onStep) onStep("popup");
+    click(*popup->startButton());
+    if (!reach(BattleScene::kName)) throw std::runtime_error("the battle did not come");
+    play(kBattleSettles);
 }
 
 }  // namespace drunvald

@@ -102,17 +102,7 @@ void firstStart(PlayersMachine& machine, const GameSettings& server, Journey& wo
     Journey before;
     game.press("OK");
     before.marks = readLevelPopup(game, "journey_09_popup_lesson");
-    WorldMapScene& map = game.scene<WorldMapScene>();
-    game.click(*map.flag(1));
-    game.play(1000);
-    game.closeLessons();
-    LevelPopup& popup = *map.levelPopup();
-    game.click(*popup.levelButtons().front());
-    game.play(500);
-    saveScreenshot(game, "journey_09_popup");
-    game.click(*popup.startButton());
-    ASSERT_TRUE(game.reach(BattleScene::kName));
-    game.play(3000);
+    game.startFirstLevel([&game](std::string_view) { saveScreenshot(game, "journey_09_popup"); });
     saveScreenshot(game, "journey_10_battle");
 
     LevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
