@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/grid/element_ids.h"
 #include "items/bag.h"
 #include "items/item.h"
 #include "items/item_string.h"
@@ -24,7 +25,6 @@ constexpr int kMagicCrystal = 1;
 constexpr int kCommon = 2;
 constexpr int kBasic = 1;
 constexpr int kPants = 5;
-constexpr ElementId kDisenchanterId = 1508;
 constexpr int kConsumableType = 12;
 constexpr int kHealthPotion = 1;
 /// One healing potion takes the alchemist of the first rank a little over nine minutes.
