@@ -127,7 +127,7 @@ TEST_F(BattleChatTest, TheHideKeyTheSelectionAndTheEndOfTheBattleReachTheChat) {
 
 /// The battle with its chat, with a few lines in it, in English and in German, to be looked at.
 TEST_F(BattleChatTest, PictureOfABattleWithItsChat) {
-    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    if (!screenshotFolder()) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
     state.databox.set("showIngameChat", true);
     for (const char* language : {"english", "german"}) {
         state.databox.set("language", language);
