@@ -49,14 +49,39 @@ ChatPanel::ChatPanel(Group& parent, ChatServices services, ChatPanelParams param
       frame_(services_.frame),
       session_(frame_.state.chatbox, frame_.state.globalData.pm_msg_waiting),
       unit_(1 / params_.shownScale) {
+    frame_.state.advbox.setAdvbox(params_.adventureID);
+    build();
+    frame_.screen.relayout.add(*this, [this] { buildForNewScreen(); });
+}
+
+void ChatPanel::build() {
     const Size screen = frame_.screen.size();
     width_ = kPanelShare * (screen.width - screen.width * kColumnShare);
     viewHeight_ = kViewShare * screen.height - fixed(kInputRow) - fixed(kTabRow);
-    frame_.state.advbox.setAdvbox(params_.adventureID);
     buildTabs();
     buildView();
     buildInputRow();
     buildCornerButtons();
+}
+
+// The battle and the town keep their panel when the window changes its shape (the chat screen is built again with its
+// scene, which hands the input line on). It is measured in shares of the screen's width and height, so it is built
+// again for the new screen, with the lines, the typed text and its state.
+void ChatPanel::buildForNewScreen() {
+    if (destroyed_ || !battleScale_) return;
+    const std::string typed = inputField_ ? inputField_->text() : "";
+    removeChildren();
+    if (maximizeButton_) maximizeButton_->remove();
+    messages_.clear();
+    tabs_.clear();
+    maxX_ = 0;
+    customPosActive_ = false;
+    build();
+    inputField_->setText(typed);
+    refillChat();
+    if (battleScale_) applyScale(*battleScale_);
+    if (maximizeButton_) maximizeButton_->isVisible = minimized_;
+    update();
 }
 
 double ChatPanel::lineFont(double base) const {
@@ -106,11 +131,10 @@ void ChatPanel::buildView() {
 
 void ChatPanel::buildInputRow() {
     const double rowCentre = fixed(kViewTop) + viewHeight_ + fixed(kInputRow) / 2;
-    const ButtonPlace place{.group = *this, .screenHeight = fixed(frame_.screen.height())};
+    // The wide button stands taller than the row, which lies at the screen's foot: it is flattened to the row's height.
+    const ButtonPlace place{
+        .group = *this, .screenHeight = fixed(frame_.screen.height()), .rowHeight = fixed(kInputRow)};
     sendButton_ = &newDefaultButton(frame_, place, "Send", {}, [this] { sendButtonPressed(); });
-    // The wide button stands taller than the row, which lies at the screen's foot: it shrinks to the row's height.
-    const double buttonHeight = sendButton_->boundsInParent().height();
-    if (buttonHeight > fixed(kInputRow)) sendButton_->setScale(fixed(kInputRow) / buttonHeight);
     const Size send = sendButton_->boundsInParent().size();
     sendButton_->setPosition({width_ - send.width / 2, rowCentre});
     const double fieldWidth = width_ - send.width - fixed(kInputGap);
@@ -172,6 +196,7 @@ void ChatPanel::initialize(std::optional<double> scale, std::optional<double> po
     if (!settings["activeChatType"].isSet()) settings.set("activeChatType", chat_channels::kGeneral);
     minimized_ = false;
     scale_ = scale.value_or(1);
+    battleScale_ = scale;
     if (scale) applyScale(*scale);
     enterChat(settings["activeChatType"].intOr(chat_channels::kGeneral));
     update();
