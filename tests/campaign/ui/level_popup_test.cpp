@@ -123,9 +123,9 @@ TEST_F(LevelPopupTest, AWindowOfAnotherShapeBuildsTheWindowAgainOnceNothingIsAsk
     // own share of the screen, not the square of it.
     engine.window.reportChange({1280, 720}, WindowMode::Normal);
     adventure().set("spidercaves1d0", 0);
-    openAt(kCaves);
+    LevelPopup& caves = openAt(kCaves);
     Popup* hint = frame.popups.top();
-    ASSERT_NE(hint, levels.window());
+    ASSERT_NE(hint, caves.window());
     const double share = hint->contentBounds().width() / frame.screen.width();
     engine.window.reportChange({1024, 768}, WindowMode::Normal);
     tick(2);
