@@ -27,6 +27,7 @@
 #include "talents/talent_trees.h"
 #include "talents/ui/talent_popup.h"
 #include "tests/app/journey_support.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -43,11 +44,41 @@ constexpr int kMostEndSteps = 60;
 /// It goes into the town after a lost level, for potions, and after this many levels.
 constexpr int kLevelsBetweenTownVisits = 2;
 
-/// The bag's spare gear is sold once fewer of its slots than this are free: a few levels' drops.
+/// The bag's spare things are sold once fewer of its slots than this are free: a few levels' drops.
 constexpr long kFreeSlotsToKeep = 12;
+/// A shade that goes still takes taps while it fades.
+constexpr double kShadeFadeMs = 400;
 
-/// The filter rows of what the guardian wears or sockets; the rest of the bag is for the town.
-constexpr std::array<std::string_view, 4> kGearFilters = {"Weapon", "Armourpiece", "Accessory", "Rune"};
+/// One kind of thing that the bag sells all of at once, as the filter rows that show it alone; `locked` when the bag
+/// locks it as it comes, so that Sell all passes it by until Unlock all has freed it.
+struct SaleGroup {
+    std::vector<std::string_view> filters;
+    bool locked = false;
+};
+
+/// What it sells, group by group while the bag stays short of room: first the gear and runes, since what the guardian
+/// would wear it already wears; then the bars and cloth, the only materials of the rarity "Consumable Item", which
+/// only crafting takes (the Magic Crystals, of rarities of their own, stay for the town's potions); then the recipes of
+/// the crafts that it never makes. Potions stay.
+const std::vector<SaleGroup>& saleGroups() {
+    static const std::vector<SaleGroup> groups{
+        {{"Weapon"}}, {{"Armourpiece"}}, {{"Accessory"}}, {{"Rune"}}, {{"Material", "None"}, true}, {{"Blueprint"}},
+    };
+    return groups;
+}
+
+long freeSlotsOf(const BagPopup& bag) {
+    return std::ranges::count_if(bag.cells(),
+                                 [](const Ref<BagCell>& cell) { return cell && !cell->isOverflow && !cell->item; });
+}
+
+/// The buttons of the bag's filter row of this label.
+std::optional<std::pair<Button*, Button*>> filterRow(const BagPopup& bag, std::string_view label) {
+    const auto rows = bagFilters();
+    const auto row = std::ranges::find(rows, label, &BagFilterRow::label);
+    if (row == rows.end()) return std::nullopt;
+    return bag.filterButtons(static_cast<std::size_t>(row - rows.begin()));
+}
 
 const std::string kPassword = "campaign4win";
 constexpr std::string_view kHealthPotion = "Health potion";
@@ -62,6 +93,15 @@ const Text* findLabel(const Group& group, std::string_view label) {
         }
     }
     return nullptr;
+}
+
+/// The shown texts inside the group, in drawing order.
+void collectTexts(const Group& group, std::vector<std::string>& texts) {
+    for (const DisplayObject& child : group) {
+        if (!child.isVisible) continue;
+        if (const auto* text = dynamic_cast<const Text*>(&child)) texts.push_back(text->text());
+        if (child.isGroup()) collectTexts(static_cast<const Group&>(child), texts);
+    }
 }
 
 /// What a piece is worth to the guardian: its value, which its rarity and alloy make, and between pieces of equal value
@@ -180,6 +220,14 @@ std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel(const Campaig
     return comeBack;
 }
 
+std::string CampaignPlayer::whatTheScreenSays() const {
+    const Popup* top = game_.frame.popups.top();
+    if (!top) return testing::PrintToString(game_.shownTexts());
+    std::vector<std::string> texts;
+    collectTexts(*top, texts);
+    return "a popup says " + testing::PrintToString(texts);
+}
+
 bool CampaignPlayer::startLevel(const NextLevel& level) {
     const LevelPopup* open = map().levelPopup();
     if (!open || !open->isShown() || open->checkpointID() != level.checkpoint) {
@@ -246,7 +294,8 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level, int earlierTries)
     while (!outcome.won && outcome.tries < params_.mostTries) {
         outcome.guardianLevel = guardianLevel();
         if (!startLevel(level)) {
-            outcome.lastTry = "the battle did not start: " + testing::PrintToString(game_.shownTexts());
+            saveScreenshot(game_, "campaign_" + level.id + "_did_not_start");
+            outcome.lastTry = "the battle did not start: " + whatTheScreenSays();
             outcome.cutShort = true;
             break;
         }
@@ -365,50 +414,71 @@ void CampaignPlayer::wearBetterGear() {
     game_.closeLessons();
 }
 
-void CampaignPlayer::sellSpareGear() {
+void CampaignPlayer::tapWhenTheServerAnswered(const DisplayObject& object) {
+    // The bag's changes go to the server behind a wait popup, whose shade takes every tap until it has faded.
+    game_.waitForTheServer();
+    game_.play(kShadeFadeMs);
+    game_.click(object);
+    game_.play(600);
+}
+
+bool CampaignPlayer::showOnly(const BagPopup& bag, const std::vector<std::string_view>& filters) {
+    for (const std::string_view label : filters) {
+        const auto row = filterRow(bag, label);
+        if (!row) return false;
+        const auto [active, inactive] = *row;
+        if (active && active->isVisible) continue;
+        if (!inactive || !inactive->isVisible) return false;
+        tapWhenTheServerAnswered(*inactive);
+        if (!active || !active->isVisible) return false;
+    }
+    return true;
+}
+
+void CampaignPlayer::showAll(const BagPopup& bag, const std::vector<std::string_view>& filters) {
+    for (const std::string_view label : filters) {
+        const auto row = filterRow(bag, label);
+        if (Button* active = row ? row->first : nullptr; active && active->isVisible) tapWhenTheServerAnswered(*active);
+    }
+}
+
+bool CampaignPlayer::confirmBagAction(const BagPopup& bag, std::string_view action) {
+    const Button* button = bag.actionButton(action);
+    if (!button || !button->isVisible) return false;
+    tapWhenTheServerAnswered(*button);
+    // The question's own OK: the bag beneath it has one too.
+    const AlertPopup* question = shown<AlertPopup>(game_);
+    const Text* yes = question ? findLabel(*question, game_.frame.translate("OK")) : nullptr;
+    if (!yes) throw std::runtime_error(std::string(action) + " asked nothing");
+    tapWhenTheServerAnswered(*yes);
+    game_.waitForTheServer();
+    return true;
+}
+
+void CampaignPlayer::makeRoomInTheBag() {
     NavigationOverlay* column = shown<NavigationOverlay>(game_);
     if (!column) return;
     game_.click(column->bagButton());
     game_.play(1000);  // the bag's own OK button would close it: it holds no lesson to close
     BagPopup* bag = shown<BagPopup>(game_);
     if (!bag) return;
-    const auto freeSlots = std::ranges::count_if(
-        bag->cells(), [](const Ref<BagCell>& cell) { return cell && !cell->isOverflow && !cell->item; });
-    const auto rows = bagFilters();
-    for (const std::string_view label : kGearFilters) {
-        if (freeSlots >= kFreeSlotsToKeep) break;
-        const auto row = std::ranges::find(rows, label, &BagFilterRow::label);
-        if (row == rows.end()) continue;
-        const auto [active, inactive] = bag->filterButtons(static_cast<std::size_t>(row - rows.begin()));
-        if (!inactive || !inactive->isVisible) continue;
-        game_.click(*inactive);
-        game_.play(600);
-        if (Button* sell = bag->actionButton("SellAll"); sell && sell->isVisible) {
-            game_.click(*sell);
-            game_.play(500);
-            // The question's own OK: the bag beneath it has one too.
-            const AlertPopup* question = shown<AlertPopup>(game_);
-            const Text* yes = question ? findLabel(*question, game_.frame.translate("OK")) : nullptr;
-            if (!yes) throw std::runtime_error("Sell all asked nothing");
-            game_.click(*yes);
-            game_.play(1500);
-            game_.waitForTheServer();
-        }
-        // A confirmed sale turns the filter off; else a second tap does.
-        if (active && active->isVisible) {
-            game_.click(*active);
-            game_.play(600);
-        }
+    const long freeBefore = freeSlotsOf(*bag);
+    for (const SaleGroup& group : saleGroups()) {
+        if (freeSlotsOf(*bag) >= kFreeSlotsToKeep) break;
+        // Unlocking turns the filters off again.
+        if (group.locked && showOnly(*bag, group.filters)) confirmBagAction(*bag, "UnlockAll");
+        // Sell all with fewer filters on than asked would sell more than the group.
+        if (showOnly(*bag, group.filters)) confirmBagAction(*bag, "SellAll");
+        // A confirmed sale turns the filters off; else a second tap does.
+        showAll(*bag, group.filters);
     }
     if (params_.log) {
         const auto filled =
             std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
-        *params_.log << fmt::format("  bag: {} free slots, {} filled after selling\n", freeSlots, filled);
+        *params_.log << fmt::format("  bag: {} free slots, {} filled after selling\n", freeBefore, filled);
     }
-    if (const Text* close = findLabel(*bag, game_.frame.translate("OK"))) {
-        game_.click(*close);
-        game_.play(1000);
-    }
+    if (const Text* close = findLabel(*bag, game_.frame.translate("OK"))) tapWhenTheServerAnswered(*close);
+    game_.play(400);
     if (shown<BagPopup>(game_)) throw std::runtime_error("the bag did not close");
 }
 
@@ -444,6 +514,9 @@ void CampaignPlayer::spendTalentPoints() {
 void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
     CampaignOrder order;
     while (outcomes.size() < params_.mostLevels) {
+        // What the town did not turn into crystals goes for diamonds before the bag runs over, which would refuse the
+        // level's start.
+        makeRoomInTheBag();
         const std::optional<NextLevel> level = nextLevel(order);
         if (!level) return;
         const auto earlier = std::ranges::find(outcomes, level->id, &LevelOutcome::level);
@@ -456,8 +529,6 @@ void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
         if (visit.cutShort) return;
         if (visit.won) wearBetterGear();
         if (!visit.won || ++levelsSinceTheTown_ % kLevelsBetweenTownVisits == 0) town_.visit();
-        // What the town did not turn into crystals goes for diamonds once the bag runs full.
-        sellSpareGear();
     }
 }
 
