@@ -49,20 +49,13 @@ constexpr long kFreeSlotsToKeep = 12;
 /// A shade that goes still takes taps while it fades.
 constexpr double kShadeFadeMs = 400;
 
-/// One kind of thing that the bag sells all of at once, as the filter rows that show it alone; `locked` when the bag
-/// locks it as it comes, so that Sell all passes it by until Unlock all has freed it.
-struct SaleGroup {
-    std::vector<std::string_view> filters;
-    bool locked = false;
-};
-
-/// What it sells, group by group while the bag stays short of room: first the gear and runes, since what the guardian
-/// would wear it already wears; then the bars and cloth, the only materials of the rarity "Consumable Item", which
-/// only crafting takes (the Magic Crystals, of rarities of their own, stay for the town's potions); then the recipes of
-/// the crafts that it never makes. Potions stay.
-const std::vector<SaleGroup>& saleGroups() {
-    static const std::vector<SaleGroup> groups{
-        {{"Weapon"}}, {{"Armourpiece"}}, {{"Accessory"}}, {{"Rune"}}, {{"Material", "None"}, true}, {{"Blueprint"}},
+/// What it sells, group by group while the bag stays short of room, each group as the filter rows that show it alone:
+/// first the gear and runes, since what the guardian would wear it already wears; then the bars and cloth, the only
+/// materials of the rarity "Consumable Item", which only crafting takes (the Magic Crystals, of rarities of their own,
+/// stay for the town's potions); then the recipes of the crafts that it never makes. Potions stay.
+const std::vector<std::vector<std::string_view>>& saleGroups() {
+    static const std::vector<std::vector<std::string_view>> groups{
+        {"Weapon"}, {"Armourpiece"}, {"Accessory"}, {"Rune"}, {"Material", "None"}, {"Blueprint"},
     };
     return groups;
 }
@@ -463,14 +456,15 @@ void CampaignPlayer::makeRoomInTheBag() {
     BagPopup* bag = shown<BagPopup>(game_);
     if (!bag) return;
     const long freeBefore = freeSlotsOf(*bag);
-    for (const SaleGroup& group : saleGroups()) {
+    for (const std::vector<std::string_view>& group : saleGroups()) {
         if (freeSlotsOf(*bag) >= kFreeSlotsToKeep) break;
-        // Unlocking turns the filters off again.
-        if (group.locked && showOnly(*bag, group.filters)) confirmBagAction(*bag, "UnlockAll");
+        // Sell all passes by what is locked: the materials that the bag locked as they came, and the gear that the
+        // guardian took off, locked since it was put on. Unlocking turns the filters off again.
+        if (showOnly(*bag, group)) confirmBagAction(*bag, "UnlockAll");
         // Sell all with fewer filters on than asked would sell more than the group.
-        if (showOnly(*bag, group.filters)) confirmBagAction(*bag, "SellAll");
+        if (showOnly(*bag, group)) confirmBagAction(*bag, "SellAll");
         // A confirmed sale turns the filters off; else a second tap does.
-        showAll(*bag, group.filters);
+        showAll(*bag, group);
     }
     if (params_.log) {
         const auto filled =

@@ -131,9 +131,10 @@ TEST_F(CampaignTownJourney, TurnsCommonGearAndCrystalsIntoHealingPotions) {
     }
 }
 
-// A bag that runs over, mostly with recipes, with bars that the bag locked as they came and a little gear, which no
-// sale of gear alone would empty enough: before its first level the player sells the gear, unlocks and sells the bars,
-// sells the recipes, and the level starts. The healing potions and the crystals for more of them stay.
+// A bag that runs over, mostly with recipes, with bars that the bag locked as they came and gear that the guardian took
+// off, locked since it was put on, which no sale of gear alone would empty enough: before its first level the player
+// unlocks and sells the gear and the bars, sells the recipes, and the level starts. The healing potions and the
+// crystals for more of them stay.
 TEST_F(CampaignTownJourney, EmptiesABagThatRunsOverOfWhatItHasNoUseFor) {
     CampaignPlayer player(game, {.accountName = kName, .checkpoints = {1}, .mostLevels = 1, .log = &std::cout});
     player.startNewAccount();
@@ -149,10 +150,13 @@ TEST_F(CampaignTownJourney, EmptiesABagThatRunsOverOfWhatItHasNoUseFor) {
     };
     giveSome(potion, kPotions, 2);
     giveSome(crystal, kCrystals, 5);
-    giveSome(craftNewItem(kPants, 1, kCommon, 1), kGear);
-    Item lockedBar = bar;
-    lockedBar.locked = 1;
-    giveSome(lockedBar, kBars);
+    const auto locked = [](Item item) {
+        item.locked = 1;
+        return item;
+    };
+    const Item pants = craftNewItem(kPants, 1, kCommon, 1);
+    giveSome(locked(pants), kGear);
+    giveSome(locked(bar), kBars);
     giveSome(recipe, space + 1 - kPotions - kCrystals - kBars - kGear);
     comeBackThroughTheMainMenu();
     ASSERT_GT(game.state.localStorage.bagTab(1)["overfilledBagSpace"].intOr(0), 0) << "the bag should run over";
@@ -164,6 +168,7 @@ TEST_F(CampaignTownJourney, EmptiesABagThatRunsOverOfWhatItHasNoUseFor) {
     const Bag bag(game.state, game.state.globalData.bagTabCount);
     EXPECT_EQ(bag.findItemCountInBag(bar), 0);
     EXPECT_EQ(bag.findItemCountInBag(recipe), 0);
+    EXPECT_EQ(bag.findItemCountInBag(pants), 0);
     EXPECT_EQ(bag.findItemCountInBag(crystal), kCrystals * 5);
     // The quick bar takes one stack for the battle, which may drink from it.
     EXPECT_GE(bag.findItemCountInBag(potion), (kPotions - 1) * 2);
