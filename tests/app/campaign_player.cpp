@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "battle/input/battle_hud.h"
@@ -428,6 +429,18 @@ bool CampaignPlayer::showOnly(const BagPopup& bag, const std::vector<std::string
     return true;
 }
 
+std::set<std::string_view> CampaignPlayer::filtersOn(const BagPopup& bag) const {
+    std::set<std::string_view> on;
+    const auto rows = bagFilters();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (rows[index].group == BagFilterGroup::All) continue;
+        if (const Button* active = bag.filterButtons(index).first; active && active->isVisible) {
+            on.insert(rows[index].label);
+        }
+    }
+    return on;
+}
+
 void CampaignPlayer::showAll(const BagPopup& bag, const std::vector<std::string_view>& filters) {
     for (const std::string_view label : filters) {
         const auto row = filterRow(bag, label);
@@ -435,7 +448,8 @@ void CampaignPlayer::showAll(const BagPopup& bag, const std::vector<std::string_
     }
 }
 
-bool CampaignPlayer::confirmBagAction(const BagPopup& bag, std::string_view action) {
+bool CampaignPlayer::confirmBagAction(const BagPopup& bag, std::string_view action,
+                                      const std::vector<std::string_view>& filters) {
     const Button* button = bag.actionButton(action);
     if (!button || !button->isVisible) return false;
     tapWhenTheServerAnswered(*button);
@@ -443,6 +457,13 @@ bool CampaignPlayer::confirmBagAction(const BagPopup& bag, std::string_view acti
     const AlertPopup* question = shown<AlertPopup>(game_);
     const Text* yes = question ? findLabel(*question, game_.frame.translate("OK")) : nullptr;
     if (!yes) throw std::runtime_error(std::string(action) + " asked nothing");
+    game_.waitForTheServer();
+    // What it acts on is what the filters show: should an answer of the server have turned them off meanwhile, it
+    // would act on the whole bag.
+    if (filtersOn(bag) != std::set(filters.begin(), filters.end())) {
+        closePopup();
+        return false;
+    }
     tapWhenTheServerAnswered(*yes);
     game_.waitForTheServer();
     return true;
@@ -455,21 +476,27 @@ void CampaignPlayer::makeRoomInTheBag() {
     game_.play(1000);  // the bag's own OK button would close it: it holds no lesson to close
     BagPopup* bag = shown<BagPopup>(game_);
     if (!bag) return;
+    const auto filledSlots = [bag] {
+        return std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+    };
     const long freeBefore = freeSlotsOf(*bag);
+    std::string sold;
     for (const std::vector<std::string_view>& group : saleGroups()) {
         if (freeSlotsOf(*bag) >= kFreeSlotsToKeep) break;
+        const long filled = filledSlots();
         // Sell all passes by what is locked: the materials that the bag locked as they came, and the gear that the
         // guardian took off, locked since it was put on. Unlocking turns the filters off again.
-        if (showOnly(*bag, group)) confirmBagAction(*bag, "UnlockAll");
+        if (showOnly(*bag, group)) confirmBagAction(*bag, "UnlockAll", group);
         // Sell all with fewer filters on than asked would sell more than the group.
-        if (showOnly(*bag, group)) confirmBagAction(*bag, "SellAll");
+        if (showOnly(*bag, group)) confirmBagAction(*bag, "SellAll", group);
         // A confirmed sale turns the filters off; else a second tap does.
         showAll(*bag, group);
+        if (const long count = filled - filledSlots(); count > 0)
+            sold += fmt::format(" {} {}", fmt::join(group, "+"), count);
     }
     if (params_.log) {
-        const auto filled =
-            std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
-        *params_.log << fmt::format("  bag: {} free slots, {} filled after selling\n", freeBefore, filled);
+        *params_.log << fmt::format("  bag: {} free slots, {} filled after selling{}\n", freeBefore, filledSlots(),
+                                    sold.empty() ? "" : ":" + sold);
     }
     if (const Text* close = findLabel(*bag, game_.frame.translate("OK"))) tapWhenTheServerAnswered(*close);
     game_.play(400);

@@ -131,8 +131,11 @@ private:
     bool showOnly(const BagPopup& bag, const std::vector<std::string_view>& filters);
     /// Turns off those of the rows that are on.
     void showAll(const BagPopup& bag, const std::vector<std::string_view>& filters);
-    /// Taps the mass action and answers its question with the question's own OK; false when the button is not shown.
-    bool confirmBagAction(const BagPopup& bag, std::string_view action);
+    /// The labels of the filter rows that are on.
+    std::set<std::string_view> filtersOn(const BagPopup& bag) const;
+    /// Taps the mass action and answers its question with the question's own OK while the filter rows that are on are
+    /// these; else it closes the question. False when it did not act.
+    bool confirmBagAction(const BagPopup& bag, std::string_view action, const std::vector<std::string_view>& filters);
     /// Taps the object once the server has answered what went before and the wait's shade has gone.
     void tapWhenTheServerAnswered(const DisplayObject& object);
     /// On the talent popup: buys levels of the first talents that can be bought, sub-path after sub-path, until no
