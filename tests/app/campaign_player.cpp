@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "battle/input/battle_hud.h"
@@ -24,6 +25,7 @@
 #include "talents/talent_trees.h"
 #include "talents/ui/talent_popup.h"
 #include "tests/app/journey_support.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -40,11 +42,34 @@ constexpr int kMostEndSteps = 60;
 /// It goes into the town after a lost level, for potions, and after this many levels.
 constexpr int kLevelsBetweenTownVisits = 2;
 
-/// The bag's spare gear is sold once fewer of its slots than this are free: a few levels' drops.
+/// The bag's spare things are sold once fewer of its slots than this are free: a few levels' drops.
 constexpr long kFreeSlotsToKeep = 12;
+/// A shade that goes still takes taps while it fades.
+constexpr double kShadeFadeMs = 400;
 
-/// The filter rows of what the guardian wears or sockets; the rest of the bag is for the town.
-constexpr std::array<std::string_view, 4> kGearFilters = {"Weapon", "Armourpiece", "Accessory", "Rune"};
+/// What it sells, group by group while the bag stays short of room, each group as the filter rows that show it alone:
+/// first the gear and runes, since what the guardian would wear it already wears; then the bars and cloth, the only
+/// materials of the rarity "Consumable Item", which only crafting takes (the Magic Crystals, of rarities of their own,
+/// stay for the town's potions); then the recipes of the crafts that it never makes. Potions stay.
+const std::vector<std::vector<std::string_view>>& saleGroups() {
+    static const std::vector<std::vector<std::string_view>> groups{
+        {"Weapon"}, {"Armourpiece"}, {"Accessory"}, {"Rune"}, {"Material", "None"}, {"Blueprint"},
+    };
+    return groups;
+}
+
+long freeSlotsOf(const BagPopup& bag) {
+    return std::ranges::count_if(bag.cells(),
+                                 [](const Ref<BagCell>& cell) { return cell && !cell->isOverflow && !cell->item; });
+}
+
+/// The buttons of the bag's filter row of this label.
+std::optional<std::pair<Button*, Button*>> filterRow(const BagPopup& bag, std::string_view label) {
+    const auto rows = bagFilters();
+    const auto row = std::ranges::find(rows, label, &BagFilterRow::label);
+    if (row == rows.end()) return std::nullopt;
+    return bag.filterButtons(static_cast<std::size_t>(row - rows.begin()));
+}
 
 const std::string kPassword = "campaign4win";
 constexpr std::string_view kHealthPotion = "Health potion";
@@ -59,6 +84,15 @@ const Text* findLabel(const Group& group, std::string_view label) {
         }
     }
     return nullptr;
+}
+
+/// The shown texts inside the group, in drawing order.
+void collectTexts(const Group& group, std::vector<std::string>& texts) {
+    for (const DisplayObject& child : group) {
+        if (!child.isVisible) continue;
+        if (const auto* text = dynamic_cast<const Text*>(&child)) texts.push_back(text->text());
+        if (child.isGroup()) collectTexts(static_cast<const Group&>(child), texts);
+    }
 }
 
 /// What a piece is worth to the guardian: its value, which its rarity and alloy make, and between pieces of equal value
@@ -166,6 +200,14 @@ std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel(const Campaig
     return comeBack;
 }
 
+std::string CampaignPlayer::whatTheScreenSays() const {
+    const Popup* top = game_.frame.popups.top();
+    if (!top) return testing::PrintToString(game_.shownTexts());
+    std::vector<std::string> texts;
+    collectTexts(*top, texts);
+    return "a popup says " + testing::PrintToString(texts);
+}
+
 bool CampaignPlayer::startLevel(const NextLevel& level) {
     const LevelPopup* open = map().levelPopup();
     if (!open || !open->isShown() || open->checkpointID() != level.checkpoint) {
@@ -232,7 +274,8 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level, int earlierTries)
     while (!outcome.won && outcome.tries < params_.mostTries) {
         outcome.guardianLevel = guardianLevel();
         if (!startLevel(level)) {
-            outcome.lastTry = "the battle did not start: " + testing::PrintToString(game_.shownTexts());
+            saveScreenshot(game_, "campaign_" + level.id + "_did_not_start");
+            outcome.lastTry = "the battle did not start: " + whatTheScreenSays();
             outcome.cutShort = true;
             break;
         }
@@ -351,50 +394,98 @@ void CampaignPlayer::wearBetterGear() {
     game_.closeLessons();
 }
 
-void CampaignPlayer::sellSpareGear() {
+void CampaignPlayer::tapWhenTheServerAnswered(const DisplayObject& object) {
+    // The bag's changes go to the server behind a wait popup, whose shade takes every tap until it has faded.
+    game_.waitForTheServer();
+    game_.play(kShadeFadeMs);
+    game_.click(object);
+    game_.play(600);
+}
+
+bool CampaignPlayer::showOnly(const BagPopup& bag, const std::vector<std::string_view>& filters) {
+    for (const std::string_view label : filters) {
+        const auto row = filterRow(bag, label);
+        if (!row) return false;
+        const auto [active, inactive] = *row;
+        if (active && active->isVisible) continue;
+        if (!inactive || !inactive->isVisible) return false;
+        tapWhenTheServerAnswered(*inactive);
+        if (!active || !active->isVisible) return false;
+    }
+    return true;
+}
+
+std::set<std::string_view> CampaignPlayer::filtersOn(const BagPopup& bag) const {
+    std::set<std::string_view> on;
+    const auto rows = bagFilters();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (rows[index].group == BagFilterGroup::All) continue;
+        if (const Button* active = bag.filterButtons(index).first; active && active->isVisible) {
+            on.insert(rows[index].label);
+        }
+    }
+    return on;
+}
+
+void CampaignPlayer::showAll(const BagPopup& bag, const std::vector<std::string_view>& filters) {
+    for (const std::string_view label : filters) {
+        const auto row = filterRow(bag, label);
+        if (Button* active = row ? row->first : nullptr; active && active->isVisible) tapWhenTheServerAnswered(*active);
+    }
+}
+
+bool CampaignPlayer::confirmBagAction(const BagPopup& bag, std::string_view action,
+                                      const std::vector<std::string_view>& filters) {
+    const Button* button = bag.actionButton(action);
+    if (!button || !button->isVisible) return false;
+    tapWhenTheServerAnswered(*button);
+    // The question's own OK: the bag beneath it has one too.
+    const AlertPopup* question = shown<AlertPopup>(game_);
+    const Text* yes = question ? findLabel(*question, game_.frame.translate("OK")) : nullptr;
+    if (!yes) throw std::runtime_error(std::string(action) + " asked nothing");
+    game_.waitForTheServer();
+    // What it acts on is what the filters show: should an answer of the server have turned them off meanwhile, it
+    // would act on the whole bag.
+    if (filtersOn(bag) != std::set(filters.begin(), filters.end())) {
+        closePopup();
+        return false;
+    }
+    tapWhenTheServerAnswered(*yes);
+    game_.waitForTheServer();
+    return true;
+}
+
+void CampaignPlayer::makeRoomInTheBag() {
     NavigationOverlay* column = shown<NavigationOverlay>(game_);
     if (!column) return;
     game_.click(column->bagButton());
     game_.play(1000);  // the bag's own OK button would close it: it holds no lesson to close
     BagPopup* bag = shown<BagPopup>(game_);
     if (!bag) return;
-    const auto freeSlots = std::ranges::count_if(
-        bag->cells(), [](const Ref<BagCell>& cell) { return cell && !cell->isOverflow && !cell->item; });
-    const auto rows = bagFilters();
-    for (const std::string_view label : kGearFilters) {
-        if (freeSlots >= kFreeSlotsToKeep) break;
-        const auto row = std::ranges::find(rows, label, &BagFilterRow::label);
-        if (row == rows.end()) continue;
-        const auto [active, inactive] = bag->filterButtons(static_cast<std::size_t>(row - rows.begin()));
-        if (!inactive || !inactive->isVisible) continue;
-        game_.click(*inactive);
-        game_.play(600);
-        if (Button* sell = bag->actionButton("SellAll"); sell && sell->isVisible) {
-            game_.click(*sell);
-            game_.play(500);
-            // The question's own OK: the bag beneath it has one too.
-            const AlertPopup* question = shown<AlertPopup>(game_);
-            const Text* yes = question ? findLabel(*question, game_.frame.translate("OK")) : nullptr;
-            if (!yes) throw std::runtime_error("Sell all asked nothing");
-            game_.click(*yes);
-            game_.play(1500);
-            game_.waitForTheServer();
-        }
-        // A confirmed sale turns the filter off; else a second tap does.
-        if (active && active->isVisible) {
-            game_.click(*active);
-            game_.play(600);
-        }
+    const auto filledSlots = [bag] {
+        return std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
+    };
+    const long freeBefore = freeSlotsOf(*bag);
+    std::string sold;
+    for (const std::vector<std::string_view>& group : saleGroups()) {
+        if (freeSlotsOf(*bag) >= kFreeSlotsToKeep) break;
+        const long filled = filledSlots();
+        // Sell all passes by what is locked: the materials that the bag locked as they came, and the gear that the
+        // guardian took off, locked since it was put on. Unlocking turns the filters off again.
+        if (showOnly(*bag, group)) confirmBagAction(*bag, "UnlockAll", group);
+        // Sell all with fewer filters on than asked would sell more than the group.
+        if (showOnly(*bag, group)) confirmBagAction(*bag, "SellAll", group);
+        // A confirmed sale turns the filters off; else a second tap does.
+        showAll(*bag, group);
+        if (const long count = filled - filledSlots(); count > 0)
+            sold += fmt::format(" {} {}", fmt::join(group, "+"), count);
     }
     if (params_.log) {
-        const auto filled =
-            std::ranges::count_if(bag->cells(), [](const Ref<BagCell>& cell) { return cell && cell->item; });
-        *params_.log << fmt::format("  bag: {} free slots, {} filled after selling\n", freeSlots, filled);
+        *params_.log << fmt::format("  bag: {} free slots, {} filled after selling{}\n", freeBefore, filledSlots(),
+                                    sold.empty() ? "" : ":" + sold);
     }
-    if (const Text* close = findLabel(*bag, game_.frame.translate("OK"))) {
-        game_.click(*close);
-        game_.play(1000);
-    }
+    if (const Text* close = findLabel(*bag, game_.frame.translate("OK"))) tapWhenTheServerAnswered(*close);
+    game_.play(400);
     if (shown<BagPopup>(game_)) throw std::runtime_error("the bag did not close");
 }
 
@@ -430,6 +521,9 @@ void CampaignPlayer::spendTalentPoints() {
 void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
     CampaignOrder order;
     while (outcomes.size() < params_.mostLevels) {
+        // What the town did not turn into crystals goes for diamonds before the bag runs over, which would refuse the
+        // level's start.
+        makeRoomInTheBag();
         const std::optional<NextLevel> level = nextLevel(order);
         if (!level) return;
         const auto earlier = std::ranges::find(outcomes, level->id, &LevelOutcome::level);
@@ -442,8 +536,6 @@ void CampaignPlayer::playThrough(std::vector<LevelOutcome>& outcomes) {
         if (visit.cutShort) return;
         if (visit.won) wearBetterGear();
         if (!visit.won || ++levelsSinceTheTown_ % kLevelsBetweenTownVisits == 0) town_.visit();
-        // What the town did not turn into crystals goes for diamonds once the bag runs full.
-        sellSpareGear();
     }
 }
 

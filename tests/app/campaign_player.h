@@ -15,6 +15,8 @@
 
 namespace drunvald {
 
+class BagPopup;
+class BagPopup;
 class WorldMapScene;
 
 /// How one level of the campaign went.
@@ -105,6 +107,8 @@ private:
     std::optional<NextLevel> nextLevel(const CampaignOrder& order);
     /// Tries the level until it is won or the tries run out; earlier tries of the level count on in the log.
     LevelOutcome playLevel(const NextLevel& level, int earlierTries);
+    /// The texts of the popup on top, or of the whole screen when none is open.
+    std::string whatTheScreenSays() const;
     /// From the map to the battle of the level; false when the battle did not come.
     bool startLevel(const NextLevel& level);
     /// In the battle: puts a stack of healing potions from the bag into the quick bar's first slot while that lies
@@ -118,10 +122,22 @@ private:
     /// On the equipment screen: each slot takes the most valuable piece of the bag that may go there, if it is worth
     /// more than what the slot holds.
     void wearBetterGear();
-    /// From the map's bag, when it has few free slots left: sells the gear and runes that lie in it, group by group
-    /// through the filters and Sell all, since what the guardian would wear it already wears. Potions, materials and
-    /// recipes stay. A bag that overflows would refuse every level's start.
-    void sellSpareGear();
+    /// From the map's bag, when it has few free slots left: sells group by group, through the filters, Unlock all and
+    /// Sell all, what it has no use for, the gear and runes first, since what the guardian would wear it already wears,
+    /// until enough slots are free. Potions and the crystals for them stay. A bag that overflows would refuse every
+    /// level's start.
+    void makeRoomInTheBag();
+    /// Turns on the bag's filter rows of these labels; false when one of them is not shown or did not turn on.
+    bool showOnly(const BagPopup& bag, const std::vector<std::string_view>& filters);
+    /// Turns off those of the rows that are on.
+    void showAll(const BagPopup& bag, const std::vector<std::string_view>& filters);
+    /// The labels of the filter rows that are on.
+    std::set<std::string_view> filtersOn(const BagPopup& bag) const;
+    /// Taps the mass action and answers its question with the question's own OK while the filter rows that are on are
+    /// these; else it closes the question. False when it did not act.
+    bool confirmBagAction(const BagPopup& bag, std::string_view action, const std::vector<std::string_view>& filters);
+    /// Taps the object once the server has answered what went before and the wait's shade has gone.
+    void tapWhenTheServerAnswered(const DisplayObject& object);
     /// On the talent popup: buys levels of the first talents that can be bought, sub-path after sub-path, until no
     /// point is left.
     void spendTalentPoints();

@@ -1,5 +1,6 @@
-// The campaign's player in the town against the stand-in: from the crystals that its bag holds it has the alchemist
-// make healing potions while it is away, and takes them into the bag on its next visit.
+// The campaign's player in the town and in its bag against the stand-in: from the crystals that its bag holds it has
+// the alchemist make healing potions while it is away, and takes them into the bag on its next visit; and it sells what
+// it has no use for before a bag that runs over refuses the next level.
 
 #include "tests/app/campaign_town.h"
 
@@ -11,6 +12,7 @@
 #include "items/bag.h"
 #include "items/item.h"
 #include "items/item_string.h"
+#include "items/ui/bag_rules.h"
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/main_menu_scene.h"
 #include "standin/server/database.h"
@@ -22,6 +24,9 @@ namespace {
 
 constexpr int kMaterialType = 14;
 constexpr int kMagicCrystal = 1;
+constexpr int kBar = 2;
+constexpr int kRecipeType = 15;
+constexpr int kConsumableRarity = 7;
 constexpr int kCommon = 2;
 constexpr int kBasic = 1;
 constexpr int kPants = 5;
@@ -114,6 +119,49 @@ TEST_F(CampaignTownJourney, TurnsCommonGearAndCrystalsIntoHealingPotions) {
             EXPECT_EQ(item->stats.at(healingStat()), 80) << itemToString(*item);
         }
     }
+}
+
+// A bag that runs over, mostly with recipes, with bars that the bag locked as they came and gear that the guardian took
+// off, locked since it was put on, which no sale of gear alone would empty enough: before its first level the player
+// unlocks and sells the gear and the bars, sells the recipes, and the level starts. The healing potions and the
+// crystals for more of them stay.
+TEST_F(CampaignTownJourney, EmptiesABagThatRunsOverOfWhatItHasNoUseFor) {
+    CampaignPlayer player(game, {.accountName = kName, .checkpoints = {1}, .mostLevels = 1, .log = &std::cout});
+    player.startNewAccount();
+    const int space = bagSpaceOf(game.state.localStorage.bagTab(1));
+    const Item bar = craftNewItem(kMaterialType, kBar, kConsumableRarity, 1);
+    const Item recipe = craftNewItem(kRecipeType, 1, kConsumableRarity, 1);
+    const Item potion = craftNewItem(kConsumableType, kHealthPotion, kConsumableRarity, 1);
+    const Item crystal = craftNewItem(kMaterialType, kMagicCrystal, kCommon, 1);
+    constexpr int kPotions = 3, kCrystals = 2, kBars = 6, kGear = 5;
+    int uid = 910000;
+    const auto giveSome = [&](Item item, int count, std::optional<int> stack = {}) {
+        for (int copy = 0; copy < count; ++copy) give(std::to_string(++uid), item, stack);
+    };
+    giveSome(potion, kPotions, 2);
+    giveSome(crystal, kCrystals, 5);
+    const auto locked = [](Item item) {
+        item.locked = 1;
+        return item;
+    };
+    const Item pants = craftNewItem(kPants, 1, kCommon, 1);
+    giveSome(locked(pants), kGear);
+    giveSome(locked(bar), kBars);
+    giveSome(recipe, space + 1 - kPotions - kCrystals - kBars - kGear);
+    comeBackThroughTheMainMenu();
+    ASSERT_GT(game.state.localStorage.bagTab(1)["overfilledBagSpace"].intOr(0), 0) << "the bag should run over";
+
+    std::vector<LevelOutcome> outcomes;
+    player.playThrough(outcomes);
+    ASSERT_EQ(outcomes.size(), 1U);
+    EXPECT_GE(outcomes[0].tries, 1) << outcomes[0].lastTry;
+    const Bag bag(game.state, game.state.globalData.bagTabCount);
+    EXPECT_EQ(bag.findItemCountInBag(bar), 0);
+    EXPECT_EQ(bag.findItemCountInBag(recipe), 0);
+    EXPECT_EQ(bag.findItemCountInBag(pants), 0);
+    EXPECT_EQ(bag.findItemCountInBag(crystal), kCrystals * 5);
+    // The quick bar takes one stack for the battle, which may drink from it.
+    EXPECT_GE(bag.findItemCountInBag(potion), (kPotions - 1) * 2);
 }
 
 }  // namespace
