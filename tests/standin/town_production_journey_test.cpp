@@ -47,12 +47,16 @@ struct TownJourney : ServerTest {
         clock.now += seconds;
         run.game.wallClock.now = clock.now;
     }
-    /// Builds the smith in the run's town and starts its mass production of the order, as the building panel does.
-    static void startSmithsMassProduction(GameRun& run, const CraftOrder& order) {
+    /// Builds the smith in the run's town, as the ring does, and fetches the bag that the server then holds.
+    static void buildSmith(GameRun& run) {
         run.host.spot = kSmithCell;
         run.town.buildBuilding(*findItemByID(kSmithId), run.host);
         run.settle();
         run.fetch();
+    }
+    /// Builds the smith in the run's town and starts its mass production of the order, as the building panel does.
+    static void startSmithsMassProduction(GameRun& run, const CraftOrder& order) {
+        buildSmith(run);
         const TownBuilding smith = run.building(kSmithCell);
         run.work.setMassProduction(smith, true);
         ASSERT_TRUE(run.work.startCraft(smith, order, &run.host));
@@ -261,10 +265,7 @@ TEST_F(TownJourney, ACraftThatTheServerRefusesGivesItsMaterialsBackAtOnce) {
 TEST_F(TownJourney, ACraftWhoseArrangementWasLostOnItsWayOutIsBookedAllTheSame) {
     give("100601", craftNewItem(14, 2, 7, 1), 25);
     GameRun run(server, clock, ann);
-    run.host.spot = kSmithCell;
-    run.town.buildBuilding(*findItemByID(kSmithId), run.host);
-    run.settle();
-    run.fetch();
+    buildSmith(run);
     // The arrangement that puts the bars into processing never reaches the server.
     bool isLost = false;
     run.game.http.server = [&](const HttpRequest& request) {
@@ -293,10 +294,7 @@ TEST_F(TownJourney, ACraftWhoseArrangementWasLostOnItsWayOutIsBookedAllTheSame) 
 TEST_F(TownJourney, AnOldCraftResultRefusedAfterANewCraftStartedLeavesThatCraftItsProgress) {
     give("100601", craftNewItem(14, 2, 7, 1), 25);
     GameRun run(server, clock, ann);
-    run.host.spot = kSmithCell;
-    run.town.buildBuilding(*findItemByID(kSmithId), run.host);
-    run.settle();
-    run.fetch();
+    buildSmith(run);
     const CraftOrder arrows = arrowsOrder();
     run.state.townbox.set("block_4_2_sCon_string",
                           fmt::format("id{} CRAFT {}#1", clock.now - 600, itemToString(arrows.product)));
