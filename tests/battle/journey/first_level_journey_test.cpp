@@ -361,24 +361,22 @@ double tunedWeaponDamage(ContentLibrary& library, int checkpoint) {
 // wins before this one opens; with DRUNVALD_TUNED_WEAPON=drop it wields a weapon of the checkpoint's drops. Each play
 // ends in a line "tuned", checkpoint, level, path, guardian level, seed, result, wave reached, waves, lives left and
 // whether the guardian lived, apart by tabs, which scripts/tune_levels gathers.
-TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
-    const char* named = std::getenv("DRUNVALD_TUNED_LEVEL");
-    const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
-    if (!named || !seed) GTEST_SKIP() << "DRUNVALD_TUNED_LEVEL and DRUNVALD_WAVE_SEED name no level";
-    const std::string text = named;
-    const int checkpoint = std::stoi(text.substr(0, text.find(';')));
-    const std::string levelId = text.substr(text.find(';') + 1);
-    ContentLibrary library(engine.system.resources);
-    const GuardianPath guardianPath = *parseGuardianPath(GetParam());
+/// Stores a guardian of the path with a weapon of the damage, and the wins that it has before the level: with a level
+/// that `levelAfter` gives for the count of the campaign's wins before this one, those wins, its points spent as the
+/// campaign's player spends them; without, the wins of the checkpoint's earlier levels. Gives the guardian's level.
+std::optional<int> storeGuardianBefore(GameState& state, ContentLibrary& library, GuardianPath guardianPath,
+                                       double weaponDamage, std::pair<int, std::string_view> level,
+                                       const std::function<std::optional<int>(int wonBefore)>& levelAfter) {
+    const auto [checkpoint, levelId] = level;
     storeNewGuardian(state, AdventureId{1}, {.name = "Journey", .path = guardianPath},
-                     firstWeapon(guardianPath, tunedWeaponDamage(library, checkpoint)));
+                     firstWeapon(guardianPath, weaponDamage));
     StorageBox& adventure = state.advbox.slot(1);
     std::vector<std::string> wonBefore;
     for (const CampaignStep& step : campaignOrder(library)) {
         if (step.checkpoint == checkpoint && step.levelId == levelId) break;
         wonBefore.push_back(step.levelId);
     }
-    const std::optional<int> guardianLevel = tunedGuardianLevel(static_cast<int>(wonBefore.size()));
+    const std::optional<int> guardianLevel = levelAfter(static_cast<int>(wonBefore.size()));
     if (!guardianLevel) {
         wonBefore.clear();
         for (const CheckpointLevel& before : library.checkpoint(checkpoint).levels) {
@@ -389,6 +387,20 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
     for (const std::string& id : wonBefore) adventure.addToBoxNoSaving(id + "d0", 1);
     if (guardianLevel) spendTalentPointsAsTheCampaign(adventure, guardianPath, *guardianLevel);
     adventure.saveBox();
+    return guardianLevel;
+}
+
+TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
+    const char* named = std::getenv("DRUNVALD_TUNED_LEVEL");
+    const char* seed = std::getenv("DRUNVALD_WAVE_SEED");
+    if (!named || !seed) GTEST_SKIP() << "DRUNVALD_TUNED_LEVEL and DRUNVALD_WAVE_SEED name no level";
+    const std::string text = named;
+    const int checkpoint = std::stoi(text.substr(0, text.find(';')));
+    const std::string levelId = text.substr(text.find(';') + 1);
+    ContentLibrary library(engine.system.resources);
+    const std::optional<int> guardianLevel =
+        storeGuardianBefore(state, library, *parseGuardianPath(GetParam()), tunedWeaponDamage(library, checkpoint),
+                            {checkpoint, levelId}, tunedGuardianLevel);
     Value params = levelSceneParams(levelId, checkpoint, 1, 0);
     Value startData = levelStartData(library, std::stoull(seed), checkpoint, levelId);
     if (startData["waves"].size() == 0) GTEST_SKIP() << "the roll gives the level no waves to play";
@@ -411,6 +423,35 @@ TEST_P(EachPath, PlaysTheLevelNamedByTheTuner) {
                              scene().currentWave().index, waves, scene().scores().remainingLives,
                              scene().isGuardianAlive() ? "alive" : "dead");
     EXPECT_TRUE(result.won) << tuned.describe(result);
+}
+
+// The core's artillery golems stop as soon as the guardian on the killing ground is within the reach of their
+// fireballs, near their spawn and far beyond the towers, and walk on only once it has left them: a guardian of the
+// campaign's level at the core goes to them once the last wave has come, and the level ends won.
+TEST_P(EachPath, EndsTheLevelWhoseArtilleryGolemsStopOutOfTheTowersReach) {
+    constexpr int kCheckpoint = 15;
+    constexpr std::string_view kLevel = "thecore4";
+    constexpr int kLavaGolem = 2011;
+    constexpr int kArtilleryGolem = 2016;
+    ContentLibrary library(engine.system.resources);
+    storeGuardianBefore(state, library, *parseGuardianPath(GetParam()), kFirstWeaponDamage, {kCheckpoint, kLevel},
+                        [](int wonBefore) { return guardianLevelAfterWins(wonBefore); });
+    // A first wave of lava golems gives the time to build and to take the ground; the artillery golems come last.
+    const auto wave = [](int typeIndex, int number) {
+        return Value::array({Value::object(
+            {{"id", typeIndex}, {"number", number}, {"solo", true}, {"robustness", 0}, {"it", Value::array()}})});
+    };
+    Value startData = levelStartData(library, kWaveSeed, kCheckpoint, kLevel);
+    startData.set("waves", Value::array({wave(0, 4), wave(1, 3)}));
+    startData.set("typeConv", Value::array({kLavaGolem, kArtilleryGolem}));
+    Value params = levelSceneParams(kLevel, kCheckpoint, 1, 0);
+    params.set("level_table", std::move(startData));
+    enterWith(std::move(params));
+    wait(1500);
+    LevelPlayer campaign{*this, [this](double milliseconds) { wait(milliseconds); }, campaignPlan()};
+    const Play result = campaign.play(true);
+    ASSERT_TRUE(result.ended) << campaign.describe(result);
+    EXPECT_TRUE(result.won) << campaign.describe(result);
 }
 
 // The campaign takes its checkpoints as the map opens them, the lowest number first, each level once: the caves' row

@@ -51,6 +51,11 @@ constexpr double kWalkClear = 1.5;
 constexpr double kWalkFreeStart = 1.5;
 /// How far apart, in cells, the points lie at which the guardian may stand to reach a straggler under the controls.
 constexpr double kStragglerStep = 0.5;
+/// A monster that has not stirred by more than this share of a cell for this long, in game time, waits where it
+/// stands: an artillery golem stops as soon as the guardian is within the reach of its fireballs, beyond the towers',
+/// and walks on only once the guardian has left it.
+constexpr double kStirShare = 0.25;
+constexpr double kStandingFor = 10000;
 constexpr std::string_view kHealthPotion = "Health potion";
 /// How many of the guardian's last looks a try keeps, and how near a monster counts as near it, in cells.
 constexpr std::size_t kMomentsKept = 8;
@@ -354,6 +359,7 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
     retreat_.reset();
     savingSince_.reset();
     sinceLookedBack_ = plan_.looksBackEvery;
+    sightings_.clear();
     std::size_t wayCount = ways().size();
     Vec2 ground = killingGround();
     std::vector<GridPos> towers;
@@ -387,7 +393,8 @@ LevelPlayer::Play LevelPlayer::play(bool act, const std::function<bool()>& stopW
         if (act && !scene().isPaused()) {
             hideTheChat();
             buildOrUpgrade(ground, towers, result);
-            holdTheGround(standingStraggler().value_or(ground), towers.size());
+            noteWhereMonstersStand(result.milliseconds);
+            holdTheGround(standingStraggler(result.milliseconds).value_or(ground), towers.size());
             if (plan_.casts) result.casts += castReadyAbilities();
             if (drinkWhenLow()) ++result.potions;
         }
@@ -503,12 +510,28 @@ void LevelPlayer::hideTheChat() {
     driver_.pressKey(scene().frame.state.databox["key_hide_chat"].stringOr(""));
 }
 
-std::optional<Vec2> LevelPlayer::standingStraggler() {
+void LevelPlayer::noteWhereMonstersStand(double milliseconds) {
+    const std::vector<Monster*> now = monsters();
+    std::erase_if(sightings_,
+                  [&](const auto& sighting) { return std::ranges::find(now, sighting.first) == now.end(); });
+    const double stir = kStirShare * scene().blockSize();
+    for (const Monster* monster : now) {
+        const auto seen = sightings_.find(monster);
+        // A monster of the pool that comes again is new where it comes.
+        if (seen == sightings_.end() || (seen->second.at - monster->position()).length() > stir) {
+            sightings_[monster] = {.at = monster->position(), .since = milliseconds};
+        }
+    }
+}
+
+std::optional<Vec2> LevelPlayer::standingStraggler(double milliseconds) {
     const Guardian* guardian = scene().guardian();
     const std::vector<Monster*> left = monsters();
     if (!guardian || !scene().currentWave().finished || left.empty()) return std::nullopt;
-    const auto standsStill = [](const Monster* monster) {
-        return monster->item.speed.value_or(monster->item.base ? monster->item.base->speed : 0) <= 0;
+    const auto standsStill = [&](const Monster* monster) {
+        if (monster->item.speed.value_or(monster->item.base ? monster->item.base->speed : 0) <= 0) return true;
+        const auto seen = sightings_.find(monster);
+        return seen != sightings_.end() && milliseconds - seen->second.since >= kStandingFor;
     };
     if (!std::ranges::all_of(left, standsStill)) return std::nullopt;
     const Vec2 nearest = (*std::ranges::min_element(left, {}, [&](const Monster* monster) {

@@ -152,10 +152,13 @@ private:
     /// Where on the map a hurt guardian heals: the point that it chose when it fell back, until a monster comes near
     /// it.
     std::optional<Vec2> retreat();
-    /// Once the last wave has come and only what stands still is left (a turret, a building site, a statue), the point
-    /// nearest to the nearest of it that a tap can reach: it never walks to the exit or under the towers, so the
-    /// guardian goes to end it, as a player ends such a level.
-    std::optional<Vec2> standingStraggler();
+    /// Notes where each monster stands now, and since when it has stood there.
+    void noteWhereMonstersStand(double milliseconds);
+    /// Once the last wave has come and only what stands still is left (a turret, a building site, a statue, or a
+    /// golem that has stopped out of the towers' reach to throw its fireballs at the guardian), the point nearest to
+    /// the nearest of it that a tap can reach: it never walks to the exit or under the towers, so the guardian goes to
+    /// end it, as a player ends such a level.
+    std::optional<Vec2> standingStraggler(double milliseconds);
     /// A right click on the killing ground: the lesson on walking asks for one, and the guardian goes back there
     /// whenever a fight has drawn it away. With a plan that falls back, a hurt guardian heals away from the fight.
     void holdTheGround(Vec2 ground, std::size_t towers);
@@ -176,6 +179,12 @@ private:
     std::optional<double> savingSince_;
     /// Game time since the player last looked where the guardian stands.
     double sinceLookedBack_ = 0;
+    /// Where each monster was seen last to stand, and since when, in the game time of the play.
+    struct Sighting {
+        Vec2 at;
+        double since = 0;
+    };
+    std::map<const Monster*, Sighting> sightings_;
 };
 
 }  // namespace drunvald
