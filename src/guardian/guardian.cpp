@@ -101,6 +101,11 @@ Guardian::Guardian(Group& parent, Frame& gameFrame, const GuardianParams& params
     }
     if (params.link) params.link->attach(*this);
     makeCasting(params);
+    // The battle and the town stay when the window changes its shape; the panel takes the new screen's shares.
+    frame.screen.relayout.add(*this, [this] {
+        statusPanel.layOut();
+        if (casting) casting->updateBuffbar();
+    });
     if (params.path) movement.walkGivenPath(*params.path);
     updateStats(true, true, kGearSlotCount);
     updateAbilities();

@@ -162,10 +162,11 @@ void GuardianCasting::updateBuffbar(ConsumableBuff* buff) {
         ConsumableBuff& self = *buff;
         removeIcon(self);
         self.bg = anchor.group->add<Image>(kBuffBackground, square(anchor.h));
+        // Drawn for a side of 1, so that the layout can give it the panel's side of the moment.
         Group& icon = anchor.group->add<Group>();
         for (const ItemIconLayer& layer : itemIconLayers(*self.item)) {
-            const Size size = square(layer.size * anchor.h);
-            const Vec2 at{layer.x * anchor.h, layer.y * anchor.h};
+            const Size size = square(layer.size);
+            const Vec2 at{layer.x, layer.y};
             if (layer.frame > 0) {
                 const ImageSheet sheet{
                     .path = std::string(layer.image), .frameSize = kItemSheetFrame, .frameCount = kItemSheetFrames};
@@ -203,8 +204,15 @@ void GuardianCasting::layoutBuffbar() {
         ++n;
         const Vec2 centre{anchor.left + anchor.h * (n - 0.5), anchor.top + anchor.h / 2};
         buff.image->setPosition(centre);
-        if (buff.bg) buff.bg->setPosition(centre);
+        buff.image->setScale(anchor.h);
+        if (buff.bg) {
+            buff.bg->setPosition(centre);
+            buff.bg->setSize(square(anchor.h));
+        }
         const Vec2 below = centre + Vec2{0, kUsesBelowShare * anchor.h};
+        for (Text* uses : {buff.infoText.get(), buff.infoTextShadow.get()}) {
+            if (uses) uses->setFontSize(kUsesFontShare * anchor.h);
+        }
         if (buff.infoText) buff.infoText->setPosition(below);
         if (buff.infoTextShadow) buff.infoTextShadow->setPosition(below + Vec2{1, 1});
     }

@@ -46,36 +46,25 @@ void GuardianStatusPanel::build(Group& view) {
     view_ = &view;
     Group& panel = view.add<Group>();
     statusLifeBarGroup = panel;
-    const Size screen = guardian_.frame.screen.size();
-    const double h = kHeightShare * screen.height;
-    const double w = kWidthShare * screen.width;
-    lifeWidth_ = w;
-
+    const double side = kHeightShare * guardian_.frame.screen.height();
     for (bool selected : {false, true}) {
         Button& button =
-            panel.add<Button>(guardian_.frame, Button::Params{.position = {kMargin + h / 2, kMargin + h / 2},
-                                                              .size = square(h),
+            panel.add<Button>(guardian_.frame, Button::Params{.size = square(side),
                                                               .defaultFile = portraitFile(guardian_, selected),
                                                               .onRelease = [this] { guardian_.select(true); }});
         (selected ? portrait_selected : portrait) = &button;
     }
     portrait_selected->isVisible = false;
 
-    const Vec2 centre{h + 2 * kMargin + w / 2, kMargin + kLifeTubeHeight * h / 2};
-    const Size tubeSize{w, kLifeTubeHeight * h};
-    statusLifeBarBG = &panel.add<Rect>(centre, tubeSize, kTubeBackground);
+    statusLifeBarBG = &panel.add<Rect>(Vec2{}, Size{}, kTubeBackground);
     statusLifeBarBG->alpha = 0;
-    statusLifeBar =
-        &panel.add<Image>("images/background/statusBarLifeTube.png", tubeSize, Vec2{h + 2 * kMargin, centre.y});
+    statusLifeBar = &panel.add<Image>("images/background/statusBarLifeTube.png", Size{});
     statusLifeBar->setAnchor(0, 0.5);
-    statusLifeBarFrame = &panel.add<Image>("images/background/statusBarBox.png", tubeSize, centre);
-    lifeTubeHeight_ = tubeSize.height;
-    lowestBottom_ = centre.y + tubeSize.height / 2;
-    const double fontSize = kLifeFontShare * tubeSize.height;
-    statusLifebarTextShadow = &panel.add<Text>(Text::Params{
-        .text = "0/100", .position = centre + Vec2{1, 2}, .font = kFont, .fontSize = fontSize, .color = kBlack});
-    statusLifebarText = &panel.add<Text>(
-        Text::Params{.text = "0/100", .position = centre + Vec2{0, 1}, .font = kFont, .fontSize = fontSize});
+    statusLifeBarFrame = &panel.add<Image>("images/background/statusBarBox.png", Size{});
+    statusLifebarTextShadow =
+        &panel.add<Text>(Text::Params{.text = "0/100", .font = kFont, .fontSize = 1, .color = kBlack});
+    statusLifebarText = &panel.add<Text>(Text::Params{.text = "0/100", .font = kFont, .fontSize = 1});
+    layOut();
 
     if (const std::optional<std::string_view> resource = guardian_.resource) {
         if (*resource == "Rage") tube(rageBar, "images/background/statusBarRageTube.png");
@@ -84,47 +73,88 @@ void GuardianStatusPanel::build(Group& view) {
     }
 }
 
-ResourceTube& GuardianStatusPanel::tube(std::optional<ResourceTube>& slot, std::string_view fill) {
-    if (slot) return *slot;
+// Measured in shares of the screen's width and height, as a panel built for the screen as it is now would be.
+void GuardianStatusPanel::layOut() {
+    if (!statusLifeBarGroup) return;
     const Size screen = guardian_.frame.screen.size();
     const double h = kHeightShare * screen.height;
-    const double w = kWidthShare * screen.width;
-    const Size tubeSize{kResourceTubeLength * w, kResourceTubeHeight * h};
-    const Vec2 centre{h + 2 * kMargin + tubeSize.width / 2,
-                      kMargin + kLifeTubeHeight * h + (tubeSize.height + kTubeGap) * (resourceBarCount + 0.5)};
+    lifeWidth_ = kWidthShare * screen.width;
+    for (Button* button : {portrait, portrait_selected}) {
+        button->setPosition({kMargin + h / 2, kMargin + h / 2});
+        button->setSize(square(h));
+    }
+    const Vec2 centre{h + 2 * kMargin + lifeWidth_ / 2, kMargin + kLifeTubeHeight * h / 2};
+    const Size tubeSize{lifeWidth_, kLifeTubeHeight * h};
+    statusLifeBarBG->setPosition(centre);
+    statusLifeBarBG->setSize(tubeSize);
+    statusLifeBar->setPosition({h + 2 * kMargin, centre.y});
+    statusLifeBar->setSize({lifeWidth_ * lifeShare_, tubeSize.height});
+    statusLifeBarFrame->setPosition(centre);
+    statusLifeBarFrame->setSize(tubeSize);
+    lifeTubeHeight_ = tubeSize.height;
+    lowestBottom_ = centre.y + tubeSize.height / 2;
+    const double fontSize = kLifeFontShare * tubeSize.height;
+    statusLifebarTextShadow->setPosition(centre + Vec2{1, 2});
+    statusLifebarText->setPosition(centre + Vec2{0, 1});
+    for (Text* text : {statusLifebarTextShadow, statusLifebarText}) text->setFontSize(fontSize);
+    for (std::optional<ResourceTube>* slot : {&rageBar, &manaBar, &energyBar}) {
+        if (*slot) placeTube(**slot);
+    }
+}
+
+ResourceTube& GuardianStatusPanel::tube(std::optional<ResourceTube>& slot, std::string_view fill) {
+    if (slot) return *slot;
     ResourceTube& made = slot.emplace();
     Group& group = statusLifeBarGroup->add<Group>();
     made.group = &group;
-    made.BG = &group.add<Rect>(centre, tubeSize, kTubeBackground);
+    made.index = resourceBarCount++;
+    made.BG = &group.add<Rect>(Vec2{}, Size{}, kTubeBackground);
     made.BG->alpha = 0;
-    made.fullWidth = kMaxWidthPercent * tubeSize.width;
-    made.Bar =
-        &group.add<Image>(fill, Size{made.fullWidth, tubeSize.height}, Vec2{centre.x - made.fullWidth / 2, centre.y});
+    made.Bar = &group.add<Image>(fill, Size{});
     made.Bar->setAnchor(0, 0.5);
-    made.Frame = &group.add<Image>("images/background/resourceTube.png", tubeSize, centre);
-    const double fontSize = kResourceFontShare * tubeSize.height;
-    made.statusResourceTextShadow = &group.add<Text>(Text::Params{
-        .text = "0/100", .position = centre + Vec2{1, 1}, .font = kFont, .fontSize = fontSize, .color = kBlack});
-    made.statusResourceText =
-        &group.add<Text>(Text::Params{.text = "0/100", .position = centre, .font = kFont, .fontSize = fontSize});
-    ++resourceBarCount;
+    made.Frame = &group.add<Image>("images/background/resourceTube.png", Size{});
+    made.statusResourceTextShadow =
+        &group.add<Text>(Text::Params{.text = "0/100", .font = kFont, .fontSize = 1, .color = kBlack});
+    made.statusResourceText = &group.add<Text>(Text::Params{.text = "0/100", .font = kFont, .fontSize = 1});
+    placeTube(made);
     lowestResourceBar = &made;
-    lowestBottom_ = centre.y + tubeSize.height / 2;
     return made;
 }
 
+/// The tubes stack downwards in the order in which they were first needed.
+void GuardianStatusPanel::placeTube(ResourceTube& made) {
+    const Size screen = guardian_.frame.screen.size();
+    const double h = kHeightShare * screen.height;
+    const Size tubeSize{kResourceTubeLength * lifeWidth_, kResourceTubeHeight * h};
+    const Vec2 centre{h + 2 * kMargin + tubeSize.width / 2,
+                      kMargin + kLifeTubeHeight * h + (tubeSize.height + kTubeGap) * (made.index + 0.5)};
+    made.BG->setPosition(centre);
+    made.BG->setSize(tubeSize);
+    made.fullWidth = kMaxWidthPercent * tubeSize.width;
+    made.Bar->setPosition({centre.x - made.fullWidth / 2, centre.y});
+    made.Bar->setSize({made.fullWidth * made.share, tubeSize.height});
+    made.Frame->setPosition(centre);
+    made.Frame->setSize(tubeSize);
+    const double fontSize = kResourceFontShare * tubeSize.height;
+    made.statusResourceTextShadow->setPosition(centre + Vec2{1, 1});
+    made.statusResourceText->setPosition(centre);
+    for (Text* text : {made.statusResourceTextShadow, made.statusResourceText}) text->setFontSize(fontSize);
+    lowestBottom_ = std::max(lowestBottom_, centre.y + tubeSize.height / 2);
+}
+
 void GuardianStatusPanel::fillTube(ResourceTube& made, double share, const std::string& text) {
+    made.share = std::max(share, 0.0);
     made.Bar->isVisible = share > 0;
-    made.Bar->setWidth(std::max(share, 0.0) * made.fullWidth);
+    made.Bar->setWidth(made.share * made.fullWidth);
     made.statusResourceText->setText(text);
     made.statusResourceTextShadow->setText(text);
 }
 
 void GuardianStatusPanel::drawLife(double hp, double maxHp) {
     if (!statusLifeBar) return;
-    const double share = maxHp > 0 ? std::clamp(hp / maxHp, 0.0, 1.0) : 0;
-    statusLifeBar->isVisible = share > 0;
-    statusLifeBar->setWidth(lifeWidth_ * share);
+    lifeShare_ = maxHp > 0 ? std::clamp(hp / maxHp, 0.0, 1.0) : 0;
+    statusLifeBar->isVisible = lifeShare_ > 0;
+    statusLifeBar->setWidth(lifeWidth_ * lifeShare_);
     const std::string text = numberText(roundHalfUp(hp)) + "/" + numberText(roundHalfUp(maxHp));
     statusLifebarText->setText(text);
     statusLifebarTextShadow->setText(text);

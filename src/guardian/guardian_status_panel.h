@@ -24,6 +24,10 @@ struct ResourceTube {
     Text* statusResourceText = nullptr;
     Text* statusResourceTextShadow = nullptr;
     double fullWidth = 0;
+    /// The filled share, which a new layout keeps.
+    double share = 1;
+    /// Counted from the top: the first tube needed lies right below the life tube.
+    int index = 0;
 };
 
 /// The guardian's top-left group: the portrait buttons, the life tube and one tube for each resource in use, made when
@@ -58,14 +62,18 @@ public:
     /// Where the consumable buff icons go: a row under the lowest tube.
     BuffBarAnchor buffBarAnchor() const;
     void setVisible(bool visible);
+    /// Lays the panel out for the screen as it is now, after the window changed its shape.
+    void layOut();
 
 private:
     ResourceTube& tube(std::optional<ResourceTube>& slot, std::string_view fill);
+    void placeTube(ResourceTube& tube);
     void fillTube(ResourceTube& tube, double share, const std::string& text);
 
     Guardian& guardian_;
     Group* view_ = nullptr;
     double lifeWidth_ = 0;
+    double lifeShare_ = 1;
     double lifeTubeHeight_ = 0;
     double lowestBottom_ = 0;
 };

@@ -49,14 +49,39 @@ ChatPanel::ChatPanel(Group& parent, ChatServices services, ChatPanelParams param
       frame_(services_.frame),
       session_(frame_.state.chatbox, frame_.state.globalData.pm_msg_waiting),
       unit_(1 / params_.shownScale) {
+    frame_.state.advbox.setAdvbox(params_.adventureID);
+    build();
+    frame_.screen.relayout.add(*this, [this] { buildForNewScreen(); });
+}
+
+void ChatPanel::build() {
     const Size screen = frame_.screen.size();
     width_ = kPanelShare * (screen.width - screen.width * kColumnShare);
     viewHeight_ = kViewShare * screen.height - fixed(kInputRow) - fixed(kTabRow);
-    frame_.state.advbox.setAdvbox(params_.adventureID);
     buildTabs();
     buildView();
     buildInputRow();
     buildCornerButtons();
+}
+
+// The battle and the town keep their panel when the window changes its shape (the chat screen is built again with its
+// scene, which hands the input line on). It is measured in shares of the screen's width and height, so it is built
+// again for the new screen, with the lines, the typed text and its state.
+void ChatPanel::buildForNewScreen() {
+    if (destroyed_ || !battleScale_) return;
+    const std::string typed = inputField_ ? inputField_->text() : "";
+    removeChildren();
+    if (maximizeButton_) maximizeButton_->remove();
+    messages_.clear();
+    tabs_.clear();
+    maxX_ = 0;
+    customPosActive_ = false;
+    build();
+    inputField_->setText(typed);
+    refillChat();
+    if (battleScale_) applyScale(*battleScale_);
+    if (maximizeButton_) maximizeButton_->isVisible = minimized_;
+    update();
 }
 
 double ChatPanel::lineFont(double base) const {
@@ -172,6 +197,7 @@ void ChatPanel::initialize(std::optional<double> scale, std::optional<double> po
     if (!settings["activeChatType"].isSet()) settings.set("activeChatType", chat_channels::kGeneral);
     minimized_ = false;
     scale_ = scale.value_or(1);
+    battleScale_ = scale;
     if (scale) applyScale(*scale);
     enterChat(settings["activeChatType"].intOr(chat_channels::kGeneral));
     update();

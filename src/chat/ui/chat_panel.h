@@ -90,6 +90,8 @@ private:
     };
 
     // Layout (chat_panel.cpp).
+    void build();
+    void buildForNewScreen();
     void buildTabs();
     void buildView();
     void buildInputRow();
@@ -125,6 +127,8 @@ private:
     Frame& frame_;
     ChatSession session_;
     double scale_ = 1;
+    /// The scale that the battle gave the panel, which a new layout takes again.
+    std::optional<double> battleScale_;
     double unit_ = 1;
     double width_ = 0;
     double viewHeight_ = 0;

@@ -54,6 +54,7 @@ void PopupStack::erase(const Group& window) {
 Popup::Popup(Group& parent, Screen& screen, PopupStack& stack)
     : Group(parent), screen_(screen), stack_(stack), builtFor_(screen.size()) {
     isVisible = false;
+    fitScreen();
     screen.relayout.add(*this, [this] {
         fitScreen();
         moveToScreenPosition();
@@ -86,14 +87,27 @@ void Popup::onRemoved() {
     if (shade_) shade_->hide();
 }
 
-// Popups are measured in shares of the screen, so they keep those shares when the window changes its shape.
-void Popup::fitScreen() {
+double Popup::share() const {
     const Size now = screen_.size();
-    setScale(std::min(now.width / builtFor_.width, now.height / builtFor_.height));
+    return std::min(now.width / builtFor_.width, now.height / builtFor_.height);
+}
+
+// Popups are measured in shares of the screen, so they keep those shares when the window changes its shape. A popup
+// opened inside another (a question over the level window) is scaled with it already, so it takes only what its own
+// share differs from that popup's; the outer one was made first and has fitted itself by then.
+void Popup::fitScreen() {
+    double outerShare = 1;
+    for (const Group* group = parent(); group; group = group->parent()) {
+        if (const auto* outer = dynamic_cast<const Popup*>(group)) {
+            outerShare = outer->share();
+            break;
+        }
+    }
+    setScale(share() / outerShare);
 }
 
 void Popup::moveToScreenPosition() {
-    setPosition(parent()->contentToLocal(screenPosition.value_or(screen_.centre() + centreOffset * xScale)));
+    setPosition(parent()->contentToLocal(screenPosition.value_or(screen_.centre() + centreOffset * share())));
 }
 
 }  // namespace drunvald

@@ -75,6 +75,8 @@ protected:
     void onRemoved() override;
 
 private:
+    /// The popup's share of the screen now, against the screen it was built for.
+    double share() const;
     void fitScreen();
     void moveToScreenPosition();
 

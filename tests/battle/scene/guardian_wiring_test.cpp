@@ -58,6 +58,31 @@ TEST_F(GuardianWiringTest, TheStandingGuardianGetsItsWheelBarAndCastingAndAKeyCa
     }
 }
 
+// The first level's opening view asks the player to tap a building spot: none that shows may lie under the wheel or the
+// quick bar, where the tap takes the control instead. (On a 4:3 screen the wheel covers the exit itself, and the spots
+// beside it, until the map is moved.)
+TEST_F(GuardianWiringTest, NoBuildingSpotOfTheFirstLevelsOpeningViewLiesUnderTheWheelOrTheBar) {
+    for (const Size window : {Size{1280, 720}, Size{1920, 1080}}) {
+        engine.window.reportChange(window, WindowMode::Normal);
+        BattleScene& battle = enter("spidercaves1");
+        const GuardianWheel& controls = *battle.guardianWheel();
+        const Bounds screen{0, 0, frame.screen.width(), frame.screen.height()};
+        int shown = 0;
+        for (const Ref<BoardElement>& block : battle.board()->blocks()) {
+            if (!block || block->id != kBuildingSpotId) continue;
+            const Bounds spot = block->contentBounds();
+            if (!overlap(spot, screen)) continue;
+            ++shown;
+            const std::string at = std::to_string(int(window.width)) + "x" + std::to_string(int(window.height)) +
+                                   ", spot at " + std::to_string(int(spot.centre().x)) + "," +
+                                   std::to_string(int(spot.centre().y));
+            EXPECT_FALSE(overlap(spot, controls.wheel()->contentBounds())) << at;
+            EXPECT_FALSE(overlap(spot, controls.bar()->contentBounds())) << at;
+        }
+        EXPECT_GT(shown, 3);
+    }
+}
+
 TEST_F(GuardianWiringTest, ThePauseMenuChangesTheWheelAndBarAndClosingItDropsACapture) {
     BattleScene& battle = enter();
     GuardianWheel& wheel = *battle.guardianWheel();

@@ -117,6 +117,21 @@ TEST_F(LevelPopupTest, AWindowOfAnotherShapeBuildsTheWindowAgainOnceNothingIsAsk
     EXPECT_NE(levels.window(), before);
     EXPECT_TRUE(fillsScreen(levels));
     EXPECT_EQ(levels.selectedLevel(), "maelstrom30");
+    levels.exitPopup();
+
+    // The first checkpoint's hint lies inside the window, which is scaled too while the hint waits: the hint keeps its
+    // own share of the screen, not the square of it.
+    engine.window.reportChange({1280, 720}, WindowMode::Normal);
+    adventure().set("spidercaves1d0", 0);
+    openAt(kCaves);
+    Popup* hint = frame.popups.top();
+    ASSERT_NE(hint, levels.window());
+    const double share = hint->contentBounds().width() / frame.screen.width();
+    engine.window.reportChange({1024, 768}, WindowMode::Normal);
+    tick(2);
+    EXPECT_EQ(frame.popups.top(), hint);
+    EXPECT_NEAR(hint->contentBounds().width() / frame.screen.width(), share, 1e-6);
+    EXPECT_NEAR(hint->contentBounds().centre().x, frame.screen.centre().x, 1);
 }
 
 TEST_F(LevelPopupTest, ASecondReleaseStartsAndOutOfRangeGivesOneAlert) {

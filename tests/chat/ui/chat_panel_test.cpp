@@ -199,5 +199,43 @@ TEST_F(ChatPanelTest, TheBattlePanelShrinksItsFrameButNotItsLinesOrLabels) {
     small.destroy();
 }
 
+// The battle and the town keep their panel when the window changes its shape: at 4:3 it must not keep the width of
+// 16:9, nor stand above the screen's foot, and the lines and the half-typed message stay.
+TEST_F(ChatPanelTest, AfterAResizeTheBattlePanelIsTheOneThatTheNewScreenWouldBuild) {
+    const auto near = [](Bounds a, Bounds b) {
+        return std::abs(a.xMin - b.xMin) < 1e-6 && std::abs(a.xMax - b.xMax) < 1e-6 &&
+               std::abs(a.yMin - b.yMin) < 1e-6 && std::abs(a.yMax - b.yMax) < 1e-6;
+    };
+    const auto make = [this]() -> ChatPanel& {
+        ChatPanel& made = game.scene()->add<ChatPanel>(
+            ChatServices{.frame = game.frame,
+                         .requests = game.requests,
+                         .items = {.frame = game.frame, .requests = game.items, .upload = game.upload}},
+            ChatPanelParams{.view = *game.scene(), .shownScale = 0.4});
+        made.initialize(0.4);
+        made.onReplyForTest(
+            "ENTERED17||1||1||2024-05-01 12:02&&System||2024-05-01 12:02&&Korrin&&anyone for the caves?&&88");
+        return made;
+    };
+    ChatPanel& resized = make();
+    resized.inputField()->setText("on my w");
+    for (const Size window : {Size{1024, 768}, Size{2560, 1080}}) {
+        game.engine.window.reportChange(window, WindowMode::Normal);
+        game.tick();
+        ChatPanel& fresh = make();
+        const std::string size = std::to_string(int(window.width)) + "x" + std::to_string(int(window.height));
+        EXPECT_TRUE(near(resized.messageView()->contentBounds(), fresh.messageView()->contentBounds())) << size;
+        EXPECT_TRUE(near(resized.inputField()->contentBounds(), fresh.inputField()->contentBounds())) << size;
+        EXPECT_TRUE(near(resized.sendButton()->contentBounds(), fresh.sendButton()->contentBounds())) << size;
+        EXPECT_TRUE(near(resized.tabButton(chat_channels::kTrade, false)->contentBounds(),
+                         fresh.tabButton(chat_channels::kTrade, false)->contentBounds()))
+            << size;
+        EXPECT_EQ(resized.messageGroups().size(), 1u) << size;
+        EXPECT_EQ(resized.inputField()->text(), "on my w") << size;
+        fresh.destroy();
+    }
+    resized.destroy();
+}
+
 }  // namespace
 }  // namespace drunvald

@@ -82,6 +82,42 @@ TEST_F(GuardianIdentityTest, PathGenderAndPortraitComeFromTheAdventureAndThePara
     }
 }
 
+// The battle and the town stay when the window changes its shape: at 4:3 the panel must not keep the life tube of 16:9,
+// a quarter of the screen long, nor the lower tubes and the buff icons where the old portrait's height put them.
+TEST_F(GuardianIdentityTest, AfterAResizeThePanelIsTheOneThatTheNewScreenWouldBuild) {
+    const auto near = [](Bounds a, Bounds b) {
+        return std::abs(a.xMin - b.xMin) < 1e-6 && std::abs(a.xMax - b.xMax) < 1e-6 &&
+               std::abs(a.yMin - b.yMin) < 1e-6 && std::abs(a.yMax - b.yMax) < 1e-6;
+    };
+    const auto pieces = [](const GuardianStatusPanel& panel) {
+        return std::vector<const DisplayObject*>{
+            panel.portrait,         panel.statusLifeBarFrame, panel.statusLifeBar,  panel.statusLifebarText,
+            panel.energyBar->Frame, panel.energyBar->Bar,     panel.rageBar->Frame, panel.rageBar->statusResourceText};
+    };
+    adventure().set("guardianPath", "Fighter");
+    const auto make = [this] {
+        Guardian& made = makeFigure({.guardianPath = "Builder"});
+        made.hp = 0.5 * made.maxHp;
+        made.updateLifebar();
+        return &made;
+    };
+    Guardian* resized = make();
+    for (const Size window : {Size{1024, 768}, Size{2560, 1080}}) {
+        engine.window.reportChange(window, WindowMode::Normal);
+        tick();
+        Guardian* fresh = make();
+        const std::vector<const DisplayObject*> shown = pieces(resized->statusPanel);
+        const std::vector<const DisplayObject*> expected = pieces(fresh->statusPanel);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(near(shown[i]->contentBounds(), expected[i]->contentBounds()))
+                << window.width << "x" << window.height << ", piece " << i;
+        }
+        EXPECT_NEAR(resized->statusPanel.buffBarAnchor().top, fresh->statusPanel.buffBarAnchor().top, 1e-6);
+        EXPECT_NEAR(resized->statusPanel.buffBarAnchor().h, fresh->statusPanel.buffBarAnchor().h, 1e-6);
+        fresh->destroy();
+    }
+}
+
 TEST_F(GuardianIdentityTest, AFigureWithoutABoardNeitherTakesFocusNorActs) {
     Guardian& g = makeFigure({.position = {300, 200}, .blocksize = 100});
     EXPECT_EQ(g.size, 60);
