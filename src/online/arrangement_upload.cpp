@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kMismatch = "MISMATCH";
 constexpr const char* kNetworkError = "Network error! Please try again.";
 constexpr const char* kRefusedArrangement = "Something went wrong sending the item arrangements.";
+constexpr const char* kUploadKey = "sendLTA";
 constexpr int kDefaultAdventureSlots = 3;
 
 /// "" and "nil" are what an emptied slot holds.
@@ -75,7 +76,8 @@ void ArrangementUpload::updateLookUpTable(const LookupUpdate& update) {
     changed = mirrorAdventures() || changed;
     changed = mirrorBagSizes() || changed;
     changed = mirrorBuildings() || changed;
-    if ((changed && update.sendIfChanged) || update.forceSend) {
+    const bool isOwed = isUnanswered_ && !requests_.isUnderWay(kUploadKey);
+    if (((changed || isOwed) && update.sendIfChanged) || update.forceSend) {
         state_.lookupTable.saveBox();
         sendItemArrangements(update.noWaitPopup);
     }
@@ -234,12 +236,15 @@ std::string ArrangementUpload::buildingJson(const BuildingPlace& place) const {
 
 void ArrangementUpload::sendItemArrangements(bool noWaitPopup) {
     const std::string json = arrangementJson();
+    isUnanswered_ = true;
     requests_.createRequest({
-        .key = "sendLTA",
+        .key = kUploadKey,
         .path = "/game/items/",
         .body = fmt::format("B {} id{} SEND_LTA {} E", state_.globalData.sconString, toInt(clock_.now()), json),
         .listener =
             [this](const HttpReply& reply) {
+                // A refusal is an answer too: the same arrangement would only be refused again.
+                if (!reply.isError && reply.status == HttpReply::kOk) isUnanswered_ = false;
                 onUploadReply(
                     reply, kRefusedArrangement, [this] { state_.raiseLookupVersion(); },
                     "Item arrangements sent to server!");

@@ -22,6 +22,8 @@ public:
     ArrangementUpload(GameState& state, Requests& requests, const Clock& clock)
         : state_(state), requests_(requests), clock_(clock) {}
 
+    /// Sends the arrangement when it has changed, or when the last one sent was never answered: a request lost on its
+    /// way out leaves the server with the arrangement before it, which no later comparison with the mirror would show.
     void updateLookUpTable(const LookupUpdate& update = {});
     void sendItemArrangements(bool noWaitPopup = false);
     /// The upload's JSON: fixed member order, no blanks.
@@ -50,6 +52,8 @@ private:
     GameState& state_;
     Requests& requests_;
     const Clock& clock_;
+    /// An arrangement went out and no answer of the server has come for it yet.
+    bool isUnanswered_ = false;
 };
 
 /// The bag tabs that the arrangement covers: the fetched list, or tab 1 before any fetch.

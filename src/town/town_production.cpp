@@ -154,10 +154,20 @@ void TownProduction::buildingPerformAction(const TownBuilding& building, TownHos
             if (host) host->progressChanged(building.cell);
         }
         if (*start + *time < at && !isRequestOpen && !isAwaited) {
+            if (!worksOnInputs(building) && !shown.arrangementResent) {
+                // The server takes a craft's materials from the arrangement that it holds: one that never reached it
+                // goes again, once for each settlement, before the craft is settled.
+                services_.mirror.updateLookUpTable();
+                if (screen && services_.requests.getNotReturnedRequest(*screen)) {
+                    shown.arrangementResent = true;
+                    return;
+                }
+            }
             if (worksOnInputs(building)) {
                 buildingDisSellTrade(building, at, "", host);
             } else {
                 buildingCraft(building, at, "", host);
+                shown.arrangementResent = false;
             }
         }
     } else if (isWorking) {

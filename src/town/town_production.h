@@ -91,6 +91,8 @@ private:
         bool tradingInputRefreshed = false;
         /// The unanswered result has been asked for again in this visit.
         bool resent = false;
+        /// The arrangement has been sent once more for the craft that is due.
+        bool arrangementResent = false;
     };
 
     std::optional<double> cachedTime(const TownBuilding& building);

@@ -142,15 +142,22 @@ void TownRequests::sendProductionResult(const TownBuilding& building, TownHost* 
         fmt::format("{}|{}|{}", result.toText(), numberText(state_.lookupTable["updateID"].numberOr(0)), name);
 
     const Ref<TownHost> shown(host);
-    const auto forget = [this, name] { town_.box().set(TownBox::key(name, building_keys::kResult), Value()); };
+    // The answer is this result's: a later one in the box, should there be one, waits for its own.
+    const auto forget = [this, name, sent = result.toText()] {
+        const std::string key = TownBox::key(name, building_keys::kResult);
+        if (town_.box()[key].toText() == sent) town_.box().set(key, Value());
+    };
     // The trading post's claim hands over the claimed items themselves, into its outputs.
     if (columns.disenchant || columns.tradingInput || !columns.recipeSpecifications.empty()) {
         TownSteps steps{.crafted = [this, building, shown](const Value& items) { onCrafted(building, items, shown); },
                         .refused = forget};
         if (!columns.recipeSpecifications.empty()) {
-            steps.refused = [this, forget, name, cell = building.cell, shown] {
+            // The work that goes on from this result, the next item of a mass production, keeps the clock that it has
+            // now; a craft started once the result was settled has a clock of its own.
+            const Value goesOnFrom = town_.box()[TownBox::key(name, building_keys::kStartTime)];
+            steps.refused = [this, forget, name, goesOnFrom, cell = building.cell, shown] {
                 forget();
-                abandonCraft(name);
+                abandonCraft(name, town_.box()[TownBox::key(name, building_keys::kStartTime)] == goesOnFrom);
                 if (shown) shown->buildingChanged(cell);
             };
         }
@@ -188,11 +195,16 @@ void TownRequests::onCrafted(const TownBuilding& building, const Value& items, c
     box.saveBox();
 }
 
-void TownRequests::abandonCraft(const std::string& name) {
+void TownRequests::abandonCraft(const std::string& name, bool isItsWork) {
     // The settled work took its materials out of the bag, and a mass production those of its next item too; the
     // server has taken none of them. The work ends, and where every item lies comes from the server again, which puts
-    // them all back into the bag.
-    town_.clearWork(name, true);
+    // them all back into the bag. A craft started since goes on: the server is told of it before the fetch, so that
+    // the fetch brings it back as it is.
+    if (isItsWork) {
+        town_.clearWork(name, true);
+    } else {
+        mirror_.updateLookUpTable();
+    }
     mirror_.fetchLookupTable();
 }
 

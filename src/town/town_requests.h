@@ -65,7 +65,8 @@ private:
     void confirmedItemChange();
     void onCrafted(const TownBuilding& building, const Value& items, const Ref<TownHost>& host);
     /// A craft or fusion that the server refused: it has kept the materials, which come back into the bag at once.
-    void abandonCraft(const std::string& name);
+    /// The building's current work ends with it only when it is the refused result's own.
+    void abandonCraft(const std::string& name, bool isItsWork);
     void refuse(std::string_view text, bool thenMenu = false);
 
     GameState& state_;

@@ -129,6 +129,10 @@ private:
     /// A refused craft is no longer the building's work: its processing slots, product and clock leave the stored
     /// arrangement, so that the game's next fetch puts the materials back into the bag and nothing settles it again.
     void abandonWork(const Account& account, GridPos cell);
+    /// Whether the building's work in the stored arrangement began after the second of the result's request id ("id"
+    /// and the whole seconds at which the game settled it): a craft started since, whose materials and clock are none
+    /// of that result's.
+    bool isLaterWork(const Account& account, GridPos cell, std::string_view requestId);
     /// The stacks that the `later` items of a mass production take after the `first` item's pieces, as `takeItems`
     /// entries. The game takes each item's kinds afresh from its bag, tab by tab and slot by slot, so the bag of the
     /// stored arrangement says which stacks those are. Nothing when the bag holds too little.

@@ -84,6 +84,9 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
                                             {account.id, std::int64_t{cell->i}, std::int64_t{cell->j}})
                               : std::nullopt;
 
+    // A craft's result come again after a new craft has started is an old one: it may take none of that craft's
+    // materials, nor end it.
+    const bool isOldCraft = command == "CRAFT" && cell && isLaterWork(account, *cell, envelope.requestId.value_or(""));
     ServerReply reply;
     if (command == "SELL") {
         reply = building && building->integer(0) == kMarketId ? sellItems(account, work) : ok("LT_NOK_SELL");
@@ -91,6 +94,8 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
         reply = building ? disenchantItems(account, work) : ok("LT_NOK_DIS");
     } else if (command == "CLAIM") {
         reply = building && building->integer(0) == kTradingPostId ? claimItems(account, work) : ok("LT_NOK_DIS");
+    } else if (isOldCraft) {
+        reply = ok("CRAFT_NO_MATS");
     } else {
         reply = building && cell ? craftItems(account, *cell, work) : ok("CRAFT_NOK");
     }
@@ -98,7 +103,8 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
     // materials, or the same items to claim, still in processing and settle them once more.
     if (cell && (reply.text.starts_with("CRAFTED") || reply.text.starts_with("SOLD_ITEMS"))) {
         emptyProcessing(account, *cell, command == "CRAFT" ? "" : work);
-    } else if (cell && command == "CRAFT" && (reply.text == "CRAFT_NOK" || reply.text == "CRAFT_NO_MATS")) {
+    } else if (cell && command == "CRAFT" && !isOldCraft &&
+               (reply.text == "CRAFT_NOK" || reply.text == "CRAFT_NO_MATS")) {
         abandonWork(account, *cell);
     }
     db.execute("INSERT INTO town_replies (account_id, digest, reply) VALUES (?, ?, ?)",

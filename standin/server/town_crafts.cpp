@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "engine/core/json.h"
+#include "engine/core/numbers.h"
 #include "items/item_string.h"
 #include "standin/server/drops.h"
 #include "standin/server/game_server.h"
@@ -193,6 +194,18 @@ ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::st
     }
     services_.db.execute("UPDATE accounts SET update_id = update_id + 1 WHERE id = ?", {account.id});
     return ok("CRAFTED" + toJson(products));
+}
+
+bool GameServer::isLaterWork(const Account& account, GridPos cell, std::string_view requestId) {
+    const auto settled = requestId.starts_with("id") ? wholeNumber(requestId.substr(2)) : std::nullopt;
+    const auto stored = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
+    const auto arrangement = !settled || stored->isNull(0) ? std::nullopt : parseJson(stored->text(0));
+    if (!arrangement) return false;
+    const Value& start = (*arrangement)[fmt::format("bd{}_{}", cell.i, cell.j)]["PST"];
+    const std::optional<double> startedAt = start.isString() ? parseNumber(start.toText()) : start.toNumber();
+    // The work that goes on from the result, the next item of a mass production, began before the settlement, within
+    // its second at the latest; a start in a later second is that of a craft begun afterwards.
+    return startedAt && *startedAt >= static_cast<double>(*settled) + 1;
 }
 
 void GameServer::abandonWork(const Account& account, GridPos cell) {

@@ -1,6 +1,7 @@
 // The whole game against the stand-in server, killed again and again at random moments of play, of a sale and of the
-// bag's arrangement, while replies are lost, come late or come cut short: after each kill a new game starts on the
-// files that the killed one left, and the account must show every item, diamond and win once, and only once.
+// bag's arrangement, while requests are lost on their way out and replies are lost, come late or come cut short: after
+// each kill a new game starts on the files that the killed one left, and the account must show every item, diamond and
+// win once, and only once.
 //
 // The short run below plays ten kills on a fixed seed. scripts/kill_run COUNT SEED plays a longer one.
 
@@ -251,7 +252,7 @@ protected:
     /// What the run did, for its log and for the check that it did something at all.
     struct Tally {
         int kills = 0, killedOnAReply = 0, battles = 0, sales = 0, upgrades = 0, arrangements = 0;
-        int lost = 0, delayed = 0, cut = 0;
+        int unsent = 0, lost = 0, delayed = 0, cut = 0;
     } tally_;
     AccountView previous_;
 };
@@ -423,6 +424,7 @@ void KillRun::playKills(int kills, std::uint64_t seed) {
             if (life->game.http.isKillDue()) ++tally_.killedOnAReply;
         }
         const CountedHttp::Spoilt& spoilt = life->game.http.spoilt();
+        tally_.unsent += spoilt.unsent;
         tally_.lost += spoilt.lost;
         tally_.delayed += spoilt.delayed;
         tally_.cut += spoilt.cut;
@@ -435,9 +437,9 @@ void KillRun::playRun(const KillPlan& run) {
     playKills(run.kills, run.seed);
     std::cout << fmt::format(
         "{} kills, {} of them as a reply arrived; {} battles, {} won; {} sales, {} upgrades, {} arrangements; "
-        "replies lost {}, late {}, cut {}\n",
+        "requests lost {}; replies lost {}, late {}, cut {}\n",
         tally_.kills, tally_.killedOnAReply, tally_.battles, wins(), tally_.sales, tally_.upgrades, tally_.arrangements,
-        tally_.lost, tally_.delayed, tally_.cut);
+        tally_.unsent, tally_.lost, tally_.delayed, tally_.cut);
     EXPECT_EQ(tally_.kills, run.kills);
     EXPECT_GT(wins(), 0) << "the run never won a level";
     EXPECT_GT(tally_.sales, 0) << "the run never sold anything";

@@ -1,4 +1,5 @@
-// The town's production while the game is killed at random moments and replies are lost, late or cut short: each
+// The town's production while the game is killed at random moments, requests are lost on their way out and replies
+// are lost, late or cut short: each
 // life starts one piece of work (a disenchanting, the same at once, a sale at the market, a craft at the smith, alone
 // or by mass production, or a claim at the trading post), and the next life, on the files that the killed one left,
 // lets every piece of work finish. Between two such looks the account has either changed by exactly what the work
@@ -319,15 +320,17 @@ TEST_F(TownKills, WorkIsBookedOnceOrNotAtAll) {
             EXPECT_FALSE(alert.starts_with("Crafting failed")) << alert << " in life " << kill;
         }
         const CountedHttp::Spoilt& spoilt = life->http.spoilt();
-        spoilt_ = {spoilt_.lost + spoilt.lost, spoilt_.delayed + spoilt.delayed, spoilt_.cut + spoilt.cut};
+        spoilt_ = {spoilt_.unsent + spoilt.unsent, spoilt_.lost + spoilt.lost, spoilt_.delayed + spoilt.delayed,
+                   spoilt_.cut + spoilt.cut};
         killGame(life);
     }
     std::string booked;
     for (const auto& [what, count] : booked_) booked += fmt::format("{} {}, ", count, what);
     std::cout << fmt::format(
-        "{} kills, {} of them as a reply arrived; booked {}replies lost {}, late {}, cut {}; {} crafts took a material "
-        "from several stacks\n",
-        kills, killedOnAReply_, booked, spoilt_.lost, spoilt_.delayed, spoilt_.cut, fromSeveralStacks_);
+        "{} kills, {} of them as a reply arrived; booked {}requests lost {}; replies lost {}, late {}, cut {}; {} "
+        "crafts "
+        "took a material from several stacks\n",
+        kills, killedOnAReply_, booked, spoilt_.unsent, spoilt_.lost, spoilt_.delayed, spoilt_.cut, fromSeveralStacks_);
     EXPECT_FALSE(booked_.empty()) << "no work was ever booked";
 }
 

@@ -1,6 +1,7 @@
-// Two players trade while one game or both are killed at random moments and replies are lost or come cut short. After
-// each round both games start again, log in anew and fetch their items: the two accounts together hold every item and
-// diamond they held before, each once, and each game shows what the server holds for it.
+// Two players trade while one game or both are killed at random moments, requests are lost on their way out and
+// replies are lost or come cut short. After each round both games start again, log in anew and fetch their items: the
+// two accounts together hold every item and diamond they held before, each once, and each game shows what the server
+// holds for it.
 //
 // scripts/kill_run COUNT SEED plays as many rounds.
 
@@ -74,10 +75,14 @@ protected:
         side.game->start("english");
     }
 
-    /// The server hears every request of a living game; the answer may be lost or cut on its way back, or the game may
-    /// die as it arrives.
+    /// The server hears the requests of a living game unless one is lost on its way out; the answer may be lost or
+    /// cut on its way back, or the game may die as it arrives.
     HttpReply deliver(Side& side, const HttpRequest& request) {
         if (side.isDead) return {.status = HttpReply::kNoAnswer};
+        if (side.spoils && random_() % 10 == 0) {
+            ++unsent_;
+            return {.status = HttpReply::kNoAnswer};
+        }
         const standin::ServerReply answer = post(request.url, request.body);
         HttpReply reply{.status = answer.status, .text = answer.text};
         if (side.repliesBeforeKill > 0 && --side.repliesBeforeKill == 0) side.isDead = true;
@@ -205,7 +210,7 @@ protected:
     std::string bobCredential = account(bob.name);
     std::mt19937_64 random_{static_cast<std::uint64_t>(envOr("DRUNVALD_KILL_SEED", 5))};
     Holdings before_, lastAnn_;
-    int lost_ = 0, cut_ = 0, trades_ = 0, kills_ = 0;
+    int unsent_ = 0, lost_ = 0, cut_ = 0, trades_ = 0, kills_ = 0;
 };
 
 TEST_F(TradeKills, NoItemOrDiamondIsLostOrDoubled) {
@@ -220,8 +225,8 @@ TEST_F(TradeKills, NoItemOrDiamondIsLostOrDoubled) {
         waitBoth(kPingWait);
         check(round);
     }
-    std::cout << fmt::format("{} rounds, {} games killed, {} trades done; replies lost {}, cut {}\n", rounds, kills_,
-                             trades_, lost_, cut_);
+    std::cout << fmt::format("{} rounds, {} games killed, {} trades done; requests lost {}; replies lost {}, cut {}\n",
+                             rounds, kills_, trades_, unsent_, lost_, cut_);
     EXPECT_GT(kills_, 0);
     EXPECT_GT(trades_, 0) << "no trade ever went through";
 }

@@ -84,6 +84,23 @@ TEST_F(UploadTest, TheServersAnswersToAnUpload) {
     EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 5) << "only the OK counts";
 }
 
+TEST_F(UploadTest, AnArrangementThatWasNeverAnsweredGoesAgainUnchanged) {
+    account.upload.updateLookUpTable();
+    const std::string sent = last().body;
+    account.upload.updateLookUpTable();
+    EXPECT_EQ(fake.http.requests.size(), 1U) << "nothing goes twice while the first is under way";
+    // Lost on its way out: the server still holds the arrangement before it.
+    fake.http.answer(HttpReply{.isError = true});
+    fake.system.poll();
+    account.upload.updateLookUpTable();
+    ASSERT_EQ(fake.http.requests.size(), 2U);
+    EXPECT_EQ(last().body, sent);
+    // A refusal is an answer: the same arrangement would only be refused again.
+    answer("NOK");
+    account.upload.updateLookUpTable();
+    EXPECT_EQ(fake.http.requests.size(), 2U);
+}
+
 TEST_F(UploadTest, TheTradeOfferCoversItsTwelveSlotsWhateverTheFirstTabHolds) {
     StorageBox& first = state.localStorage.bagTab(1);
     first.set("bagSpace", 1);

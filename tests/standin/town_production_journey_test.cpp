@@ -261,5 +261,34 @@ TEST_F(TownJourney, ACraftThatTheServerRefusesGivesItsMaterialsBackAtOnce) {
     EXPECT_EQ(again.items(), items());
 }
 
+TEST_F(TownJourney, ACraftWhoseArrangementWasLostOnItsWayOutIsBookedAllTheSame) {
+    give("100601", craftNewItem(14, 2, 7, 1), 25);
+    GameRun run(server, clock, ann);
+    run.host.spot = kSmithCell;
+    run.town.buildBuilding(*findItemByID(kSmithId), run.host);
+    run.settle();
+    run.fetch();
+    // The arrangement that puts the bars into processing never reaches the server.
+    bool isLost = false;
+    run.game.http.server = [&](const HttpRequest& request) {
+        if (!isLost && request.body.find("SEND_LTA") != std::string::npos) {
+            isLost = true;
+            return HttpReply{.isError = true};
+        }
+        const ServerReply reply = server.handle(request.url, request.body);
+        return HttpReply{.status = reply.status, .text = reply.text};
+    };
+    ASSERT_TRUE(run.work.startCraft(run.building(kSmithCell), arrowsOrder(), &run.host));
+    run.settle();
+    ASSERT_TRUE(isLost);
+
+    passes(86400, run);
+    run.tickAll();
+    run.tickAll();
+    EXPECT_EQ(run.screen.alerts, std::vector<std::string>{"Connection timeout!"}) << "the craft is not refused";
+    EXPECT_EQ(items().at("100601"), 15);
+    EXPECT_EQ(run.items(), items());
+}
+
 }  // namespace
 }  // namespace drunvald::standin

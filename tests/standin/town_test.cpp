@@ -259,6 +259,33 @@ TEST_F(TownServerTest, ACraftedPotionDoesWhatAPotionOfItsKindDoes) {
     }
 }
 
+// A game killed before it heard of its craft's answer sends the craft's result again: should a new craft have started
+// meanwhile, that old result takes none of its materials and leaves its work where it is.
+TEST_F(TownServerTest, AnOldCraftResultLeavesACraftStartedSinceAlone) {
+    town("id1 BUILD 1501|4|7");
+    give("100600", counted(kBars, 30));
+    const std::string product = itemToString(craftNewItem(12, 4, 7, 1));  // Enhanced Arrows
+    const auto arrange = [&](std::string_view start) {
+        db.execute("UPDATE accounts SET arrangement = ?",
+                   {fmt::format(R"({{"bd4_7":{{"PI":["100600#10"],"ITBP":"{}","PST":"{}"}}}})", product, start)});
+    };
+    const auto work = [&] {
+        return parseJson(db.queryOne("SELECT arrangement FROM accounts WHERE name = 'ann'")->text(0)).value()["bd4_7"];
+    };
+    // Work begun within the second of the settlement is the result's own: the next item of a mass production.
+    arrange("1700000300.7");
+    ASSERT_TRUE(town("id1700000300 CRAFT " + product + "#1|0|block_4_7").starts_with("CRAFTED["));
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 20);
+
+    arrange("1700000401.5");
+    const Value started = work();
+    EXPECT_EQ(town("id1700000400 CRAFT " + product + "#1|1|block_4_7"), "CRAFT_NO_MATS");
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 20) << "the new craft's bars are its own";
+    EXPECT_EQ(work(), started) << "the new craft goes on";
+    EXPECT_TRUE(town("id1700000500 CRAFT " + product + "#1|1|block_4_7").starts_with("CRAFTED["));
+    EXPECT_EQ(stringToItem(*item("100600"))->count, 10);
+}
+
 // A game killed after its craft was booked, before it sent its next arrangement, finds the smith's work in the town
 // that the server gives back; with the materials still named there it would settle the same craft once more.
 TEST_F(TownServerTest, BookedWorkLeavesTheProcessingSlotsEmpty) {

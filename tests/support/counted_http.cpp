@@ -19,8 +19,18 @@ CountedHttp::Fate CountedHttp::drawFate() {
     return Fate::Kept;
 }
 
+void CountedHttp::holdBack(Finished finished) {
+    const double delay = std::uniform_real_distribution<double>(0, faults_->longestDelay)(random_);
+    held_.push_back({.until = now_() + delay, .finished = std::move(finished)});
+}
+
 void CountedHttp::start(HttpHandle handle, const HttpRequest& request) {
     if (onRequest) onRequest(request);
+    if (faults_ && std::uniform_real_distribution<double>(0, 1)(random_) < faults_->unsent) {
+        ++spoilt_.unsent;
+        holdBack({handle, HttpReply{.isError = true}});
+        return;
+    }
     const bool lose = !lostReplyTo_.empty() && request.body.find(lostReplyTo_) != std::string::npos;
     if (lose) lostReplyTo_.clear();
     const bool counted = uncounted_.empty() || request.url.find(uncounted_) == std::string::npos;
@@ -48,12 +58,10 @@ void CountedHttp::arrive(HttpHandle handle, HttpReply reply, bool lose, bool cou
             ++spoilt_.cut;
             reply.text.resize(std::uniform_int_distribution<size_t>(0, reply.text.size())(random_));
             break;
-        case Fate::Delayed: {
+        case Fate::Delayed:
             ++spoilt_.delayed;
-            const double delay = std::uniform_real_distribution<double>(0, faults_->longestDelay)(random_);
-            held_.push_back({.until = now_() + delay, .finished = {handle, std::move(reply)}});
+            holdBack({handle, std::move(reply)});
             return;
-        }
     }
     finished_.push_back({handle, std::move(reply)});
 }

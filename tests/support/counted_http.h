@@ -14,9 +14,12 @@
 
 namespace drunvald {
 
-/// How often replies go wrong on their way back, each share of the replies that reach the server.
+/// How often exchanges go wrong: a share of the requests on their way out, and shares of the replies that come back.
 struct ReplyFaults {
     std::uint64_t seed = 1;
+    /// The request never reaches the server: the game hears of a failed exchange, at once or only long after its
+    /// give-up, as from a connection that hangs. Of the requests that go out.
+    double unsent = 0.1;
     /// The answer is lost: the game hears of a failed exchange.
     double lost = 0.1;
     /// The answer comes late, by up to `longestDelay` milliseconds of the game's time, long after a give-up.
@@ -28,8 +31,8 @@ struct ReplyFaults {
 
 /// The game's own HTTPS client, with its open exchanges counted. A test against a real server lets the game's clock
 /// stand while one is under way, so that the request layer's give-up measures the server and not the pace of the test.
-/// With faults set it spoils replies on the way back, and it can stop the game's hearing at a chosen reply, as a
-/// process killed while the reply was on the wire.
+/// With faults set it loses requests on their way out and spoils replies on their way back, and it can stop the game's
+/// hearing at a chosen reply, as a process killed while the reply was on the wire.
 class CountedHttp final : public HttpClient {
 public:
     explicit CountedHttp(std::unique_ptr<HttpClient> real) : real_(std::move(real)) {}
@@ -45,7 +48,7 @@ public:
 
     /// Hears of every request as it leaves.
     std::function<void(const HttpRequest&)> onRequest;
-    /// Spoils replies from now on; `now` is the game's clock, which delays are measured on.
+    /// Loses requests and spoils replies from now on; `now` is the game's clock, which delays are measured on.
     void spoilReplies(const ReplyFaults& faults, std::function<double()> now);
     /// After this many more replies have reached the client, none is handed to the game any more. Replies to a path
     /// that holds `uncounted` (the steady ping, say) are not counted, so that the kill falls among the game's own.
@@ -57,7 +60,7 @@ public:
     bool isKillDue() const { return repliesBeforeKill_ == 0; }
     /// What was spoiled so far, for the test's log.
     struct Spoilt {
-        int lost = 0, delayed = 0, cut = 0;
+        int unsent = 0, lost = 0, delayed = 0, cut = 0;
     };
     const Spoilt& spoilt() const { return spoilt_; }
 
@@ -72,6 +75,8 @@ private:
     void abort(HttpHandle handle) override;
     std::vector<Finished> takeFinished() override;
     Fate drawFate();
+    /// Holds a failed exchange back until a moment up to the longest delay from now.
+    void holdBack(Finished finished);
     void arrive(HttpHandle handle, HttpReply reply, bool lose, bool counted);
 
     std::unique_ptr<HttpClient> real_;

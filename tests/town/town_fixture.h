@@ -27,9 +27,10 @@ struct TownScreen final : RequestScreen {
 
 struct UploadCounter final : AccountMirror {
     int uploads = 0;
+    int fetches = 0;
     void updateTalentsBySummary(StorageBox&, const Value&) override {}
     void rebuildTown(const Value::Array&) override {}
-    void fetchLookupTable() override {}
+    void fetchLookupTable() override { ++fetches; }
     void updateLookUpTable() override { ++uploads; }
     void displayLeaderboard() override {}
 };

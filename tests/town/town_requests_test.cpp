@@ -206,6 +206,40 @@ TEST_F(TownTest, RefusalsAlertOrLeaveForTheMenu) {
     }
 }
 
+TEST_F(TownTest, ARefusedCraftEndsOnlyTheWorkThatGoesOnFromIt) {
+    const std::string result = "id1699999990 CRAFT YT11;YS1;YR2;YA1;#1";
+    const auto startWork = [this](double at) {
+        state.townbox.set("block_4_7_processingInv1", "YD100500;YT14;YS2;YR7;YA1;YC10;");
+        state.townbox.set("block_4_7_itemTobeProduced1", "YT11;YS1;YR2;YA1;");
+        state.townbox.set("block_4_7_processingStartTime", at);
+    };
+    struct Case {
+        std::string_view what;
+        /// The work in hand when the result is sent, and the one started before its refusal comes.
+        std::optional<double> goesOnFrom, startedSince;
+        bool endsTheWork;
+    };
+    for (const Case& c : {
+             Case{"the next item of its mass production", 1699999985, std::nullopt, true},
+             Case{"a craft started after the last item was settled", std::nullopt, 1700000002, false},
+             Case{"a craft started after the mass production was given up", 1699999985, 1700000002, false},
+         }) {
+        state.townbox.returnData() = Value::object();
+        if (c.goesOnFrom) startWork(*c.goesOnFrom);
+        state.townbox.set("block_4_7_sCon_string", result);
+        mirror = {};
+        town_.sendProductionResult(building(1501), &host);
+        if (c.startedSince) startWork(*c.startedSince);
+        answer("CRAFT_NO_MATS");
+        EXPECT_TRUE(town("block_4_7_sCon_string").isNull()) << c.what;
+        EXPECT_EQ(town("block_4_7_processingInv1").isNull(), c.endsTheWork) << c.what;
+        EXPECT_EQ(town("block_4_7_itemTobeProduced1").isNull(), c.endsTheWork) << c.what;
+        EXPECT_EQ(town("block_4_7_processingStartTime").isNull(), c.endsTheWork) << c.what;
+        EXPECT_EQ(mirror.fetches, 1) << "the refused materials come back into the bag: " << c.what;
+        EXPECT_EQ(mirror.uploads, c.endsTheWork ? 0 : 1) << "the server hears of the new craft first: " << c.what;
+    }
+}
+
 TEST_F(TownTest, TradingPostClaimHandsTheClaimedItemsIntoItsOutputs) {
     state.lookupTable.set("updateID", 4);
     state.townbox.set("block_4_7_sCon_string", "id1699999990 CLAIM INST#30;100234#1;");
