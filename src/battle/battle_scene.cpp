@@ -7,7 +7,6 @@
 #include "battle/input/battle_input.h"
 #include "battle/input/battle_zoom.h"
 #include "battle/scene/battle_setup.h"
-#include "battle/scene/despawn.h"
 #include "battle/scene/first_level_tutorial.h"
 #include "battle/scene/flow_bridge.h"
 #include "battle/scene/guardian_bridge.h"
@@ -17,8 +16,6 @@
 #include "board/progress/countdown_ring.h"
 #include "board/stage/board.h"
 #include "campaign/ui/level_requests.h"
-#include "campaign/ui/world_map_scene.h"
-#include "combat/world/monster.h"
 #include "content/table.h"
 #include "content/ui/tiled_map.h"
 #include "editor/level_editor.h"
@@ -26,41 +23,29 @@
 #include "editor/timeline_controls.h"
 #include "editor/wave_controls.h"
 #include "engine/core/numbers.h"
-#include "engine/stage/native_alert.h"
 #include "frame/ui/button.h"
 #include "frame/ui/click_indicator.h"
 #include "frame/ui/description_popup.h"
-#include "frame/ui/error_message.h"
-#include "guardian/guardian.h"
 #include "guardian/guardian_wheel.h"
 #include "hud/infobar.h"
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
 #include "online/account_services.h"
-#include "online/ui/navigation_overlay.h"
-#include "story/town_npcs.h"
 #include "talents/guardian_experience.h"
-#include "town/rules/town_box.h"
 #include "town/ui/building_panel.h"
 
 namespace drunvald {
 namespace {
 
-constexpr const char* kGameTitle = "Drunvald";
 constexpr double kMusicLevel = 0.75;
-constexpr double kTownHintDelay = 1000;
-constexpr double kMarketHintDelay = 500;
 /// Of the status bar's height: the ring's diameter.
 constexpr double kRingShare = 0.65;
 constexpr double kStatusbarWidthShare = 0.43;
 constexpr double kStatusbarHeightShare = 0.14285;
-constexpr Vec2 kNoSpawnPoint{100, 100};
 constexpr int kLogLines = 8;
 /// Of the status bar's height.
 constexpr double kInfobarShare = 0.6;
-/// Cells above this id hold a town building, which the town box records.
-constexpr ElementId kLowestBuildingRecordId = 1000;
 
 }  // namespace
 
@@ -75,6 +60,14 @@ public:
 private:
     BattleScene& scene_;
 };
+
+void BattleScene::showMoney(double gain, std::optional<CounterId> from) {
+    counters_->update({.id = CounterId::Money, .value = scores_.metalScraps, .gain = gain, .sourceId = from});
+}
+
+void BattleScene::updateCounter(CounterId id, double value, bool pulse) {
+    counters_->update({.id = id, .value = value, .pulse = pulse});
+}
 
 BattleScene::BattleScene(Group& parent, Frame& gameFrame, Requests& serverRequests, Services services)
     : OnlineScene(parent, gameFrame, serverRequests),
@@ -305,17 +298,6 @@ void BattleScene::makeFlow() {
                                                           .monsterSpeed = 1});
 }
 
-namespace {
-
-int waveMaximum(const BattleLevel& level) {
-    if (level.infinityMode) return 999;
-    if (!level.waves.empty()) return static_cast<int>(level.waves.size());
-    if (!level.wavegenerator.empty()) return static_cast<int>(level.wavegenerator.size());
-    return 1;
-}
-
-}  // namespace
-
 void BattleScene::makeStatusbar() {
     std::vector<StatusbarItem> items;
     if (isTown()) {
@@ -334,7 +316,7 @@ void BattleScene::makeStatusbar() {
             {.id = CounterId::Wave,
              .value = static_cast<double>(currentWave().index),
              .fileName = "buttons/spawnbutton",
-             .maximum = static_cast<double>(waveMaximum(level_)),
+             .maximum = static_cast<double>(battle_setup::waveMaximum(level_)),
              .bgElement = Ref<DisplayObject>(progressRing_.get()),
              .onButtonPress = [this](const TouchEvent& touch) {
                  if (touch.phase != TouchPhase::Ended) return true;
@@ -493,648 +475,6 @@ void BattleScene::makeHud() {
         BattleHud::Services{.frame = frame, .controls = *inputBridge_, .zoom = *zoom_},
         BattleHud::Params{
             .statusbar = statusbar_->contentBounds(), .town = isTown(), .editorMode = settings_.editor_mode});
-}
-
-// Small methods of the scene ---------------------------------------------------------------------------------------
-
-void BattleScene::nextWave() {
-    if (tutorialOngoing_) tutorialChangeState(false);
-    if (flow_ && progressRing_ && progressRing_->getIsVisible()) {
-        progressRing_->setVisible(false);
-        // A countdown that has run out already, or just so, brings nothing and takes nothing.
-        const double bonus = std::max(0.0, flow_->spawning.skipCountdown());
-        if (bonus > 0) {
-            scores_.metalScraps += bonus;
-            scores_.tmse += bonus;
-            showMoney(bonus, CounterId::Wave);
-        }
-        if (StatusbarCounter* wave = statusbar_->findItemByID(CounterId::Wave)) wave->pulse.stop();
-    }
-    if (const std::function<void()> hook = tutorial_.onSpawnButtonPressed) hook();
-    if (const std::function<void()> hook = tutorial_.onNextWave) hook();
-}
-
-void BattleScene::update() {
-    if (isAlive_ && statusbar_) updateCounter(CounterId::Diamonds, diamonds());
-}
-
-/// The town's buildings become exactly the board's: every record 1 to 1000 goes first, so that one left over after a
-/// gap in the numbers cannot bring back a building that has gone.
-void BattleScene::saveTown() {
-    if (!board_) return;
-    board_->assignBlocksToBoard();
-    std::vector<BuildingRecord> records;
-    for (const GridPos cell : grid_->positions()) {
-        const GridCell* found = grid_->find(cell);
-        if (!found || found->id <= kLowestBuildingRecordId) continue;
-        BuildingRecord record{.id = found->id, .cell = cell};
-        if (const BoardElement* element = board_->getElementByCoordinates(cell)) {
-            record.rank = element->rank;
-            record.level = element->lvl;
-        }
-        records.push_back(record);
-    }
-    TownBox(frame.state.townbox).writeRecords(records, false);
-}
-
-void BattleScene::tutorialChangeState(bool ongoing) {
-    tutorialOngoing_ = ongoing;
-    if (!progressRing_) return;
-    if (ongoing) {
-        progressRing_->pause();
-    } else {
-        progressRing_->resume();
-    }
-}
-
-bool BattleScene::externalPause() {
-    if (!isPlayable_) return false;
-    if (hud_) hud_->externalPause(true);
-    return true;
-}
-
-std::optional<bool> BattleScene::deselectElement() {
-    if (!board_) return std::nullopt;
-    return board_->deselectElement();
-}
-
-bool BattleScene::gotoPreviousScene() {
-    askToLeave();
-    return true;
-}
-
-/// The level goes on behind the question; leaving books no result.
-void BattleScene::askToLeave() {
-    const AdventureId adventure = entry_.adventureID;
-    frame.engine.overlay.add<NativeAlert>(NativeAlert::Params{
-        .title = kGameTitle,
-        .message = frame.translate("pop_exitLvl"),
-        .buttons = {frame.translate("Yes"), frame.translate("Cancel")},
-        .onChoice =
-            [self = self(*this), adventure](int button) {
-                if (button == 1 && self) self->goToWorldMap(adventure);
-            },
-    });
-}
-
-void BattleScene::adjustZoom() {
-    if (zoom_) zoom_->adjustZoom();
-}
-
-void BattleScene::monsterSpeedChanged(double factor) {
-    field_->pace.monsterSpeed = factor;
-    if (flow_) flow_->spawning.setMonsterSpeed(factor);
-    updateMonstersFlag_ = true;
-}
-
-// The board's, the battlefield's and the end popup's host ----------------------------------------------------------
-
-void BattleScene::setMetalScraps(double metal) {
-    scores_.metalScraps = metal;
-    showMoney();
-}
-
-double BattleScene::diamonds() const {
-    return frame.state.localStorage.bagTab(1)["diamonds"].numberOr(0);
-}
-
-void BattleScene::setDiamonds(double value) {
-    frame.state.localStorage.bagTab(1).set("diamonds", value);
-    updateCounter(CounterId::Diamonds, value);
-}
-
-double BattleScene::gameSpeed() const {
-    return frame.state.globalData.speedMode;
-}
-
-void BattleScene::onTowerBought() {
-    if (const std::function<void()> hook = tutorial_.onTowerBought) hook();
-}
-
-bool BattleScene::marketOnOffer() const {
-    return townWork_ && townWork_->isMarketGift();
-}
-
-void BattleScene::takeMarketGift() {
-    if (townWork_) townWork_->takeMarketGift();
-}
-
-void BattleScene::marketGiftBuilt() {
-    if (townWork_) townWork_->marketGiftBuilt();
-}
-
-void BattleScene::makeTouchable(BoardElement& element) {
-    if (input_) input_->makeTouchable(element);
-}
-
-void BattleScene::buildingPerformAction(BoardElement& building) {
-    if (townWork_) townWork_->buildingPerformAction(building);
-}
-
-void BattleScene::updateBuilding(const Value& record) {
-    TownBox(frame.state.townbox).updateBuilding(record, true);
-}
-
-bool BattleScene::isGuardianAlive() const {
-    return guardian_ && guardian_->isAlive;
-}
-
-bool BattleScene::isOnScreen(Vec2 point) const {
-    if (!map_) return false;
-    const Vec2 onScreen = map_->physicsGroup.localToContent(point);
-    const Size screen = frame.screen.size();
-    return onScreen.x >= 0 && onScreen.y >= 0 && onScreen.x <= screen.width && onScreen.y <= screen.height;
-}
-
-void BattleScene::reportAchievement(std::string_view id) {
-    auto& kills = frame.state.globalData.monsterAchievements;
-    if (!kills) kills.emplace();
-    kills->emplace_back(id);
-}
-
-void BattleScene::goToWorldMap(int adventureID) {
-    frame.engine.scenes.gotoScene(WorldMapScene::kName, {.params = Value(adventureID)});
-}
-
-void BattleScene::restartLevel(const EndLevelParams& level) {
-    restartRequests_ = std::make_unique<LevelRequests>(
-        LevelRequests::Services{
-            .state = frame.state, .requests = requests, .scenes = frame.engine.scenes, .library = library_},
-        level.adventureID);
-    restartRequests_->sendLevelStartRequest(level.levelId, std::stoi(level.checkpointID), level.difficulty);
-}
-
-std::optional<Value> BattleScene::reentryParams() const {
-    if (entry_.levelId.empty()) return std::nullopt;
-    return entry_.params();
-}
-
-void BattleScene::openBag(int adventureID, std::function<void()> onClose) {
-    if (services_.parts.openBag) {
-        services_.parts.openBag(adventureID, std::move(onClose));
-    } else if (onClose) {
-        onClose();
-    }
-}
-
-void BattleScene::sendMonsterAchievements() {
-    services_.account.achievements.sendMonsterAchs();
-}
-
-const ImageSheet* BattleScene::towerSheet(const ElementRow& row) {
-    return row.sprite ? &sprites_.sheet(*row.sprite) : nullptr;
-}
-
-void BattleScene::showMoney(double gain, std::optional<CounterId> from) {
-    counters_->update({.id = CounterId::Money, .value = scores_.metalScraps, .gain = gain, .sourceId = from});
-}
-
-void BattleScene::updateCounter(CounterId id, double value, bool pulse) {
-    counters_->update({.id = id, .value = value, .pulse = pulse});
-}
-
-// The guardian's host -----------------------------------------------------------------------------------------------
-
-bool BattleScene::movementShadeUp() const {
-    return flow_ && flow_->movementShade.isUp();
-}
-
-bool BattleScene::immunity() const {
-    return flow_ && flow_->levelEnd.immunity();
-}
-
-void BattleScene::loseAllLives() {
-    scores_.remainingLives = 0;
-    updateCounter(CounterId::Health, 0);
-}
-
-void BattleScene::centreCameraOn(Vec2 point) {
-    const Vec2 centre = frame.screen.centre();
-    map_->moveCamera({point.x - centre.x / zoomFactor(), point.y - centre.y / zoomFactor()}, true);
-}
-
-void BattleScene::updateInfobar(const Guardian& guardian) {
-    if (infobar_ && guardianBridge_) infobar_->update(*guardianBridge_, guardian);
-}
-
-void BattleScene::onGuardianAttacked() {
-    if (const std::function<void()> hook = tutorial_.onGuardianAttacked) hook();
-}
-
-void BattleScene::onGuardianAttacks() {
-    if (const std::function<void()> hook = tutorial_.onGuardianAttacks) hook();
-}
-
-void BattleScene::onGearTotalled(const Guardian& guardian) {
-    services_.account.achievements.checkWornGear(guardian.itemStats, guardian.adventureID);
-}
-
-void BattleScene::onGuardianMoved() {
-    if (const std::function<void()> hook = tutorial_.onGuardianMoved) hook();
-}
-
-void BattleScene::showError(std::string_view code, AdventureId adventure) {
-    showErrorMsg(frame, code, [this, adventure] { goToWorldMap(adventure); });
-}
-
-void BattleScene::writeLog(std::string_view line) {
-    frame.engine.system.log.info("{}", line);
-    if (logOutput) logOutput->write(line);
-}
-
-// The show phase ---------------------------------------------------------------------------------------------------
-
-void BattleScene::willShow() {
-    if (!isPlayable_) return;
-    double navigationWidth = 0;
-    if (isTown()) {
-        NavigationOverlay& column = newNavigationOverlay(frame, {.g = *this,
-                                                                 .adventureID = entry_.adventureID,
-                                                                 .statusbar = statusbar_,
-                                                                 .parentScene = std::string(kName),
-                                                                 .bag = services_.parts.bag});
-        navigation_ = column;
-        navigationWidth = column.columnWidth();
-    }
-    makeUpgradeOverlay(navigationWidth);
-    adjustZoom();
-}
-
-void BattleScene::runRing(double time) {
-    if (!progressRing_) return;
-    progressRing_->setVisible(true);
-    progressRing_->goTo(1, std::max(0.0, time));
-    if (tutorialOngoing_ || isPaused_) progressRing_->pause();
-    if (StatusbarCounter* wave = statusbar_ ? statusbar_->findItemByID(CounterId::Wave) : nullptr)
-        wave->pulse.start(*wave->image, {});
-}
-
-void BattleScene::hideRing() {
-    if (progressRing_) progressRing_->setVisible(false);
-    if (StatusbarCounter* wave = statusbar_ ? statusbar_->findItemByID(CounterId::Wave) : nullptr) wave->pulse.stop();
-}
-
-void BattleScene::pauseRing() {
-    if (progressRing_) progressRing_->pause();
-}
-
-/// Past the last wave the counter stays on the last one.
-void BattleScene::showWave(int index) {
-    updateCounter(CounterId::Wave, std::min(index, waveMaximum(level_)), true);
-}
-
-/// Play starts: the waves and the end check, the despawn run, the guardian at its spawn point, and the tick.
-void BattleScene::didShow() {
-    if (!isPlayable_) return;
-    field_->display = UnitDisplay::fromSettings(frame.state.databox);
-    flow_->start();
-    startTimers();
-    placeGuardian();
-    if (guardian_) centreCameraOn(guardian_->position());
-    if (!isTown()) showWave(currentWave().index);
-    startTownIntroduction();
-    if (FirstLevelTutorial::appliesTo(entry_.levelId, entry_.difficulty)) {
-        tutorial_ = {};
-        firstLevelTutorial_ = std::make_unique<FirstLevelTutorial>(*this);
-        firstLevelTutorial_->start();
-    }
-    creationTime = frame.engine.system.wallClock.seconds();
-    frame.eachframe.add(playTime_, [this] { eachFrame(); });
-}
-
-/// Each handler that fails ends its own run and leaves its timer running.
-void BattleScene::startTimers() {
-    Timers& timers = frame.engine.timers;
-    systemMessageTimer_ = timers.every(playTime_, kSystemMessageInterval, [this] {
-        guarded("the system message", [this] {
-            std::string& message = frame.state.globalData.lastSystemMessage;
-            if (message.empty()) return;
-            writeLog(message);
-            message.clear();
-        });
-    });
-    monsterSpawnTimer_ =
-        timers.every(playTime_, spawnTick_, [this] { guarded("monsterSpawn", [this] { monsterSpawn(); }); });
-    monsterDespawnTimer_ =
-        timers.every(playTime_, kDespawnInterval, [this] { guarded("monsterDespawn", [this] { monsterDespawn(); }); });
-}
-
-/// On the first guardian spawn point, else on the first exit, else at a fixed point near the corner.
-void BattleScene::placeGuardian() {
-    const Pathing& pathing = grid_->pathing();
-    Vec2 at = kNoSpawnPoint;
-    if (!pathing.guardianSpawnPoints.empty()) {
-        at = pathing.guardianSpawnPoints.front().centre;
-    } else if (!pathing.exitPoints.empty()) {
-        at = pathing.exitPoints.front().centre;
-    }
-    Guardian& guardian =
-        field_->layers.units.add<Guardian>(frame, GuardianParams{.position = at,
-                                                                 .board = board_.get(),
-                                                                 .field = field_.get(),
-                                                                 .blocksize = blockSize_,
-                                                                 .host = this,
-                                                                 .view = this,
-                                                                 .link = &guardianLink_,
-                                                                 .adventureID = entry_.adventureID,
-                                                                 .actionInterval = actionInterval_,
-                                                                 .castingScene = guardianBridge_.get()});
-    guardian_ = guardian;
-    guardianBridge_->makeWheel(guardian);
-    field_->allies.insert(field_->allies.begin(), Ref<BattleUnit>(guardian));
-    startLvl_ = guardian.level;
-    startLvlProgress_ = guardian.nextLvlExp > 0 ? guardian.experience / guardian.nextLvlExp : 0;
-}
-
-/// The elder greets a new guardian; later the disenchanter, once the adventure has earned his introduction.
-void BattleScene::startTownIntroduction() {
-    if (!isTown()) return;
-    const TownNpc* npc = npcToIntroduce(frame.state.npcTable, frame.state.advbox.slot(entry_.adventureID));
-    if (!npc) return;
-    const bool elder = npc == &elderTrabarg();
-    const auto sendNpcStates = [this] { services_.account.levelResults.checkNpcTableUpdate(); };
-    flow_->startTownConversation(
-        elder ? "elder_trabarg" : "disenchanter_ifarihm",
-        [this, elder, sendNpcStates] {
-            sendNpcStates();
-            if (elder) introduceTown();
-        },
-        elder);
-}
-
-/// After the elder: the town's hint, then the market's. They come late, so each asks first whether the town still
-/// shows.
-void BattleScene::introduceTown() {
-    after(kTownHintDelay, [this] {
-        if (!isAlive_) return;
-        add<DescriptionPopup>(
-            frame,
-            DescriptionPopup::Params{.imagefile = "images/buttons/town.png",
-                                     .noFinger = true,
-                                     .alertText = frame.translate("Tutorial_town"),
-                                     .onClose = [this] { after(kMarketHintDelay, [this] { introduceMarket(); }); }})
-            .show();
-    });
-}
-
-void BattleScene::introduceMarket() {
-    if (!isAlive_) return;
-    showMarketTutorial_ = true;
-    add<DescriptionPopup>(frame, DescriptionPopup::Params{.imagefile = "images/blocks/paths/rectangle1_id1.png",
-                                                          .imagefile2 = "images/blocks/town/market.png",
-                                                          .noFinger = true,
-                                                          .alertText = frame.translate("Tutorial_market")})
-        .show();
-}
-
-// The frame loop ---------------------------------------------------------------------------------------------------
-
-void BattleScene::eachFrame() {
-    if (!isPaused_ && isGuardianAlive()) {
-        input_->reactOnKeyState();
-        if (!isTown()) sampleFrameTime();
-        guarded("blocksPerformAction", [this] { blocksPerformAction(); });
-        guarded("monstersPerformAction", [this] { monstersPerformAction(); });
-        guarded("alliesPerformAction", [this] { alliesPerformAction(); });
-        guarded("entitiesReInsert", [this] { entitiesReInsert(); });
-    }
-    zoom_->applyRequest();
-    if ((lock_cam_to_guardian_ || input_->held.lockCamToGuardian) && isGuardianAlive()) {
-        centreCameraOn(guardian_->position());
-    }
-}
-
-/// A stage that fails ends where it failed, for this tick only.
-void BattleScene::guarded(std::string_view name, const std::function<void()>& stage) {
-    try {
-        stage();
-    } catch (const std::exception& error) {
-        frame.engine.system.log.error("{} crashed: {}", name, error.what());
-    }
-}
-
-void BattleScene::sampleFrameTime() {
-    const double now = services_.parts.frameClock ? services_.parts.frameClock() : frame.engine.clock.now();
-    const double frameTime = lastFrame_ ? now - *lastFrame_ : 0;
-    lastFrame_ = now;
-    if (skipFpsChecks_ > 0) {
-        --skipFpsChecks_;
-        return;
-    }
-    calcFPS(frameTime);
-}
-
-void BattleScene::calcFPS(double frameTime) {
-    frameRate_->calcFPS(frameTime, frame.engine.system.wallClock.seconds() - creationTime.value_or(0), zoomFactor());
-    field_->display.fps_mode = frameRate_->fpsMode();
-}
-
-void BattleScene::blocksPerformAction() {
-    if (isPaused_) return;
-    board_->performAction(guardian_ && guardian_->updateTowersFlag);
-    if (isTown() && frame.state.databox["refreshTradingInputs"].boolOr(true)) {
-        frame.state.databox.set("refreshTradingInputs", false);
-    }
-    field_->performEffects();
-    if (isGuardianAlive()) guardian_->updateTowersFlag = false;
-    if (upgradeOverlay_) upgradeOverlay_->toFront();
-}
-
-/// By index: a monster that spawns others appends them while it acts, and they act from the next tick on.
-void BattleScene::monstersPerformAction() {
-    if (isPaused_) return;
-    const bool updateStats = std::exchange(updateMonstersFlag_, false);
-    UnitList& monsters = field_->monsters;
-    const std::size_t standing = monsters.size();
-    for (std::size_t index = 0; index < standing && index < monsters.size(); ++index) {
-        auto* monster = dynamic_cast<Monster*>(monsters[index].get());
-        if (!monster || !monster->isStanding()) continue;
-        if (updateStats) monster->updateStats();
-        monster->performAction();
-    }
-}
-
-void BattleScene::alliesPerformAction() {
-    if (isPaused_) return;
-    UnitList& allies = field_->allies;
-    const std::size_t standing = allies.size();
-    for (std::size_t index = 0; index < standing && index < allies.size(); ++index) {
-        BattleUnit* ally = allies[index].get();
-        if (!ally || !ally->isStanding()) continue;
-        if (ally == guardian_.get()) {
-            guardian_->performAction(field_->monsters);
-        } else if (auto* summoned = dynamic_cast<Monster*>(ally)) {
-            summoned->performAction();
-        }
-    }
-}
-
-void BattleScene::entitiesReInsert() {
-    if (isPaused_) return;
-    for (const UnitList* list : {&field_->monsters, &field_->allies}) {
-        for (const Ref<BattleUnit>& unit : *list) {
-            if (unit) depthOrder_.add(*unit, unit->y + unit->feet_offset);
-        }
-    }
-    for (const Ref<BoardElement>& element : board_->unitBlocks()) {
-        if (element) depthOrder_.add(*element, element->y + element->feet_offset);
-    }
-    depthOrder_.reinsert();
-}
-
-void BattleScene::monsterSpawn() {
-    if (isPaused_ || tutorialOngoing_) return;
-    flow_->monsterSpawn();
-}
-
-void BattleScene::monsterDespawn() {
-    if (isPaused_) return;
-    const DespawnTally tally = drunvald::monsterDespawn(
-        field_->monsters, field_->allies, grid_->pathing().exitPoints,
-        {.guardian = guardian_.get(),
-         .reward = [this](const BattleUnit& monster) { return guardian_ ? guardian_->calcMetalscraps(monster) : 0.0; },
-         .remainingLives = scores_.remainingLives,
-         .editorMode = settings_.editor_mode});
-    if (tally.reward > 0) {
-        scores_.metalScraps += tally.reward;
-        scores_.tmse += tally.reward;
-        showMoney();
-    }
-    for (int life = 0; life < tally.livesLost; ++life) frame.state.sounds.play("life_lost");
-    if (tally.livesLost > 0) {
-        scores_.remainingLives = tally.remainingLives;
-        updateCounter(CounterId::Health, scores_.remainingLives);
-    }
-}
-
-// The pause --------------------------------------------------------------------------------------------------------
-
-/// Each reason holds the pause until it lets go itself: a tour that ends, or a tutorial popup that closes, while the
-/// pause menu is open leaves the battle standing still behind the menu.
-void BattleScene::setIsPaused(bool paused, PauseCall call) {
-    skipFpsChecks_ = kPauseFpsSkip;
-    if (paused) {
-        if (std::ranges::find(pauseHolds_, call.reason) == pauseHolds_.end()) pauseHolds_.push_back(call.reason);
-    } else {
-        std::erase(pauseHolds_, call.reason);
-        if (call.reason == PauseReason::Menu && guardianBridge_) guardianBridge_->setChangeMode(false);
-        if (!pauseHolds_.empty()) return;
-    }
-    isPaused_ = paused;
-    if (paused) {
-        if (upgradeOverlay_) upgradeOverlay_->hide();
-        if (!isFrozen_) freeze(true);
-        if (call.byUser) enterChangeMode();
-        if (!call.keepAudio) frame.engine.system.audio.pauseAll();
-        return;
-    }
-    frame.engine.system.audio.resumeAll();
-    if (upgradeOverlay_) upgradeOverlay_->show();
-    if (isFrozen_) freeze(false);
-    if (guardianBridge_) guardianBridge_->setChangeMode(false);
-}
-
-/// The player's pause: the key labels show, and the wheel and the bar can be changed.
-void BattleScene::enterChangeMode() {
-    const Platform platform = frame.engine.system.platform;
-    StorageBox& settings = frame.state.databox;
-    if (isDesktop(platform) && settings["show_shortcut_settings"].isNull()) {
-        settings.set("show_shortcut_settings", true);
-    }
-    if (guardianBridge_) guardianBridge_->setChangeMode(true);
-}
-
-/// Once for each change: a second pause must not halt again what is halted, or the guardian's pending casts would be
-/// lost.
-void BattleScene::freeze(bool paused) {
-    isFrozen_ = paused;
-    Transitions& transitions = frame.engine.transitions;
-    for (std::string_view tag : kMovingTags) {
-        if (paused) {
-            transitions.pause(tag);
-        } else {
-            transitions.resume(tag);
-        }
-    }
-    for (const UnitList* list : {&field_->monsters, &field_->allies}) {
-        for (const Ref<BattleUnit>& unit : *list) {
-            auto* monster = dynamic_cast<Monster*>(unit.get());
-            if (!monster) continue;
-            if (paused) {
-                monster->onPause(true);
-            } else {
-                monster->onResume();
-            }
-        }
-    }
-    if (paused) {
-        field_->pauseEffects();
-    } else {
-        field_->resumeEffects();
-    }
-    if (board_) {
-        board_->pause(paused);
-        board_->pauseUpgrades(paused);
-    }
-    if (progressRing_) {
-        if (paused) {
-            progressRing_->pause();
-        } else if (!tutorialOngoing_) {
-            progressRing_->resume();
-        }
-    }
-    if (guardian_) {
-        if (paused) {
-            guardian_->pauseTimers();
-        } else {
-            guardian_->resumeTimers();
-        }
-    }
-}
-
-void BattleScene::onApplicationEvent(ApplicationEvent event) {
-    if (event == ApplicationEvent::Suspend && hud_) {
-        hud_->pauseWithMenu();
-    } else if (event == ApplicationEvent::Resume) {
-        adjustZoom();
-    }
-}
-
-// The teardown -----------------------------------------------------------------------------------------------------
-
-void BattleScene::willHide() {
-    tearDown();
-}
-
-void BattleScene::didHide() {
-    frame.engine.system.audio.resumeAll();
-}
-
-/// Everything that the battle started stops, and everything that it made goes, so that the next entry starts clean.
-void BattleScene::tearDown() {
-    isAlive_ = false;
-    playTime_.cancelAll();
-    if (chat_) chat_->destroy();
-    if (!isPlayable_) return;
-    Transitions& transitions = frame.engine.transitions;
-    for (std::string_view tag : kMovingTags) transitions.cancel(tag);
-    transitions.cancel(kUpgradeTag);
-    for (const Ref<BattleUnit>& unit : std::exchange(field_->monsters, {})) {
-        if (auto* monster = dynamic_cast<Monster*>(unit.get()); monster && monster->isAlive) monster->destroy(true);
-    }
-    if (guardianBridge_) guardianBridge_->dropWheel();
-    if (guardian_) guardian_->destroy();
-    for (const Ref<BattleUnit>& unit : std::exchange(field_->allies, {})) {
-        if (auto* ally = dynamic_cast<Monster*>(unit.get()); ally && ally->isAlive) ally->destroy(true);
-    }
-    firstLevelTutorial_.reset();
-    tutorial_ = {};
-    flow_.reset();
-    input_.reset();
-    levelEditor_.reset();
-    board_.reset();
-    field_->cleanup();
-    if (progressRing_) progressRing_->remove();
 }
 
 }  // namespace drunvald

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "board/grid/element_ids.h"
 #include "combat/rules/monster_stats.h"
 #include "combat/world/monster.h"
 #include "engine/core/numbers.h"
@@ -12,8 +13,6 @@
 namespace drunvald {
 namespace {
 
-/// Ids from here on are the town's buildings.
-constexpr ElementId kFirstTownBuilding = 1500;
 constexpr size_t kLeastTiers = 6;
 /// A row that upgrades back into its own tree would never end; no real tree comes near this depth.
 constexpr int kDeepestTier = 16;
@@ -42,7 +41,7 @@ std::vector<const ElementRow*> baseTowers(std::span<const ElementRow> rows) {
     for (const ElementRow& row : rows) upgraded.insert(row.upgrades.begin(), row.upgrades.end());
     std::vector<const ElementRow*> bases;
     for (const ElementRow& row : rows) {
-        if (row.id < kFirstTownBuilding && !upgraded.contains(row.id)) bases.push_back(&row);
+        if (isTowerId(row.id) && !upgraded.contains(row.id)) bases.push_back(&row);
     }
     return bases;
 }

@@ -9,14 +9,12 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "campaign/campaign_progress.h"
 #include "content/content_library.h"
 #include "engine/system/folder.h"
 #include "tests/app/campaign_player.h"
-#include "tests/app/journey_support.h"
-#include "tests/app/standin_process.h"
+#include "tests/app/journey_world.h"
 
 namespace drunvald {
 namespace {
@@ -71,8 +69,9 @@ std::string outcomeLine(const LevelOutcome& outcome, std::string_view path) {
                        outcome.guardianLevel, outcome.triesLeft);
 }
 
-class CampaignJourney : public testing::TestWithParam<GuardianPath> {
+class CampaignJourney : public testing::TestWithParam<GuardianPath>, protected JourneyWorld {
 protected:
+    CampaignJourney() : JourneyWorld("campaign") {}
     /// Plays the checkpoints with a new account of the test's path, and prints each level's outcome as a line of the
     /// table. A screen that does not lead where it should fails the test.
     std::vector<LevelOutcome> playThrough(const std::set<int>& checkpoints,
@@ -96,10 +95,6 @@ protected:
         }
         return outcomes;
     }
-
-    FreshFolder root{testing::TempDir() + "drunvald_campaign_" + std::to_string(getpid())};
-    PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin"};
 };
 
 // A new account of each path plays the first region (its first two levels under the sanitizers) from its tutorial on,

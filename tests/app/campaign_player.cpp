@@ -20,9 +20,6 @@
 #include "items/ui/bag_popup.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
-#include "online/ui/adventure_slots_scene.h"
-#include "online/ui/guardian_creation_scene.h"
-#include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
 #include "talents/talent_trees.h"
 #include "talents/ui/talent_popup.h"
@@ -123,18 +120,7 @@ int CampaignPlayer::guardianLevel() const {
 void CampaignPlayer::startNewAccount() {
     game_.play(1000);
     game_.registerAccount(params_.accountName, kPassword);
-    game_.click(game_.scene<MainMenuScene>().playButton());
-    if (!game_.reach(AdventureSlotsScene::kName)) throw std::runtime_error("the adventure slots did not come");
-    game_.play(1000);
-    game_.click(*game_.scene<AdventureSlotsScene>().slotButton(1));
-    if (!game_.reach(GuardianCreationScene::kName)) throw std::runtime_error("the guardian's creation did not come");
-    game_.play(1000);
-    GuardianCreationScene& creation = game_.scene<GuardianCreationScene>();
-    game_.click(creation.pathButton(params_.path));
-    game_.fill(creation.nameField(), params_.accountName);
-    game_.press("Start");
-    if (!game_.reach(WorldMapScene::kName)) throw std::runtime_error("the world map did not come");
-    game_.play(1500);
+    game_.enterFirstAdventure(NewGuardian{.path = params_.path, .name = params_.accountName});
     game_.closeLessons();
 }
 

@@ -5,6 +5,7 @@
 
 #include "battle/battle_scene.h"
 #include "battle/flow/conversation_window.h"
+#include "board/grid/element_ids.h"
 #include "board/rules/purchase.h"
 #include "campaign/ui/world_map_scene.h"
 #include "hud/upgrade_overlay.h"
@@ -29,7 +30,6 @@ constexpr int kHealthPotion = 1;
 constexpr int kFirstTier = 1;
 /// A building goes up in a few seconds of the town's time.
 constexpr double kConstructionMs = 6000;
-constexpr ElementId kDisenchanterId = 1508;
 /// A touch held this long selects an item in the bag that fills a building's inputs.
 constexpr double kLongTouchMs = 400;
 /// How long the message of the mass-production switch stays.

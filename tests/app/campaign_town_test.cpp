@@ -7,9 +7,8 @@
 #include <iostream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "campaign/ui/world_map_scene.h"
+#include "board/grid/element_ids.h"
 #include "items/bag.h"
 #include "items/item.h"
 #include "items/item_string.h"
@@ -18,8 +17,7 @@
 #include "online/ui/main_menu_scene.h"
 #include "standin/server/database.h"
 #include "tests/app/campaign_player.h"
-#include "tests/app/journey_support.h"
-#include "tests/app/standin_process.h"
+#include "tests/app/journey_world.h"
 
 namespace drunvald {
 namespace {
@@ -32,7 +30,6 @@ constexpr int kConsumableRarity = 7;
 constexpr int kCommon = 2;
 constexpr int kBasic = 1;
 constexpr int kPants = 5;
-constexpr ElementId kDisenchanterId = 1508;
 constexpr int kConsumableType = 12;
 constexpr int kHealthPotion = 1;
 /// One healing potion takes the alchemist of the first rank a little over nine minutes.
@@ -46,8 +43,9 @@ std::size_t healingStat() {
     return static_cast<std::size_t>(std::distance(stats.begin(), std::ranges::find(stats, "Life", &ItemStatRow::name)));
 }
 
-class CampaignTownJourney : public testing::Test {
+class CampaignTownJourney : public testing::Test, protected JourneyWorld {
 protected:
+    CampaignTownJourney() : JourneyWorld("town") {}
     /// Puts a stack into the account's bag on the server.
     void give(const std::string& uid, Item item, std::optional<int> count = {}) {
         item.uid = uid;
@@ -72,19 +70,11 @@ protected:
         game.click(back);
         ASSERT_TRUE(game.reach(MainMenuScene::kName));
         game.play(2000);
-        game.click(game.scene<MainMenuScene>().playButton());
-        ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-        game.play(1000);
-        game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-        ASSERT_TRUE(game.reach(WorldMapScene::kName));
-        game.play(1500);
+        game.enterFirstAdventure();
         game.closeLessons();
     }
 
     static constexpr const char* kName = "Alchemilla";
-    FreshFolder root{testing::TempDir() + "drunvald_town_" + std::to_string(getpid())};
-    PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin"};
     OnlineGame game{machine, server.settings()};
 };
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "battle/battle_scene.h"
 #include "campaign/ui/level_popup.h"
@@ -29,15 +28,11 @@
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
 #include "items/ui/skins_popup.h"
-#include "online/ui/adventure_slots_scene.h"
 #include "online/ui/end_level_popup.h"
-#include "online/ui/guardian_creation_scene.h"
-#include "online/ui/main_menu_scene.h"
 #include "online/ui/navigation_overlay.h"
 #include "talents/ui/talent_popup.h"
-#include "tests/app/journey_support.h"
+#include "tests/app/journey_world.h"
 #include "tests/app/online_game.h"
-#include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/level_player.h"
 #include "tests/support/screenshots.h"
 
@@ -108,20 +103,6 @@ ItemPlaces itemPlaces(GameState& state) {
         }
     }
     return places;
-}
-
-/// Opens the first checkpoint's popup on the map and starts its first level.
-void startFirstLevel(OnlineGame& game) {
-    WorldMapScene& map = game.scene<WorldMapScene>();
-    game.click(*map.flag(1));
-    game.play(1000);
-    game.closeLessons();
-    LevelPopup& popup = *map.levelPopup();
-    game.click(*popup.levelButtons().front());
-    game.play(500);
-    game.click(*popup.startButton());
-    ASSERT_TRUE(game.reach(BattleScene::kName));
-    game.play(3000);
 }
 
 /// The navigation column's guardian button, from the map.
@@ -216,18 +197,7 @@ bool bagHoldsASellablePiece(const ItemPlaces& places) {
 void registerAndWin(OnlineGame& game, GuardianPath path) {
     game.play(1000);
     game.registerAccount(kName, kPassword);
-    game.click(game.scene<MainMenuScene>().playButton());
-    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-    game.play(1000);
-    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-    ASSERT_TRUE(game.reach(GuardianCreationScene::kName));
-    game.play(1000);
-    GuardianCreationScene& creation = game.scene<GuardianCreationScene>();
-    game.click(creation.pathButton(path));
-    game.fill(creation.nameField(), "Hallbera");
-    game.press("Start");
-    ASSERT_TRUE(game.reach(WorldMapScene::kName));
-    game.play(1500);
+    game.enterFirstAdventure(NewGuardian{.path = path, .name = "Hallbera"});
     game.press("OK");
     winFirstLevel(game);
 }
@@ -238,7 +208,7 @@ void winFirstLevel(OnlineGame& game) {
     // player then goes back to the map and tries again, as a person would.
     std::string lost;
     for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
-        ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
+        game.startFirstLevel();
         LevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
         const LevelPlayer::Play result = player.play(true);
         if (result.won) {
@@ -267,15 +237,8 @@ void winFirstLevel(OnlineGame& game) {
 /// A later start on the same machine: the remembered login, the menu and the first slot's map.
 void logInAgain(OnlineGame& game) {
     game.play(1000);
-    game.click(game.frame.translate("Login"));
-    ASSERT_TRUE(game.reach(MainMenuScene::kName));
-    game.play(2000);
-    game.click(game.scene<MainMenuScene>().playButton());
-    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-    game.play(1000);
-    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-    ASSERT_TRUE(game.reach(WorldMapScene::kName));
-    game.play(1500);
+    game.logInAsRemembered();
+    game.enterFirstAdventure();
 }
 
 /// The UIDs of the account's items, each once; a doubled one fails the test.
@@ -288,11 +251,9 @@ std::set<std::string> uids(const ItemPlaces& places) {
     return found;
 }
 
-class GearJourney : public testing::Test {
+class GearJourney : public testing::Test, protected JourneyWorld {
 protected:
-    FreshFolder root{testing::TempDir() + "drunvald_gear_" + std::to_string(getpid())};
-    PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin", kWaveSeed};
+    GearJourney() : JourneyWorld("gear", kWaveSeed) {}
 };
 
 /// Closes whatever popup is on top, as the deselect key does.
@@ -499,7 +460,7 @@ TEST_F(GearJourney, LootIsWornUpgradedSocketedMovedAndSoldTalentsAreSpentAndRese
 
         game.settle();
         left = itemPlaces(game.state);
-        ASSERT_NO_FATAL_FAILURE(startFirstLevel(game));
+        game.startFirstLevel();
         const Guardian* magician = game.scene<BattleScene>().guardian();
         ASSERT_TRUE(magician);
         EXPECT_EQ(mainStats(magician->stats), shownStats);

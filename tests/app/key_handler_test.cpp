@@ -3,6 +3,7 @@
 #include "engine/stage/native_alert.h"
 #include "frame/ui/alert_popup.h"
 #include "tests/app/game_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(KeyHandler, AsksInThePlayersLanguage) {
     EXPECT_NE(findText("Ты действительно хочешь выйти из игры?"), nullptr);
     EXPECT_NE(findText("Да"), nullptr);
     EXPECT_NE(findText("Отмена"), nullptr);
-    if (const char* folder = std::getenv("DRUNVALD_SHOTS")) screenshot(std::string(folder) + "/quit_question_ru.png");
+    saveScreenshot(*this, "quit_question_ru");
 }
 
 TEST_F(KeyHandler, EscapeNeverAsksToQuitOnMacOsOrAndroid) {

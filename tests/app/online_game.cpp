@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle_scene.h"
+#include "campaign/ui/level_popup.h"
+#include "campaign/ui/world_map_scene.h"
 #include "engine/backends/backends.h"
 #include "frame/ui/wait_popup.h"
+#include "online/ui/adventure_slots_scene.h"
+#include "online/ui/guardian_creation_scene.h"
 #include "online/ui/login_scene.h"
+#include "online/ui/main_menu_scene.h"
 #include "tests/app/journey_support.h"
 
 namespace drunvald {
@@ -19,6 +25,14 @@ constexpr auto kLongestAnswer = std::chrono::seconds(120);
 /// A wait popup is looked at every this many milliseconds of game time, this many times at most.
 constexpr double kWaitStep = 100;
 constexpr int kMostWaitSteps = 100;
+/// How long a journey looks at a new scene before it acts there: its building and its first fetch are done by then.
+constexpr double kSceneSettles = 1000;
+constexpr double kMapSettles = 1500;
+constexpr double kMenuSettles = 2000;
+constexpr double kPopupSettles = 1000;
+constexpr double kChoiceSettles = 500;
+/// The battle's loading is done and its first wave's countdown runs by then.
+constexpr double kBattleSettles = 3000;
 
 }  // namespace
 
@@ -109,6 +123,54 @@ void OnlineGame::registerAccount(std::string_view name, std::string_view passwor
     press("OK", 1000);
     step("patchnotes");
     press("OK", 2000);
+}
+
+void OnlineGame::logInAsRemembered() {
+    click(frame.translate("Login"));
+    if (!reach(MainMenuScene::kName)) throw std::runtime_error("the main menu did not come after the login");
+    play(kMenuSettles);
+}
+
+void OnlineGame::enterFirstAdventure(std::optional<NewGuardian> guardian,
+                                     const std::function<void(std::string_view step)>& onStep) {
+    const auto arrive = [this](std::string_view name, double settles) {
+        if (!reach(name)) throw std::runtime_error("the scene '" + std::string(name) + "' did not come");
+        play(settles);
+    };
+    const auto step = [&onStep](std::string_view which) {
+        if (onStep) onStep(which);
+    };
+    click(scene<MainMenuScene>().playButton());
+    arrive(AdventureSlotsScene::kName, kSceneSettles);
+    step("slots");
+    Button* firstSlot = scene<AdventureSlotsScene>().slotButton(1);
+    if (!firstSlot) throw std::runtime_error("the first adventure slot is locked");
+    click(*firstSlot);
+    if (guardian) {
+        arrive(GuardianCreationScene::kName, kSceneSettles);
+        GuardianCreationScene& creation = scene<GuardianCreationScene>();
+        click(creation.pathButton(guardian->path));
+        fill(creation.nameField(), guardian->name);
+        step("creation");
+        press("Start");
+    }
+    arrive(WorldMapScene::kName, kMapSettles);
+    step("map");
+}
+
+void OnlineGame::startFirstLevel(const std::function<void(std::string_view step)>& onStep) {
+    WorldMapScene& map = scene<WorldMapScene>();
+    click(*map.flag(1));
+    play(kPopupSettles);
+    closeLessons();
+    LevelPopup* popup = map.levelPopup();
+    if (!popup || popup->levelButtons().empty()) throw std::runtime_error("the first checkpoint showed no level");
+    click(*popup->levelButtons().front());
+    play(kChoiceSettles);
+    if (onStep) onStep("popup");
+    click(*popup->startButton());
+    if (!reach(BattleScene::kName)) throw std::runtime_error("the battle did not come");
+    play(kBattleSettles);
 }
 
 }  // namespace drunvald

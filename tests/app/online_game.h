@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/game_services.h"
 #include "app/settings_file.h"
 #include "frame/ui/text_field.h"
+#include "talents/guardian_path.h"
 #include "tests/app/journey_support.h"
 #include "tests/support/counted_http.h"
 #include "tests/support/test_driver.h"
@@ -34,6 +36,12 @@ struct RealOutside {
     Log log;
     DiskFolder documents;
     CountedHttp http;
+};
+
+/// The guardian that a journey makes in an empty adventure slot.
+struct NewGuardian {
+    GuardianPath path = GuardianPath::Fighter;
+    std::string_view name;
 };
 
 /// One run of the whole game as the executable wires it, against a real server, in a window of 1280 x 720 that is
@@ -72,6 +80,18 @@ public:
     /// and "patchnotes" as each screen stands before it is answered.
     void registerAccount(std::string_view name, std::string_view password,
                          const std::function<void(std::string_view step)>& onStep = {});
+    /// A later start on the same machine: logs in with the remembered name and password and waits on the main menu.
+    /// Throws when the menu does not come.
+    void logInAsRemembered();
+    /// From the main menu through the adventure slots to the first adventure's world map, and a moment on it: presses
+    /// Play and the first slot, and makes `guardian` there when the slot is empty. `onStep` hears "slots", "creation"
+    /// (with the path and name filled in) and "map" as each screen stands. Throws when a scene does not come.
+    void enterFirstAdventure(std::optional<NewGuardian> guardian = {},
+                             const std::function<void(std::string_view step)>& onStep = {});
+    /// On the world map: opens the first checkpoint's popup, answers its lessons, selects its first level and starts
+    /// it, and lets the battle begin. `onStep` hears "popup" while the chosen level stands in the popup. Throws when
+    /// the battle does not come.
+    void startFirstLevel(const std::function<void(std::string_view step)>& onStep = {});
 
     GameState state;
     Frame frame;

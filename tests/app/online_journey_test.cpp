@@ -7,20 +7,16 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "battle/battle_scene.h"
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
 #include "items/bag.h"
-#include "online/ui/adventure_slots_scene.h"
 #include "online/ui/end_level_popup.h"
-#include "online/ui/guardian_creation_scene.h"
 #include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
-#include "tests/app/journey_support.h"
+#include "tests/app/journey_world.h"
 #include "tests/app/online_game.h"
-#include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/level_player.h"
 #include "tests/support/screenshots.h"
 
@@ -83,11 +79,9 @@ struct Journey {
     }
 };
 
-class OnlineJourney : public testing::Test {
+class OnlineJourney : public testing::Test, protected JourneyWorld {
 protected:
-    FreshFolder root{testing::TempDir() + "drunvald_journey_" + std::to_string(getpid())};
-    PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin", kWaveSeed};
+    OnlineJourney() : JourneyWorld("journey", kWaveSeed) {}
 };
 
 /// The first start on a new machine, from the terms of use to the map after the first won level, and the quit.
@@ -101,35 +95,14 @@ void firstStart(PlayersMachine& machine, const GameSettings& server, Journey& wo
     game.registerAccount(kName, kPassword, [&](std::string_view step) { saveScreenshot(game, pictures.at(step)); });
     ASSERT_EQ(game.sceneName(), MainMenuScene::kName);
     saveScreenshot(game, "journey_05_menu");
-    game.click(game.scene<MainMenuScene>().playButton());
-    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-    game.play(1000);
-    saveScreenshot(game, "journey_06_slots");
-    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-    ASSERT_TRUE(game.reach(GuardianCreationScene::kName));
-    game.play(1000);
-    GuardianCreationScene& creation = game.scene<GuardianCreationScene>();
-    game.click(creation.pathButton(GuardianPath::Fighter));
-    game.fill(creation.nameField(), kGuardian);
-    saveScreenshot(game, "journey_07_creation");
-    game.press("Start");
-    ASSERT_TRUE(game.reach(WorldMapScene::kName));
-    game.play(1500);
-    saveScreenshot(game, "journey_08_map");
+    const std::map<std::string_view, std::string> entering{
+        {"slots", "journey_06_slots"}, {"creation", "journey_07_creation"}, {"map", "journey_08_map"}};
+    game.enterFirstAdventure(NewGuardian{.path = GuardianPath::Fighter, .name = kGuardian},
+                             [&](std::string_view step) { saveScreenshot(game, entering.at(step)); });
     Journey before;
     game.press("OK");
     before.marks = readLevelPopup(game, "journey_09_popup_lesson");
-    WorldMapScene& map = game.scene<WorldMapScene>();
-    game.click(*map.flag(1));
-    game.play(1000);
-    game.closeLessons();
-    LevelPopup& popup = *map.levelPopup();
-    game.click(*popup.levelButtons().front());
-    game.play(500);
-    saveScreenshot(game, "journey_09_popup");
-    game.click(*popup.startButton());
-    ASSERT_TRUE(game.reach(BattleScene::kName));
-    game.play(3000);
+    game.startFirstLevel([&game](std::string_view) { saveScreenshot(game, "journey_09_popup"); });
     saveScreenshot(game, "journey_10_battle");
 
     LevelPlayer player(game, [&game](double milliseconds) { game.play(milliseconds); });
@@ -167,17 +140,10 @@ void startAgain(PlayersMachine& machine, const GameSettings& server, Journey& fo
     saveScreenshot(game, "journey_13_second_start");
     LoginScene& login = game.scene<LoginScene>();
     EXPECT_EQ(login.userNameField().text(), kName);
-    game.click(game.frame.translate("Login"));
-    ASSERT_TRUE(game.reach(MainMenuScene::kName));
-    game.play(2000);
-    game.click(game.scene<MainMenuScene>().playButton());
-    ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-    game.play(1000);
-    saveScreenshot(game, "journey_14_slots_again");
-    game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-    ASSERT_TRUE(game.reach(WorldMapScene::kName));
-    game.play(1500);
-    saveScreenshot(game, "journey_15_map_again");
+    game.logInAsRemembered();
+    const std::map<std::string_view, std::string> entering{{"slots", "journey_14_slots_again"},
+                                                           {"map", "journey_15_map_again"}};
+    game.enterFirstAdventure({}, [&](std::string_view step) { saveScreenshot(game, entering.at(step)); });
     found = Journey::of(game.state);
     found.marks = readLevelPopup(game, "journey_16_popup_again");
 }

@@ -232,7 +232,7 @@ TEST_F(EditorSceneTest, ThePalettePlacesItsChoiceAndStartsALaterWave) {
 
 /// The editor's controls over a battle and beside a selected cell, in English and Russian, to be looked at.
 TEST_F(EditorSceneTest, PictureOfTheEditorControls) {
-    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    if (!screenshotFolder()) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
     for (const char* language : {"english", "russian"}) {
         state.databox.set("language", language);
         state.texts.initializeLanguage();

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "board/grid/element_ids.h"
 #include "campaign/ui/level_requests.h"
 #include "content/content_library.h"
 #include "engine/core/json.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr double kAfterReplyMs = 300;
 constexpr double kPingPeriodMs = 2000;
-constexpr ElementId kSmithy = 1501;
-constexpr ElementId kDisenchanter = 1508;
 constexpr GridPos kTownSpot{4, 7};
 constexpr double kDiamonds = 500;
 constexpr double kResetCost = 100;
@@ -142,13 +141,13 @@ private:
             case Reader::Scores: return level.sendScoresRequest("spidercaves2");
             case Reader::SoulCrystal: return level.sendLevelReduceRequest("spidercaves2", 1, 0);
             case Reader::Snapshot: return snapshot.getCharacterSnapshot(42);
-            case Reader::TownBuild: return town.buildBuilding(*findItemByID(kSmithy), host);
+            case Reader::TownBuild: return town.buildBuilding(*findItemByID(kWeaponsmithId), host);
             case Reader::TownUpgrade: return void(town.upgradeBuilding(&smithy_, &host));
             case Reader::TownLearn: return town.learnRecipe(smithy_, "100234", [] {});
             case Reader::TownDestroy: return town.destroyBuilding(smithy_, &host);
             case Reader::TownResult:
                 state.townbox.set("block_4_7_sCon_string", "id1699999990 DIS 100234#1;");
-                return town.sendProductionResult({.cell = kTownSpot, .row = findItemByID(kDisenchanter)}, &host);
+                return town.sendProductionResult({.cell = kTownSpot, .row = findItemByID(kDisenchanterId)}, &host);
             case Reader::Trade:
                 requests.createRequest({.key = "trade",
                                         .path = "/game/trade/",
@@ -179,7 +178,7 @@ private:
     }
 
     DiskFolder assets_{DRUNVALD_ASSETS};
-    const TownBuilding smithy_{.cell = kTownSpot, .row = findItemByID(kSmithy)};
+    const TownBuilding smithy_{.cell = kTownSpot, .row = findItemByID(kWeaponsmithId)};
 
 public:
     FakeSystem fake;

@@ -1,10 +1,10 @@
+#include "board/grid/element_ids.h"
 #include "tests/hud/overlay_fixture.h"
 
 namespace drunvald {
 namespace {
 
 constexpr ElementId kArcher = 1001;
-constexpr ElementId kWeaponsmith = 1501;
 constexpr ElementId kFirstHall = 1511;
 
 TEST_F(OverlayTest, DeselectingAnswersWhetherSomethingWasOpen) {
@@ -107,13 +107,13 @@ TEST_F(OverlayTest, TheTownsHallsOpenTheirPopupsAndClosingThemDeselects) {
 
 TEST_F(OverlayTest, ATownBuildingOpensItsPanelWhichKeepsItsShadeThroughAPause) {
     scene.town = true;
-    makeOverlay({"tt"}, {{{1, 1}, kWeaponsmith}});
+    makeOverlay({"tt"}, {{{1, 1}, kWeaponsmithId}});
     state.townbox.set(at(1, 1).name + "_selectedRecipe", "15;4;2;1");
     boardHost.diamondCount = 340;
     select(1, 1);
     EXPECT_TRUE(overlay->isBuilding());
     ASSERT_FALSE(panel.shown.empty());
-    EXPECT_EQ(panel.shown.back(), kWeaponsmith);
+    EXPECT_EQ(panel.shown.back(), kWeaponsmithId);
     EXPECT_EQ(panel.recipe, "15;4;2;1");
     EXPECT_FALSE(overlay->sellControl().isVisible) << "never beside a building's panel";
 
@@ -144,9 +144,9 @@ TEST_F(OverlayTest, ConfirmingInTheTownAsksTheTownToBuild) {
     scene.town = true;
     makeOverlay({"tt"});
     select(1, 1);
-    click(*choice(kWeaponsmith).button);
-    click(*choice(kWeaponsmith).toggle);
-    EXPECT_EQ(scene.built, std::vector<ElementId>{kWeaponsmith});
+    click(*choice(kWeaponsmithId).button);
+    click(*choice(kWeaponsmithId).toggle);
+    EXPECT_EQ(scene.built, std::vector<ElementId>{kWeaponsmithId});
     EXPECT_EQ(boardHost.bought, 0) << "the board builds only what the server confirmed";
 }
 

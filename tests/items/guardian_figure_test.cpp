@@ -8,6 +8,7 @@
 #include "frame/state/game_state.h"
 #include "items/cosmetics.h"
 #include "items/figure_dressing.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/test_driver.h"
 
 namespace drunvald {
@@ -235,7 +236,7 @@ std::vector<Item> outfitItems(const Outfit& outfit) {
     return items;
 }
 
-/// Poses and dressings side by side, written where DRUNVALD_FIGURE_SHOTS names a folder.
+/// Poses and dressings side by side, written where DRUNVALD_SCREENSHOTS names a folder.
 TEST_F(GuardianFigure, ShowsEveryLookInItsPoses) {
     const std::vector<std::pair<std::string_view, double>> poses{
         {"_WALK", 0},    {"_WALK", 300},     {"_IDLE", 1000}, {"_ATTACK", 200}, {"_ATTACK", 330},
@@ -275,8 +276,7 @@ TEST_F(GuardianFigure, ShowsEveryLookInItsPoses) {
     driver.wait(1000);
     const Bitmap picture = driver.render();
     EXPECT_GT(coveredPixels(picture, background), 90 * 1000) << "every figure shows";
-    if (const char* folder = std::getenv("DRUNVALD_FIGURE_SHOTS"))
-        driver.screenshot(std::string(folder) + "/poses.png");
+    saveScreenshot(driver, "poses");
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "battle/battle_scene.h"
 #include "campaign/ui/level_popup.h"
@@ -27,15 +26,12 @@
 #include "items/item_requests.h"
 #include "items/item_string.h"
 #include "items/ui/bag_rules.h"
-#include "online/ui/adventure_slots_scene.h"
-#include "online/ui/guardian_creation_scene.h"
 #include "online/ui/login_scene.h"
 #include "online/ui/main_menu_scene.h"
 #include "standin/server/data_folder.h"
 #include "standin/server/server_numbers.h"
-#include "tests/app/journey_support.h"
+#include "tests/app/journey_world.h"
 #include "tests/app/online_game.h"
-#include "tests/app/standin_process.h"
 #include "tests/battle/journey/player/level_player.h"
 
 namespace drunvald {
@@ -54,6 +50,8 @@ constexpr int kLatestKillReply = 6;
 constexpr double kLatestKillTime = 150'000;
 /// How long a life lets the game run after its last action, before the kill that ends it.
 constexpr double kLastBreath = 3000;
+/// How much longer than a journey a life stays on the map before it acts: the adventure's fetches are done by then.
+constexpr double kMoreOnTheMap = 1500;
 
 /// Thrown out of the game's loop when the kill is due; nothing of the game runs after it.
 struct Killed {};
@@ -77,8 +75,9 @@ constexpr KillPlan kFoundRuns[] = {
     {.kills = 34, .seed = 2},
 };
 
-class KillRun : public testing::Test {
+class KillRun : public testing::Test, protected JourneyWorld {
 protected:
+    KillRun() : JourneyWorld("kills", kWaveSeed) {}
     /// One start of the game, from its first frame to the kill.
     class Life {
     public:
@@ -147,26 +146,12 @@ protected:
             game.registerAccount(kName, kPassword);
         } else {
             ASSERT_EQ(game.scene<LoginScene>().userNameField().text(), kName);
-            game.click(game.frame.translate("Login"));
-            ASSERT_TRUE(game.reach(MainMenuScene::kName));
-            game.play(2000);
+            game.logInAsRemembered();
             life.closeAlerts();
         }
         ASSERT_EQ(game.sceneName(), MainMenuScene::kName);
-        game.click(game.scene<MainMenuScene>().playButton());
-        ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-        game.play(1000);
-        game.click(*game.scene<AdventureSlotsScene>().slotButton(1));
-        if (first) {
-            ASSERT_TRUE(game.reach(GuardianCreationScene::kName));
-            game.play(1000);
-            GuardianCreationScene& creation = game.scene<GuardianCreationScene>();
-            game.click(creation.pathButton(GuardianPath::Fighter));
-            game.fill(creation.nameField(), kGuardian);
-            game.press("Start");
-        }
-        ASSERT_TRUE(game.reach(WorldMapScene::kName));
-        game.play(3000);
+        game.enterFirstAdventure(first ? std::optional(NewGuardian{.name = kGuardian}) : std::nullopt);
+        game.play(kMoreOnTheMap);
         life.closeAlerts();
     }
 
@@ -244,9 +229,6 @@ protected:
     void playKills(int kills, std::uint64_t seed);
     void playRun(const KillPlan& run);
 
-    FreshFolder root{testing::TempDir() + "drunvald_kills_" + std::to_string(getpid())};
-    PlayersMachine machine{.home = root.path + "/home"};
-    StandinProcess server{DRUNVALD_STANDIN, root.path + "/standin", kWaveSeed};
     Ledger ledger_;
     int wins() const { return static_cast<int>(ledger_.results.size()); }
     /// What the run did, for its log and for the check that it did something at all.

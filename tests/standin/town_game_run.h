@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "board/grid/element_ids.h"
 #include "items/item_string.h"
 #include "online/account_services.h"
 #include "standin/server/game_server.h"
@@ -21,9 +22,7 @@ constexpr GridPos kSmithCell{4, 2};
 constexpr GridPos kAlchemistCell{5, 2};
 constexpr GridPos kTradingPostCell{6, 2};
 constexpr GridPos kTailorCell{7, 2};
-constexpr ElementId kSmithId = 1501;
-constexpr ElementId kDisenchanterId = 1508;
-constexpr ElementId kTailorId = 1507;
+constexpr ElementId kSmithId = kWeaponsmithId;
 
 /// A town scene that shows nothing.
 struct QuietHost final : TownHost {

@@ -47,6 +47,17 @@ struct TownJourney : ServerTest {
         clock.now += seconds;
         run.game.wallClock.now = clock.now;
     }
+    /// Builds the smith in the run's town and starts its mass production of the order, as the building panel does.
+    static void startSmithsMassProduction(GameRun& run, const CraftOrder& order) {
+        run.host.spot = kSmithCell;
+        run.town.buildBuilding(*findItemByID(kSmithId), run.host);
+        run.settle();
+        run.fetch();
+        const TownBuilding smith = run.building(kSmithCell);
+        run.work.setMassProduction(smith, true);
+        ASSERT_TRUE(run.work.startCraft(smith, order, &run.host));
+        run.settle();
+    }
 
     std::string ann;
 };
@@ -201,17 +212,10 @@ CraftOrder arrowsOrder() {
 TEST_F(TownJourney, AMassProductionsLaterItemsTakeWhicheverStacksTheBagGivesOut) {
     give("100601", craftNewItem(14, 2, 7, 1), 15);
     give("100602", craftNewItem(14, 2, 7, 1), 20);
-    GameRun run(server, clock, ann);
-    run.host.spot = kSmithCell;
-    run.town.buildBuilding(*findItemByID(kSmithId), run.host);
-    run.settle();
-    run.fetch();
-    const TownBuilding smith = run.building(kSmithCell);
     const CraftOrder arrows = arrowsOrder();
     ASSERT_EQ(arrows.materials.at(0).count, 10);
-    run.work.setMassProduction(smith, true);
-    ASSERT_TRUE(run.work.startCraft(smith, arrows, &run.host));
-    run.settle();
+    GameRun run(server, clock, ann);
+    ASSERT_NO_FATAL_FAILURE(startSmithsMassProduction(run, arrows));
 
     // The first takes 10 of the first stack; the second its last 5 and 5 of the other; the third 10 of the other;
     // for a fourth the bag holds too little.
@@ -232,14 +236,7 @@ TEST_F(TownJourney, AMassProductionsLaterItemsTakeWhicheverStacksTheBagGivesOut)
 TEST_F(TownJourney, ACraftThatTheServerRefusesGivesItsMaterialsBackAtOnce) {
     give("100601", craftNewItem(14, 2, 7, 1), 25);
     GameRun run(server, clock, ann);
-    run.host.spot = kSmithCell;
-    run.town.buildBuilding(*findItemByID(kSmithId), run.host);
-    run.settle();
-    run.fetch();
-    const TownBuilding smith = run.building(kSmithCell);
-    run.work.setMassProduction(smith, true);
-    ASSERT_TRUE(run.work.startCraft(smith, arrowsOrder(), &run.host));
-    run.settle();
+    ASSERT_NO_FATAL_FAILURE(startSmithsMassProduction(run, arrowsOrder()));
     // Meanwhile the smith has forgotten the recipe on the server's side.
     db.execute("UPDATE buildings SET recipes = '[]'");
 

@@ -1,5 +1,6 @@
 #include "town/town_production.h"
 
+#include "board/grid/element_ids.h"
 #include "items/item_prices.h"
 #include "items/item_string.h"
 #include "tests/town/town_fixture.h"
@@ -7,9 +8,6 @@
 namespace drunvald {
 namespace {
 
-constexpr ElementId kWeaponsmith = 1501;
-constexpr ElementId kTradingPost = 1504;
-constexpr ElementId kDisenchanter = 1508;
 /// A common item of tier 1 takes this long at rank 1 of level 1.
 constexpr double kCommonTime = 620.4;
 
@@ -60,7 +58,7 @@ struct ProductionTest : TownTest {
 };
 
 TEST_F(ProductionTest, DisenchanterSettlesEverythingDueInOneMessageAndChainsTheNextStart) {
-    const TownBuilding disenchanter = building(kDisenchanter);
+    const TownBuilding disenchanter = building(kDisenchanterId);
     put("_processingInv", 1, sword("101"));
     // The queue has a gap and its last item sits in the last slot; the second item takes twice as long.
     put("_inputInv", 2, sword("102", 2));
@@ -76,7 +74,7 @@ TEST_F(ProductionTest, DisenchanterSettlesEverythingDueInOneMessageAndChainsTheN
 }
 
 TEST_F(ProductionTest, RemainingTimeStopsAtZeroWhileTheSettlementWaitsForAnOpenRequest) {
-    const TownBuilding disenchanter = building(kDisenchanter);
+    const TownBuilding disenchanter = building(kDisenchanterId);
     put("_processingInv", 1, sword("101"));
     startedAt(t0);
     fake.wallClock.now = t0 + 20;
@@ -95,7 +93,7 @@ TEST_F(ProductionTest, RemainingTimeStopsAtZeroWhileTheSettlementWaitsForAnOpenR
 }
 
 TEST_F(ProductionTest, AClockSetBackStartsTheItemAgainFromNowAndSettlesNothing) {
-    const TownBuilding disenchanter = building(kDisenchanter);
+    const TownBuilding disenchanter = building(kDisenchanterId);
     put("_processingInv", 1, sword("101"));
     startedAt(t0 + 86400);
     tick(disenchanter);
@@ -115,7 +113,7 @@ TEST_F(ProductionTest, MassProductionStopsWhereTheOutputsAreFull) {
         state.localStorage.bagTab(1).returnData() = Value::object();
         state.localStorage.bagTab(1).set("bagSpace", 20);
         state.lookupTable.set("updateID", 3);
-        const TownBuilding smith = building(kWeaponsmith);
+        const TownBuilding smith = building(kWeaponsmithId);
         Item product = craftNewItem(15, 4, 2, 1);  // stacks to 50
         updateItemUID(product);
         const int taken = 4 - c.emptySlots - (c.partialStack ? 1 : 0);
@@ -143,7 +141,7 @@ TEST_F(ProductionTest, MassProductionStopsWhereTheOutputsAreFull) {
 }
 
 TEST_F(ProductionTest, MassProductionGivesTheMaterialsBackWhenTheBagRunsShortAndKeepsWhatWasMade) {
-    const TownBuilding smith = building(kWeaponsmith);
+    const TownBuilding smith = building(kWeaponsmithId);
     state.localStorage.bagTab(1).set("bS1", itemToString(crystals(2)));
     state.localStorage.bagTab(1).set("bS2", itemToString(withUid(craftNewItem(14, 2, 7, 1), "_M071", 1)));
     // Each item needs two crystals and two bars; the bag holds one round of crystals and only one bar.
@@ -190,7 +188,7 @@ TEST_F(ProductionTest, FusionNeedsFiveIdenticalItemsAndFreeOutputs) {
 }
 
 TEST_F(ProductionTest, CraftStartTakesTheMaterialsOnlyWhenAllAreThere) {
-    const TownBuilding smith = building(kWeaponsmith);
+    const TownBuilding smith = building(kWeaponsmithId);
     state.localStorage.bagTab(1).set("bS1", itemToString(crystals(3)));
     const CraftOrder order{
         .product = sword("0"),
@@ -210,7 +208,7 @@ TEST_F(ProductionTest, CraftStartTakesTheMaterialsOnlyWhenAllAreThere) {
 // The server knows a material by the UID of its stack, and one kind may lie in several stacks. Each processing slot
 // names one stack with what it gave, at the start and again for the next item of a mass production.
 TEST_F(ProductionTest, MaterialsFromSeveralStacksTakeOneProcessingSlotForEachStack) {
-    const TownBuilding smith = building(kWeaponsmith);
+    const TownBuilding smith = building(kWeaponsmithId);
     const Item bar = craftNewItem(14, 2, 7, 1);
     StorageBox& bag = state.localStorage.bagTab(1);
     bag.set("bS1", itemToString(withUid(bar, "301", 4)));
@@ -245,7 +243,7 @@ TEST_F(ProductionTest, MaterialsFromSeveralStacksTakeOneProcessingSlotForEachSta
 }
 
 TEST_F(ProductionTest, InstantDisenchantingMovesTheFirstInputInAndPaysOnlyForWhatItSettles) {
-    const TownBuilding disenchanter = building(kDisenchanter);
+    const TownBuilding disenchanter = building(kDisenchanterId);
     EXPECT_EQ(work.instantPrice(disenchanter), 0);
     EXPECT_FALSE(work.instantDisenchanting(disenchanter, &host));
     EXPECT_EQ(diamonds(), 500);
@@ -276,7 +274,7 @@ TEST_F(ProductionTest, InstantDisenchantingMovesTheFirstInputInAndPaysOnlyForWha
 }
 
 TEST_F(ProductionTest, HeldProcessingItemsGoBackToTheBagEvenWhenItIsFull) {
-    const TownBuilding disenchanter = building(kDisenchanter);
+    const TownBuilding disenchanter = building(kDisenchanterId);
     state.localStorage.bagTab(1).set("bagSpace", 1);
     put("_processingInv", 1, sword("101"));
     put("_processingInv", 2, sword("102"));
@@ -289,7 +287,7 @@ TEST_F(ProductionTest, HeldProcessingItemsGoBackToTheBagEvenWhenItIsFull) {
 }
 
 TEST_F(ProductionTest, TradingPostIsRefilledOnceAVisitFromTheLowestStoredDrops) {
-    const TownBuilding post = building(kTradingPost);
+    const TownBuilding post = building(kTradingPostId);
     put("_inputInv", 1, sword("900"));
     state.databox.set("saveDrops7", itemToString(sword("107")));
     state.databox.set("saveDrops3", itemToString(sword("103")));
@@ -312,7 +310,7 @@ TEST_F(ProductionTest, TradingPostIsRefilledOnceAVisitFromTheLowestStoredDrops) 
 }
 
 TEST_F(ProductionTest, AnUnansweredResultIsAskedForAgainOnceBeforeAnythingNewIsSettled) {
-    const TownBuilding disenchanter = building(kDisenchanter);
+    const TownBuilding disenchanter = building(kDisenchanterId);
     put("_processingInv", 1, sword("101"));
     put("_inputInv", 1, sword("102"));
     startedAt(t0);
@@ -339,7 +337,7 @@ TEST_F(ProductionTest, AnUnansweredResultIsAskedForAgainOnceBeforeAnythingNewIsS
 }
 
 TEST_F(ProductionTest, TheLastResultOfAnIdleBuildingIsAskedForAgainWhenItsAnswerIsLost) {
-    const TownBuilding disenchanter = building(kDisenchanter);
+    const TownBuilding disenchanter = building(kDisenchanterId);
     put("_processingInv", 1, sword("101"));
     startedAt(t0);
     fake.wallClock.now = t0 + 621;

@@ -11,10 +11,14 @@ inline constexpr ElementId kBuildingSpotId = 1;
 inline constexpr ElementId kDarknessId = 2;
 inline constexpr ElementId kTownSpotId = 501;
 inline constexpr ElementId kNpcHallId = 1500;
+inline constexpr ElementId kWeaponsmithId = 1501;
+inline constexpr ElementId kArmoursmithId = 1502;
 inline constexpr ElementId kMarketId = 1503;
 inline constexpr ElementId kTradingPostId = 1504;
 inline constexpr ElementId kAlchemistId = 1505;
 inline constexpr ElementId kMageGuildId = 1506;
+inline constexpr ElementId kTailorId = 1507;
+inline constexpr ElementId kDisenchanterId = 1508;
 
 // clang-format off
 constexpr bool isWalkableId(ElementId id)     { return id <= 0; }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "board/grid/element_ids.h"
 #include "board/grid/progression.h"
 #include "campaign/ui/world_map_scene.h"
 #include "combat/rows/monster_items.h"
@@ -14,7 +15,6 @@
 namespace drunvald {
 namespace {
 
-constexpr ElementId kFirstTownBuilding = 1500;
 constexpr double kNormalSpeed = 1;
 constexpr double kSpeedStep = 0.25;
 constexpr double kFastestSpeed = 1.5;
@@ -58,7 +58,7 @@ void LevelPopup::findUnlockedTowers() {
     const Value& box = adventure().returnData();
     progression.updateForProgression([&box](const std::string& key) { return !box[key].isNull(); });
     for (const ElementRow& row : advancedItems()) {
-        if (row.id < kFirstTownBuilding && progression.unlocked(row.id)) towers_.push_back(&row);
+        if (isTowerId(row.id) && progression.unlocked(row.id)) towers_.push_back(&row);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "battle/input/battle_input.h"
-#include "frame/ui/loading_scene.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -67,12 +66,7 @@ TEST_F(BattleChatTest, TheBattleChatIsSmallFadedAndPollsEveryTenSeconds) {
 // The battle is built behind the loading scene, which sends nothing, so the chat joins its channel on its first poll.
 TEST_F(BattleChatTest, ABattleBuiltBehindTheLoadingSceneStillJoinsItsChat) {
     state.databox.set("showIngameChat", true);
-    engine.scenes.define<LoadingScene>(LoadingScene::kName, frame);
-    Value params = levelSceneParams("spidercaves2", 1, 1, 0);
-    params.set("level_table", *parseJson(kTwoWaves));
-    engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
-    tick();
-    wait(LoadingScene::kDefaultWait + 1000);
+    enterThroughTheLoadingScene();
     ASSERT_EQ(current(), BattleScene::kName);
     ChatPanel* chat = scene().chat();
     ASSERT_NE(chat, nullptr);
@@ -133,7 +127,7 @@ TEST_F(BattleChatTest, TheHideKeyTheSelectionAndTheEndOfTheBattleReachTheChat) {
 
 /// The battle with its chat, with a few lines in it, in English and in German, to be looked at.
 TEST_F(BattleChatTest, PictureOfABattleWithItsChat) {
-    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    if (!screenshotFolder()) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
     state.databox.set("showIngameChat", true);
     for (const char* language : {"english", "german"}) {
         state.databox.set("language", language);

@@ -7,7 +7,7 @@ namespace {
 /// A battle under way, in English and in Russian, to be looked at. Written only when DRUNVALD_SCREENSHOTS names a
 /// folder.
 TEST_F(BattleSceneTest, PictureOfARunningBattle) {
-    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    if (!screenshotFolder()) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
     for (const char* language : {"english", "russian"}) {
         state.databox.set("language", language);
         state.texts.initializeLanguage();

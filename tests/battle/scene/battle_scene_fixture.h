@@ -6,6 +6,7 @@
 #include "combat/world/monster.h"
 #include "content/ui/tiled_map.h"
 #include "engine/core/json.h"
+#include "frame/ui/loading_scene.h"
 #include "guardian/guardian.h"
 #include "items/item_requests.h"
 #include "online/account_services.h"
@@ -45,6 +46,15 @@ protected:
         Value params = levelSceneParams(level, checkpoint, 1, 0);
         if (startData) params.set("level_table", *parseJson(*startData));
         return enterWith(std::move(params));
+    }
+    /// Enters the level through the loading scene, as the level popup's start does, and waits past the loading.
+    void enterThroughTheLoadingScene(std::string_view level = "spidercaves2") {
+        engine.scenes.define<LoadingScene>(LoadingScene::kName, frame);
+        Value params = levelSceneParams(level, 1, 1, 0);
+        params.set("level_table", *parseJson(kTwoWaves));
+        engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
+        tick();
+        wait(LoadingScene::kDefaultWait + 1000);
     }
     BattleScene& enterWith(Value params) {
         engine.scenes.gotoScene(BattleScene::kName, {.params = std::move(params)});

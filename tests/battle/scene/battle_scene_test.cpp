@@ -3,7 +3,6 @@
 #include "board/progress/countdown_ring.h"
 #include "board/stage/tower.h"
 #include "encyclopaedia/wiki_popup.h"
-#include "frame/ui/loading_scene.h"
 #include "hud/infobar.h"
 #include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
@@ -61,12 +60,7 @@ TEST_F(BattleSceneTest, NewSnipersTakeTheAimThatThePauseMenuChose) {
 }
 
 TEST_F(BattleSceneTest, TheLevelPopupsWayThroughTheLoadingSceneOpensThePlayableBattle) {
-    engine.scenes.define<LoadingScene>(LoadingScene::kName, frame);
-    Value params = levelSceneParams("spidercaves2", 1, 1, 0);
-    params.set("level_table", *parseJson(kTwoWaves));
-    engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
-    tick();
-    wait(LoadingScene::kDefaultWait + 1000);
+    enterThroughTheLoadingScene();
     ASSERT_EQ(current(), BattleScene::kName);
     EXPECT_TRUE(scene().isPlayable());
     wait(5000);
@@ -195,9 +189,7 @@ TEST_F(BattleSceneTest, LeavingAtAnyMomentLeavesNoTimerOrTransition) {
     leave(touring, "during a tour");
 
     // While the first level's tutorial has its first popup open and its next steps waiting.
-    Value params = levelSceneParams("spidercaves1", 1, 1, 0);
-    params.set("level_table", *parseJson(kTwoWaves));
-    BattleScene& taught = enterWith(std::move(params));
+    BattleScene& taught = enter("spidercaves1");
     wait(600);
     ASSERT_NE(taught.firstLevelTutorial(), nullptr);
     leave(taught, "in the tutorial");

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "board/grid/element_ids.h"
 #include "board/grid/landscape.h"
 #include "tests/board/stage/board_fixture.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr ElementId kArcher = 1001;
 constexpr ElementId kArcherLvl2 = 1003;
-constexpr ElementId kWeaponsmith = 1501;
 constexpr ElementId kRoadOverlay = 811;
 
 TEST_F(BoardTest, MakesAnElementForEveryCellButEmptyOnesAndFindsTheWays) {
@@ -319,10 +319,10 @@ TEST_F(BoardTest, TheTownShowsNoFrameAndSavesAfterEachChange) {
     boardHost.diamondCount = 1000;
     made.selectElement(at(1, 1));
     EXPECT_FALSE(made.selectionFrame().isVisible);
-    made.upgradeCurrentElement(kWeaponsmith);
+    made.upgradeCurrentElement(kWeaponsmithId);
     EXPECT_LT(boardHost.diamondCount, 1000);
     wait(5000);
-    EXPECT_EQ(at(1, 1).id, kWeaponsmith);
+    EXPECT_EQ(at(1, 1).id, kWeaponsmithId);
     EXPECT_EQ(boardHost.saves, 1);
     EXPECT_TRUE(boardHost.records.empty());  // bought without the server's record
 }
@@ -345,9 +345,9 @@ TEST_F(BoardTest, TheTutorialsMarketIsFreeOnce) {
 TEST_F(BoardTest, AConfirmedTownBuildingIsPlacedAtItsRecordsCell) {
     Board& made = makeBoard(std::vector<std::string_view>{"ttttttttttttt"}, true);
     const std::string record = R"({"id": 1501, "i": 3, "j": 1, "r": 1, "lvl": 1, "recipes": [], "PI": []})";
-    made.upgradeCurrentElement(kWeaponsmith, record);  // nothing is selected and no diamonds are left
+    made.upgradeCurrentElement(kWeaponsmithId, record);  // nothing is selected and no diamonds are left
     wait(5000);
-    EXPECT_EQ(at(3, 1).id, kWeaponsmith);
+    EXPECT_EQ(at(3, 1).id, kWeaponsmithId);
     EXPECT_EQ(boardHost.diamondCount, 0);
     ASSERT_EQ(boardHost.records.size(), 1u);
     EXPECT_EQ(boardHost.records[0]["i"].intOr(0), 3);

@@ -6,6 +6,7 @@
 #include "frame/ui/standard_buttons.h"
 #include "frame/ui/up_down_counter.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -15,7 +16,7 @@ struct KitScreenCase {
     std::string language;
 };
 
-/// Every widget of the kit on one screen. With DRUNVALD_SHOT_DIR set, the screen is also written there as a picture.
+/// Every widget of the kit on one screen. With DRUNVALD_SCREENSHOTS set, the screen is also written there as a picture.
 class KitScreenTest : public testing::TestWithParam<KitScreenCase>, public TestDriver {
 protected:
     KitScreenTest() : TestDriver(GetParam().window) {}
@@ -78,10 +79,8 @@ TEST_P(KitScreenTest, ShowsEveryWidgetWithItsArt) {
         EXPECT_NE(findText(text), nullptr) << text;
     const Bitmap picture = render();
     EXPECT_EQ(picture.width, GetParam().window.width);
-    if (const char* folder = std::getenv("DRUNVALD_SHOT_DIR")) {
-        const Size window = GetParam().window;
-        screenshot(fmt::format("{}/kit_{}x{}_{}.png", folder, window.width, window.height, GetParam().language));
-    }
+    const Size window = GetParam().window;
+    saveScreenshot(*this, fmt::format("kit_{}x{}_{}", window.width, window.height, GetParam().language));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, KitScreenTest,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tests/support/frame_test.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -123,9 +124,7 @@ TEST_F(LoadingSceneTest, ShowsItsPictureAndTheTurningLogo) {
             EXPECT_NE(picture.at(x, y), Pixel{}) << "no background " << at;
             EXPECT_NE(centre, picture.at(x, y)) << "no logo " << at;
         }
-        if (const char* folder = std::getenv("DRUNVALD_SHOTS")) {
-            screenshot(fmt::format("{}/loading_scene_{}.png", folder, picture.width));
-        }
+        saveScreenshot(*this, fmt::format("loading_scene_{}", picture.width));
     }
 }
 

@@ -10,12 +10,13 @@
 #include "frame/ui/description_popup.h"
 #include "frame/ui/patch_notes_popup.h"
 #include "frame/ui/scroll_popup.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/test_driver.h"
 
 namespace drunvald {
 namespace {
 
-/// Pictures of the standard popups, to be looked at. Only written when DRUNVALD_SHOTS names a folder for them.
+/// Pictures of the standard popups, to be looked at. Only written when DRUNVALD_SCREENSHOTS names a folder for them.
 class PopupGallery : public testing::TestWithParam<std::tuple<Size, std::string>> {
 protected:
     struct Table final : RequestSender {
@@ -43,9 +44,9 @@ protected:
     };
 
     void SetUp() override {
-        const char* folder = std::getenv("DRUNVALD_SHOTS");
-        if (!folder) GTEST_SKIP() << "DRUNVALD_SHOTS names no folder for the pictures";
-        folder_ = folder;
+        const std::optional<std::string> folder = screenshotFolder();
+        if (!folder) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+        folder_ = *folder;
         std::filesystem::create_directories(folder_);
     }
 

@@ -8,6 +8,7 @@
 #include "engine/stage/shape.h"
 #include "frame/ui/button.h"
 #include "tests/guardian/battle/guardian_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -51,10 +52,7 @@ TEST_P(GuardianPictureTest, StandsSelectedWithItsTubesInTheCorner) {
         EXPECT_EQ(g.statusPanel.resourceBarCount, 2);
     }
     tick(3);
-    if (const char* folder = std::getenv("DRUNVALD_SHOTS")) {
-        screenshot(
-            fmt::format("{}/guardian_panel_{}_{}.png", folder, std::get<0>(GetParam()), std::get<1>(GetParam())));
-    }
+    saveScreenshot(*this, fmt::format("guardian_panel_{}_{}", std::get<0>(GetParam()), std::get<1>(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(, GuardianPictureTest,

@@ -12,8 +12,7 @@ namespace {
 class MenuPictureTest : public MenuSceneTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DRUNVALD_SCREENSHOTS"))
-            GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+        if (!screenshotFolder()) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
     }
 
     void dress(AdventureId id, const char* path, const char* gender, const char* name) {

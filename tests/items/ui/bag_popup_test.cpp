@@ -327,7 +327,7 @@ TEST_F(BagPictures, TheScenesPreloadCoversEveryPictureOfAFullTabAndThenGoes) {
 }
 
 TEST_F(BagPictures, EveryScreenOfTheBagInEnglishAndRussian) {
-    if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
+    if (!screenshotFolder()) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
     for (const char* language : {"english", "russian"}) {
         state.databox.set("language", language);
         const std::string suffix = std::string("_") + language;

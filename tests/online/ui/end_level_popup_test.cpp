@@ -9,6 +9,7 @@
 #include "items/item_string.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/quiet_request_screen.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -296,10 +297,9 @@ TEST_F(EndLevelTest, RestartStartsNothingWhileTheBagOverflowsOrAJournalWaits) {
     EXPECT_EQ(battle.calls, (std::vector<std::string>{"achievements", "start caves1 caves 2", "map 1"}));
 }
 
-/// Pictures of both outcomes, to be looked at. Only written when DRUNVALD_SHOTS names a folder for them.
+/// Pictures of both outcomes, to be looked at. Only written when DRUNVALD_SCREENSHOTS names a folder for them.
 TEST_F(EndLevelTest, PicturesOfAWinAndALoss) {
-    const char* folder = std::getenv("DRUNVALD_SHOTS");
-    if (!folder) GTEST_SKIP() << "DRUNVALD_SHOTS names no folder for the pictures";
+    if (!screenshotFolder()) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
     for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{1024, 768}}) {
         for (const char* language : {"english", "german", "spanish"}) {
             state.databox.set("language", language);
@@ -313,7 +313,7 @@ TEST_F(EndLevelTest, PicturesOfAWinAndALoss) {
                 win({.startLvl = 2, .startExpProgress = 0.3, .drops = drops, .saveLevelText = "caves1d2"});
             answer("SUCCESS;DIA170;XG180;EXP40;LVL3;");
             wait(4000);
-            screenshot(fmt::format("{}/end_level_win_{}_{}.png", folder, size.width, language));
+            saveScreenshot(*this, fmt::format("end_level_win_{}_{}", size.width, language));
             won.remove();
             tick();
             for (const char* loss : {"loss", "loss_hint"}) {
@@ -321,7 +321,7 @@ TEST_F(EndLevelTest, PicturesOfAWinAndALoss) {
                 EndLevelPopup& lost = open();
                 lost.show({.isWin = false, .saveLevelText = "caves2d0"});
                 wait(600);
-                screenshot(fmt::format("{}/end_level_{}_{}_{}.png", folder, loss, size.width, language));
+                saveScreenshot(*this, fmt::format("end_level_{}_{}_{}", loss, size.width, language));
                 if (auto* hint = topPopup<DescriptionPopup>()) hint->hide();
                 lost.remove();
                 wait(600);

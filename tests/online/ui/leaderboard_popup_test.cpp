@@ -4,6 +4,7 @@
 
 #include "frame/ui/game_scene.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -67,13 +68,12 @@ TEST_F(LeaderboardTest, LaterRanksAreAllPlainAndUnreadableBoardsShowNothing) {
     EXPECT_EQ(display("[1]"), nullptr);
 }
 
-/// Only written when DRUNVALD_SHOTS names a folder for it.
+/// Only written when DRUNVALD_SCREENSHOTS names a folder for it.
 TEST_F(LeaderboardTest, Picture) {
-    const char* folder = std::getenv("DRUNVALD_SHOTS");
-    if (!folder) GTEST_SKIP() << "DRUNVALD_SHOTS names no folder for the pictures";
+    if (!screenshotFolder()) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
     display("[1]");
     wait(600);
-    screenshot(fmt::format("{}/leaderboard_1280.png", folder));
+    saveScreenshot(*this, "leaderboard_1280");
 }
 
 }  // namespace

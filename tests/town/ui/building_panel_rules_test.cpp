@@ -1,16 +1,12 @@
 #include "town/ui/building_panel_rules.h"
 
+#include "board/grid/element_ids.h"
 #include "items/item_string.h"
 #include "tests/town/town_fixture.h"
 
 namespace drunvald {
 namespace {
 
-constexpr ElementId kWeaponsmith = 1501;
-constexpr ElementId kMarket = 1503;
-constexpr ElementId kTradingPost = 1504;
-constexpr ElementId kAlchemist = 1505;
-constexpr ElementId kDisenchanter = 1508;
 /// More slots than the first tab's overflow reaches past, even after a few failed tries have lengthened it.
 constexpr int kBeyondOverflowReach = 1200;
 constexpr int kFirstTabSpace = 20;
@@ -69,11 +65,11 @@ TEST(BuildingPanelRules, RemainingTimeIsNeverNegative) {
 }
 
 TEST(BuildingPanelRules, KindsAndUpgradeLabels) {
-    EXPECT_EQ(buildingKind(*findItemByID(kWeaponsmith)), BuildingKind::Crafting);
-    EXPECT_EQ(buildingKind(*findItemByID(kMarket)), BuildingKind::Selling);
-    EXPECT_EQ(buildingKind(*findItemByID(kTradingPost)), BuildingKind::Trading);
-    EXPECT_EQ(buildingKind(*findItemByID(kAlchemist)), BuildingKind::Fusion);
-    EXPECT_EQ(buildingKind(*findItemByID(kDisenchanter)), BuildingKind::Disenchanting);
+    EXPECT_EQ(buildingKind(*findItemByID(kWeaponsmithId)), BuildingKind::Crafting);
+    EXPECT_EQ(buildingKind(*findItemByID(kMarketId)), BuildingKind::Selling);
+    EXPECT_EQ(buildingKind(*findItemByID(kTradingPostId)), BuildingKind::Trading);
+    EXPECT_EQ(buildingKind(*findItemByID(kAlchemistId)), BuildingKind::Fusion);
+    EXPECT_EQ(buildingKind(*findItemByID(kDisenchanterId)), BuildingKind::Disenchanting);
     EXPECT_EQ(upgradeLabelKey(5), "Upgrade Level");
     EXPECT_EQ(upgradeLabelKey(4), "Upgrade Rank");
 }
@@ -83,8 +79,8 @@ TEST_F(PanelRulesTest, InputLimitsFollowRankLevelAndDisenchanting) {
         ElementId id;
         int rank, lvl, minRarity, maxRarity, maxTier;
     };
-    for (const Case& c : {Case{kDisenchanter, 2, 1, 2, 3, 1}, Case{kDisenchanter, 5, 3, 2, 8, 3},
-                          Case{kMarket, 1, 1, 1, 2, 1}, Case{kMarket, 5, 4, 1, 6, 4}}) {
+    for (const Case& c : {Case{kDisenchanterId, 2, 1, 2, 3, 1}, Case{kDisenchanterId, 5, 3, 2, 8, 3},
+                          Case{kMarketId, 1, 1, 1, 2, 1}, Case{kMarketId, 5, 4, 1, 6, 4}}) {
         const InputSlotLimits limits = inputSlotLimits(building(c.id, c.rank, c.lvl));
         EXPECT_EQ(limits.minRarity, c.minRarity) << c.id << " rank " << c.rank;
         EXPECT_EQ(limits.maxRarity, c.maxRarity) << c.id << " rank " << c.rank;
@@ -93,7 +89,7 @@ TEST_F(PanelRulesTest, InputLimitsFollowRankLevelAndDisenchanting) {
 }
 
 TEST_F(PanelRulesTest, ProductsGoIntoTheBagAndTheOutputCloses) {
-    const TownBuilding smith = building(kWeaponsmith);
+    const TownBuilding smith = building(kWeaponsmithId);
     put("_outputInv", 1, sword());
     put("_outputInv", 3, crystals(4));
     EXPECT_EQ(moveOutputsToBag(state, smith), 0);
@@ -116,7 +112,7 @@ TEST_F(PanelRulesTest, StackingProductsJoinALaterTabFirst) {
     state.localStorage.bagTab(2).set("bS5", itemToString(crystals(3)));
     put("_outputInv", 1, crystals(4));
     put("_outputInv", 2, sword());
-    EXPECT_EQ(moveOutputsToBag(state, building(kWeaponsmith)), 0);
+    EXPECT_EQ(moveOutputsToBag(state, building(kWeaponsmithId)), 0);
     EXPECT_EQ(bagSlot(2, 5)->count, 7);
     EXPECT_FALSE(bagSlot(1, 2));
     ASSERT_TRUE(bagSlot(1, 1));
@@ -127,13 +123,13 @@ TEST_F(PanelRulesTest, AFullBagKeepsTheProductsWhereTheyAre) {
     fillFirstTab();
     const Item product = sword(3);
     put("_outputInv", 2, product);
-    EXPECT_EQ(moveOutputsToBag(state, building(kWeaponsmith)), 1);
+    EXPECT_EQ(moveOutputsToBag(state, building(kWeaponsmithId)), 1);
     ASSERT_TRUE(holds("_outputInv", 2)) << "kept in its slot, not lost";
     EXPECT_EQ(stringToItem(town("block_4_7_outputInv2").toText())->uid, product.uid);
 }
 
 TEST_F(PanelRulesTest, ClearingTheFusionRowKeepsWhatFindsNoRoom) {
-    const TownBuilding alchemist = building(kAlchemist);
+    const TownBuilding alchemist = building(kAlchemistId);
     for (int slot = 1; slot <= 3; ++slot) put("_fusionInv", slot, crystals(1));
     EXPECT_EQ(clearFusionSlots(state, alchemist), 0);
     for (int slot = 1; slot <= 3; ++slot) EXPECT_FALSE(holds("_fusionInv", slot)) << slot;
@@ -148,7 +144,7 @@ TEST_F(PanelRulesTest, ClearingTheFusionRowKeepsWhatFindsNoRoom) {
 }
 
 TEST_F(PanelRulesTest, EvenedFusionRowSpreadsTheStackAndLosesNothing) {
-    const TownBuilding alchemist = building(kAlchemist);
+    const TownBuilding alchemist = building(kAlchemistId);
     StorageBox& tab = state.localStorage.bagTab(1);
     const auto rowKey = [](int slot) { return fmt::format("block_4_7_fusionInv{}", slot); };
     const auto counted = [](const std::optional<Item>& item) {

@@ -1,5 +1,6 @@
 #include "town/ui/building_panel.h"
 
+#include "board/grid/element_ids.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
 #include "engine/stage/scroll_view.h"
@@ -23,13 +24,6 @@
 
 namespace drunvald {
 namespace {
-
-constexpr ElementId kWeaponsmith = 1501;
-constexpr ElementId kMarket = 1503;
-constexpr ElementId kTradingPost = 1504;
-constexpr ElementId kAlchemist = 1505;
-constexpr ElementId kMageGuild = 1506;
-constexpr ElementId kDisenchanter = 1508;
 
 std::string nextUid() {
     static int serial = 0;
@@ -155,7 +149,7 @@ protected:
 };
 
 TEST_F(BuildingPanelTest, SelectingABuildingFillsItsPanelAndATapOutsideClosesIt) {
-    makeTown({{{1, 1}, kWeaponsmith}, {{2, 1}, kMarket}});
+    makeTown({{{1, 1}, kWeaponsmithId}, {{2, 1}, kMarketId}});
     select(1, 1);
     tick();
     EXPECT_TRUE(view().isVisible);
@@ -193,7 +187,7 @@ TEST_F(BuildingPanelTest, SelectingABuildingFillsItsPanelAndATapOutsideClosesIt)
 }
 
 TEST_F(BuildingPanelTest, AnOpenPanelStaysOnTheScreenWhenTheWindowTurns4To3) {
-    makeTown({{{1, 1}, kMarket}});
+    makeTown({{{1, 1}, kMarketId}});
     select(1, 1);
     tick();
     const double share = view().contentBounds().width() / frame.screen.width();
@@ -206,7 +200,7 @@ TEST_F(BuildingPanelTest, AnOpenPanelStaysOnTheScreenWhenTheWindowTurns4To3) {
 }
 
 TEST_F(BuildingPanelTest, AnItemInASlotOpensItsPopupWhichCannotRemoveATradingOffer) {
-    makeTown({{{1, 1}, kTradingPost}, {{2, 1}, kWeaponsmith}});
+    makeTown({{{1, 1}, kTradingPostId}, {{2, 1}, kWeaponsmithId}});
     state.databox.set("refreshTradingInputs", false);
     put("_inputInv", 1, sword(3));
     put("_outputInv", 1, sword(2), 2);
@@ -221,7 +215,7 @@ TEST_F(BuildingPanelTest, AnItemInASlotOpensItsPopupWhichCannotRemoveATradingOff
 }
 
 TEST_F(BuildingPanelTest, InstantDisenchantPaysExactlyThePriceAndOnlyWhenSomethingIsSettled) {
-    makeTown({{{1, 1}, kDisenchanter}});
+    makeTown({{{1, 1}, kDisenchanterId}});
     state.npcTable.set("d_wizard1", 2);
     const Item first = sword(2), second = sword(3);
     put("_inputInv", 1, first);
@@ -252,7 +246,7 @@ TEST_F(BuildingPanelTest, InstantDisenchantPaysExactlyThePriceAndOnlyWhenSomethi
 }
 
 TEST_F(BuildingPanelTest, TheTradingPostsClaimNeverTakesDiamondsWithoutAnItemToHandOver) {
-    makeTown({{{1, 1}, kTradingPost}});
+    makeTown({{{1, 1}, kTradingPostId}});
     state.databox.set("refreshTradingInputs", false);
     select(1, 1);
     tick();
@@ -272,7 +266,7 @@ TEST_F(BuildingPanelTest, TheTradingPostsClaimNeverTakesDiamondsWithoutAnItemToH
 }
 
 TEST_F(BuildingPanelTest, IntoTheBagKeepsWhatAFullBagCannotTake) {
-    makeTown({{{1, 1}, kWeaponsmith}});
+    makeTown({{{1, 1}, kWeaponsmithId}});
     StorageBox& tab = state.localStorage.bagTab(1);
     tab.set("bagSpace", 1);
     const std::string filler = itemToString(sword());
@@ -293,8 +287,8 @@ TEST_F(BuildingPanelTest, IntoTheBagKeepsWhatAFullBagCannotTake) {
 }
 
 TEST_F(BuildingPanelTest, ChoosingARecipeShowsItsProductsAndMaterialsWithBagCounts) {
-    makeTown({{{1, 1}, kWeaponsmith}});
-    learnBaseRecipes(1, kWeaponsmith);
+    makeTown({{{1, 1}, kWeaponsmithId}});
+    learnBaseRecipes(1, kWeaponsmithId);
     select(1, 1);
     tick();
     ASSERT_FALSE(view().recipeSlots().empty()) << "a new smithy knows its base recipes";
@@ -311,8 +305,8 @@ TEST_F(BuildingPanelTest, ChoosingARecipeShowsItsProductsAndMaterialsWithBagCoun
 }
 
 TEST_F(BuildingPanelTest, CreateTakesTheMaterialsOnlyWhenTheBagHoldsThemAll) {
-    makeTown({{{1, 1}, kWeaponsmith}});
-    learnBaseRecipes(1, kWeaponsmith);
+    makeTown({{{1, 1}, kWeaponsmithId}});
+    learnBaseRecipes(1, kWeaponsmithId);
     state.townbox.set("block_1_1_selectedRecipe", 1);
     StorageBox& tab = state.localStorage.bagTab(1);
     tab.set("bS1", itemToString(crystals(3)));
@@ -339,7 +333,7 @@ TEST_F(BuildingPanelTest, CreateTakesTheMaterialsOnlyWhenTheBagHoldsThemAll) {
 }
 
 TEST_F(BuildingPanelTest, UpgradeAsksTheServerOnlyWhenTheDiamondsSuffice) {
-    makeTown({{{1, 1}, kWeaponsmith}});
+    makeTown({{{1, 1}, kWeaponsmithId}});
     select(1, 1);
     tick();
     setDiamonds(29);
@@ -353,7 +347,7 @@ TEST_F(BuildingPanelTest, UpgradeAsksTheServerOnlyWhenTheDiamondsSuffice) {
 }
 
 TEST_F(BuildingPanelTest, ARemainingTimeThatHasRunOutWhileItsResultWaitsReadsZero) {
-    makeTown({{{1, 1}, kDisenchanter}});
+    makeTown({{{1, 1}, kDisenchanterId}});
     put("_processingInv", 1, sword(2));
     const double now = fakes.wallClock.now;
     state.townbox.set("block_1_1_processingStartTime", now - 100000);
@@ -368,7 +362,7 @@ TEST_F(BuildingPanelTest, ARemainingTimeThatHasRunOutWhileItsResultWaitsReadsZer
 }
 
 TEST_F(BuildingPanelTest, MassProductionTogglesAndIsStored) {
-    makeTown({{{1, 1}, kAlchemist}});
+    makeTown({{{1, 1}, kAlchemistId}});
     select(1, 1);
     tick();
     EXPECT_TRUE(view().fusionGroup().isVisible);
@@ -381,7 +375,7 @@ TEST_F(BuildingPanelTest, MassProductionTogglesAndIsStored) {
 }
 
 TEST_F(BuildingPanelTest, ClearingTheFusionRowReturnsEveryItem) {
-    makeTown({{{1, 1}, kAlchemist}});
+    makeTown({{{1, 1}, kAlchemistId}});
     for (int slot = 1; slot <= 5; ++slot) put("_fusionInv", slot, crystals(1));
     select(1, 1);
     tick();
@@ -417,7 +411,7 @@ TEST_F(BuildingPanelTest, EachLessonIsShownOnceWithItsPicturesAndSettlesItsSetti
          {"images/icons/mg_fusion_tutorial_1.png", "images/icons/mg_fusion_tutorial_2.png"},
          false},
     };
-    makeTown({{{1, 1}, kMarket}, {{2, 1}, kAlchemist}, {{3, 1}, kMageGuild}, {{4, 1}, kWeaponsmith}});
+    makeTown({{{1, 1}, kMarketId}, {{2, 1}, kAlchemistId}, {{3, 1}, kMageGuildId}, {{4, 1}, kWeaponsmithId}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         state.databox.set(c.key, c.before);
@@ -460,7 +454,7 @@ TEST_F(BuildingPanelTest, EachLessonIsShownOnceWithItsPicturesAndSettlesItsSetti
 }
 
 TEST_F(BuildingPanelTest, NoLessonWithoutItsCondition) {
-    makeTown({{{1, 1}, kMarket}, {{2, 1}, kAlchemist}, {{3, 1}, kMageGuild}, {{4, 1}, kWeaponsmith}});
+    makeTown({{{1, 1}, kMarketId}, {{2, 1}, kAlchemistId}, {{3, 1}, kMageGuildId}, {{4, 1}, kWeaponsmithId}});
     state.databox.set("tut_alchemist_shown", true);
     state.databox.set("tut_mag_guild_shown", true);
     for (int i = 1; i <= 4; ++i) {
@@ -477,8 +471,8 @@ TEST_F(BuildingPanelTest, NoLessonWithoutItsCondition) {
 // A row's frame lets what lies under it show through: the first row must not lie on the column's wooden edge, or the
 // edge crosses its name.
 TEST_F(BuildingPanelTest, TheFirstRecipeRowShowsTheSameGroundAsTheNext) {
-    makeTown({{{1, 1}, kWeaponsmith}});
-    learnBaseRecipes(1, kWeaponsmith);
+    makeTown({{{1, 1}, kWeaponsmithId}});
+    learnBaseRecipes(1, kWeaponsmithId);
     select(1, 1);
     tick(3);
     const ScrollviewItems& rows = view().recipeSlots();
@@ -504,12 +498,12 @@ protected:
 };
 
 TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
-    makeTown({{{1, 1}, kWeaponsmith},
-              {{2, 1}, kDisenchanter},
-              {{3, 1}, kTradingPost},
-              {{4, 1}, kAlchemist},
-              {{5, 1}, kMarket},
-              {{6, 1}, kWeaponsmith}});
+    makeTown({{{1, 1}, kWeaponsmithId},
+              {{2, 1}, kDisenchanterId},
+              {{3, 1}, kTradingPostId},
+              {{4, 1}, kAlchemistId},
+              {{5, 1}, kMarketId},
+              {{6, 1}, kWeaponsmithId}});
     state.databox.set("tut_alchemist_shown", true);  // the panel itself, without its first lesson over it
     state.npcTable.set("d_wizard1", 2);
     state.databox.set("refreshTradingInputs", false);
@@ -533,9 +527,9 @@ TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
         board->deselectElement({}, {}, true);
         tick(2);
     };
-    learnBaseRecipes(1, kWeaponsmith);
-    learnBaseRecipes(4, kAlchemist);
-    learnBaseRecipes(6, kWeaponsmith);
+    learnBaseRecipes(1, kWeaponsmithId);
+    learnBaseRecipes(4, kAlchemistId);
+    learnBaseRecipes(6, kWeaponsmithId);
     state.townbox.set("block_1_1_selectedRecipe", 1);
     state.townbox.set("block_1_1_selectedSubRecipe", 1);
     picture(1, "recipes");
@@ -553,7 +547,7 @@ TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
 }
 
 TEST_P(BuildingPanelPictures, EachFirstLesson) {
-    makeTown({{{1, 1}, kMarket}, {{2, 1}, kAlchemist}, {{3, 1}, kMageGuild}});
+    makeTown({{{1, 1}, kMarketId}, {{2, 1}, kAlchemistId}, {{3, 1}, kMageGuildId}});
     state.databox.set("showMarketTutorial2", true);
     for (const auto& [i, what] : std::vector<std::pair<int, std::string_view>>{
              {1, "lesson_market"}, {2, "lesson_alchemist"}, {3, "lesson_mage_guild"}}) {
