@@ -131,11 +131,10 @@ void ChatPanel::buildView() {
 
 void ChatPanel::buildInputRow() {
     const double rowCentre = fixed(kViewTop) + viewHeight_ + fixed(kInputRow) / 2;
-    const ButtonPlace place{.group = *this, .screenHeight = fixed(frame_.screen.height())};
+    // The wide button stands taller than the row, which lies at the screen's foot: it is flattened to the row's height.
+    const ButtonPlace place{
+        .group = *this, .screenHeight = fixed(frame_.screen.height()), .rowHeight = fixed(kInputRow)};
     sendButton_ = &newDefaultButton(frame_, place, "Send", {}, [this] { sendButtonPressed(); });
-    // The wide button stands taller than the row, which lies at the screen's foot: it shrinks to the row's height.
-    const double buttonHeight = sendButton_->boundsInParent().height();
-    if (buttonHeight > fixed(kInputRow)) sendButton_->setScale(fixed(kInputRow) / buttonHeight);
     const Size send = sendButton_->boundsInParent().size();
     sendButton_->setPosition({width_ - send.width / 2, rowCentre});
     const double fieldWidth = width_ - send.width - fixed(kInputGap);

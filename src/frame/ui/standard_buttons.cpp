@@ -36,12 +36,14 @@ std::string translated(const Frame& frame, std::string_view key) {
 Button& newDefaultButton(Frame& frame, ButtonPlace where, std::string_view labelKey, Vec2 position,
                          Button::Callback onRelease) {
     const double height = where.screenHeight;
+    const double standing = height / 12;
+    const double flattened = where.rowHeight > 0 ? std::min(where.rowHeight, standing) / standing : 1;
     return place(where, where.group.add<Button>(frame, {.position = position,
-                                                        .size = {height / 6, height / 12},
+                                                        .size = {height / 6, flattened * standing},
                                                         .defaultFile = "images/buttons/play2.png",
                                                         .overFile = "images/buttons/play2-over.png",
                                                         .label = translated(frame, labelKey),
-                                                        .fontSize = height * kLabelHeight * kLabelShare,
+                                                        .fontSize = flattened * height * kLabelHeight * kLabelShare,
                                                         .onRelease = std::move(onRelease)}));
 }
 

@@ -13,6 +13,9 @@ struct ButtonPlace {
     Group& group;
     std::vector<Ref<Button>>* list = nullptr;
     double screenHeight = 0;
+    /// Above 0, a row lower than the button: the wide button is flattened to it and keeps its width, so that a long
+    /// label stays as large as the row allows.
+    double rowHeight = 0;
 };
 
 /// The wide wooden button with a translated label.

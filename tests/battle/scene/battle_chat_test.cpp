@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "battle/input/battle_input.h"
+#include "frame/state/texts.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -84,16 +85,21 @@ TEST_F(BattleChatTest, ABattleBuiltBehindTheLoadingSceneStillJoinsItsChat) {
     EXPECT_EQ(chatRequests("FETCH"), 1u);
 }
 
-// The input row lies at the screen's foot, so a Send button taller than the row would lose its bottom edge.
+// The input row lies at the screen's foot, so a Send button taller than the row would lose its bottom edge. Flattened
+// to the row, it keeps its width, so that a long word such as the Russian one stays as large as the row allows.
 TEST_F(BattleChatTest, TheSendButtonFitsTheInputRowAtTheFootOfTheScreen) {
     state.databox.set("showIngameChat", true);
-    ChatPanel& chat = *enter().chat();
-    const Bounds field = chat.inputField()->contentBounds();
-    const Bounds send = chat.sendButton()->contentBounds();
-    EXPECT_LE(send.yMax, frame.screen.height());
-    EXPECT_GE(send.yMin, field.yMin - 0.5);
-    EXPECT_LE(send.yMax, field.yMax + 0.5);
-    EXPECT_GT(send.xMin, field.xMax) << "the button stands beside the field";
+    for (const Language& language : kLanguages) {
+        state.databox.set("language", std::string(language.value));
+        ChatPanel& chat = *enter().chat();
+        const Bounds field = chat.inputField()->contentBounds();
+        const Bounds send = chat.sendButton()->contentBounds();
+        EXPECT_LE(send.yMax, frame.screen.height()) << language.value;
+        EXPECT_GE(send.yMin, field.yMin - 0.5) << language.value;
+        EXPECT_LE(send.yMax, field.yMax + 0.5) << language.value;
+        EXPECT_GT(send.xMin, field.xMax) << language.value << ": the button stands beside the field";
+        EXPECT_GT(chat.sendButton()->label()->contentBounds().height(), 0.45 * field.height()) << language.value;
+    }
 }
 
 // The town opens on the guardian at the market square: the chat at the foot of the screen leaves every plot in view

@@ -1,6 +1,7 @@
 #include "tests/battle/journey/player/level_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <span>
 
@@ -540,7 +541,8 @@ std::optional<Vec2> LevelPlayer::standingStraggler(double milliseconds) {
     // What stands by the edge may lie under the controls: the guardian then goes as near as a tap can send it.
     const Vec2 back = guardian->position() - nearest;
     const double steps = back.length() / (kStragglerStep * scene().blockSize());
-    for (double step = 0; step < steps; ++step) {
+    const int stepCount = static_cast<int>(std::ceil(steps));
+    for (int step = 0; step < stepCount; ++step) {
         const Vec2 point = nearest + back * (step / steps);
         if (inView(point)) return point;
     }
