@@ -44,6 +44,7 @@ void Window::setMode(WindowMode mode) {
 
 void Window::reportChange(Size pixels, WindowMode mode) {
     if (pixels.width < 1 || pixels.height < 1 || (pixels == pixels_ && mode == mode_)) return;
+    hasChangedShape_ |= pixels != pixels_;
     pixels_ = pixels;
     mode_ = mode;
     resized();

@@ -49,7 +49,11 @@ public:
 
     WindowMode mode() const { return mode_; }
     void setMode(WindowMode mode);
-    void requestSize(Size pixels) { host_.requestSize(pixels); }
+    /// Asks for the game's own window size until the window has taken another shape once: a size that the player
+    /// gave the window stays when a screen that asks for the size is built again.
+    void requestSize(Size pixels) {
+        if (!hasChangedShape_) host_.requestSize(pixels);
+    }
 
     std::string clipboardText() { return host_.clipboardText(); }
     bool canOpenUrl(std::string_view url) { return !url.empty() && host_.canOpenUrl(url); }
@@ -68,6 +72,7 @@ public:
 private:
     WindowHost& host_;
     Size pixels_;
+    bool hasChangedShape_ = false;
     WindowMode mode_ = WindowMode::Normal;
     std::optional<ExitCause> exitCause_;
 };

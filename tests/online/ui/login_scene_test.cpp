@@ -64,6 +64,17 @@ protected:
     Requests requests{state, engine.timers, [this] { return dynamic_cast<RequestScreen*>(engine.scenes.current()); }};
 };
 
+// The login asks for the game's window when it is built; it is built again when the window takes another shape, and
+// once more after a change of language or a logout. Asking each time would undo the player's own size at once.
+TEST_F(LoginTest, TheLoginAsksForTheGamesWindowOnlyUntilThePlayerHasShapedIt) {
+    open();
+    EXPECT_EQ(window.requestedSize, (Size{1280, 720}));
+    window.requestedSize = {};
+    engine.window.reportChange({1024, 768}, WindowMode::Normal);
+    open();
+    EXPECT_EQ(window.requestedSize, Size{}) << "the window keeps the player's shape";
+}
+
 TEST_F(LoginTest, TheNameAndPasswordRulesStopAtTheFirstThatFails) {
     const Texts& texts = state.texts;
     const auto problem = [&](FieldKind kind, std::string_view text) {
