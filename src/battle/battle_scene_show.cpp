@@ -136,10 +136,11 @@ void BattleScene::introduceTown() {
     });
 }
 
+/// The market goes up on one of the town's plots, so the lesson shows that plot above it.
 void BattleScene::introduceMarket() {
     if (!isAlive_) return;
     showMarketTutorial_ = true;
-    add<DescriptionPopup>(frame, DescriptionPopup::Params{.imagefile = "images/blocks/paths/rectangle1_id1.png",
+    add<DescriptionPopup>(frame, DescriptionPopup::Params{.imagefile = "images/blocks/town/building_spot.png",
                                                           .imagefile2 = "images/blocks/town/market.png",
                                                           .noFinger = true,
                                                           .alertText = frame.translate("Tutorial_market")})

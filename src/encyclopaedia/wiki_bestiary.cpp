@@ -143,8 +143,11 @@ void WikiPopup::addMonsterGrid(ScrollView& view) {
                                                          .defaultFile = "images/buttons/shortcut_background.png",
                                                          .overIntensity = 0.3,
                                                          .onRelease = press});
-        Button& picture = addMonsterBtn(view.content(), services_.frame, *sprites_, monsters[index], 0,
-                                        kGridPictureShare * size, press);
+        // Every monster fills its box alike, however small it stands on the map: the size that the picture adds
+        // for a larger monster is taken back out.
+        const double pictureSize = kGridPictureShare * size / monsterPictureFactor(*sprites_, monsters[index]);
+        Button& picture =
+            addMonsterBtn(view.content(), services_.frame, *sprites_, monsters[index], 0, pictureSize, press);
         // Its foot stands a quarter of the button below the centre.
         picture.setPosition({centre.x, centre.y + size / 4 - picture.defaultButton().height() / 2});
         button.addSensitivityElement(picture);

@@ -62,6 +62,27 @@ TEST_F(WikiPopupTest, OpensAtTheFirstTowerAndStandsTheFirstMonsterAtLevelOne) {
     EXPECT_NE(alert->text().text().find(state.texts.translate("baseDmg")), std::string::npos);
 }
 
+// The smallest spiderling and the largest statue alike stand as tall as most of their boxes, in the middle of them.
+TEST_F(WikiPopupTest, EveryMonsterFillsTheSameShareOfItsBox) {
+    WikiPopup& popup = open();
+    popup.pressTab(WikiPopup::Tab::Monsters);
+    tick();
+    const Group& grid = *popup.monsterButtons().front()->parent();
+    std::vector<const DisplayObject*> children;
+    for (const DisplayObject& child : grid) children.push_back(&child);
+    size_t checked = 0;
+    for (const Ref<Button>& box : popup.monsterButtons()) {
+        const auto at = std::ranges::find(children, box.get());
+        ASSERT_NE(at + 1, children.end());
+        const Bounds boxBounds = box->contentBounds();
+        const Bounds picture = (*(at + 1))->contentBounds();
+        EXPECT_NEAR(picture.height(), 0.8 * boxBounds.height(), 0.5) << monsterItems()[checked].name;
+        EXPECT_NEAR(picture.centre().x, boxBounds.centre().x, 0.5);
+        ++checked;
+    }
+    EXPECT_EQ(checked, monsterItems().size());
+}
+
 TEST_F(WikiPopupTest, TheLevelFieldKeepsToWholeLevelsAndRebuildsTheFigureOnlyOnAChange) {
     WikiPopup& popup = open();
     popup.pressTab(WikiPopup::Tab::Monsters);

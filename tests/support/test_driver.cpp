@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/numbers.h"
+#include "engine/graphics/images.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
+#include "engine/stage/image.h"
 
 namespace drunvald {
 namespace {
@@ -19,6 +21,17 @@ void collectShownTexts(const Group& group, std::vector<const Text*>& texts) {
         if (child.isGroup()) collectShownTexts(static_cast<const Group&>(child), texts);
         if (child.kind() == DisplayKind::Text) texts.push_back(static_cast<const Text*>(&child));
     }
+}
+
+bool showsPictureIn(const Group& group, std::string_view path) {
+    for (const DisplayObject& child : group) {
+        if (!child.isVisible || child.alpha <= 0) continue;
+        if (child.isGroup() && showsPictureIn(static_cast<const Group&>(child), path)) return true;
+        if (child.kind() != DisplayKind::Image) continue;
+        const ImageFile* file = static_cast<const Image&>(child).file();
+        if (file && file->path == path) return true;
+    }
+    return false;
 }
 
 std::vector<const Text*> textsOf(const Engine& engine) {
@@ -87,6 +100,10 @@ std::vector<std::string> TestDriver::shownTexts() const {
     std::vector<std::string> texts;
     for (const Text* shown : textsOf(engine)) texts.push_back(shown->text());
     return texts;
+}
+
+bool TestDriver::showsPicture(std::string_view path) const {
+    return showsPictureIn(engine.tree(), path);
 }
 
 Renderer& TestDriver::renderer() {

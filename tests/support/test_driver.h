@@ -42,6 +42,8 @@ public:
     /// The topmost shown text that reads exactly so.
     const Text* findText(std::string_view text) const;
     std::vector<std::string> shownTexts() const;
+    /// Whether a shown picture draws this file.
+    bool showsPicture(std::string_view path) const;
 
     Bitmap render();
     /// Draws as the game's window does, only what changed since the last frame, and gives what the window shows.

@@ -30,6 +30,8 @@ constexpr double kSelectionFrameSize = 1.28;
 constexpr double kPanelTextShare = 0.9;
 constexpr double kDescriptionShare = 0.46;
 constexpr double kNameTextShare = 1.3;
+/// From the reset's cost's anchor to its diamond, of the text size: a text's box ends a little beyond its anchor.
+constexpr double kCostIconGap = 0.7;
 
 Color colourOf(LevelColour colour) {
     switch (colour) {
@@ -168,13 +170,16 @@ void TalentPopup::addBottomBar() {
                                             .label = frame.translate("Reset"),
                                             .fontSize = l.textSize,
                                             .onRelease = [this] { pressReset(); }});
-        cost_ = &add<Text>({.position = {-0.01 * l.screen.width, y + 0.3 * l.bottomBar},
+        const double costRight = -0.01 * l.screen.width;
+        cost_ = &add<Text>({.position = {costRight, y + 0.3 * l.bottomBar},
                             .font = kInfotextFont,
                             .fontSize = l.textSize,
                             .color = kFontColor,
                             .align = TextAlign::Right});
-        add<Image>("images/icons/diamond.png", square(0.3 * l.bottomBar),
-                   Vec2{0.02 * l.screen.width, y + 0.3 * l.bottomBar});
+        // The cost ends where it ends on every window; on a squarer one the diamond moves right to stay beside it.
+        const double iconSide = 0.3 * l.bottomBar;
+        const double iconX = std::max(0.02 * l.screen.width, costRight + kCostIconGap * l.textSize + 0.5 * iconSide);
+        costIcon_ = &add<Image>("images/icons/diamond.png", square(iconSide), Vec2{iconX, y + 0.3 * l.bottomBar});
     }
     add<Button>(frame, {.position = {0.38 * l.screen.width, y},
                         .size = {0.16 * l.screen.width, 0.55 * l.bottomBar},

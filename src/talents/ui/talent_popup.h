@@ -78,6 +78,7 @@ public:
     const Text& pointsLeftText() const { return *pointsLeft_; }
     /// Null for the cost of a read-only popup.
     const Text* costText() const { return cost_; }
+    const Image* costIcon() const { return costIcon_; }
     /// The level shown on a talent's icon.
     const Text& levelText(std::string_view talent) const { return *cell(talent).level; }
     const Button& icon(std::string_view talent) const { return *cell(talent).icon; }
@@ -135,6 +136,7 @@ private:
     Text* pointsLeft_ = nullptr;
     Button* resetButton_ = nullptr;
     Text* cost_ = nullptr;
+    Image* costIcon_ = nullptr;
     Ref<WaitPopup> waitPopup_;
     /// The reset request while it is out: only one at a time.
     std::optional<std::string> pendingReset_;

@@ -271,14 +271,15 @@ TEST_F(FirstLevelJourney, ARightClickOnTheWayAfterTheWalkingLessonOnlyWalks) {
 /// folder.
 TEST_F(FirstLevelJourney, PicturesOfTheBusyFirstLevel) {
     if (!std::getenv("DRUNVALD_SCREENSHOTS")) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";
-    constexpr std::size_t kBusy = 6;
+    // Since the waves were lightened for a new player, the archers never let more than three stand at once.
+    constexpr std::size_t kBusy = 3;
     for (const std::string language : {"english", "german"}) {
         state.databox.set("language", language);
         state.texts.initializeLanguage();
         enterFirstLevel("Fighter");
         const Vec2 ground = player.killingGround();
-        play(true, [&] { return monsters().size() >= kBusy && !scene().isPaused(); });
-        ASSERT_GE(monsters().size(), kBusy);
+        const Play busiest = play(true, [&] { return monsters().size() >= kBusy && !scene().isPaused(); });
+        ASSERT_GE(monsters().size(), kBusy) << describe(busiest);
         scene().centreCameraOn(ground);
         tick(2);
         saveScreenshot(*this, "first_level_busy_" + language);

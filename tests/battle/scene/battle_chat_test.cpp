@@ -11,6 +11,10 @@
 namespace drunvald {
 namespace {
 
+bool overlap(const Bounds& a, const Bounds& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
 class BattleChatTest : public BattleSceneTest {
 protected:
     BattleChatTest() {
@@ -95,6 +99,33 @@ TEST_F(BattleChatTest, TheSendButtonFitsTheInputRowAtTheFootOfTheScreen) {
         EXPECT_LE(send.yMax, field.yMax + 0.5) << language.value;
         EXPECT_GT(send.xMin, field.xMax) << language.value << ": the button stands beside the field";
         EXPECT_GT(chat.sendButton()->label()->contentBounds().height(), 0.45 * field.height()) << language.value;
+    }
+}
+
+// The town opens on the guardian at the market square: the chat at the foot of the screen leaves every plot in view
+// free to be tapped, in a wide window and in a squarer one.
+TEST_F(BattleChatTest, InTheTownTheChatCoversNoPlotInTheFirstView) {
+    state.databox.set("showIngameChat", true);
+    state.npcTable.set("elder1", 2);
+    for (const Size window : {Size{1280, 720}, Size{1024, 768}}) {
+        engine.window.reportChange(window, WindowMode::Normal);
+        BattleScene& town = enterWith(levelSceneParams("0", 0, 1, 0));
+        tick(3);
+        ASSERT_NE(town.chat(), nullptr);
+        const Bounds chat = town.chat()->contentBounds();
+        const Bounds screen{0, 0, frame.screen.width(), frame.screen.height()};
+        int inView = 0;
+        for (const Ref<BoardElement>& element : town.board()->blocks()) {
+            if (!element || element->id != kTownSpotId) continue;
+            const Bounds plot = element->contentBounds();
+            if (!overlap(plot, screen)) continue;
+            ++inView;
+            EXPECT_FALSE(overlap(plot, chat)) << "the plot at " << element->cell.i << "," << element->cell.j << " in "
+                                              << window.width << "x" << window.height;
+        }
+        EXPECT_GT(inView, 2);
+        engine.scenes.gotoScene("level_select");
+        tick(3);
     }
 }
 

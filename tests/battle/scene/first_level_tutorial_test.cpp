@@ -5,17 +5,6 @@
 namespace drunvald {
 namespace {
 
-bool showsPicture(const Group& group, std::string_view path) {
-    for (const DisplayObject& child : group) {
-        if (!child.isVisible || child.alpha <= 0) continue;
-        if (child.isGroup() && showsPicture(static_cast<const Group&>(child), path)) return true;
-        if (child.kind() != DisplayKind::Image) continue;
-        const ImageFile* file = static_cast<const Image&>(child).file();
-        if (file && file->path == path) return true;
-    }
-    return false;
-}
-
 class FirstLevelTutorialTest : public BattleSceneTest {
 protected:
     bool shows(std::string_view key) const { return findText(state.texts.translate(key)) != nullptr; }
@@ -142,7 +131,7 @@ TEST_F(FirstLevelTutorialTest, TheGuardiansLessonsPauseTheBattleUntilTheyClose) 
     battle.onGuardianAttacks();
     EXPECT_TRUE(battle.isPaused());
     EXPECT_TRUE(shows("Tutorial_guardian"));
-    EXPECT_TRUE(showsPicture(engine.tree(), "images/abilities/Whirlwind.png")) << "not the guardian's main ability";
+    EXPECT_TRUE(showsPicture("images/abilities/Whirlwind.png")) << "not the guardian's main ability";
     battle.onGuardianAttacks();  // once only
     click("OK");
     tick();

@@ -61,6 +61,8 @@ TEST_F(TownLessonTest, TheElderLeadsToTheFreeMarketWhosePanelTeachesOnce) {
     click("OK");
     wait(800);
     ASSERT_TRUE(shows("Tutorial_market"));
+    EXPECT_TRUE(showsPicture("images/blocks/town/building_spot.png")) << "the lesson shows the town's plot";
+    EXPECT_FALSE(showsPicture("images/blocks/paths/rectangle1_id1.png")) << "not the battle's building spot";
     click("OK");
     wait(800);
     EXPECT_EQ(town.townWork()->marketTutorialStep(), 1);

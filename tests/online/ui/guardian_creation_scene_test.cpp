@@ -272,7 +272,8 @@ TEST_P(GuardianCreationShots, TheChoicesStayApartFromThePreview) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, GuardianCreationShots,
                          testing::Values(ShotCase{{1280, 720}, "english"}, ShotCase{{1920, 1080}, "english"},
-                                         ShotCase{{1280, 720}, "russian"}, ShotCase{{1920, 1080}, "german"}));
+                                         ShotCase{{1280, 720}, "russian"}, ShotCase{{1920, 1080}, "german"},
+                                         ShotCase{{1024, 768}, "german"}));
 
 }  // namespace
 }  // namespace drunvald

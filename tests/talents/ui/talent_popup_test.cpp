@@ -215,6 +215,22 @@ protected:
     }
 };
 
+// The cost of a costly reset never runs into its diamond, in a wide window, a squarer one or a large one.
+TEST_F(TalentResetTest, TheCostStandsBesideItsDiamondOnEveryShape) {
+    box().set("talentResets", 9);
+    for (const Size window : {Size{1280, 720}, Size{1024, 768}, Size{1920, 1080}}) {
+        engine.window.reportChange(window, WindowMode::Normal);
+        tick();
+        TalentPopup& popup = open();
+        ASSERT_NE(popup.costIcon(), nullptr);
+        EXPECT_FALSE(popup.costText()->text().empty());
+        EXPECT_LT(popup.costText()->contentBounds().xMax, popup.costIcon()->contentBounds().xMin)
+            << window.width << "x" << window.height;
+        popup.exitTalentPopup();
+        tick();
+    }
+}
+
 TEST_F(TalentResetTest, NothingIsSentWithoutPointsOrDiamonds) {
     TalentPopup& empty = open();
     click(*empty.resetButton());

@@ -491,10 +491,23 @@ TEST_F(BuildingPanelTest, TheFirstRecipeRowShowsTheSameGroundAsTheNext) {
     }
 }
 
-/// Each kind of building as the player sees it, in English and Russian.
-class BuildingPanelPictures : public BuildingPanelTest, public testing::WithParamInterface<std::string_view> {
+struct PictureCase {
+    std::string_view language;
+    Size window{1280, 720};
+};
+
+/// Each kind of building as the player sees it, in English and Russian, and in German in a large and a squarer window.
+class BuildingPanelPictures : public BuildingPanelTest, public testing::WithParamInterface<PictureCase> {
 protected:
-    BuildingPanelPictures() { state.databox.set("language", GetParam()); }
+    BuildingPanelPictures() {
+        state.databox.set("language", GetParam().language);
+        engine.window.reportChange(GetParam().window, WindowMode::Normal);
+        tick();
+    }
+    std::string shot(std::string_view what) const {
+        const auto [language, window] = GetParam();
+        return BuildingPanelTest::shot(what, language) + "_" + std::to_string(toInt(window.width));
+    }
 };
 
 TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
@@ -521,7 +534,7 @@ TEST_P(BuildingPanelPictures, EachKindOfBuilding) {
     const auto picture = [&](int i, std::string_view what) {
         select(i, 1);
         tick(3);
-        saveScreenshot(*this, shot(what, GetParam()));
+        saveScreenshot(*this, shot(what));
         EXPECT_TRUE(view().isVisible) << what;
         for (const std::string& text : shownTexts()) EXPECT_EQ(text.find('_'), std::string::npos) << text;
         board->deselectElement({}, {}, true);
@@ -554,7 +567,7 @@ TEST_P(BuildingPanelPictures, EachFirstLesson) {
         select(i, 1);
         tick(3);
         wait(500);
-        saveScreenshot(*this, shot(what, GetParam()));
+        saveScreenshot(*this, shot(what));
         ASSERT_EQ(lessons().size(), 1u) << what;
         for (const std::string& text : shownTexts()) EXPECT_EQ(text.find('_'), std::string::npos) << text;
         closeLessons();
@@ -563,7 +576,9 @@ TEST_P(BuildingPanelPictures, EachFirstLesson) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, BuildingPanelPictures, testing::Values("english", "russian"));
+INSTANTIATE_TEST_SUITE_P(Languages, BuildingPanelPictures,
+                         testing::Values(PictureCase{"english"}, PictureCase{"russian"},
+                                         PictureCase{"german", {1920, 1080}}, PictureCase{"german", {1024, 768}}));
 
 }  // namespace
 }  // namespace drunvald
