@@ -6,6 +6,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/numbers.h"
+#include "items/item_string.h"
 #include "standin/server/game_server.h"
 
 namespace drunvald::standin {
@@ -36,7 +37,7 @@ std::optional<LevelMessage> parseMessage(std::string_view arguments) {
     LevelMessage message{.levelId = fields[3]};
     for (const std::string& uid : splitOn(fields[0], ";")) {
         if (uid.empty()) continue;
-        if (!isDigits(uid)) return std::nullopt;
+        if (!isItemUid(uid)) return std::nullopt;
         message.dropUids.push_back(uid);
     }
     if (!fields[0].empty() && !fields[0].ends_with(';')) return std::nullopt;
@@ -138,10 +139,10 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
     for (const std::string& uid : dropUids) {
         const auto drop =
             db.queryOne("SELECT text FROM pending_drops WHERE uid = ? AND account_id = ?", {uid, account.id});
-        if (!drop) continue;
-        db.execute("INSERT OR IGNORE INTO items (uid, account_id, text) VALUES (?, ?, ?)",
-                   {uid, account.id, drop->text(0)});
-        db.execute("DELETE FROM pending_drops WHERE uid = ?", {uid});
+        const std::optional<Item> item = drop ? stringToItem(drop->text(0)) : std::nullopt;
+        if (!item) continue;
+        giveItem(account.id, *item);
+        db.execute("DELETE FROM pending_drops WHERE uid = ? AND account_id = ?", {uid, account.id});
     }
 
     // The start is spent: the same win sent again is known by it, until the level is started anew.
