@@ -79,12 +79,19 @@ ServerReply GameServer::bookLevelResult(const Account& account, std::string_view
 
     // The same result again after its answer was lost: the game still holds the version it had before the booking.
     // A game that was killed meanwhile has fetched the placement since, which gave it the booked version, so a win is
-    // known by its start as well: one start gives one win, and its drops were rolled for that start alone.
+    // known by its start as well: one start gives one win, and its drops were rolled for that start alone. Drops of a
+    // kind share its UID, so the same text may also be a new win with like drops: those wait for a win still.
     const std::string digest = digestOf(withoutUpdateId(arguments));
+    const bool dropsBooked = !message->dropUids.empty() &&
+                             std::ranges::none_of(message->dropUids, [&](const std::string& uid) {
+                                 return db.queryOne("SELECT 1 FROM pending_drops WHERE uid = ? AND account_id = ?",
+                                                    {uid, account.id})
+                                     .has_value();
+                             });
     if (const auto last =
             db.queryOne("SELECT digest, booked_version, reply FROM level_results WHERE account_id = ?", {account.id});
         last && last->text(0) == digest &&
-        (message->updateId < last->integer(1) || !message->dropUids.empty() || isStartWon(account, message->levelId))) {
+        (message->updateId < last->integer(1) || dropsBooked || isStartWon(account, message->levelId))) {
         return {ServerReply::kOk, last->text(2)};
     }
 
