@@ -82,12 +82,11 @@ ServerReply GameServer::bookLevelResult(const Account& account, std::string_view
     // known by its start as well: one start gives one win, and its drops were rolled for that start alone. Drops of a
     // kind share its UID, so the same text may also be a new win with like drops: those wait for a win still.
     const std::string digest = digestOf(withoutUpdateId(arguments));
-    const bool dropsBooked = !message->dropUids.empty() &&
-                             std::ranges::none_of(message->dropUids, [&](const std::string& uid) {
-                                 return db.queryOne("SELECT 1 FROM pending_drops WHERE uid = ? AND account_id = ?",
-                                                    {uid, account.id})
-                                     .has_value();
-                             });
+    const bool dropsBooked =
+        !message->dropUids.empty() && std::ranges::none_of(message->dropUids, [&](const std::string& uid) {
+            return db.queryOne("SELECT 1 FROM pending_drops WHERE uid = ? AND account_id = ?", {uid, account.id})
+                .has_value();
+        });
     if (const auto last =
             db.queryOne("SELECT digest, booked_version, reply FROM level_results WHERE account_id = ?", {account.id});
         last && last->text(0) == digest &&

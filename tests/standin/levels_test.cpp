@@ -215,7 +215,8 @@ TEST_F(LevelServerTest, DropsOfOnePotionJoinOneStackOnTheServerAndInTheBag) {
         EXPECT_EQ(drop.uid, "_C" + std::to_string(drop.alloyID - 1) + std::to_string(drop.rarityID) + "0");
         const std::int64_t version = db.queryOne("SELECT update_id FROM accounts")->integer(0);
         const std::string win =
-            potions.handle("/game/level/", fmt::format("B {} SUCCESS {};|{}|3|spidercaves2| E", ann, *drop.uid, version))
+            potions
+                .handle("/game/level/", fmt::format("B {} SUCCESS {};|{}|3|spidercaves2| E", ann, *drop.uid, version))
                 .text;
         EXPECT_TRUE(win.starts_with("SUCCESS;")) << win;
         return drop;
@@ -234,8 +235,8 @@ TEST_F(LevelServerTest, DropsOfOnePotionJoinOneStackOnTheServerAndInTheBag) {
     EXPECT_EQ(game.screen.alerts, std::vector<std::string>{});
     int stacks = 0;
     for (const auto& [key, value] : game.state.localStorage.bagTab(1).returnData().members()) {
-        const std::optional<Item> held = key.starts_with("bS") && value.isString() ? stringToItem(value.toText())
-                                                                                   : std::nullopt;
+        const std::optional<Item> held =
+            key.starts_with("bS") && value.isString() ? stringToItem(value.toText()) : std::nullopt;
         if (!held || held->typeID != first.typeID) continue;
         ++stacks;
         EXPECT_EQ(held->uid, first.uid);
