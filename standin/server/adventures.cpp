@@ -169,6 +169,7 @@ ServerReply GameServer::createGuardian(const Account& account, std::string_view 
     const std::int64_t slot = selected->integer(0);
     if (const auto existing = services_.db.queryOne(
             "SELECT items.text FROM adventures JOIN items ON items.uid = adventures.weapon_uid "
+            "AND items.account_id = adventures.account_id "
             "WHERE adventures.account_id = ? AND slot = ? AND name = ? AND path = ? AND gender = ?",
             {account.id, slot, fields[1], fields[0], gender})) {
         // The same creation again, after its answer was lost: the same answer, and no second weapon.

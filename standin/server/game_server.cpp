@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include <fmt/core.h>
+
 #include "standin/server/protocol.h"
 
 namespace drunvald::standin {
@@ -48,9 +50,10 @@ CREATE TABLE IF NOT EXISTS adventures (
     PRIMARY KEY (account_id, slot)
 );
 CREATE TABLE IF NOT EXISTS items (
-    uid TEXT PRIMARY KEY,
+    uid TEXT NOT NULL,
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-    text TEXT NOT NULL
+    text TEXT NOT NULL,
+    PRIMARY KEY (account_id, uid)
 );
 CREATE TABLE IF NOT EXISTS crystal_cooldowns (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
@@ -115,9 +118,10 @@ CREATE TABLE IF NOT EXISTS won_starts (
     PRIMARY KEY (account_id, level_id)
 );
 CREATE TABLE IF NOT EXISTS pending_drops (
-    uid TEXT PRIMARY KEY,
+    uid TEXT NOT NULL,
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-    text TEXT NOT NULL
+    text TEXT NOT NULL,
+    PRIMARY KEY (account_id, uid)
 );
 CREATE TABLE IF NOT EXISTS scores (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
@@ -153,6 +157,29 @@ CREATE TABLE IF NOT EXISTS booked_requests (
 );
 )";
 
+/// Stores of an older stand-in keyed an item by its UID alone, which every account's stack of a kind now shares. Their
+/// rows move over as they are, so that the items with the numbers given back then load and work as before.
+void keyItemsByAccount(Database& db) {
+    for (const std::string table : {"items", "pending_drops"}) {
+        const auto schema = db.queryOne("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {table});
+        if (!schema || schema->text(0).find("uid TEXT PRIMARY KEY") == std::string::npos) continue;
+        Transaction moving(db);
+        db.script(fmt::format(R"(
+ALTER TABLE {0} RENAME TO {0}_by_uid;
+CREATE TABLE {0} (
+    uid TEXT NOT NULL,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    text TEXT NOT NULL,
+    PRIMARY KEY (account_id, uid)
+);
+INSERT INTO {0} (uid, account_id, text) SELECT uid, account_id, text FROM {0}_by_uid;
+DROP TABLE {0}_by_uid;
+)",
+                              table));
+        moving.commit();
+    }
+}
+
 constexpr std::string_view kRelog = "RELOG";
 constexpr std::string_view kMalformed = "MALFORMED";
 
@@ -160,6 +187,7 @@ constexpr std::string_view kMalformed = "MALFORMED";
 
 GameServer::GameServer(Services services) : services_(services) {
     services_.db.script(kSchema);
+    keyItemsByAccount(services_.db);
     createChatTables();
     createTradeTables();
     services_.db.execute("INSERT OR IGNORE INTO counters (name, value) VALUES ('item_uid', ?)",

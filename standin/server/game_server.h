@@ -107,6 +107,10 @@ private:
     ServerReply placementTable(const Account& account);
     ServerReply uploadArrangement(const Account& account, std::string_view requestId, std::string_view arguments);
     std::string newItemUid();
+    /// Books an item that the server hands to the account and gives the item string that the game is told of. A
+    /// consumable, material or recipe without a UID of its own joins the account's stack of its kind, under the UID
+    /// that the kind shares, as many as it counts; any other item is stored under its UID, a new one when it has none.
+    std::string giveItem(std::int64_t accountId, Item item);
 
     // The talent allocation (talents.cpp).
     ServerReply onTalentCommand(const Account& account, const Envelope& envelope);

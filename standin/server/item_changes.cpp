@@ -90,7 +90,7 @@ ServerReply GameServer::upgradeItem(const Account& account, std::string_view arg
     }
     item->upgradeLvl = item->upgradeLvl.value_or(0) + 1;
     const std::string text = itemToString(*item);
-    db.execute("UPDATE items SET text = ? WHERE uid = ?", {text, std::string(*uid)});
+    db.execute("UPDATE items SET text = ? WHERE uid = ? AND account_id = ?", {text, std::string(*uid), account.id});
     db.execute("UPDATE accounts SET diamonds = diamonds - ?, update_id = update_id + 1 WHERE id = ?",
                {price, account.id});
     return ok(fmt::format("UPGRADED#{}#{}", owner->integer(0) - price, text));
@@ -112,7 +112,7 @@ ServerReply GameServer::changeItemSet(const Account& account, std::string_view a
     if (variant == set->variants.end()) return ok("CHANGESET_NOK");
     item->subItemsetID = static_cast<int>(variant - set->variants.begin()) + 1;
     const std::string text = itemToString(*item);
-    db.execute("UPDATE items SET text = ? WHERE uid = ?", {text, uid});
+    db.execute("UPDATE items SET text = ? WHERE uid = ? AND account_id = ?", {text, uid, account.id});
     db.execute("UPDATE accounts SET update_id = update_id + 1 WHERE id = ?", {account.id});
     return ok("CHANGEDSET#" + text);
 }

@@ -14,14 +14,14 @@ struct Use {
     int count = 0;
 };
 
-/// Nothing when any piece is not "<digits>#<positive count>".
+/// Nothing when any piece is not "<uid>#<positive count>".
 std::optional<std::vector<Use>> parseUses(std::string_view arguments) {
     const size_t bar = arguments.find('|');
     if (bar == std::string_view::npos || !isDigits(arguments.substr(0, bar))) return std::nullopt;
     std::vector<Use> uses;
     for (const std::string& piece : splitOn(arguments.substr(bar + 1), ";")) {
         const size_t hash = piece.find('#');
-        if (hash == std::string::npos || !isDigits(piece.substr(0, hash))) return std::nullopt;
+        if (hash == std::string::npos || !isItemUid(piece.substr(0, hash))) return std::nullopt;
         Use use{piece.substr(0, hash)};
         const std::string_view count = std::string_view(piece).substr(hash + 1);
         const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), use.count);
@@ -49,11 +49,12 @@ ServerReply GameServer::useItems(const Account& account, const Envelope& envelop
         std::optional<Item> item = stringToItem(row->text(0));
         const int left = (item ? item->count.value_or(1) : 1) - use.count;
         if (left <= 0 || !item) {
-            db.execute("DELETE FROM items WHERE uid = ?", {use.uid});
+            db.execute("DELETE FROM items WHERE uid = ? AND account_id = ?", {use.uid, account.id});
             continue;
         }
         item->count = left;
-        db.execute("UPDATE items SET text = ? WHERE uid = ?", {itemToString(*item), use.uid});
+        db.execute("UPDATE items SET text = ? WHERE uid = ? AND account_id = ?",
+                   {itemToString(*item), use.uid, account.id});
     }
     db.execute("UPDATE accounts SET update_id = update_id + 1 WHERE id = ?", {account.id});
     db.execute("INSERT INTO booked_requests (account_id, digest) VALUES (?, ?)", {account.id, request});

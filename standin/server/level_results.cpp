@@ -6,6 +6,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/numbers.h"
+#include "items/item_string.h"
 #include "standin/server/game_server.h"
 
 namespace drunvald::standin {
@@ -36,7 +37,7 @@ std::optional<LevelMessage> parseMessage(std::string_view arguments) {
     LevelMessage message{.levelId = fields[3]};
     for (const std::string& uid : splitOn(fields[0], ";")) {
         if (uid.empty()) continue;
-        if (!isDigits(uid)) return std::nullopt;
+        if (!isItemUid(uid)) return std::nullopt;
         message.dropUids.push_back(uid);
     }
     if (!fields[0].empty() && !fields[0].ends_with(';')) return std::nullopt;
@@ -78,12 +79,18 @@ ServerReply GameServer::bookLevelResult(const Account& account, std::string_view
 
     // The same result again after its answer was lost: the game still holds the version it had before the booking.
     // A game that was killed meanwhile has fetched the placement since, which gave it the booked version, so a win is
-    // known by its start as well: one start gives one win, and its drops were rolled for that start alone.
+    // known by its start as well: one start gives one win, and its drops were rolled for that start alone. Drops of a
+    // kind share its UID, so the same text may also be a new win with like drops: those wait for a win still.
     const std::string digest = digestOf(withoutUpdateId(arguments));
+    const bool dropsBooked =
+        !message->dropUids.empty() && std::ranges::none_of(message->dropUids, [&](const std::string& uid) {
+            return db.queryOne("SELECT 1 FROM pending_drops WHERE uid = ? AND account_id = ?", {uid, account.id})
+                .has_value();
+        });
     if (const auto last =
             db.queryOne("SELECT digest, booked_version, reply FROM level_results WHERE account_id = ?", {account.id});
         last && last->text(0) == digest &&
-        (message->updateId < last->integer(1) || !message->dropUids.empty() || isStartWon(account, message->levelId))) {
+        (message->updateId < last->integer(1) || dropsBooked || isStartWon(account, message->levelId))) {
         return {ServerReply::kOk, last->text(2)};
     }
 
@@ -138,10 +145,10 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
     for (const std::string& uid : dropUids) {
         const auto drop =
             db.queryOne("SELECT text FROM pending_drops WHERE uid = ? AND account_id = ?", {uid, account.id});
-        if (!drop) continue;
-        db.execute("INSERT OR IGNORE INTO items (uid, account_id, text) VALUES (?, ?, ?)",
-                   {uid, account.id, drop->text(0)});
-        db.execute("DELETE FROM pending_drops WHERE uid = ?", {uid});
+        const std::optional<Item> item = drop ? stringToItem(drop->text(0)) : std::nullopt;
+        if (!item) continue;
+        giveItem(account.id, *item);
+        db.execute("DELETE FROM pending_drops WHERE uid = ? AND account_id = ?", {uid, account.id});
     }
 
     // The start is spent: the same win sent again is known by it, until the level is started anew.

@@ -255,20 +255,33 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
 }
 
 /// Gives a few solo monsters an item each, of the level's place. A start forgets the drops of earlier starts, which
-/// were not won; the win turns those that it reports into items.
+/// were not won; the win turns those that it reports into items. Potions, materials and recipes carry the UID of
+/// their kind, so a kind rolled again joins the stack that a monster carries already, as far as the kind stacks.
 Value GameServer::rollDrops(const Account& account, const DropPlace& place, Value& waves, Random& random) {
     services_.db.execute("DELETE FROM pending_drops WHERE account_id = ?", {account.id});
-    Value drops = Value::array();
+    std::vector<Item> rolled;
     for (int roll = 0; roll < services_.numbers.dropsPerLevel; ++roll) {
         Value& wave = waves.editItems()[random.whole(0, static_cast<double>(waves.size()) - 1)];
         Value* entry = firstSoloEntry(wave);
         if (!entry) continue;
         Item item = rollDrop(place, random, services_.numbers);
-        item.uid = newItemUid();
+        updateItemUID(item);
+        const auto carried = item.uid ? std::ranges::find(rolled, item.uid, &Item::uid) : rolled.end();
+        if (carried != rolled.end()) {
+            const int joined = carried->count.value_or(1) + item.count.value_or(1);
+            const std::optional<int> most = item.subType() ? item.subType()->stack : std::nullopt;
+            carried->count = most ? std::min(joined, std::max(*most, 1)) : joined;
+            continue;
+        }
+        if (!item.uid) item.uid = newItemUid();
+        entry->edit("it").push(*item.uid);
+        rolled.push_back(std::move(item));
+    }
+    Value drops = Value::array();
+    for (const Item& item : rolled) {
         const std::string text = itemToString(item);
         services_.db.execute("INSERT INTO pending_drops (uid, account_id, text) VALUES (?, ?, ?)",
                              {*item.uid, account.id, text});
-        entry->edit("it").push(*item.uid);
         drops.push(text);
     }
     return drops;

@@ -9,6 +9,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/numbers.h"
+#include "items/item_string.h"
 #include "standin/server/game_server.h"
 #include "standin/server/protocol.h"
 
@@ -19,8 +20,7 @@ namespace {
 std::optional<std::string> referencedUid(std::string text) {
     std::erase(text, '*');
     text = text.substr(0, text.find('#'));
-    const bool isUid = !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-    return isUid ? std::optional(text) : std::nullopt;
+    return isItemUid(text) ? std::optional(text) : std::nullopt;
 }
 
 /// Every UID that the arrangement's references name, at any depth.
@@ -29,8 +29,8 @@ void collectUids(const Value& value, std::set<std::string>& uids) {
         if (auto uid = referencedUid(value.toText())) uids.insert(std::move(*uid));
     }
     for (const Value& item : value.items()) collectUids(item, uids);
-    // These hold numbers as text, not references.
-    constexpr std::array kNotReferences{"bSlots", "cSlots", "PST", "PIN"};
+    // These hold numbers as text, not references; a building's product is named by its kind before anybody owns it.
+    constexpr std::array kNotReferences{"bSlots", "cSlots", "PST", "PIN", "ITBP"};
     for (const auto& [key, member] : value.members()) {
         if (std::ranges::find(kNotReferences, key) == kNotReferences.end()) collectUids(member, uids);
     }
@@ -171,6 +171,32 @@ std::string GameServer::newItemUid() {
     const auto row =
         services_.db.queryOne("UPDATE counters SET value = value + 1 WHERE name = 'item_uid' RETURNING value");
     return std::to_string(row->integer(0));
+}
+
+std::string GameServer::giveItem(std::int64_t accountId, Item item) {
+    Database& db = services_.db;
+    Item kind = item;
+    kind.uid.reset();
+    updateItemUID(kind);
+    const bool joinsStack = kind.uid && (!item.uid || item.uid->starts_with('_'));
+    if (!joinsStack) {
+        if (!item.uid) item.uid = newItemUid();
+        const std::string text = itemToString(item);
+        db.execute("INSERT INTO items (uid, account_id, text) VALUES (?, ?, ?)", {*item.uid, accountId, text});
+        return text;
+    }
+    item.uid = kind.uid;
+    const auto held = db.queryOne("SELECT text FROM items WHERE uid = ? AND account_id = ?", {*item.uid, accountId});
+    std::optional<Item> stack = held ? stringToItem(held->text(0)) : std::nullopt;
+    if (!stack) {
+        stack = item;
+        stack->count = 0;
+    }
+    // The stored row counts every piece of the kind; the game splits them into stacks of the kind's size.
+    stack->count = stack->count.value_or(1) + item.count.value_or(1);
+    db.execute("INSERT OR REPLACE INTO items (uid, account_id, text) VALUES (?, ?, ?)",
+               {*item.uid, accountId, itemToString(*stack)});
+    return itemToString(item);
 }
 
 }  // namespace drunvald::standin

@@ -48,6 +48,16 @@ inline bool isDigits(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+/// Whether `text` names an item: a number that the server gave it, or the UID that every consumable, material or
+/// recipe of its kind shares ("_C", "_M" or "_R", the alloy's digit, the rarity's and the subtype's digits).
+inline bool isItemUid(std::string_view text) {
+    constexpr size_t kPrefix = 2;
+    constexpr size_t kShortest = kPrefix + 3;
+    if (isDigits(text)) return true;
+    const bool isKind = text.starts_with("_C") || text.starts_with("_M") || text.starts_with("_R");
+    return isKind && text.size() >= kShortest && isDigits(text.substr(kPrefix));
+}
+
 /// Pieces between the separator; empty pieces are kept.
 std::vector<std::string> splitOn(std::string_view text, std::string_view separator);
 

@@ -206,7 +206,7 @@ ServerReply GameServer::learnRecipe(const Account& account, std::string_view arg
     const auto fields = splitOn(arguments, "|");
     if (fields.size() != 3) return {ServerReply::kBadRequest, "MALFORMED"};
     const auto cell = cellOf(fields[0], fields[1]);
-    if (!cell || !isDigits(fields[2])) return ok("NOK");
+    if (!cell || !isItemUid(fields[2])) return ok("NOK");
     Database& db = services_.db;
     const auto stored =
         db.queryOne("SELECT element_id, recipes FROM buildings WHERE account_id = ? AND i = ? AND j = ?",
@@ -230,9 +230,10 @@ ServerReply GameServer::learnRecipe(const Account& account, std::string_view arg
     recipes.push(itemToString(learned));
     if (recipe->count.value_or(1) > 1) {
         recipe->count = *recipe->count - 1;
-        db.execute("UPDATE items SET text = ? WHERE uid = ?", {itemToString(*recipe), fields[2]});
+        db.execute("UPDATE items SET text = ? WHERE uid = ? AND account_id = ?",
+                   {itemToString(*recipe), fields[2], account.id});
     } else {
-        db.execute("DELETE FROM items WHERE uid = ?", {fields[2]});
+        db.execute("DELETE FROM items WHERE uid = ? AND account_id = ?", {fields[2], account.id});
     }
     db.execute("UPDATE buildings SET recipes = ? WHERE account_id = ? AND i = ? AND j = ?",
                {toJson(recipes), account.id, std::int64_t{cell->i}, std::int64_t{cell->j}});

@@ -36,7 +36,7 @@ std::optional<std::optional<SlotReference>> readSlot(const Value& slot) {
         if (!count || *count < 1) return std::nullopt;
         reference.count = *count;
     }
-    if (!isDigits(reference.uid)) return std::nullopt;
+    if (!isItemUid(reference.uid)) return std::nullopt;
     return std::optional(reference);
 }
 
@@ -185,12 +185,9 @@ ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::st
     const bool isStackable = made->subType() && made->subType()->stack > 1;
     for (int copy = 0; copy < (isStackable ? 1 : *count); ++copy) {
         Item item = *made;
-        item.uid = newItemUid();
+        item.uid.reset();
         item.count = isStackable ? count : std::nullopt;
-        const std::string text = itemToString(item);
-        services_.db.execute("INSERT INTO items (uid, account_id, text) VALUES (?, ?, ?)",
-                             {*item.uid, account.id, text});
-        products.push(text);
+        products.push(giveItem(account.id, item));
     }
     services_.db.execute("UPDATE accounts SET update_id = update_id + 1 WHERE id = ?", {account.id});
     return ok("CRAFTED" + toJson(products));

@@ -32,7 +32,7 @@ std::optional<std::vector<Entry>> parseEntries(std::string_view text) {
     for (const std::string& piece : splitOn(text, ";")) {
         if (piece.empty()) continue;
         const size_t hash = piece.find('#');
-        if (hash == std::string::npos || !isDigits(piece.substr(0, hash))) return std::nullopt;
+        if (hash == std::string::npos || !isItemUid(piece.substr(0, hash))) return std::nullopt;
         const auto count = wholeNumber(std::string_view(piece).substr(hash + 1));
         if (!count || *count < 1) return std::nullopt;
         entries.push_back({piece.substr(0, hash), *count});
@@ -84,9 +84,10 @@ std::optional<std::vector<Item>> GameServer::takeItems(const Account& account, s
     for (const auto& [uid, rest] : held) {
         if (!apply) break;
         if (rest.count.value_or(0) <= 0) {
-            services_.db.execute("DELETE FROM items WHERE uid = ?", {uid});
+            services_.db.execute("DELETE FROM items WHERE uid = ? AND account_id = ?", {uid, account.id});
         } else {
-            services_.db.execute("UPDATE items SET text = ? WHERE uid = ?", {itemToString(rest), uid});
+            services_.db.execute("UPDATE items SET text = ? WHERE uid = ? AND account_id = ?",
+                                 {itemToString(rest), uid, account.id});
         }
     }
     return taken;
@@ -128,11 +129,7 @@ ServerReply GameServer::disenchantItems(const Account& account, std::string_view
         if (count < 1) return;
         Item material = craftNewItem(kMaterialType, subtype, rarity, alloy);
         material.count = count;
-        material.uid = newItemUid();
-        const std::string text = itemToString(material);
-        services_.db.execute("INSERT INTO items (uid, account_id, text) VALUES (?, ?, ?)",
-                             {*material.uid, account.id, text});
-        made.push(text);
+        made.push(giveItem(account.id, material));
     };
     for (const Item& item : items) {
         const int count = item.count.value_or(1);
@@ -155,8 +152,10 @@ ServerReply GameServer::claimItems(const Account& account, std::string_view work
 
     Value handed = Value::array();
     for (const Item& item : items) {
-        const auto row = services_.db.queryOne("SELECT text FROM items WHERE uid = ?", {*item.uid});
-        handed.push(row->text(0));
+        const auto row =
+            services_.db.queryOne("SELECT text FROM items WHERE uid = ? AND account_id = ?", {*item.uid, account.id});
+        // A stack of a kind hands over the pieces claimed, not every piece of the kind that the account holds.
+        handed.push(item.uid->starts_with('_') ? itemToString(item) : row->text(0));
     }
     services_.db.execute("UPDATE accounts SET diamonds = diamonds - ?, update_id = update_id + 1 WHERE id = ?",
                          {price, account.id});
@@ -167,7 +166,7 @@ std::string GameServer::referencedItemString(const Account& account, std::string
     std::erase(reference, '*');
     const size_t hash = reference.find('#');
     const std::string uid = reference.substr(0, hash);
-    if (!isDigits(uid)) return reference;  // an item without UID stands as its whole string
+    if (!isItemUid(uid)) return reference;  // an item without UID stands as its whole string
     const auto row =
         services_.db.queryOne("SELECT text FROM items WHERE uid = ? AND account_id = ?", {uid, account.id});
     std::optional<Item> item = row ? stringToItem(row->text(0)) : std::nullopt;

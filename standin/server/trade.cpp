@@ -43,7 +43,7 @@ std::optional<std::string> offerEntry(const std::string& reference) {
     const size_t hash = reference.find('#');
     const std::string uid = reference.substr(0, hash);
     const std::string count = hash == std::string::npos ? "1" : reference.substr(hash + 1);
-    if (!isDigits(uid) || uid == "0" || !isDigits(count) || count.size() > 6) return std::nullopt;
+    if (!isItemUid(uid) || uid == "0" || !isDigits(count) || count.size() > 6) return std::nullopt;
     return uid + "#" + count + ";";
 }
 
@@ -277,9 +277,8 @@ bool GameServer::exchangeOffers(const Account& first, const Account& second) {
         if (!giver.entries.empty()) {
             const std::vector<Item> given = takeItems(giver.account, giver.entries).value_or(std::vector<Item>{});
             for (Item item : given) {
-                item.uid = newItemUid();
-                services_.db.execute("INSERT INTO items (uid, account_id, text) VALUES (?, ?, ?)",
-                                     {*item.uid, taker.id, itemToString(item)});
+                item.uid.reset();
+                giveItem(taker.id, std::move(item));
             }
         }
         services_.db.execute("UPDATE accounts SET diamonds = diamonds - ?, update_id = update_id + 1 WHERE id = ?",

@@ -4,6 +4,7 @@
 #include "items/item_string.h"
 #include "standin/server/checkpoint_depth.h"
 #include "tests/standin/server_fixture.h"
+#include "tests/standin/town_game_run.h"
 
 namespace drunvald::standin {
 namespace {
@@ -188,6 +189,60 @@ TEST_F(LevelServerTest, AStartsDropsBecomeItemsWhenItsWinReportsThem) {
     const auto booked = db.queryOne("SELECT COUNT(*) FROM items WHERE uid IN (?, ?)", {firstUid, secondUid});
     EXPECT_EQ(booked->integer(0), 1);
     EXPECT_EQ(completion()["spidercaves2d1"], Value(1));
+}
+
+/// Numbers by which every drop is a health potion.
+ServerNumbers healthPotionsOnly() {
+    ServerNumbers numbers = kServerNumbers;
+    for (DropWeight& kind : numbers.dropTypeWeights) kind.weight = kind.name == "Consumable" ? 1 : 0;
+    for (DropWeight& kind : numbers.dropConsumableWeights) kind.weight = kind.name == "Health potion" ? 1 : 0;
+    return numbers;
+}
+
+TEST_F(LevelServerTest, DropsOfOnePotionJoinOneStackOnTheServerAndInTheBag) {
+    GameServer potions{{.db = db,
+                        .clock = clock,
+                        .entropy = entropy,
+                        .mailbox = mail,
+                        .passwordCost = PasswordCost::cheapest(),
+                        .numbers = healthPotionsOnly(),
+                        .campaign = &campaign}};
+    const auto startAndWin = [&] {
+        const Value start = table(potions.handle("/game/level/", "B " + ann + " START spidercaves2;1;0;1 E").text);
+        // The start's potions are one stack that one monster carries, under the UID of their kind.
+        EXPECT_EQ(start["items"].size(), 1u) << toJson(start);
+        const Item drop = stringToItem(start["items"][0].toText()).value();
+        EXPECT_EQ(drop.uid, "_C" + std::to_string(drop.alloyID - 1) + std::to_string(drop.rarityID) + "0");
+        const std::int64_t version = db.queryOne("SELECT update_id FROM accounts")->integer(0);
+        const std::string win =
+            potions
+                .handle("/game/level/", fmt::format("B {} SUCCESS {};|{}|3|spidercaves2| E", ann, *drop.uid, version))
+                .text;
+        EXPECT_TRUE(win.starts_with("SUCCESS;")) << win;
+        return drop;
+    };
+    const Item first = startAndWin();
+    const Item second = startAndWin();
+    ASSERT_EQ(first.uid, second.uid);
+    const int both = first.count.value_or(1) + second.count.value_or(1);
+
+    const auto rows = db.query("SELECT uid, text FROM items WHERE substr(uid, 1, 2) = '_C'");
+    ASSERT_EQ(rows.size(), 1u) << "one row counts every potion of the kind";
+    EXPECT_EQ(stringToItem(rows[0].text(1))->count, both);
+
+    // A game that fetches its items finds one stack in its bag.
+    GameRun game(potions, clock, ann);
+    EXPECT_EQ(game.screen.alerts, std::vector<std::string>{});
+    int stacks = 0;
+    for (const auto& [key, value] : game.state.localStorage.bagTab(1).returnData().members()) {
+        const std::optional<Item> held =
+            key.starts_with("bS") && value.isString() ? stringToItem(value.toText()) : std::nullopt;
+        if (!held || held->typeID != first.typeID) continue;
+        ++stacks;
+        EXPECT_EQ(held->uid, first.uid);
+        EXPECT_EQ(held->count, both);
+    }
+    EXPECT_EQ(stacks, 1);
 }
 
 // A game killed after its win was booked, before it heard so, fetches the placement at its next start, and the result

@@ -239,6 +239,26 @@ TEST_F(TownServerTest, TheServerMakesTheProductWhateverTheGameSaysOfIt) {
               itemToString(expected));
 }
 
+// Materials are stored as one stack of their kind: a fusion takes its pieces from the stack that the processing slot
+// names, and what it makes joins the stack of the product's kind.
+TEST_F(TownServerTest, AFusedMaterialJoinsTheStackOfItsKind) {
+    town("id1 BUILD 1505|5|7");
+    give("_M020", counted(kCrystals, 8));
+    Item better = kCrystals;
+    better.rarityID = 3;
+    give("_M030", counted(better, 4));
+    db.execute("UPDATE accounts SET arrangement = ?", {R"({"bd5_7":{"PI":["*_M020#5"]}})"});
+
+    const std::string made = town("id1700000400 CRAFT " + itemToString(better) + "#1|1|block_5_7");
+    ASSERT_TRUE(made.starts_with("CRAFTED[")) << made;
+    const Item product = stringToItem(parseJson(made.substr(7)).value()[0].toText()).value();
+    EXPECT_EQ(product.uid, "_M030");
+    EXPECT_EQ(product.count, 1) << "the reply names what was made, not the whole stack";
+    EXPECT_EQ(stringToItem(*item("_M030"))->count, 5);
+    EXPECT_EQ(stringToItem(*item("_M020"))->count, 3);
+    EXPECT_EQ(db.queryOne("SELECT COUNT(*) FROM items")->integer(0), 2) << "no row of its own for the product";
+}
+
 // A healing potion of the alchemist heals as much as one of its alloy that dropped, and a mana potion restores as much
 // mana: the game names only the product's kind, and the server gives it what that kind does.
 TEST_F(TownServerTest, ACraftedPotionDoesWhatAPotionOfItsKindDoes) {
