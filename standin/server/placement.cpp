@@ -181,7 +181,7 @@ std::string GameServer::giveItem(std::int64_t accountId, Item item) {
     const bool joinsStack = kind.uid && (!item.uid || item.uid->starts_with('_'));
     if (!joinsStack) {
         if (!item.uid) item.uid = newItemUid();
-        const std::string text = itemToString(item);
+        std::string text = itemToString(item);
         db.execute("INSERT INTO items (uid, account_id, text) VALUES (?, ?, ?)", {*item.uid, accountId, text});
         return text;
     }

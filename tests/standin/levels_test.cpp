@@ -211,7 +211,7 @@ TEST_F(LevelServerTest, DropsOfOnePotionJoinOneStackOnTheServerAndInTheBag) {
         const Value start = table(potions.handle("/game/level/", "B " + ann + " START spidercaves2;1;0;1 E").text);
         // The start's potions are one stack that one monster carries, under the UID of their kind.
         EXPECT_EQ(start["items"].size(), 1u) << toJson(start);
-        const Item drop = stringToItem(start["items"][0].toText()).value();
+        Item drop = stringToItem(start["items"][0].toText()).value();
         EXPECT_EQ(drop.uid, "_C" + std::to_string(drop.alloyID - 1) + std::to_string(drop.rarityID) + "0");
         const std::int64_t version = db.queryOne("SELECT update_id FROM accounts")->integer(0);
         const std::string win =
