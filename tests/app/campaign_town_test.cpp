@@ -5,6 +5,7 @@
 #include "tests/app/campaign_town.h"
 
 #include <iostream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "items/bag.h"
 #include "items/item.h"
 #include "items/item_string.h"
+#include "items/slot_range.h"
 #include "items/ui/bag_rules.h"
 #include "online/ui/adventure_slots_scene.h"
 #include "online/ui/main_menu_scene.h"
@@ -135,8 +137,9 @@ TEST_F(CampaignTownJourney, EmptiesABagThatRunsOverOfWhatItHasNoUseFor) {
     const Item crystal = craftNewItem(kMaterialType, kMagicCrystal, kCommon, 1);
     constexpr int kPotions = 3, kCrystals = 2, kBars = 6, kGear = 5;
     int uid = 910000;
+    std::set<std::string> given;
     const auto giveSome = [&](Item item, int count, std::optional<int> stack = {}) {
-        for (int copy = 0; copy < count; ++copy) give(std::to_string(++uid), item, stack);
+        for (int copy = 0; copy < count; ++copy) give(*given.insert(std::to_string(++uid)).first, item, stack);
     };
     giveSome(potion, kPotions, 2);
     giveSome(crystal, kCrystals, 5);
@@ -155,13 +158,27 @@ TEST_F(CampaignTownJourney, EmptiesABagThatRunsOverOfWhatItHasNoUseFor) {
     player.playThrough(outcomes);
     ASSERT_EQ(outcomes.size(), 1U);
     EXPECT_GE(outcomes[0].tries, 1) << outcomes[0].lastTry;
+    // The won level may drop bars, recipes or gear of its own: what must be gone is what the account was given.
     const Bag bag(game.state, game.state.globalData.bagTabCount);
-    EXPECT_EQ(bag.findItemCountInBag(bar), 0);
-    EXPECT_EQ(bag.findItemCountInBag(recipe), 0);
-    EXPECT_EQ(bag.findItemCountInBag(pants), 0);
-    EXPECT_EQ(bag.findItemCountInBag(crystal), kCrystals * 5);
+    const auto givenLeft = [&](const Item& kind) {
+        int count = 0;
+        for (int number = 1; number <= game.state.globalData.bagTabCount; ++number) {
+            const SlotRange tab = bag.tab(number);
+            for (int slot = 1; slot <= tab.size(); ++slot) {
+                const std::optional<Item> item = tab.itemAt(slot);
+                if (item && isSameKind(*item, kind) && item->uid && given.contains(*item->uid)) {
+                    count += item->count.value_or(1);
+                }
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(givenLeft(bar), 0);
+    EXPECT_EQ(givenLeft(recipe), 0);
+    EXPECT_EQ(givenLeft(pants), 0);
+    EXPECT_GE(givenLeft(crystal), kCrystals * 5) << "a crystal that dropped may join a stack that was given";
     // The quick bar takes one stack for the battle, which may drink from it.
-    EXPECT_GE(bag.findItemCountInBag(potion), (kPotions - 1) * 2);
+    EXPECT_GE(givenLeft(potion), (kPotions - 1) * 2);
 }
 
 }  // namespace
