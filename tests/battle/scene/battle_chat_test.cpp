@@ -11,10 +11,6 @@
 namespace drunvald {
 namespace {
 
-bool overlap(const Bounds& a, const Bounds& b) {
-    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
-}
-
 class BattleChatTest : public BattleSceneTest {
 protected:
     BattleChatTest() {
@@ -113,17 +109,12 @@ TEST_F(BattleChatTest, InTheTownTheChatCoversNoPlotInTheFirstView) {
         tick(3);
         ASSERT_NE(town.chat(), nullptr);
         const Bounds chat = town.chat()->contentBounds();
-        const Bounds screen{0, 0, frame.screen.width(), frame.screen.height()};
-        int inView = 0;
-        for (const Ref<BoardElement>& element : town.board()->blocks()) {
-            if (!element || element->id != kTownSpotId) continue;
-            const Bounds plot = element->contentBounds();
-            if (!overlap(plot, screen)) continue;
-            ++inView;
-            EXPECT_FALSE(overlap(plot, chat)) << "the plot at " << element->cell.i << "," << element->cell.j << " in "
-                                              << window.width << "x" << window.height;
+        const std::vector<BoardElement*> plots = blocksInView(kTownSpotId);
+        for (const BoardElement* plot : plots) {
+            EXPECT_FALSE(overlap(plot->contentBounds(), chat)) << "the plot at " << plot->cell.i << "," << plot->cell.j
+                                                               << " in " << window.width << "x" << window.height;
         }
-        EXPECT_GT(inView, 2);
+        EXPECT_GT(plots.size(), 2U);
         engine.scenes.gotoScene("level_select");
         tick(3);
     }

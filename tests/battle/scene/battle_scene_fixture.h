@@ -79,6 +79,21 @@ protected:
         return at;
     }
 
+    /// Whether two boxes share any area (touching edges share none).
+    static bool overlap(const Bounds& a, const Bounds& b) {
+        return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+    }
+    /// The board's blocks of one kind that the screen shows at least in part.
+    std::vector<BoardElement*> blocksInView(ElementId id) const {
+        const Bounds screen{0, 0, frame.screen.width(), frame.screen.height()};
+        std::vector<BoardElement*> shown;
+        for (const Ref<BoardElement>& element : scene().board()->blocks()) {
+            if (element && element->id == id && overlap(element->contentBounds(), screen))
+                shown.push_back(element.get());
+        }
+        return shown;
+    }
+
     /// Builds towers on the building spots nearest to the first way, and waits for them to stand.
     std::vector<Tower*> buildTowersBesideTheWay(ElementId tower, std::size_t count) {
         Board& board = *scene().board();

@@ -23,10 +23,6 @@ protected:
     Vec2 onScreen(Vec2 mapPoint) const { return scene().map().physicsGroup.localToContent(mapPoint); }
 };
 
-bool overlap(const Bounds& a, const Bounds& b) {
-    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
-}
-
 TEST_F(GuardianWiringTest, TheStandingGuardianGetsItsWheelBarAndCastingAndAKeyCasts) {
     for (const std::string_view path : {"Magician", "Fighter", "Builder"}) {
         SCOPED_TRACE(path);
@@ -66,20 +62,16 @@ TEST_F(GuardianWiringTest, NoBuildingSpotOfTheFirstLevelsOpeningViewLiesUnderThe
         engine.window.reportChange(window, WindowMode::Normal);
         BattleScene& battle = enter("spidercaves1");
         const GuardianWheel& controls = *battle.guardianWheel();
-        const Bounds screen{0, 0, frame.screen.width(), frame.screen.height()};
-        int shown = 0;
-        for (const Ref<BoardElement>& block : battle.board()->blocks()) {
-            if (!block || block->id != kBuildingSpotId) continue;
+        const std::vector<BoardElement*> spots = blocksInView(kBuildingSpotId);
+        for (const BoardElement* block : spots) {
             const Bounds spot = block->contentBounds();
-            if (!overlap(spot, screen)) continue;
-            ++shown;
             const std::string at = std::to_string(int(window.width)) + "x" + std::to_string(int(window.height)) +
                                    ", spot at " + std::to_string(int(spot.centre().x)) + "," +
                                    std::to_string(int(spot.centre().y));
             EXPECT_FALSE(overlap(spot, controls.wheel()->contentBounds())) << at;
             EXPECT_FALSE(overlap(spot, controls.bar()->contentBounds())) << at;
         }
-        EXPECT_GT(shown, 3);
+        EXPECT_GT(spots.size(), 3U);
     }
 }
 
