@@ -154,18 +154,18 @@ void TownProduction::buildingPerformAction(const TownBuilding& building, TownHos
             if (host) host->progressChanged(building.cell);
         }
         if (*start + *time < at && !isRequestOpen && !isAwaited) {
-            if (!worksOnInputs(building) && !shown.arrangementResent) {
-                // The server takes a craft's materials from the arrangement that it holds: one that never reached it
-                // goes again, once for each settlement, before the craft is settled.
-                services_.mirror.updateLookUpTable();
-                if (screen && services_.requests.getNotReturnedRequest(*screen)) {
-                    shown.arrangementResent = true;
-                    return;
-                }
-            }
             if (worksOnInputs(building)) {
                 buildingDisSellTrade(building, at, "", host);
             } else {
+                // The server takes a craft's materials from the arrangement that it holds: one that never reached it
+                // goes again, once for each settlement, before the craft is settled.
+                if (!shown.arrangementResent) {
+                    services_.mirror.updateLookUpTable();
+                    if (screen && services_.requests.getNotReturnedRequest(*screen)) {
+                        shown.arrangementResent = true;
+                        return;
+                    }
+                }
                 buildingCraft(building, at, "", host);
                 shown.arrangementResent = false;
             }

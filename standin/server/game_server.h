@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +131,13 @@ private:
     /// Takes the booked work out of the building's processing slots in the stored arrangement: the entries of
     /// `settled` ("<uid>#<count>;..."), or every slot when it is empty, as a craft's materials are.
     void emptyProcessing(const Account& account, GridPos cell, std::string_view settled);
+    /// The arrangement that the account's game uploaded last; nothing before the first upload.
+    std::optional<Value> storedArrangement(const Account& account);
+    /// The key of a building's entry in the arrangement: "bd", its column, "_", its row.
+    static std::string buildingEntry(GridPos cell);
+    /// Lets `edit` change the entry of the building at the cell in the stored arrangement, when it holds one, and
+    /// stores the arrangement again.
+    void editBuildingEntry(const Account& account, GridPos cell, const std::function<void(Value&)>& edit);
     /// A refused craft is no longer the building's work: its processing slots, product and clock leave the stored
     /// arrangement, so that the game's next fetch puts the materials back into the bag and nothing settles it again.
     void abandonWork(const Account& account, GridPos cell);

@@ -112,22 +112,36 @@ ServerReply GameServer::onTownCommand(const Account& account, const Envelope& en
     return reply;
 }
 
-void GameServer::emptyProcessing(const Account& account, GridPos cell, std::string_view settled) {
+std::optional<Value> GameServer::storedArrangement(const Account& account) {
     const auto stored = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
-    auto arrangement = stored->isNull(0) ? std::nullopt : parseJson(stored->text(0));
-    const std::string building = fmt::format("bd{}_{}", cell.i, cell.j);
+    return stored->isNull(0) ? std::nullopt : parseJson(stored->text(0));
+}
+
+std::string GameServer::buildingEntry(GridPos cell) {
+    return fmt::format("bd{}_{}", cell.i, cell.j);
+}
+
+void GameServer::editBuildingEntry(const Account& account, GridPos cell, const std::function<void(Value&)>& edit) {
+    std::optional<Value> arrangement = storedArrangement(account);
+    const std::string building = buildingEntry(cell);
     if (!arrangement || !arrangement->isObject() || !(*arrangement)[building].isObject()) return;
+    edit(arrangement->edit(building));
+    services_.db.execute("UPDATE accounts SET arrangement = ? WHERE id = ?", {toJson(*arrangement), account.id});
+}
+
+void GameServer::emptyProcessing(const Account& account, GridPos cell, std::string_view settled) {
     std::set<std::string> uids;
     for (const std::string& entry : splitOn(settled, ";")) uids.insert(entry.substr(0, entry.find('#')));
-    // What the arrangement put into processing after the settled work came in stays there.
-    Value left = Value::array();
-    for (const Value& slot : (*arrangement)[building]["PI"].items()) {
-        std::string reference = slot.toText();
-        std::erase(reference, '*');
-        if (!settled.empty() && !uids.contains(reference.substr(0, reference.find('#')))) left.push(slot);
-    }
-    arrangement->edit(building).set("PI", std::move(left));
-    services_.db.execute("UPDATE accounts SET arrangement = ? WHERE id = ?", {toJson(*arrangement), account.id});
+    editBuildingEntry(account, cell, [&](Value& work) {
+        // What the arrangement put into processing after the settled work came in stays there.
+        Value left = Value::array();
+        for (const Value& slot : work["PI"].items()) {
+            std::string reference = slot.toText();
+            std::erase(reference, '*');
+            if (!settled.empty() && !uids.contains(reference.substr(0, reference.find('#')))) left.push(slot);
+        }
+        work.set("PI", std::move(left));
+    });
 }
 
 ServerReply GameServer::buildBuilding(const Account& account, std::string_view arguments) {
@@ -252,14 +266,14 @@ ServerReply GameServer::destroyBuilding(const Account& account, std::string_view
 }
 
 Value GameServer::townRecords(const Account& account) {
-    const auto owner = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
-    const auto arrangement = owner->isNull(0) ? std::nullopt : parseJson(owner->text(0));
+    const std::optional<Value> arrangement = storedArrangement(account);
     Value town = Value::array();
     for (const SqlRow& row : services_.db.query(
              "SELECT element_id, i, j, rank, level, recipes FROM buildings WHERE account_id = ? ORDER BY i, j",
              {account.id})) {
-        const Value& placed =
-            arrangement ? (*arrangement)[fmt::format("bd{}_{}", row.integer(1), row.integer(2))]["PI"] : Value::null();
+        const Value& placed = arrangement ? (*arrangement)[buildingEntry({static_cast<int>(row.integer(1)),
+                                                                          static_cast<int>(row.integer(2))})]["PI"]
+                                          : Value::null();
         // The arrangement names the processing slots' items by reference; the record carries their strings.
         Value processing = Value::array();
         for (const Value& slot : placed.items()) processing.push(referencedItemString(account, slot.toText()));

@@ -156,9 +156,8 @@ ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::st
     if (!named) return ok("CRAFT_NOK");
 
     // The first item's materials are those that the last arrangement put into the building's processing slots.
-    const auto stored = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
-    const auto arrangement = stored->isNull(0) ? std::nullopt : parseJson(stored->text(0));
-    const Value& slots = arrangement ? (*arrangement)[fmt::format("bd{}_{}", cell.i, cell.j)]["PI"] : Value::null();
+    const std::optional<Value> arrangement = storedArrangement(account);
+    const Value& slots = arrangement ? (*arrangement)[buildingEntry(cell)]["PI"] : Value::null();
     std::string materials;
     for (const Value& slot : slots.items()) {
         const auto reference = readSlot(slot);
@@ -195,10 +194,9 @@ ServerReply GameServer::craftItems(const Account& account, GridPos cell, std::st
 
 bool GameServer::isLaterWork(const Account& account, GridPos cell, std::string_view requestId) {
     const auto settled = requestId.starts_with("id") ? wholeNumber(requestId.substr(2)) : std::nullopt;
-    const auto stored = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
-    const auto arrangement = !settled || stored->isNull(0) ? std::nullopt : parseJson(stored->text(0));
+    const std::optional<Value> arrangement = settled ? storedArrangement(account) : std::nullopt;
     if (!arrangement) return false;
-    const Value& start = (*arrangement)[fmt::format("bd{}_{}", cell.i, cell.j)]["PST"];
+    const Value& start = (*arrangement)[buildingEntry(cell)]["PST"];
     const std::optional<double> startedAt = start.isString() ? parseNumber(start.toText()) : start.toNumber();
     // The work that goes on from the result, the next item of a mass production, began before the settlement, within
     // its second at the latest; a start in a later second is that of a craft begun afterwards.
@@ -206,13 +204,9 @@ bool GameServer::isLaterWork(const Account& account, GridPos cell, std::string_v
 }
 
 void GameServer::abandonWork(const Account& account, GridPos cell) {
-    const auto stored = services_.db.queryOne("SELECT arrangement FROM accounts WHERE id = ?", {account.id});
-    auto arrangement = stored->isNull(0) ? std::nullopt : parseJson(stored->text(0));
-    const std::string building = fmt::format("bd{}_{}", cell.i, cell.j);
-    if (!arrangement || !arrangement->isObject() || !(*arrangement)[building].isObject()) return;
-    Value& work = arrangement->edit(building);
-    for (std::string_view key : {"PI", "ITBP", "PST"}) work.erase(key);
-    services_.db.execute("UPDATE accounts SET arrangement = ? WHERE id = ?", {toJson(*arrangement), account.id});
+    editBuildingEntry(account, cell, [](Value& work) {
+        for (std::string_view key : {"PI", "ITBP", "PST"}) work.erase(key);
+    });
 }
 
 }  // namespace drunvald::standin
