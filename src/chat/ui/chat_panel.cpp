@@ -79,7 +79,7 @@ void ChatPanel::buildForNewScreen() {
     build();
     inputField_->setText(typed);
     refillChat();
-    if (battleScale_) applyScale(*battleScale_);
+    applyScale(*battleScale_);
     if (maximizeButton_) maximizeButton_->isVisible = minimized_;
     update();
 }
