@@ -31,7 +31,7 @@ WindowMode nextWindowMode(WindowMode mode) {
 
 }  // namespace
 
-void Application::startUp(const std::string& serverAddress) {
+void Application::startUp(const std::string& serverAddress, LaunchSwitches switches) {
     // The game's state has opened the boxes with their defaults, cleared the stored credential and set the platform's
     // defaults; its frame has applied the overscan. What is left is ordered here.
     if (DeviceSettings* device = engine_.system.device) {
@@ -52,7 +52,7 @@ void Application::startUp(const std::string& serverAddress) {
                                      [this](const MouseEvent& mouse) { state_.globalData.mouse = mouse.position; });
     }
     seedRandom();
-    setSceneVariables();
+    setSceneVariables(switches);
     if (platform() == Platform::Android) {
         engine_.input.keys.add(*this, [this](const KeyEvent& key) { return onBackKey(key); });
     }
@@ -120,10 +120,9 @@ void Application::seedRandom() {
     state_.random.seed(static_cast<std::uint64_t>(seconds + engine_.clock.now()));
 }
 
-void Application::setSceneVariables() {
-    // Build switches for the level designers; a player's build has both off.
-    state_.globalData.editorMode = DRUNVALD_EDITOR_MODE;
-    state_.globalData.testMode = DRUNVALD_TEST_MODE;
+void Application::setSceneVariables(LaunchSwitches switches) {
+    state_.globalData.editorMode = switches.editorMode;
+    state_.globalData.testMode = switches.testMode;
     state_.globalData.logfile = false;
 }
 

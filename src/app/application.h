@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/launch_switches.h"
 #include "frame/ui/game_scene.h"
 
 namespace drunvald {
@@ -17,7 +18,7 @@ public:
     Application(Engine& engine, Frame& frame) : engine_(engine), frame_(frame), state_(frame.state) {}
 
     /// Runs once, after the scenes are defined. `serverAddress` is the setting, possibly empty.
-    void startUp(const std::string& serverAddress);
+    void startUp(const std::string& serverAddress, LaunchSwitches switches = {});
 
 private:
     void applyDeviceSettings();
@@ -25,7 +26,7 @@ private:
     void applyWindowMode();
     void connectSteam();
     void seedRandom();
-    void setSceneVariables();
+    void setSceneVariables(LaunchSwitches switches);
     void followWindowShape();
 
     bool onKey(const KeyEvent& key);

@@ -1,8 +1,12 @@
 // The game's executable: makes the real outside world and the window, wires the subsystems together and runs the loop.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "app/application.h"
 #include "app/game_services.h"
@@ -23,7 +27,7 @@ std::string resourceFolder(const char* argumentZero) {
     return (program.parent_path() / "assets").string();
 }
 
-int play(const std::string& resourcePath) {
+int play(const std::string& resourcePath, std::span<const std::string_view> arguments) {
     // First, so that a machine without a display hears of that alone.
     DesktopWindow window("Drunvald", kFirstWindowSize);
     const std::optional<std::string> documentsPath = documentsDirectory();
@@ -33,6 +37,7 @@ int play(const std::string& resourcePath) {
     }
     Log log(Log::console);
     const GameSettings settings = readSettings(processEnvironment(), log);
+    const LaunchSwitches switches = parseLaunchSwitches(arguments, log);
 
     DiskFolder resources(resourcePath);
     DiskFolder documents(*documentsPath);
@@ -48,7 +53,7 @@ int play(const std::string& resourcePath) {
     GameServices services(engine, frame, settings.links);
 
     Application application(engine, frame);
-    application.startUp(settings.serverAddress);
+    application.startUp(settings.serverAddress, switches);
     log.info("The game has started");
     window.run(engine);
     const ExitCause cause = engine.window.exitCause().value_or(ExitCause::PlayerChoice);
@@ -60,9 +65,10 @@ int play(const std::string& resourcePath) {
 }  // namespace
 }  // namespace drunvald
 
-int main(int /*argc*/, char** argv) {
+int main(int argc, char** argv) {
     try {
-        return drunvald::play(drunvald::resourceFolder(argv[0]));
+        const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+        return drunvald::play(drunvald::resourceFolder(argv[0]), arguments);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

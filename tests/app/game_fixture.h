@@ -59,7 +59,7 @@ protected:
     void storeSettings(const Value& settings) { fakes.documents.files["databox.json"] = toJson(settings); }
 
     /// The first scene comes with the next frame. Also starts a new game in place of the one before, on the same files.
-    void start(Platform platform = Platform::Win) {
+    void start(Platform platform = Platform::Win, LaunchSwitches switches = {}) {
         application.reset();
         frame.reset();
         state.reset();
@@ -68,7 +68,7 @@ protected:
         frame.emplace(engine, *state);
         engine.scenes.define<ProbeScene>(Application::kFirstScene, *frame, answers);
         application.emplace(engine, *frame);
-        application->startUp("https://game.example");
+        application->startUp("https://game.example", switches);
     }
 
     StorageBox& settings() { return state->databox; }

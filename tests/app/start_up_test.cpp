@@ -47,6 +47,25 @@ TEST_F(StartUp, ForgetsAStoredCredentialAndLaysDownTheSharedState) {
     EXPECT_EQ(state->random.real(), expected.real());
 }
 
+TEST_F(StartUp, TheCommandLineSwitchesOnTheEditorAndTheTestModeAndNothingElse) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        bool editorMode;
+        bool testMode;
+        std::size_t errors;
+    } cases[] = {{{}, false, false, 0},
+                 {{"--editor"}, true, false, 0},
+                 {{"--test-mode"}, false, true, 0},
+                 {{"--editor", "--test-mode"}, true, true, 0},
+                 {{"--editr", "editor"}, false, false, 2}};
+    for (const auto& c : cases) {
+        start(Platform::Win, parseLaunchSwitches(c.arguments, fakes.log));
+        EXPECT_EQ(state->globalData.editorMode, c.editorMode) << c.arguments.size();
+        EXPECT_EQ(state->globalData.testMode, c.testMode) << c.arguments.size();
+        EXPECT_EQ(fakes.log.takeErrors().size(), c.errors) << c.arguments.size();
+    }
+}
+
 TEST_F(StartUp, RelaysSteamsEventsOnlyToHooksThatAreSet) {
     fakes.system.steam = &fakes.steam;
     start();
