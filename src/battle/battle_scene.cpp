@@ -191,9 +191,12 @@ bool BattleScene::loadLevel() {
 }
 
 /// The editor is entered without the server's waves: it makes them from the level's recipes, before the board reads
-/// its cells' later states and the spawner its first countdown, so that everything counts the same waves.
+/// its cells' later states and the spawner its first countdown, so that everything counts the same waves. A level
+/// without recipes, whose waves only the server knows, gets an empty main wave for each state of its board, so that
+/// the editor shows and writes every one of them.
 void BattleScene::generateEditorWaves() {
     level_.waves = generateWaves(level_.types, level_.wavegenerator, monsterWaveCost, frame.state.random);
+    if (level_.wavegenerator.empty() && level_.board) level_.waves.resize(level_.board->lastTimelineIndex());
 }
 
 /// Nothing of the battle is built; the alert's button leads back to the world map of the adventure.
@@ -416,7 +419,8 @@ void BattleScene::makeLevelEditor() {
                               .board = [this] { return board_.get(); },
                               .writeLog = [this](std::string_view line) { writeLog(line); },
                               .showWave = [this](int wave) { showWave(wave); },
-                              .waveCount = [this] { return waveCount(level_); }},
+                              .waveCount = [this] { return waveCount(level_); },
+                              .waves = [this]() -> const std::vector<MainWave>& { return level_.waves; }},
         LevelEditor::Params{.levelId = entry_.levelId});
 }
 

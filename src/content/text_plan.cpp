@@ -56,7 +56,7 @@ RoadPiece joiningPiece(const Drawing& drawing, std::string_view signs, size_t co
 
 CellState roadCell(char sign, RoadPiece piece, const Landscape& land) {
     const auto onRoad = [&](ElementId id, std::optional<int> type = {}) {
-        return CellState{.id = id, .sub = land.roadOverlay(piece.shape), .subRot = piece.rot, .type = type};
+        return CellState{.id = id, .sub = land.roadOverlay(piece.shape), .subRot = namedTurn(piece.rot), .type = type};
     };
     switch (sign) {
         case 'S': return onRoad(kFirstGroupSpawnId);
@@ -66,7 +66,7 @@ CellState roadCell(char sign, RoadPiece piece, const Landscape& land) {
         case 'G': return onRoad(kGuardianMarkId);
         case 's': return onRoad(kHiddenSpawnId);
         case 'x': return onRoad(kHiddenExitId);
-        default: return {.id = land.road(piece.shape), .rot = piece.rot};
+        default: return {.id = land.road(piece.shape), .rot = namedTurn(piece.rot)};
     }
 }
 
@@ -90,7 +90,7 @@ CellState cellAt(const Drawing& drawing, size_t column, size_t row, const Landsc
         return roadCell(sign, joiningPiece(drawing, kRoadSigns, column, row), land);
     if (holdsAny(drawing, kPoolSigns, column, row)) {
         const RoadPiece piece = joiningPiece(drawing, kPoolSigns, column, row);
-        return {.id = land.pool(piece.shape), .rot = piece.rot};
+        return {.id = land.pool(piece.shape), .rot = namedTurn(piece.rot)};
     }
     return {.id = blockingId(sign, land)};
 }

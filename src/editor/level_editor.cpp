@@ -134,13 +134,13 @@ void LevelEditor::rotateSubBlock(Turn turn) {
     const auto entry = element->timeline.find(wave_);
     CellState* state = entry == element->timeline.end() ? nullptr : &entry->second;
     // The timeline keeps the overlay's turn beyond the element's own.
-    double* kept = nullptr;
+    std::optional<double>* kept = nullptr;
     if (state && overlayLayer_ == 2 && state->subX) {
         kept = &state->subRotX;
     } else if (state && state->sub) {
         kept = &state->subRot;
     }
-    const double before = kept ? *kept : overlay.image->rotation;
+    const double before = kept ? kept->value_or(0) : overlay.image->rotation;
     const double after = turned(before, turn);
     overlay.image->rotation += after - before;
     if (kept) *kept = after;
@@ -191,9 +191,12 @@ std::string LevelEditor::saveLevel(bool blank, bool write) {
         // A level played on its checkpoint's board may still lack a file: it gets one with the board alone.
         log.info("The level {} is written afresh: {}", params_.levelId, error.what());
     }
-    std::string text =
-        levelText(level, boardPlan(),
-                  {.levelId = params_.levelId, .blank = blank, .waveCount = waveCount(), .maxWaves = maxWaves_});
+    std::string text = levelText(level, boardPlan(),
+                                 {.levelId = params_.levelId,
+                                  .blank = blank,
+                                  .waveCount = waveCount(),
+                                  .maxWaves = maxWaves_,
+                                  .battleWaves = services_.waves ? services_.waves() : std::vector<MainWave>()});
     if (write) {
         lastWriteSucceeded_ = saveLevelFile(services_.frame.engine.system.resources, params_.levelId, text, log);
         services_.writeLog(lastWriteSucceeded_ ? "level saved" : "level could not be saved");

@@ -7,6 +7,7 @@
 
 #include "battle/input/input_services.h"
 #include "board/grid/board_plan.h"
+#include "content/waves.h"
 #include "editor/timeline_edit.h"
 
 namespace drunvald {
@@ -34,8 +35,10 @@ public:
         std::function<void(std::string_view)> writeLog;
         /// Tells the status bar of the wave now edited.
         std::function<void(int wave)> showWave;
-        /// The battle's main waves, which may come from the wave generator.
+        /// What the battle's wave counter counts up to.
         std::function<int()> waveCount;
+        /// The battle's main waves, which in the editor come from the wave generator.
+        std::function<const std::vector<MainWave>&()> waves;
     };
     struct Params {
         std::string levelId;

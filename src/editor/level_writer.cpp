@@ -62,7 +62,8 @@ std::string waveEntryText(const WaveEntry& entry) {
     return text + " }";
 }
 
-void writeWaves(std::string& out, const LevelTable& level) {
+/// A level that brings a wave table of its own, as the town does, keeps it.
+void writeOwnWaves(std::string& out, const LevelTable& level) {
     if (level.waves.empty()) return;
     out += "\twaves = {\n";
     for (const MainWave& wave : level.waves) {
@@ -74,6 +75,17 @@ void writeWaves(std::string& out, const LevelTable& level) {
         out += "},\n";
     }
     out += "\t},\n";
+}
+
+void writeBattleWaves(std::string& out, const std::vector<MainWave>& waves) {
+    out += "--[[\n\twaves = {\n";
+    for (const MainWave& wave : waves) {
+        out += "\t\t{";
+        if (wave.waveDifficulty) out += fmt::format("waveDifficulty = {}, ", *wave.waveDifficulty);
+        if (wave.waveRobustness) out += fmt::format("waveRobustness = {}, ", *wave.waveRobustness);
+        out += "},\n";
+    }
+    out += "\t},\n--]]\n";
 }
 
 void writeRecipes(std::string& out, const LevelTable& level) {
@@ -133,7 +145,8 @@ void writeServerBlock(std::string& out, const LevelTable& level, std::string_vie
     out += "}\n";
     if (level.startTimeLineIndex)
         out += fmt::format("{}['startTimeLineIndex'] = {}\n", prefix, *level.startTimeLineIndex);
-    out += fmt::format("{}['useTimelineOffset'] = {}\n", prefix, level.useTimelineOffset);
+    if (level.useTimelineOffset != 0)
+        out += fmt::format("{}['useTimelineOffset'] = {}\n", prefix, level.useTimelineOffset);
     if (!level.useTimelineChanges.empty()) {
         out += fmt::format("{}['useTimelineChanges'] = [{}]\n", prefix,
                            joined(level.useTimelineChanges, ", ", [](int wave) { return fmt::format("{}", wave); }));
@@ -143,7 +156,7 @@ void writeServerBlock(std::string& out, const LevelTable& level, std::string_vie
 
 void writeTimelineSettings(std::string& out, const LevelTable& level) {
     if (level.startTimeLineIndex) out += fmt::format("\tstartTimeLineIndex = {},\n", *level.startTimeLineIndex);
-    out += fmt::format("\tuseTimelineOffset = {},\n", level.useTimelineOffset);
+    if (level.useTimelineOffset != 0) out += fmt::format("\tuseTimelineOffset = {},\n", level.useTimelineOffset);
     if (!level.useTimelineChanges.empty()) {
         out += "\tuseTimelineChanges = {";
         for (const int wave : level.useTimelineChanges) out += fmt::format("{}, ", wave);
@@ -153,14 +166,14 @@ void writeTimelineSettings(std::string& out, const LevelTable& level) {
 
 std::vector<std::string> baseKeys(const CellState& base) {
     std::vector<std::string> keys{fmt::format("I={}", base.id)};
-    if (base.rot != 0) keys.push_back("R=" + number(base.rot));
+    if (base.rot && *base.rot != 0) keys.push_back("R=" + number(*base.rot));
     if (base.sub) {
         keys.push_back(fmt::format("S={}", *base.sub));
-        keys.push_back("subR=" + number(base.subRot));
+        if (base.subRot) keys.push_back("subR=" + number(*base.subRot));
     }
     if (base.subX) {
         keys.push_back(fmt::format("subX={}", *base.subX));
-        keys.push_back("subRX=" + number(base.subRotX));
+        if (base.subRotX) keys.push_back("subRX=" + number(*base.subRotX));
     }
     if (base.type) keys.push_back(fmt::format("type={}", *base.type));
     if (base.mIsUnit) keys.emplace_back("mIsUnit=true");
@@ -170,14 +183,14 @@ std::vector<std::string> baseKeys(const CellState& base) {
 
 void addVariantKeys(std::vector<std::string>& keys, int k, const CellState& state) {
     keys.push_back(fmt::format("I{}={}", k, state.id));
-    keys.push_back(fmt::format("R{}={}", k, number(state.rot)));
+    if (state.rot) keys.push_back(fmt::format("R{}={}", k, number(*state.rot)));
     if (state.sub) {
         keys.push_back(fmt::format("S{}={}", k, *state.sub));
-        if (state.subRot != 0) keys.push_back(fmt::format("subR{}={}", k, number(state.subRot)));
+        if (state.subRot && *state.subRot != 0) keys.push_back(fmt::format("subR{}={}", k, number(*state.subRot)));
     }
     if (state.subX) {
         keys.push_back(fmt::format("subX{}={}", k, *state.subX));
-        if (state.subRotX != 0) keys.push_back(fmt::format("subRX{}={}", k, number(state.subRotX)));
+        if (state.subRotX && *state.subRotX != 0) keys.push_back(fmt::format("subRX{}={}", k, number(*state.subRotX)));
     }
     if (state.type) keys.push_back(fmt::format("type{}={}", k, *state.type));
     if (state.mIsUnit) keys.push_back(fmt::format("mIsUnit{}=true", k));
@@ -187,8 +200,6 @@ void addVariantKeys(std::vector<std::string>& keys, int k, const CellState& stat
 std::string cellText(const BoardCell* cell, int lastWave) {
     if (!cell) return fmt::format("{{I={}}}", kEmptyCellId);
     std::vector<std::string> keys = baseKeys(cell->base);
-    if (cell->rank != 1) keys.push_back(fmt::format("rank={}", cell->rank));
-    if (cell->lvl != 1) keys.push_back(fmt::format("lvl={}", cell->lvl));
     for (const auto& [k, state] : cell->variants) {
         if (k >= kLowestWaveIndex && k <= lastWave && k != kBaseTimelineIndex) addVariantKeys(keys, k, state);
     }
@@ -204,7 +215,8 @@ void writeBoard(std::string& out, const BoardPlan& board, const LevelWriteOption
             cells.push_back(options.blank ? fmt::format("{{I={}}}", kDarknessId)
                                           : cellText(board.find({i, j}), lastWave));
         }
-        out += "\t\t{" + joined(cells, ",", [](const std::string& cell) { return cell; }) + "},\n";
+        out += "\t\t{" + joined(cells, ",", [](const std::string& cell) { return cell; }) +
+               (j < board.height ? "},\n" : "}\n");
     }
     out += "\t},\n";
 }
@@ -215,7 +227,8 @@ std::string levelText(const LevelTable& level, const BoardPlan& board, const Lev
     std::string out = "return {\n";
     writeMetadata(out, level, board);
     writeTypes(out, level);
-    writeWaves(out, level);
+    writeOwnWaves(out, level);
+    writeBattleWaves(out, options.battleWaves);
     writeRecipes(out, level);
     writeServerBlock(out, level, options.levelId);
     writeTimelineSettings(out, level);

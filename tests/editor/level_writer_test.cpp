@@ -11,13 +11,14 @@ namespace {
 
 BoardPlan smallBoard() {
     BoardPlan board{.width = 3, .height = 2};
-    board.rows = {{BoardCell{.base = {.id = 3, .rot = 90}, .variants = {{3, CellState{.id = 5}}}},
+    board.rows = {{BoardCell{.base = {.id = 3, .rot = 90}, .variants = {{3, CellState{.id = 5, .rot = 0}}}},
                    BoardCell{.base = {.id = -10, .type = 2}},
                    BoardCell{.base = {.id = -20, .sub = 4, .subRot = 0, .mIsUnit = true}}},
                   {BoardCell{.base = {.id = 1},
                              .variants = {{0, CellState{.id = 7, .rot = 180}},
                                           {2, CellState{.id = 1001, .subX = 9, .subRotX = 90, .sIsUnit = true}}}},
-                   BoardCell{.base = {.id = 1510}, .rank = 2, .lvl = 3}, BoardCell{.base = {.id = kEmptyCellId}}}};
+                   BoardCell{.base = {.id = 1510}, .variants = {{2, CellState{.id = 4}}}},
+                   BoardCell{.base = {.id = kEmptyCellId}}}};
     return board;
 }
 
@@ -75,16 +76,91 @@ TEST(LevelWriter, TheTownKeepsItsFlagAndItsBoard) {
     const LevelTable read = readBack(levelText(town, smallBoard(), {.levelId = "0", .waveCount = 1}));
     EXPECT_TRUE(read.town);
     ASSERT_TRUE(read.board);
-    EXPECT_EQ(read.board->rows.at(1).at(1).rank, 2);
+    EXPECT_EQ(read.board->rows.at(1).at(1).base.id, 1510);
 }
 
 TEST(LevelWriter, CellsInTheirShortForm) {
     const std::string text = levelText(sampleLevel(), smallBoard(), {.levelId = "sample", .waveCount = 10});
-    for (const char* cell :
-         {"{I=3,R=90,I3=5,R3=0}", "{I=-10,type=2}", "{I=-20,S=4,subR=0,mIsUnit=true}",
-          "{I=1,I0=7,R0=180,I2=1001,R2=0,subX2=9,subRX2=90,sIsUnit2=true}", "{I=1510,rank=2,lvl=3}", "{I=0}"}) {
+    for (const char* cell : {"{I=3,R=90,I3=5,R3=0}", "{I=-10,type=2}", "{I=-20,S=4,subR=0,mIsUnit=true}",
+                             "{I=1,I0=7,R0=180,I2=1001,subX2=9,subRX2=90,sIsUnit2=true}", "{I=1510,I2=4}", "{I=0}"}) {
         EXPECT_NE(text.find(cell), std::string::npos) << cell;
     }
+}
+
+/// Splits at the line ends, so that a difference shows as the line where it lies.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        lines.push_back(text.substr(from, end - from));
+    }
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+TEST(LevelWriter, TheTextKeepsItsFormLineForLine) {
+    LevelTable level = sampleLevel();
+    level.waves.clear();
+    LevelWriteOptions options{.levelId = "sample", .waveCount = 3};
+    options.battleWaves = {MainWave{.waveDifficulty = 1}, MainWave{.waveDifficulty = 2, .waveRobustness = 3}};
+    constexpr const char* kExpected = R"(return {
+	map = 4,
+	width = 3,
+	height = 2,
+	blocksize = 32,
+	money = 150,
+	lifes = 7,
+	avgLvl = 5,
+	types = {
+		{ 2001, 2002 },
+		{ 2041 },
+	},
+--[[
+	waves = {
+		{waveDifficulty = 1, },
+		{waveDifficulty = 2, waveRobustness = 3, },
+	},
+--]]
+	wavegenerator = {
+		{waveDifficulty = 1, wvs = 2, totalDif = 30, delay = 15},
+		{wvs = 3, boss = {2100,2101,}, totalDif = 10, delay = 20, ignoreTypes = { true, false, }},
+	},
+--[[
+leveldata['sample'] = {}
+leveldata['sample']['types'] = [
+    [2001, 2002],
+    [2041],
+]
+leveldata['sample']['wavegenerator'] = {
+    1: {'waveDifficulty': 1, 'wvs': 2, 'totalDif': 30, 'delay': 15},
+    2: {'wvs': 3, 'boss': [2100, 2101], 'totalDif': 10, 'delay': 20, 'ignoreTypes': [True, False]}
+}
+leveldata['sample']['startTimeLineIndex'] = 2
+leveldata['sample']['useTimelineOffset'] = 1
+leveldata['sample']['useTimelineChanges'] = [2, 3]
+--]]
+	startTimeLineIndex = 2,
+	useTimelineOffset = 1,
+	useTimelineChanges = {2, 3, },
+	board = {
+		{{I=3,R=90,I3=5,R3=0},{I=-10,type=2},{I=-20,S=4,subR=0,mIsUnit=true}},
+		{{I=1,I0=7,R0=180,I2=1001,subX2=9,subRX2=90,sIsUnit2=true},{I=1510,I2=4},{I=0}}
+	},
+}
+)";
+    const std::vector<std::string> written = linesOf(levelText(level, smallBoard(), options));
+    const std::vector<std::string> expected = linesOf(kExpected);
+    for (std::size_t line = 0; line < std::max(written.size(), expected.size()); ++line) {
+        EXPECT_EQ(line < written.size() ? written[line] : "(none)", line < expected.size() ? expected[line] : "(none)")
+            << "line " << line + 1;
+    }
+
+    // Without an offset, neither notation names one; a level's own waves stay data beside the comment.
+    level.useTimelineOffset = 0;
+    level.waves = sampleLevel().waves;
+    const std::string plain = levelText(level, smallBoard(), options);
+    EXPECT_EQ(plain.find("useTimelineOffset"), std::string::npos);
+    EXPECT_EQ(readBack(plain).waves, sampleLevel().waves);
 }
 
 TEST(LevelWriter, TheWaveLimitDropsLaterVariants) {

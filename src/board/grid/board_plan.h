@@ -17,20 +17,26 @@ struct GridPos {
     bool operator==(const GridPos&) const = default;
 };
 
-/// What a cell shows from one point of the level's timeline on.
+/// What a cell shows from one point of the level's timeline on. A turn that the cell does not name is none: the
+/// level file keeps the difference, and play turns by 0.
 struct CellState {
     ElementId id = kDarknessId;
-    double rot = 0;
+    std::optional<double> rot;
     std::optional<ElementId> sub;  ///< The two overlays, and how far each is turned beyond the element.
-    double subRot = 0;
+    std::optional<double> subRot;
     std::optional<ElementId> subX;
-    double subRotX = 0;
+    std::optional<double> subRotX;
     std::optional<int> type;  ///< On a spawn tile: the monster group that it sends.
     bool mIsUnit = false;     ///< The element is sorted with the units.
     bool sIsUnit = false;     ///< The first overlay is drawn with the element, not on the ground.
 
     bool operator==(const CellState&) const = default;
 };
+
+/// A turn that a cell must name: none for no turn at all.
+inline std::optional<double> namedTurn(double degrees) {
+    return degrees != 0 ? std::optional(degrees) : std::nullopt;
+}
 
 /// The timeline index that stands for a cell's `base`.
 inline constexpr int kBaseTimelineIndex = 1;
@@ -61,6 +67,8 @@ struct BoardPlan {
 
     /// Null for a cell that the plan leaves out.
     const BoardCell* find(GridPos cell) const;
+    /// The highest timeline index that a cell within the size names; 0 when none names any.
+    int lastTimelineIndex() const;
     /// Each building takes the place of the cell that it names.
     void placeBuildings(std::span<const TownBuildingRecord> buildings);
 };

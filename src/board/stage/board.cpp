@@ -85,7 +85,7 @@ void Board::buildElements(const BoardPlan& plan) {
                                                            .item = row,
                                                            .subItem = known ? findSubItemByID(base.sub) : nullptr,
                                                            .subItemX = known ? findSubItemByID(base.subX) : nullptr,
-                                                           .rotation = base.rot,
+                                                           .rotation = base.rot.value_or(0),
                                                            .cell_data = planned});
         setOccupant(element);
     }
@@ -196,7 +196,7 @@ void Board::updateForTimeline(int index) {
                                     .item = itemOf(variant.id),
                                     .subItem = findSubItemByID(variant.sub),
                                     .subItemX = findSubItemByID(variant.subX),
-                                    .rotation = variant.rot,
+                                    .rotation = variant.rot.value_or(0),
                                     .type = variant.type});
         setOccupant(*element);
         if (element->item->touch) offerTouch(*element);

@@ -57,7 +57,7 @@ BoardElement::BoardElement(Group& layer, Board& owner, const ElementParams& para
         lvl = params.cell_data->lvl;
     } else {
         timeline[kBaseTimelineIndex] = {.id = id,
-                                        .rot = item->rot,
+                                        .rot = namedTurn(item->rot),
                                         .sub = params.subItem ? std::optional(params.subItem->id) : std::nullopt,
                                         .subX = params.subItemX ? std::optional(params.subItemX->id) : std::nullopt};
     }
@@ -67,9 +67,9 @@ BoardElement::BoardElement(Group& layer, Board& owner, const ElementParams& para
     addAnimations(true);
     const CellState& base = timeline[kBaseTimelineIndex];
     addSubItem(params.subItem, 1, kBaseTimelineIndex);
-    if (subItem) subItem.image->rotation += base.subRot;
+    if (subItem) subItem.image->rotation += base.subRot.value_or(0);
     addSubItem(params.subItemX, 2, kBaseTimelineIndex);
-    if (subItemX) subItemX.image->rotation += base.subRotX;
+    if (subItemX) subItemX.image->rotation += base.subRotX.value_or(0);
 }
 
 void BoardElement::dress() {
@@ -225,12 +225,12 @@ void BoardElement::updateForTimeline(const TimelineChange& change) {
     const ElementRow* previous = item;
     item = &next;  // The overlays below are laid as the new row wants them, at the old rotation.
     addSubItem(change.subItem, 1, index);
-    if (subItem && variant) subItem.image->rotation += variant->subRot;
+    if (subItem && variant) subItem.image->rotation += variant->subRot.value_or(0);
     if (!next.feet_offset_multi && change.subItem && change.subItem->feet_offset_multi) {
         feet_offset = size * *change.subItem->feet_offset_multi;
     }
     addSubItem(change.subItemX, 2, index);
-    if (subItemX && variant) subItemX.image->rotation += variant->subRotX;
+    if (subItemX && variant) subItemX.image->rotation += variant->subRotX.value_or(0);
     type = change.type;
     addAnimations(false);
     (void)previous;
