@@ -395,6 +395,7 @@ void BattleScene::makeUpgradeOverlay(double navigationWidth) {
     if (settings_.editor_mode) {
         palette_ = add<Palette>(frame, *levelEditor_, *board_, navigationWidth);
         levelEditor_->paletteWidth = Palette::kWidth + navigationWidth;
+        zoom_->setRightMargin(Palette::kWidth);
         timelineControls_ = map_->physicsGroup.add<TimelineControlsView>(
             frame, TimelineControlsView::Params{
                        .board = *board_, .waveCount = [this] { return waveCount(level_); }, .palette = palette_.get()});

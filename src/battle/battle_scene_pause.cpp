@@ -9,6 +9,7 @@
 #include "board/progress/countdown_ring.h"
 #include "board/stage/board.h"
 #include "combat/world/monster.h"
+#include "editor/palette.h"
 #include "guardian/guardian.h"
 #include "hud/upgrade_overlay.h"
 
@@ -28,6 +29,7 @@ void BattleScene::setIsPaused(bool paused, PauseCall call) {
     isPaused_ = paused;
     if (paused) {
         if (upgradeOverlay_) upgradeOverlay_->hide();
+        if (palette_) palette_->hide();
         if (!isFrozen_) freeze(true);
         if (call.byUser) enterChangeMode();
         if (!call.keepAudio) frame.engine.system.audio.pauseAll();
@@ -35,6 +37,7 @@ void BattleScene::setIsPaused(bool paused, PauseCall call) {
     }
     frame.engine.system.audio.resumeAll();
     if (upgradeOverlay_) upgradeOverlay_->show();
+    if (palette_) palette_->show();
     if (isFrozen_) freeze(false);
     if (guardianBridge_) guardianBridge_->setChangeMode(false);
 }

@@ -40,20 +40,28 @@ bool LevelEditor::blockTouch(BoardElement& element, const TouchEvent& touch) {
     Board* board = services_.board();
     Group* layer = element.parent();
     if (!board || !layer || !isEditing()) return false;
+    Input& input = services_.frame.engine.input;
+    const bool held = input.focus(touch.id) == &element;
     switch (touch.phase) {
         case TouchPhase::Began:
-            if (board->currentElement() != &element) board->selectElement(element, touch.position);
+            // The block keeps the touch wherever the finger goes, and the selection remembers where it stood.
+            input.setFocus(element, touch.id);
+            board->selectElement(element, touch.position);
             break;
         case TouchPhase::Moved:
-            if (board->currentElement() == &element) {
-                element.setPosition(layer->contentToLocal(touch.position));
+            if (held && element.start) {
+                element.setPosition(*element.start + layer->contentToLocal(touch.position) -
+                                    layer->contentToLocal(touch.start));
                 board->currentElementMoved();
             }
             break;
-        case TouchPhase::Ended:
-            if (board->currentElement() == &element) dropBlock(*board, element);
+        default:
+            if (held) {
+                input.releaseFocus(touch.id);
+                element.isBodyActive = true;
+                dropBlock(*board, element);
+            }
             break;
-        default: break;
     }
     return true;
 }

@@ -29,6 +29,9 @@ public:
     void selectedSubItem(std::size_t n);
     void elementSelected(BoardElement& element);
     void elementDeselected();
+    /// The battle's pause puts the palette behind everything, and its end brings it back to the front.
+    void show() { toFront(); }
+    void hide() { toBack(); }
 
     /// The basic element that a touch on a free cell places; 0 for none.
     ElementId selectedItem() const { return selectedItem_; }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "battle/input/battle_hud.h"
 #include "editor/level_editor.h"
 #include "editor/palette.h"
 #include "editor/timeline_controls.h"
 #include "editor/wave_controls.h"
 #include "frame/ui/button.h"
+#include "hud/pause_sidebar.h"
 #include "hud/statusbar.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "tests/support/screenshots.h"
@@ -32,14 +34,15 @@ protected:
     }
     bool written() const { return fakes.resources.files.contains(kLevelFile); }
 
-    /// A plain terrain cell, away from the ways and the building spots: something the level does not need.
-    /// The one nearest the middle of the board, so that the controls around it are on screen.
+    /// A plain terrain cell with a picture of its own, away from the ways and the building spots: something the level
+    /// does not need. The one nearest the middle of the board, so that the controls around it are on screen.
     BoardElement& terrain() const {
         const Grid& grid = scene().board()->grid;
         const Vec2 middle = grid.gridToPixelCoords({grid.width() / 2, grid.height() / 2});
         BoardElement* nearest = nullptr;
         for (const Ref<BoardElement>& element : scene().board()->blocks()) {
-            if (!element || element->id <= kDarknessId || isBuiltId(element->id) || element->timeline.size() != 1) {
+            if (!element || element->id <= kDarknessId || isBuiltId(element->id) || element->timeline.size() != 1 ||
+                element->contentBounds().width() <= 0) {
                 continue;
             }
             if (!nearest || (element->position() - middle).length() < (nearest->position() - middle).length()) {
@@ -211,35 +214,39 @@ TEST_F(EditorSceneTest, TheTimelineControlsCarryTheSelectedState) {
     EXPECT_NE(findText("X"), nullptr);
 }
 
-TEST_F(EditorSceneTest, ADraggedBlockLandsOnAFreeCellOrGoesBack) {
+TEST_F(EditorSceneTest, ADraggedBlockKeepsTheFingerAndLandsOnAFreeCellOrGoesBack) {
     BattleScene& battle = enterEditor();
     Board& board = *battle.board();
-    LevelEditor& editor = *battle.levelEditor();
     BoardElement& element = terrain();
+    battle.centreCameraOn(element.position());
+    tick();
     const Vec2 home = element.position();
     const GridPos homeCell = board.grid.pixelToGridCoords(home);
     const double b = board.grid.blocksize();
-    const auto drag = [&](Vec2 to) {
-        const Group& layer = *element.parent();
-        const Vec2 from = layer.localToContent(element.position());
-        editor.blockTouch(element, {.phase = TouchPhase::Began, .position = from, .start = from});
-        editor.blockTouch(element, {.phase = TouchPhase::Moved, .position = layer.localToContent(to), .start = from});
-        editor.blockTouch(element, {.phase = TouchPhase::Ended, .position = layer.localToContent(to), .start = from});
-    };
+    const auto onScreen = [&battle](Vec2 mapPoint) { return battle.map().physicsGroup.localToContent(mapPoint); };
 
-    drag(home + Vec2{0.375 * b, 0});
+    // Less than half a cell: it goes back where it stood.
+    drag(onScreen(home + Vec2{0.3 * b, 0.1 * b}), onScreen(home + Vec2{0.675 * b, 0.1 * b}));
     EXPECT_EQ(element.position(), home);
 
-    // The cell to the right is cleared, and the block is dropped a little off its middle.
+    // Taken off its middle and let go a cell and a bit to the right, where the cell was cleared: the block moved by the
+    // finger's way, not to the finger, and sits on that cell's middle.
     BoardElement* neighbour = at({homeCell.i + 1, homeCell.j});
     ASSERT_NE(neighbour, nullptr);
     board.selectElement(*neighbour);
     pressKey("x");
-    drag(home + Vec2{b + 0.2 * b, -0.1 * b});
-    EXPECT_EQ(board.grid.pixelToGridCoords(element.position()), (GridPos{homeCell.i + 1, homeCell.j}));
-    EXPECT_EQ(board.grid.find({homeCell.i + 1, homeCell.j})->id, element.id);
+    const GridPos right{homeCell.i + 1, homeCell.j};
+    drag(onScreen(home + Vec2{0.3 * b, -0.2 * b}), onScreen(home + Vec2{1.4 * b, -0.3 * b}));
+    EXPECT_EQ(element.position(), board.grid.gridToPixelCoords(right));
+    EXPECT_EQ(board.grid.find(right)->id, element.id);
     EXPECT_EQ(board.grid.find(homeCell)->id, kEmptyCellId);
-    EXPECT_EQ(at({homeCell.i + 1, homeCell.j}), &element);
+    EXPECT_EQ(at(right), &element);
+
+    // A touch that the system cancels drops the block too; the finger left the block at once, which kept the touch.
+    drag(onScreen(element.position()), onScreen(home + Vec2{0.1 * b, 0}), TouchPhase::Cancelled);
+    EXPECT_EQ(element.position(), home);
+    EXPECT_EQ(at(homeCell), &element);
+    EXPECT_EQ(board.grid.find(right)->id, kEmptyCellId);
 }
 
 TEST_F(EditorSceneTest, ThePalettePlacesItsChoiceAndStartsALaterWave) {
@@ -271,6 +278,32 @@ TEST_F(EditorSceneTest, ThePalettePlacesItsChoiceAndStartsALaterWave) {
     click(palette.basicButton(1));
     ASSERT_TRUE(element.timeline.contains(2));
     EXPECT_EQ(element.timeline.at(2), CellState{.id = rows[0].id});
+}
+
+TEST_F(EditorSceneTest, ThePaletteStepsBackForThePauseMenuAndTheViewReachesPastIt) {
+    BattleScene& battle = enterEditor();
+    Palette& palette = *battle.palette();
+    // Behind the map's group, which covers it, or in front of it.
+    const auto behindTheMap = [&palette, map = battle.map().parent()] {
+        for (const DisplayObject& child : *palette.parent()) {
+            if (&child == &palette || &child == map) return &child == &palette;
+        }
+        return false;
+    };
+    EXPECT_FALSE(behindTheMap());
+    click(*battle.hud()->pauseButton());
+    EXPECT_TRUE(battle.isPaused());
+    EXPECT_TRUE(behindTheMap());
+    battle.sidebar()->hide();
+    wait(1000);
+    EXPECT_FALSE(battle.isPaused());
+    EXPECT_FALSE(behindTheMap());
+
+    // The board's last column can be brought out from under the palette, at any zoom.
+    const Board& board = *battle.board();
+    const double zoom = battle.zoomFactor();
+    EXPECT_DOUBLE_EQ(battle.map().camera.high.x,
+                     board.grid.width() * board.grid.blocksize() - (frame.screen.width() - Palette::kWidth) / zoom);
 }
 
 /// The editor's controls over a battle and beside a selected cell, in English and Russian, to be looked at.

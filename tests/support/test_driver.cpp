@@ -72,6 +72,22 @@ void TestDriver::click(Vec2 position) {
     tick();
 }
 
+void TestDriver::drag(Vec2 from, Vec2 to, TouchPhase last) {
+    constexpr int kSteps = 4;
+    engine.input.sendMouse({.action = MouseAction::Down, .position = from, .isPrimaryButtonDown = true});
+    engine.input.sendTouch(TouchPhase::Began, from);
+    tick();
+    for (int step = 1; step <= kSteps; ++step) {
+        const Vec2 at = from + (to - from) * (static_cast<double>(step) / kSteps);
+        engine.input.sendMouse({.action = MouseAction::Move, .position = at, .isPrimaryButtonDown = true});
+        engine.input.sendTouch(TouchPhase::Moved, at);
+        tick();
+    }
+    engine.input.sendMouse({.action = MouseAction::Up, .position = to});
+    engine.input.sendTouch(last, to);
+    tick();
+}
+
 void TestDriver::click(std::string_view label) {
     if (const Text* text = findText(label)) return click(*text);
     ADD_FAILURE() << "No text reads \"" << label << "\" among " << testing::PrintToString(shownTexts());

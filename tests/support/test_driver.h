@@ -34,6 +34,9 @@ public:
     /// Each of these is followed by one frame. Positions are in content units.
     void click(Vec2 position);
     void click(const DisplayObject& object) { click(object.contentBounds().centre()); }
+    /// Presses at `from`, moves to `to` in a few steps, a frame each, and lets go there, or at the last step ends the
+    /// touch as `last` says (the system may cancel it).
+    void drag(Vec2 from, Vec2 to, TouchPhase last = TouchPhase::Ended);
     /// Fails the test when no such text is shown.
     void click(std::string_view label);
     void type(std::string_view text);

@@ -88,7 +88,7 @@ void BattleZoom::adjustZoom() {
     TiledMap& map = params_.map;
     const Size screen = params_.screen.size();
     map.camera.low = {0, 0};
-    map.camera.high = {params_.boardWidth * params_.blockSize - screen.width / zoom,
+    map.camera.high = {params_.boardWidth * params_.blockSize - (screen.width - rightMargin_) / zoom,
                        params_.boardHeight * params_.blockSize - screen.height / zoom};
     Vec2 target = map.camera.position;
     if (lastZoomFactor_) {

@@ -39,6 +39,9 @@ public:
     explicit BattleZoom(Params params);
 
     double zoomFactor() const { return zoomFactor_; }
+    /// What stands at the right edge over the map, in screen units: the camera goes that much farther right, so that
+    /// the board's last column can be seen beside it.
+    void setRightMargin(double width) { rightMargin_ = width; }
     bool isAdjustRequested() const { return adjustZoomFlag_; }
     /// The board fills the screen at this zoom or more.
     double leastZoom() const;
@@ -64,6 +67,7 @@ private:
 
     Params params_;
     double zoomFactor_;
+    double rightMargin_ = 0;
     std::optional<double> lastZoomFactor_;
     std::optional<Vec2> lastZoomEvent_;
     std::optional<Vec2> zoomPoint_;
