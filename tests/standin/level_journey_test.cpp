@@ -33,7 +33,7 @@ TEST_F(ServerTest, AWinWhoseGameDiedBeforeTheConfirmationCountsOnce) {
     adventure(ann, "SELECT 1");
     ASSERT_TRUE(adventure(ann, "GPATH Fighter;Ann;female").starts_with("OK"));
     const auto wins = [&] {
-        return table(adventure(ann, "GET_ADVS 0"))["adv1"]["lvlCm"]["spidercaves1d0"].numberOr(0);
+        return levelCounts(table(adventure(ann, "GET_ADVS 0"))["adv1"]["lvlCm"], "spidercaves", 0)["W"].intOr(0);
     };
 
     FakeSystem device;
