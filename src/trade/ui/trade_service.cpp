@@ -35,14 +35,12 @@ void TradeService::send(Command command) {
                                            if (self) self->onReply(reply, onOk);
                                        },
                                    .noWaitPopup = command.quiet,
-                                   .noTimeOut = command.quiet,
                                    .force = command.force});
 }
 
 void TradeService::onReply(const HttpReply& reply, const std::function<void()>& onOk) {
-    if (reply.status != HttpReply::kOk) {
-        return showAlert(parts_.frame.translate("Network error! Please try again.") + " " + reply.text);
-    }
+    // A failed exchange is the request layer's; an answer that is no reply is told the same way.
+    if (reply.status != HttpReply::kOk) return showAlert("Network error! Please try again." + reply.text);
     const TradeReply answer = readTradeReply(reply.text);
     Group* view = currentView(parts_.requests);
     switch (answer.kind) {
@@ -72,7 +70,7 @@ void TradeService::onPushedEvent(Group& view, const PushedEvent& event) {
     } else if (event.word == "REQ_DENIED") {
         if (!tradeWaitPopup_) return;
         closeWaitPopup();
-        showAlert(parts_.frame.translate("Trade request denied!"));
+        showAlert("Trade request denied!");
     } else if (event.word == "OUT") {
         openWindow(view, first);
     } else if (event.word == "UPD") {
@@ -84,7 +82,7 @@ void TradeService::onPushedEvent(Group& view, const PushedEvent& event) {
     } else if (event.word == "X") {
         if (!tradepopup_ || !tradepopup_->isAlive()) return;
         tradepopup_->cancelTrade(true);
-        showAlert(parts_.frame.translate("Trade cancelled!"));
+        showAlert("Trade cancelled!");
     } else if (event.word == "XREQ") {
         if (TradeRequestPopup* popup = requestPopup()) popup->hideRequest(true);
     } else if (event.word == "SUC") {
@@ -92,7 +90,7 @@ void TradeService::onPushedEvent(Group& view, const PushedEvent& event) {
         if (parts_.fetchPlacement) parts_.fetchPlacement();
         if (!tradepopup_ || !tradepopup_->isAlive()) return;
         tradepopup_->hideWindow();
-        showAlert(parts_.frame.translate("Trade successful!"));
+        showAlert("Trade successful!");
     }
 }
 
