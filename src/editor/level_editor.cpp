@@ -251,6 +251,8 @@ void LevelEditor::editorKey(const KeyEvent& key) {
         if (Board* board = services_.board()) board->removeCurrentElem(false);
     } else if (name == "o") {
         saveLevel(true);
+    } else if (name == "b") {
+        switchMode();
     }
 }
 

@@ -24,6 +24,7 @@ class LevelEditor final : public LevelEditorHooks {
 public:
     /// The overlay layers that the overlay keys address.
     static constexpr int kOverlayLayers = 2;
+    static constexpr std::string_view kBlockMode = "block";
 
     struct Services {
         Frame& frame;
@@ -69,6 +70,9 @@ public:
     void rotateSubBlock(Turn turn);
     /// The level as a file, with every cell darkness when `blank`; written over the level's file when `write`.
     std::string saveLevel(bool blank, bool write = true);
+    /// What the editor edits: "block", its only mode, which the "b" key sets.
+    const std::string& mode() const { return mode_; }
+    void switchMode() { mode_ = kBlockMode; }
     /// Whether the last written file reached the disk.
     bool lastWriteSucceeded() const { return lastWriteSucceeded_; }
 
@@ -100,6 +104,7 @@ private:
     int wave_ = kBaseTimelineIndex;
     std::optional<int> maxWaves_;
     bool lastWriteSucceeded_ = false;
+    std::string mode_{kBlockMode};
 };
 
 }  // namespace drunvald

@@ -41,14 +41,14 @@ RealOutside::RealOutside(PlayersMachine& machine, const GameSettings& server)
       documents(machine.gameFolder()),
       http(makeHttpsClient(log, server.trustedCertificate)) {}
 
-OnlineGame::OnlineGame(PlayersMachine& machine, const GameSettings& server)
+OnlineGame::OnlineGame(PlayersMachine& machine, const GameSettings& server, LaunchSwitches switches)
     : RealOutside(machine, server),
       TestDriver({1280, 720}, {.log = &log, .documents = &documents, .http = &http, .credentials = &machine.keyring}),
       state(fakes.system),
       frame(engine, state),
       services(engine, frame),
       application(engine, frame) {
-    application.startUp(server.serverAddress);
+    application.startUp(server.serverAddress, switches);
 }
 
 OnlineGame::~OnlineGame() {

@@ -48,7 +48,8 @@ struct NewGuardian {
 /// played through the real input dispatch on the test's clock.
 class OnlineGame : public RealOutside, public TestDriver {
 public:
-    OnlineGame(PlayersMachine& machine, const GameSettings& server);
+    /// `switches` are what the command line switched on.
+    OnlineGame(PlayersMachine& machine, const GameSettings& server, LaunchSwitches switches = {});
     ~OnlineGame();
 
     /// Lets the game run for this much of its time. While an exchange is open the clock waits for the server.
