@@ -133,6 +133,28 @@ TEST_F(LevelFlowTest, ATimelineChangeToursItsNewSpawnPointAndLeavesThePauseMenus
     EXPECT_TRUE(scene.holders.empty());
 }
 
+TEST_F(LevelFlowTest, ATourThatCutsShortAPausingOneLetsTheBattleMoveAgain) {
+    makeBoard(false, 2);
+    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
+    const Vec2 point = grid->gridToPixelCoords({2, 1});
+    flow->tour.moveToNewSpawnpoints({point});
+    EXPECT_TRUE(scene.holders.contains(PauseHolder::Tour));
+
+    wait(CameraTour::kStepTime / 2);
+    flow->tour.moveToNewSpawnpoints({point}, true);  // the tutorial's tour, which keeps the battle running
+    EXPECT_FALSE(scene.isPaused());
+    wait(CameraTour::kStepTime * 3);
+    EXPECT_FALSE(flow->tour.isRunning());
+    EXPECT_FALSE(scene.isPaused());
+
+    // The other way round, the pausing tour holds the battle until its own end.
+    flow->tour.moveToNewSpawnpoints({point}, true);
+    flow->tour.moveToNewSpawnpoints({point});
+    EXPECT_TRUE(scene.isPaused());
+    wait(CameraTour::kStepTime * 3);
+    EXPECT_FALSE(scene.isPaused());
+}
+
 TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
     struct Case {
         const char* name;
