@@ -16,8 +16,10 @@
 #include "board/progress/countdown_ring.h"
 #include "board/stage/board.h"
 #include "campaign/ui/level_requests.h"
+#include "combat/rows/monster_items.h"
 #include "content/table.h"
 #include "content/ui/tiled_map.h"
+#include "content/wave_generator.h"
 #include "editor/level_editor.h"
 #include "editor/palette.h"
 #include "editor/timeline_controls.h"
@@ -173,6 +175,7 @@ bool BattleScene::loadLevel() {
         } else {
             level_ = BattleLevel{table};
         }
+        if (frame.state.globalData.editorMode) generateEditorWaves();
         musicstream_ = library_.checkpoint(entry_.checkpointID).music;
     } catch (const ContentError& error) {
         frame.engine.system.log.info("The level {} cannot be played: {}", entry_.levelId, error.what());
@@ -185,6 +188,12 @@ bool BattleScene::loadLevel() {
     level_.width = level_.board->width;
     level_.height = level_.board->height;
     return true;
+}
+
+/// The editor is entered without the server's waves: it makes them from the level's recipes, before the board reads
+/// its cells' later states and the spawner its first countdown, so that everything counts the same waves.
+void BattleScene::generateEditorWaves() {
+    level_.waves = generateWaves(level_.types, level_.wavegenerator, monsterWaveCost, frame.state.random);
 }
 
 /// Nothing of the battle is built; the alert's button leads back to the world map of the adventure.
@@ -270,7 +279,7 @@ void BattleScene::makeBoard() {
         Board::Params{.plan = &*level_.board,
                       .physicsGroup = &map_->physicsGroup,
                       .town = isTown(),
-                      .waveCount = static_cast<int>(level_.waves.size()),
+                      .timelineBound = timelineBound(level_),
                       .settings = {.isTowerDamageOn = frame.state.databox["isTowerDamageOn"].boolOr(true),
                                    .defaultTargetingMode = storedTargetingMode(),
                                    .displayAllRangeCircles = settings_.displayAllRangeCircles},
@@ -317,7 +326,7 @@ void BattleScene::makeStatusbar() {
             {.id = CounterId::Wave,
              .value = static_cast<double>(currentWave().index),
              .fileName = "buttons/spawnbutton",
-             .maximum = static_cast<double>(battle_setup::waveMaximum(level_)),
+             .maximum = static_cast<double>(waveCount(level_)),
              .bgElement = Ref<DisplayObject>(progressRing_.get()),
              .onButtonPress = [this](const TouchEvent& touch) {
                  if (touch.phase != TouchPhase::Ended) return true;
@@ -385,9 +394,8 @@ void BattleScene::makeUpgradeOverlay(double navigationWidth) {
         palette_ = add<Palette>(frame, *levelEditor_, *board_, navigationWidth);
         levelEditor_->paletteWidth = Palette::kWidth + navigationWidth;
         timelineControls_ = map_->physicsGroup.add<TimelineControlsView>(
-            frame, TimelineControlsView::Params{.board = *board_,
-                                                .waveCount = [this] { return static_cast<int>(level_.waves.size()); },
-                                                .palette = palette_.get()});
+            frame, TimelineControlsView::Params{
+                       .board = *board_, .waveCount = [this] { return waveCount(level_); }, .palette = palette_.get()});
     }
     upgradeOverlay_ =
         map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
@@ -409,7 +417,7 @@ void BattleScene::makeLevelEditor() {
                               .board = [this] { return board_.get(); },
                               .writeLog = [this](std::string_view line) { writeLog(line); },
                               .showWave = [this](int wave) { showWave(wave); },
-                              .waveCount = [this] { return static_cast<int>(level_.waves.size()); }},
+                              .waveCount = [this] { return waveCount(level_); }},
         LevelEditor::Params{.levelId = entry_.levelId});
 }
 

@@ -309,6 +309,7 @@ private:
     // Built by `create`, in its order.
     bool readEntry();
     bool loadLevel();
+    void generateEditorWaves();
     /// Shows why the battle cannot be played, and leads back to the world map.
     void refuseEntry();
     void countEntry();

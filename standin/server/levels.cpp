@@ -219,11 +219,7 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     Random random(services_.waveSeed ? *services_.waveSeed : seedFrom(services_.entropy));
     const std::vector<WaveRecipe> recipes =
         level.wavegenerator.empty() ? plainRecipes(services_.numbers) : level.wavegenerator;
-    const MonsterCosts costs = [](int id) -> std::optional<int> {
-        const MonsterItem* monster = findMonsterByID(id);
-        return monster ? std::optional<int>(monster->wavedif) : std::nullopt;
-    };
-    const std::vector<MainWave> generated = generateWaves(level.types, recipes, costs, random);
+    const std::vector<MainWave> generated = generateWaves(level.types, recipes, monsterWaveCost, random);
     const std::vector<int> typeConv = typeConversion(level.types, generated);
     Value waves = Value::array();
     for (const MainWave& wave : generated) {

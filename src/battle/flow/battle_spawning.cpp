@@ -41,12 +41,6 @@ BattleSpawning::BattleSpawning(Services services, Params params)
                 .monsterSpeed = params.monsterSpeed.value_or(1)},
       spawner_(level_, settings_, *this, services_.random, services_.log) {}
 
-int BattleSpawning::waveCount() const {
-    if (level_.infinityMode) return kEndlessWaveCount;
-    if (!level_.waves.empty()) return static_cast<int>(level_.waves.size());
-    return std::max(1, static_cast<int>(level_.wavegenerator.size()));
-}
-
 bool BattleSpawning::countdownRunning() const {
     const WaveCursor& cursor = currentWave();
     return !level_.town && !cursor.finished && cursor.subIndex == 1 && cursor.delayRemaining > 0;

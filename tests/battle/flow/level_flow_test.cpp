@@ -26,7 +26,7 @@ TEST_F(LevelFlowTest, WavesComeOnTheSpawnTimerAndWaitWhileTheBattleIsPaused) {
         R"("waves": [[{"id": 0, "delay": 4}], {"1": {"id": 1, "d": 2, "number": 2}, "ft": 2}], "types": [[2041], [2003]])",
         false, 2);
     EXPECT_THAT(display.rings, ElementsAre(1000));
-    EXPECT_EQ(flow->spawning.waveCount(), 2);
+    EXPECT_EQ(waveCount(level), 2);
     EXPECT_TRUE(flow->spawning.countdownRunning());
 
     wait(1300);  // the first monster comes on the fifth spawn tick

@@ -44,6 +44,45 @@ TEST_F(BattleSceneTest, TheWavesSpawnTheirMonstersWalkAndATowerKillsThem) {
 }
 
 // The pause menu's aim for snipers holds for the towers built after it, also when it changes during the battle.
+/// The first level of the caves with recipes for `waves` main waves; its checkpoint's board opens at indices 2 and 3.
+std::string cavesWithRecipes(int waves) {
+    std::string recipes;
+    for (int wave = 0; wave < waves; ++wave) recipes += "{ wvs = 1, totalDif = 4, delay = 20 }, ";
+    return "return { map = 2, types = { { 2001 } }, wavegenerator = { " + recipes +
+           "}, useTimelineOffset = 0, useTimelineChanges = { 2 } }";
+}
+
+TEST_F(BattleSceneTest, TheBoardTakesLaterStatesUpToTheLevelsRecipesWhateverTheServerSends) {
+    const struct {
+        int recipes;
+        bool opensLater;
+    } cases[] = {{1, false}, {2, true}, {5, true}};
+    for (const auto& c : cases) {
+        fakes.resources.files["levels/spidercaves2.table"] = cavesWithRecipes(c.recipes);
+        BattleScene& battle = enter();  // always two main waves from the server
+        const auto holdsState = [&battle](int index) {
+            return std::ranges::any_of(battle.board()->blocks(), [index](const Ref<BoardElement>& element) {
+                return element && element->timeline.contains(index);
+            });
+        };
+        EXPECT_EQ(holdsState(2), c.opensLater) << c.recipes << " recipes";
+        EXPECT_EQ(holdsState(3), c.recipes >= 3) << c.recipes << " recipes";
+        // The second main wave names state 2: a level of one recipe keeps its board as it was.
+        const std::vector<Vec2> before = [&battle] {
+            std::vector<Vec2> points;
+            for (const SpawnPoint& point : battle.board()->grid.pathing().spawnPoints) points.push_back(point.centre);
+            return points;
+        }();
+        battle.nextWave();
+        wait(3000);
+        EXPECT_EQ(battle.currentWave().index, 2);
+        EXPECT_EQ(battle.board()->grid.pathing().spawnPoints.size() != before.size(), c.opensLater)
+            << c.recipes << " recipes";
+        engine.scenes.gotoScene("level_select");
+        tick(3);
+    }
+}
+
 TEST_F(BattleSceneTest, NewSnipersTakeTheAimThatThePauseMenuChose) {
     constexpr ElementId kSniperTower = 1002;
     state.databox.set("defaultTargetingMode", "Strongest");
