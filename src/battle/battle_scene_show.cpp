@@ -108,12 +108,13 @@ void BattleScene::placeGuardian() {
 /// The elder greets a new guardian; later the disenchanter, once the adventure has earned his introduction.
 void BattleScene::startTownIntroduction() {
     if (!isTown()) return;
-    const TownNpc* npc = npcToIntroduce(frame.state.npcTable, frame.state.advbox.slot(entry_.adventureID));
-    if (!npc) return;
-    const bool elder = npc == &elderTrabarg();
+    const std::string_view key =
+        introductionToHold(library_.story(), frame.state.npcTable, frame.state.advbox.slot(entry_.adventureID));
+    if (key.empty()) return;
+    const bool elder = key == kElderIntroduction;
     const auto sendNpcStates = [this] { services_.account.levelResults.checkNpcTableUpdate(); };
     flow_->startTownConversation(
-        elder ? "elder_trabarg" : "disenchanter_ifarihm",
+        key,
         [this, elder, sendNpcStates] {
             sendNpcStates();
             if (elder) introduceTown();

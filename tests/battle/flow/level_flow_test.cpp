@@ -291,12 +291,13 @@ TEST_F(LevelFlowTest, AWinAfterTheSceneIsGoneTouchesNothing) {
 TEST_F(LevelFlowTest, AClosingAnswerStoresTheStateAndListsItForTheServer) {
     startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
     state.npcTable.set("update", "elder1");
-    const CutsceneStory& story = *cutsceneStory("mountainpeak4");
-    const Conversation& mountaineer = story.conversations.at("conversation1");
+    const std::optional<CutsceneTable> story = library.cutscene("mountainpeak4");
+    ASSERT_TRUE(story);
+    const Conversation& mountaineer = story->conversations.find("conversation1")->second;
     int completed = 0;
     flow->movementShade.put();
     Ref<ConversationWindow> window =
-        flow->startNewConversation({mountaineer, story.commonTexts, "Brannoc", [&completed] { ++completed; }});
+        flow->startNewConversation({mountaineer, story->commonTexts, "Brannoc", [&completed] { ++completed; }});
 
     ASSERT_TRUE(window);
     EXPECT_EQ(window->text().text(), frame.translate("Marble_Greeting"));
@@ -327,7 +328,7 @@ TEST_F(LevelFlowTest, AClosingAnswerStoresTheStateAndListsItForTheServer) {
     EXPECT_FALSE(flow->movementShade.isUp());
 
     // Putting it off stores nothing; and a conversation without a completion of its own wins the level.
-    window = flow->startNewConversation({mountaineer, story.commonTexts});
+    window = flow->startNewConversation({mountaineer, story->commonTexts});
     window->answers()[0]->trigger();
     window->answers()[1]->trigger();
     EXPECT_EQ(state.npcTable["update"].asString(), "elder1,marble1,elder1");
