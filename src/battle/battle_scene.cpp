@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/flow/level_flow.h"
+#include "battle/flow/wave_announcements.h"
 #include "battle/input/battle_hud.h"
 #include "battle/input/battle_input.h"
 #include "battle/input/battle_zoom.h"
@@ -133,6 +134,7 @@ void BattleScene::create() {
     scores_ = {.metalScraps = static_cast<double>(level_.money), .remainingLives = level_.lifes};
     makeFlow();
     makeStatusbar();
+    makeAnnouncements();
     makeInfobar();
     makeHud();
     makeEditorControls();
@@ -335,6 +337,13 @@ void BattleScene::makeStatusbar() {
              }}};
     }
     statusbar_ = &add<Statusbar>(frame, Statusbar::Params{.statusbar = std::move(items)});
+}
+
+/// The horde's banner hangs under the status bar, as wide as it.
+void BattleScene::makeAnnouncements() {
+    if (isTown()) return;
+    announcements_ = std::make_unique<WaveAnnouncements>(
+        WaveAnnouncements::Services{.frame = frame, .view = *this, .sprites = sprites_}, statusbar_->barBounds());
 }
 
 /// Right below the status bar, one pixel apart; the town has none to show. When the window changes its shape, the

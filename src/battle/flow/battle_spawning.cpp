@@ -99,7 +99,9 @@ void BattleSpawning::mainWaveReached(int index) {
     services_.display.updateWaveCounter(index);
 }
 
+/// Only a level that keeps treasure monsters for its end has a demon to warn of.
 void BattleSpawning::warnOfDemon(int index) {
+    if (!level_.TMs || level_.TMs->empty()) return;
     FlowGuardian* guardian = services_.scene.guardian();
     const std::optional<double> reach = guardian ? guardian->demonDetection() : std::nullopt;
     if (!reach || demonWarningShown_ || std::ssize(level_.waves) - index > *reach) return;
