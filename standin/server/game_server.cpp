@@ -61,11 +61,12 @@ CREATE TABLE IF NOT EXISTS crystal_cooldowns (
     until INTEGER NOT NULL,
     PRIMARY KEY (account_id, slot)
 );
-CREATE TABLE IF NOT EXISTS level_scores (
+CREATE TABLE IF NOT EXISTS treasures (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-    level TEXT NOT NULL,
-    points REAL NOT NULL,
-    PRIMARY KEY (account_id, level)
+    slot INTEGER NOT NULL,
+    wins INTEGER NOT NULL,
+    run_level TEXT,
+    PRIMARY KEY (account_id, slot)
 );
 CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS bug_reports (
@@ -228,7 +229,11 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (!envelope) return {ServerReply::kBadRequest, std::string(kMalformed)};
     const auto account = checkSession(envelope->credential);
     if (!account) return {ServerReply::kOk, std::string(kRelog)};
-    return withTradeEvent(*account, onAccountCommand(*account, path, *envelope));
+    ServerReply reply = onAccountCommand(*account, path, *envelope);
+    // The talent reset goes out through the game's raw sender, which reads no news: its reply comes bare, and the news
+    // waits for the next answer.
+    if (path == "/game/talents/" && envelope->command == "RESET") return reply;
+    return withTradeEvent(*account, std::move(reply));
 }
 
 ServerReply GameServer::onAccountCommand(const Account& account, std::string_view path, const Envelope& envelope) {

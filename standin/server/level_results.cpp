@@ -8,6 +8,7 @@
 #include "engine/core/numbers.h"
 #include "items/item_string.h"
 #include "standin/server/game_server.h"
+#include "standin/server/level_completion.h"
 
 namespace drunvald::standin {
 namespace {
@@ -103,7 +104,11 @@ ServerReply GameServer::bookLevelResult(const Account& account, std::string_view
         const auto won = bookWin(account, slot, message->levelId, message->dropUids);
         if (!won) return {ServerReply::kOk, "NOK"};
         reply += *won;
-        if (message->endless) reply += bookScore(account, slot, message->levelId, *message->endless);
+        if (message->endless) {
+            reply += bookScore(account, slot, message->levelId, *message->endless);
+        } else {
+            reply += bookTreasure(account, slot, message->levelId);
+        }
     }
     db.execute("UPDATE accounts SET update_id = ? WHERE id = ?", {serverVersion + 1, account.id});
     db.execute("INSERT OR REPLACE INTO level_results (account_id, digest, booked_version, reply) VALUES (?, ?, ?, ?)",
@@ -116,19 +121,17 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
                                                const std::vector<std::string>& dropUids) {
     Database& db = services_.db;
     const ServerNumbers& numbers = services_.numbers;
-    const auto guardian = db.queryOne(
-        "SELECT level, experience, completion FROM adventures WHERE account_id = ? AND slot = ?", {account.id, slot});
+    const auto guardian =
+        db.queryOne("SELECT level, experience FROM adventures WHERE account_id = ? AND slot = ?", {account.id, slot});
     if (!guardian) return std::nullopt;
     const auto start =
         db.queryOne("SELECT difficulty FROM level_starts WHERE account_id = ? AND level_id = ?", {account.id, levelId});
-    const std::int64_t difficulty = start ? start->integer(0) : 0;
+    const int difficulty = start ? static_cast<int>(start->integer(0)) : 0;
 
-    auto completion = parseJson(guardian->isNull(2) ? "{}" : guardian->text(2)).value_or(Value::object());
-    if (!completion.isObject()) completion = Value::object();
-    const std::string counter = levelId + "d" + numberText(static_cast<double>(difficulty));
-    const double wins = completion[counter].numberOr(0);
-    const bool firstWin = wins == 0;
-    completion.set(counter, wins + 1);
+    LevelCompletion completion = LevelCompletion::of(db, account.id, slot);
+    const bool firstWin = completion.countWin(levelId, difficulty) == 0;
+    const std::string orbFields = fillOrb(completion, levelId);
+    completion.store(db, account.id, slot);
 
     const int gained = firstWin ? numbers.firstWinExperience : numbers.repeatWinExperience;
     int level = static_cast<int>(guardian->integer(0));
@@ -138,8 +141,8 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
         ++level;
     }
     if (level >= numbers.highestGuardianLevel) experience = std::min(experience, 50.0 * (level + 1));
-    db.execute("UPDATE adventures SET level = ?, experience = ?, completion = ? WHERE account_id = ? AND slot = ?",
-               {std::int64_t{level}, experience, toJson(completion), account.id, slot});
+    db.execute("UPDATE adventures SET level = ?, experience = ? WHERE account_id = ? AND slot = ?",
+               {std::int64_t{level}, experience, account.id, slot});
 
     // Only what this server rolled for the account's battles becomes an item; other UIDs are ignored.
     for (const std::string& uid : dropUids) {
@@ -160,8 +163,20 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
     db.execute("UPDATE accounts SET diamonds = diamonds + ? WHERE id = ?", {std::int64_t{diamondsWon}, account.id});
     const auto owner =
         db.queryOne("SELECT diamonds, bag_space, adventure_slots FROM accounts WHERE id = ?", {account.id});
-    return fmt::format("DIA{};XG{};EXP{};LVL{};bagSpace{};advSlots{};", owner->integer(0), gained,
-                       numberText(experience), level, owner->integer(1), owner->integer(2));
+    return fmt::format("DIA{};XG{};EXP{};LVL{};{}bagSpace{};advSlots{};", owner->integer(0), gained,
+                       numberText(experience), level, orbFields, owner->integer(1), owner->integer(2));
+}
+
+/// A win in a region's level fills its Dark Orb; the reply names the region and its new value when it moved.
+std::string GameServer::fillOrb(LevelCompletion& completion, const std::string& levelId) {
+    if (!services_.campaign) return {};
+    const std::optional<LevelRegion> place = regionOfLevel(*services_.campaign, levelId);
+    if (!place) return {};
+    const int before = completion.orbValue(place->region);
+    const int after = orbAfterWin(before, place->isLast, services_.numbers);
+    if (after == before) return {};
+    completion.setOrbValue(place->region, after);
+    return fmt::format("GRP{};PRG{};", place->region, after);
 }
 
 bool GameServer::isStartWon(const Account& account, const std::string& levelId) {
@@ -185,15 +200,23 @@ std::string GameServer::bookScore(const Account& account, std::int64_t slot, con
         {account.id, levelId, slot, points});
     const std::int64_t best =
         db.queryOne("SELECT best FROM scores WHERE account_id = ? AND level_id = ?", {account.id, levelId})->integer(0);
-    const std::int64_t rank =
-        1 + db.queryOne("SELECT COUNT(*) FROM scores WHERE level_id = ? AND best > ?", {levelId, best})->integer(0);
+    return fmt::format("RNK{};PTS{};OPT{};BRD{};IDX[1];", scoreRank(levelId, best), points, best,
+                       toJson(scoreboard(levelId)));
+}
+
+std::int64_t GameServer::scoreRank(const std::string& levelId, std::int64_t best) {
+    return 1 + services_.db.queryOne("SELECT COUNT(*) FROM scores WHERE level_id = ? AND best > ?", {levelId, best})
+                   ->integer(0);
+}
+
+Value GameServer::scoreboard(const std::string& levelId) {
     Value board = Value::array();
-    for (const SqlRow& row : db.query(
+    for (const SqlRow& row : services_.db.query(
              "SELECT scores.account_id, scores.best, accounts.name, adventures.name, adventures.path, adventures.level "
              "FROM scores JOIN accounts ON accounts.id = scores.account_id LEFT JOIN adventures ON "
              "adventures.account_id = scores.account_id AND adventures.slot = scores.slot "
              "WHERE scores.level_id = ? ORDER BY scores.best DESC, scores.account_id LIMIT ?",
-             {levelId, std::int64_t{numbers.leaderboardRows}})) {
+             {levelId, std::int64_t{services_.numbers.leaderboardRows}})) {
         Value entry = Value::object({{"ID", row.integer(0)}, {"PT", row.integer(1)}, {"uNM", row.text(2)}});
         if (!row.isNull(3)) {
             entry.set("gNM", row.text(3));
@@ -202,7 +225,7 @@ std::string GameServer::bookScore(const Account& account, std::int64_t slot, con
         }
         board.push(std::move(entry));
     }
-    return fmt::format("RNK{};PTS{};OPT{};BRD{};IDX[1];", rank, points, best, toJson(board));
+    return board;
 }
 
 }  // namespace drunvald::standin

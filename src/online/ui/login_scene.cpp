@@ -266,7 +266,7 @@ SteamClient* LoginScene::steam() const {
 }
 
 std::string LoginScene::getVersionString() const {
-    return kVersionString;
+    return std::string(frame.state.versionString());
 }
 
 bool LoginScene::onEnterPressed() {
