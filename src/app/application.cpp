@@ -169,6 +169,8 @@ bool Application::deselect() {
 
 void Application::quitStep(const KeyEvent& key) {
     if (platform() != Platform::Win || key.phase != KeyPhase::Down || key.keyName != "escape") return;
+    // A question that must be answered keeps the key, whichever key deselects.
+    if (frame_.popups.topRefusesKeys()) return;
     GameScene* current = scene();
     if (!current || !current->externalPause()) askToQuit();
 }

@@ -11,6 +11,7 @@
 #include "combat/world/monster.h"
 #include "editor/level_editor.h"
 #include "frame/ui/description_popup.h"
+#include "frame/ui/kit_utilities.h"
 #include "guardian/guardian.h"
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
@@ -59,6 +60,7 @@ void BattleScene::didShow() {
     }
     creationTime = frame.engine.system.wallClock.seconds();
     frame.eachframe.add(playTime_, [this] { eachFrame(); });
+    printMemUsage(frame.engine.system.log, frame.engine.window);
 }
 
 /// Each handler that fails ends its own run and leaves its timer running.

@@ -6,6 +6,7 @@
 #include "engine/stage/scroll_view.h"
 #include "frame/ui/button.h"
 #include "frame/ui/frame.h"
+#include "frame/ui/wheel_scroll_view.h"
 
 namespace drunvald {
 namespace {
@@ -45,7 +46,7 @@ Palette::Palette(Group& parent, Frame& frame, LevelEditor& editor, Board& board,
       editor_(editor),
       board_(board) {
     add<Image>("images/sidebar2.png", Size{kWidth, kHeight});
-    ScrollView& view = add<ScrollView>(
+    ScrollView& view = add<WheelScrollView>(
         ScrollView::Params{.size = {kWidth, kHeight}, .scrollHeight = kScrollHeight, .horizontalScrollDisabled = true});
     makeBasicButtons(view.content());
     makeSubButtons(view.content());

@@ -8,6 +8,7 @@
 #include "encyclopaedia/wiki_rules.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/scroll_view.h"
+#include "frame/ui/wheel_scroll_view.h"
 
 namespace drunvald {
 
@@ -120,7 +121,7 @@ void WikiPopup::addBestiary() {
     std::array<ScrollView*, 2> views{};
     for (int index = 0; index < 2; ++index) {
         bestiary.add<Image>("images/background/bagBackground.png", l.panel, l.panelCentre(index));
-        views[index] = &bestiary.add<ScrollView>(
+        views[index] = &bestiary.add<WheelScrollView>(
             ScrollView::Params{.position = l.panelCentre(index), .size = l.panel, .horizontalScrollDisabled = true});
     }
     pools_ = &bestiary.add<Group>();

@@ -6,6 +6,7 @@
 #include "encyclopaedia/wiki_layout.h"
 #include "engine/stage/scroll_view.h"
 #include "frame/ui/alert_popup.h"
+#include "frame/ui/wheel_scroll_view.h"
 
 namespace drunvald {
 
@@ -65,7 +66,7 @@ void WikiPopup::addCloseButton() {
 
 void WikiPopup::addTabColumn() {
     const Layout& l = *layout_;
-    auto& view = add<ScrollView>(ScrollView::Params{
+    auto& view = add<WheelScrollView>(ScrollView::Params{
         .position = {l.left + l.column / 2, 0}, .size = {l.column, l.screen.height}, .horizontalScrollDisabled = true});
     themeSelectionScrollview_ = &view;
     const double width = kTabButtonShare * l.column;

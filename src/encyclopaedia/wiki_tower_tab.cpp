@@ -6,6 +6,7 @@
 #include "encyclopaedia/wiki_rules.h"
 #include "engine/stage/scroll_view.h"
 #include "engine/stage/shape.h"
+#include "frame/ui/wheel_scroll_view.h"
 
 namespace drunvald {
 
@@ -26,15 +27,16 @@ void WikiPopup::addTowerTab() {
     const Layout& l = *layout_;
     Group& towerGroup = add<Group>();
     tabGroups_[static_cast<size_t>(Tab::Towers)] = &towerGroup;
-    auto& strip = towerGroup.add<ScrollView>(ScrollView::Params{.position = {l.contentCentreX(), l.top + l.strip / 2},
-                                                                .size = {l.contentWidth, l.strip},
-                                                                .verticalScrollDisabled = true});
+    auto& strip =
+        towerGroup.add<WheelScrollView>(ScrollView::Params{.position = {l.contentCentreX(), l.top + l.strip / 2},
+                                                           .size = {l.contentWidth, l.strip},
+                                                           .verticalScrollDisabled = true});
     const std::vector<const ElementRow*> bases = baseTowers(advancedItems());
     const double buttonWidth = kStripButtonWidth * l.strip;
     const double stripWidth = buttonWidth * static_cast<double>(bases.size());
     const double first = std::max(0.0, (l.contentWidth - stripWidth) / 2);
     const double treeHeight = l.screen.height - l.strip;
-    auto& trees = towerGroup.add<ScrollView>(
+    auto& trees = towerGroup.add<WheelScrollView>(
         ScrollView::Params{.position = {l.contentCentreX(), l.top + l.strip + treeHeight / 2},
                            .size = {l.contentWidth, treeHeight},
                            .verticalScrollDisabled = true});

@@ -206,7 +206,7 @@ std::optional<CampaignPlayer::NextLevel> CampaignPlayer::nextLevel(const Campaig
 }
 
 std::string CampaignPlayer::whatTheScreenSays() const {
-    const Popup* top = game_.frame.popups.top();
+    const Group* top = game_.frame.popups.top();
     if (!top) return testing::PrintToString(game_.shownTexts());
     std::vector<std::string> texts;
     collectTexts(*top, texts);

@@ -95,6 +95,36 @@ TEST_F(KeyHandler, EscapeLeavesAQuestionToBeAnswered) {
     EXPECT_EQ(answered, 1);
 }
 
+/// Neither the board, nor the pause, nor the quit question opens over a question that waits for its answer.
+TEST_F(KeyHandler, EscapeOverAQuestionGoesNoFurther) {
+    struct Case {
+        const char* name;
+        std::optional<bool> deselects;
+        bool pauses;
+        const char* deselectKey;
+    };
+    const Case cases[] = {
+        {.name = "a battle", .deselects = false, .pauses = true, .deselectKey = "escape"},
+        {.name = "a scene without a board", .deselects = std::nullopt, .pauses = false, .deselectKey = "escape"},
+        {.name = "another deselect key", .deselects = false, .pauses = true, .deselectKey = "x"},
+    };
+    for (const Case& each : cases) {
+        storeSettings(Value::object({{"key_deselect_element", each.deselectKey}, {"escape_assigned", true}}));
+        answers = {.deselect = each.deselects, .pauses = each.pauses};
+        startIn();
+        auto& question = engine.scenes.current()->add<AlertPopup>(
+            *frame, {.alertText = "Leave the level?", .onButtonYes = [] {}, .onButtonNO = [] {}});
+        question.show();
+        tick();
+        press({.keyName = "escape"});
+        press({.keyName = each.deselectKey});
+        EXPECT_EQ(frame->popups.top(), &question) << each.name;
+        EXPECT_EQ(answers.deselects, 0) << each.name;
+        EXPECT_EQ(answers.pausesAsked, 0) << each.name;
+        EXPECT_EQ(quitQuestion(), nullptr) << each.name;
+    }
+}
+
 TEST_F(KeyHandler, EscapeOnWindowsDeselectsElsePausesElseAsksToQuit) {
     struct Case {
         std::optional<bool> deselected;

@@ -33,6 +33,9 @@ no_display() {
 
 # Runs inside the virtual display.
 play_in_window() {
+    # The terms are accepted already: over their question, which must be answered, Escape does nothing.
+    mkdir -p "$home/data/drunvald"
+    echo '{"termsOfUse":true}' >"$home/data/drunvald/databox.json"
     "$game" >"$home/out" 2>&1 &
     local pid=$!
     local window
@@ -52,7 +55,7 @@ play_in_window() {
         fail "the first scene was not gone to"
     grep -q "Window mode: maximized" "$home/out" || fail "F11 did not change the window's mode"
     grep -q "The game has ended" "$home/out" || fail "the game did not end through its loop"
-    [[ -f $home/data/drunvald/databox.json ]] || fail "the settings box was not written"
+    grep -q '"windowMode"' "$home/data/drunvald/databox.json" || fail "the settings box was not written"
 }
 
 case $scenario in

@@ -32,6 +32,15 @@ bool MemoryFolder::write(std::string_view path, std::string_view bytes) {
     return true;
 }
 
+bool MemoryFolder::rename(std::string_view from, std::string_view to) {
+    const auto moved = files.find(from);
+    if (refusesRenames || moved == files.end() || files.contains(to) || !staysInsideFolder(to)) return false;
+    files[std::string(to)] = std::move(moved->second);
+    files.erase(moved);
+    if (unreadable.erase(std::string(from)) > 0) unreadable.insert(std::string(to));
+    return true;
+}
+
 void FakeHttp::answer(HttpReply reply) {
     if (open_.empty()) throw std::logic_error("There is no open request to answer");
     finished_.push_back({open_.front(), std::move(reply)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -14,6 +15,8 @@ struct MemoryFolder final : Folder {
     /// Files that exist and cannot be read, as after a disk fault.
     std::set<std::string, std::less<>> unreadable;
     bool isFull = false;
+    /// As a folder that the game may write files into but not rename them in.
+    bool refusesRenames = false;
     int writeCount = 0;
     /// Called after each write that took, as a game killed right then would leave the folder.
     std::function<void()> afterWrite;
@@ -23,6 +26,8 @@ struct MemoryFolder final : Folder {
     std::vector<std::string> list(std::string_view subfolder) const override;
     bool write(std::string_view path, std::string_view bytes) override;
     bool remove(std::string_view path) override { return files.erase(std::string(path)) > 0; }
+    /// An unreadable file stays so under its new name.
+    bool rename(std::string_view from, std::string_view to) override;
 };
 
 /// Records the requests. They are answered by `server` if there is one, else by hand; a reply arrives at the next poll.
@@ -57,6 +62,10 @@ struct FakeAudio final : Audio {
     bool isPaused = false;
 
     void play(int channel, std::string_view path, Playback playback) override;
+    /// How often a sound file of this name was started, wherever it lies.
+    long timesPlayed(std::string_view file) const {
+        return std::ranges::count_if(played, [file](const std::string& path) { return path.ends_with(file); });
+    }
     void stop(int channel) override { channels[channel].path.clear(); }
     void fadeOut(int channel, double) override { stop(channel); }
     void setVolume(int channel, double volume) override { channels[channel].volume = volume; }

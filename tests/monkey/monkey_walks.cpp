@@ -115,7 +115,7 @@ bool Monkey::stepTowards(Destination destination) {
     if (scene == WorldMapScene::kName && destination == Destination::LevelPopup) {
         WorldMapScene& map = game.scene<WorldMapScene>();
         LevelPopup* popup = map.levelPopup();
-        if (Popup* top = game.frame.popups.top(); top && !(popup && popup->window() == top)) {
+        if (const Group* top = game.frame.popups.top(); top && !(popup && popup->window() == top)) {
             // A lesson, which its OK closes.
             if (const Text* ok = game.findText("OK")) {
                 note("press OK");

@@ -45,6 +45,7 @@ std::vector<const Text*> textsOf(const Engine& engine) {
 TestDriver::TestDriver(Size windowPixels, FakeSystem::RealParts real)
     : assets(DRUNVALD_ASSETS), fakes(real), engine(fakes.system, window, windowPixels) {
     fakes.resources.beneath = &assets;
+    window.textures = [this] { return renderer_ ? renderer_->textureBytes() : 0; };
 }
 
 TestDriver::~TestDriver() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frame/ui/wheel_scroll_view.h"
+
 namespace drunvald {
 namespace {
 
@@ -71,7 +73,7 @@ void ConversationWindow::build(const std::string& name) {
     const double textLeft = pictureCentre.x + side / 2 + kColumnGap * background_.width;
     const Size column{background_.width / 2 - kTextRight * background_.width - textLeft,
                       kTextHeight * background_.height};
-    scroll_ = &add<ScrollView>(ScrollView::Params{
+    scroll_ = &add<WheelScrollView>(ScrollView::Params{
         .position = {textLeft + column.width / 2, top + kTextTop * background_.height + column.height / 2},
         .size = column,
         .horizontalScrollDisabled = true});

@@ -1,6 +1,7 @@
 #include "battle/flow/wave_announcements.h"
 
 #include "combat/ui/monster_pictures.h"
+#include "frame/ui/wheel_scroll_view.h"
 
 namespace drunvald {
 namespace {
@@ -24,7 +25,8 @@ void WaveAnnouncements::makeBanner() {
     banner.setPosition({statusbar_.centre().x, statusbar_.yMax});
     banner.add<Image>("images/background/incoming_horde.png", size, Vec2{0, size.height / 2});
     banner.add<Image>("images/background/scroll_vertical.png", size, Vec2{0, size.height * 1.5});
-    horde_ = &banner.add<ScrollView>(ScrollView::Params{.position = {0, size.height * 1.5},
+    horde_ =
+        &banner.add<WheelScrollView>(ScrollView::Params{.position = {0, size.height * 1.5},
                                                         .size = {kListWidth * size.width, kListHeight * size.height},
                                                         .verticalScrollDisabled = true});
 }

@@ -21,8 +21,6 @@ constexpr std::string_view kReduced = "REDUCED";
 constexpr std::string_view kIncreased = "INCREASED";
 constexpr std::string_view kCooldown = "RED_RM_CD";
 constexpr std::string_view kNoScores = "NO_SCORES";
-constexpr double kSecondsPerHour = 3600;
-constexpr double kSecondsPerMinute = 60;
 
 std::string_view rest(std::string_view text, std::string_view word) {
     return text.substr(word.size());
@@ -57,11 +55,8 @@ double CrystalCooldown::remaining(const StorageBox& adventure, double now) {
 }
 
 std::string CrystalCooldown::clockText(double seconds) {
-    const double left = std::max(0.0, std::floor(seconds));
-    const double hours = std::floor(left / kSecondsPerHour);
-    const double minutes = std::floor((left - kSecondsPerHour * hours) / kSecondsPerMinute);
-    const double rest = left - kSecondsPerHour * hours - kSecondsPerMinute * minutes;
-    return fmt::format("{:02}:{:02}:{:02}", toInt(hours), toInt(minutes), toInt(rest));
+    const ClockTime left = secondsToTime(std::max(0.0, std::floor(seconds)));
+    return fmt::format("{:02}:{:02}:{:02}", toInt(left.hours), toInt(left.minutes), toInt(left.seconds));
 }
 
 LevelRequests::LevelRequests(Services services, AdventureId adventureID, LevelRequestHooks hooks)

@@ -46,7 +46,6 @@ void ChatContactPopup::addChoice(int row, std::string label, std::function<void(
                          .labelColor = kLabel,
                          .fontSize = button_.height / 2,
                          .onRelease = [this, action = std::move(action)] {
-                             frame_.state.sounds.play("tap");
                              const ChatContact target = params_.target;
                              hide();
                              if (action) action(target);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/ui/standard_buttons.h"
+#include "frame/ui/wheel_scroll_view.h"
 
 namespace drunvald {
 namespace {
@@ -65,7 +66,7 @@ void ChatPanel::build() {
 }
 
 // The battle and the town keep their panel when the window changes its shape (the chat screen is built again with its
-// scene, which hands the input line on). It is measured in shares of the screen's width and height, so it is built
+// scene, which hands the typed line on). It is measured in shares of the screen's width and height, so it is built
 // again for the new screen, with the lines, the typed text and its state.
 void ChatPanel::buildForNewScreen() {
     if (destroyed_ || !battleScale_) return;
@@ -120,13 +121,17 @@ void ChatPanel::buildTabs() {
 void ChatPanel::buildView() {
     const Vec2 centre{width_ / 2, fixed(kViewTop) + viewHeight_ / 2};
     background_ = &add<Image>("images/background/chat_bg.png", Size{width_, viewHeight_}, centre);
-    msgScrollView_ = &add<ScrollView>(ScrollView::Params{
+    auto& view = add<WheelScrollView>(ScrollView::Params{
         .position = centre, .size = {width_, viewHeight_}, .scrollHeight = 2 * frame_.screen.height()});
-    placeholder_ = &msgScrollView_->content().add<Text>(Text::Params{.text = " ", .position = {0, 0}});
-    msgScrollView_->moved.add(*this, [this] {
+    msgScrollView_ = &view;
+    placeholder_ = &view.content().add<Text>(Text::Params{.text = " ", .position = {0, 0}});
+    // Dragged or wheeled away from the newest line, the view stays where the player reads.
+    const auto holdPosition = [this] {
         customPosActive_ = true;
         if (scrollDownButton_) scrollDownButton_->isVisible = true;
-    });
+    };
+    view.moved.add(*this, holdPosition);
+    view.onScroll = [holdPosition](Vec2) { holdPosition(); };
 }
 
 void ChatPanel::buildInputRow() {

@@ -26,6 +26,7 @@ void ChatScene::create() {
     if (const Value* table = params<Value>()) adventureID_ = (*table)["adventureID"].intOr(adventureID_);
     add<Image>("images/background/Drunvald_Screen.png", frame.screen.size(), frame.screen.centre());
     panel_ = add<ChatPanel>(services_, ChatPanelParams{.view = *this, .adventureID = adventureID_});
+    if (TextField* line = panel_->inputField()) line->restoreInput(keptInputOnEntry()["line"]);
     Button& back =
         newBackButton(frame, {.group = *this, .screenHeight = frame.screen.height()}, [this] { gotoPreviousScene(); });
     addCommunityButton(back);
@@ -61,6 +62,11 @@ void ChatScene::addCommunityButton(const Button& back) {
     Image& icon = button.add<Image>(std::string(community.icon), square(size.height / 2),
                                     Vec2{size.height / 2 - size.width / 2, 0});
     button.addSensitivityElement(icon);
+}
+
+Value ChatScene::keptInput() const {
+    TextField* line = panel_ ? panel_->inputField() : nullptr;
+    return line ? Value::object({{"line", line->keptInput()}}) : Value();
 }
 
 void ChatScene::didShow() {

@@ -17,6 +17,8 @@ public:
     bool gotoPreviousScene() override;
     bool activateChatInput() override;
     std::optional<int> adventureID() const override { return adventureID_; }
+    /// The line as far as it is typed, with the hidden address of a whisper.
+    Value keptInput() const override;
 
     ChatPanel* panel() const { return panel_.get(); }
 

@@ -92,8 +92,17 @@ void DesktopWindow::close() {
     SDL_Quit();
 }
 
+std::size_t DesktopWindow::textureBytes() const {
+    return renderer_ ? renderer_->textureBytes() : 0;
+}
+
 void DesktopWindow::run(Engine& engine) {
     Renderer renderer(engine);
+    renderer_ = &renderer;
+    const struct Forget {
+        const Renderer*& drawing;
+        ~Forget() { drawing = nullptr; }
+    } forget{renderer_};
     DesktopInput input(engine, *window_);
     FramePacer pacer(realTime());
     bool isSuspended = false;

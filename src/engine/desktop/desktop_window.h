@@ -9,6 +9,7 @@ struct SDL_Window;
 namespace drunvald {
 
 class Engine;
+class Renderer;
 
 /// The game's window on a desktop, and the main loop that runs an engine in it.
 class DesktopWindow : public WindowHost {
@@ -30,6 +31,7 @@ public:
     std::string clipboardText() override;
     bool canOpenUrl(std::string_view url) override;
     bool openUrl(std::string_view url) override;
+    std::size_t textureBytes() const override;
 
 private:
     [[noreturn]] void fail(const std::string& what);
@@ -39,6 +41,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    /// While `run` draws.
+    const Renderer* renderer_ = nullptr;
 };
 
 }  // namespace drunvald

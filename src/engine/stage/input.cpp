@@ -44,6 +44,10 @@ void Input::setKeyboardFocus(TextInput* input) {
     if (input && input == keyboardFocus()) input->events(InputPhase::Began);
 }
 
+void Input::moveKeyboardFocusQuietly(TextInput* input) {
+    keyboardFocus_ = input;
+}
+
 void Input::dropHiddenKeyboardFocus() {
     // Opacity does not count: a field may get the keyboard while its popup is still fading in.
     for (const Group* group = keyboardFocus_ ? keyboardFocus_->parent() : nullptr; group; group = group->parent()) {

@@ -31,6 +31,8 @@ public:
 
     /// Null takes the keyboard from every input.
     void setKeyboardFocus(TextInput* input);
+    /// Tells neither input: the keyboard is only lent for a while, as to a popup over a field that was typing.
+    void moveKeyboardFocusQuietly(TextInput* input);
     TextInput* keyboardFocus() const;
 
     /// Known from the first mouse event on, whoever handled it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ public:
     virtual std::string clipboardText() = 0;
     virtual bool canOpenUrl(std::string_view url) = 0;
     virtual bool openUrl(std::string_view url) = 0;
+    /// What the pictures loaded for drawing take up; 0 where nothing draws.
+    virtual std::size_t textureBytes() const { return 0; }
 };
 
 /// The game's view of its window. The content area has the window's shape and covers at least 640 x 960 units, with
@@ -58,6 +61,7 @@ public:
     std::string clipboardText() { return host_.clipboardText(); }
     bool canOpenUrl(std::string_view url) { return !url.empty() && host_.canOpenUrl(url); }
     bool openUrl(std::string_view url) { return canOpenUrl(url) && host_.openUrl(url); }
+    std::size_t textureBytes() const { return host_.textureBytes(); }
 
     /// The main loop ends after this frame. The first cause given is kept.
     void requestExit(ExitCause cause = ExitCause::PlayerChoice) {

@@ -89,6 +89,15 @@ bool DiskFolder::remove(std::string_view path) {
     return real && ::unlink(real->c_str()) == 0;
 }
 
+// A hard link refuses a target that exists, which a plain rename would replace.
+bool DiskFolder::rename(std::string_view from, std::string_view to) {
+    const auto realFrom = realPath(from);
+    const auto realTo = realPath(to);
+    if (!realFrom || !realTo) return false;
+    if (::link(realFrom->c_str(), realTo->c_str()) != 0) return false;
+    return ::unlink(realFrom->c_str()) == 0;
+}
+
 std::optional<std::string> documentsDirectory() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return std::string(data) + "/drunvald";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/drunvald";

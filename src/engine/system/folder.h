@@ -20,6 +20,8 @@ public:
     /// Replaces the file as a whole. After a failure or a crash it still holds its old content.
     virtual bool write(std::string_view path, std::string_view bytes) = 0;
     virtual bool remove(std::string_view path) = 0;
+    /// Moves a file to a path where none is; false when there is one, or the file cannot be moved.
+    virtual bool rename(std::string_view from, std::string_view to) = 0;
 };
 
 /// False for an empty or absolute path, and for one with a ".." step, a backslash or a zero byte.
@@ -38,6 +40,7 @@ public:
     std::vector<std::string> list(std::string_view subfolder) const override;
     bool write(std::string_view path, std::string_view bytes) override;
     bool remove(std::string_view path) override;
+    bool rename(std::string_view from, std::string_view to) override;
 
 private:
     std::string root_;

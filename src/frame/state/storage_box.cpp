@@ -38,10 +38,23 @@ void StorageBox::load(const Value& defaults) {
         data_ = parseJson(*text).value_or(Value());
         if (!data_.isObject()) data_ = Value::object();
     } else {
-        system_.log.error("Cannot read {}; it is left as it is", fileName());
-        isFileUnreadable_ = true;
         data_ = defaults;
+        setUnreadableFileAside();
     }
+}
+
+// The file may hold progress that a later repair can bring back, so it is kept under a name of its own; the box then
+// saves as usual. Where it cannot be moved, nothing is written over it for the rest of the run.
+void StorageBox::setUnreadableFileAside() {
+    for (int attempt = 1; attempt <= kMostBackups; ++attempt) {
+        const std::string backup = fileName() + ".unreadable" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
+        if (system_.documents.exists(backup)) continue;
+        if (!system_.documents.rename(fileName(), backup)) break;
+        system_.log.error("Cannot read {}; it is kept as {} and the box starts from its defaults", fileName(), backup);
+        return;
+    }
+    system_.log.error("Cannot read {}, nor set it aside; it is left as it is", fileName());
+    isFileUnreadable_ = true;
 }
 
 void StorageBox::set(std::string_view key, Value value) {
@@ -56,7 +69,6 @@ void StorageBox::saveBox() {
 
 void StorageBox::deleteBox() {
     data_ = Value::object();
-    isFileUnreadable_ = false;
     writeFile();
 }
 

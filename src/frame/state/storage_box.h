@@ -30,12 +30,16 @@ private:
     CloudStore* cloud() const { return isApple(system_.platform) ? system_.cloud : nullptr; }
     bool usesFiles() const { return system_.platform != Platform::TvOs; }
     void writeFile();
+    void setUnreadableFileAside();
+
+    /// Backups of unreadable files kept beside a box, from earlier runs; past these the file stays where it is.
+    static constexpr int kMostBackups = 9;
 
     System& system_;
     std::string name_;
     Value data_ = Value::object();
     Value defaults_ = Value::object();
-    /// The file is there but could not be read. It may hold progress, so nothing is written over it.
+    /// The file is there but could neither be read nor set aside. It may hold progress, so nothing is written over it.
     bool isFileUnreadable_ = false;
 };
 

@@ -119,14 +119,4 @@ size_t countChar(std::string_view text, char character, size_t start) {
     return std::min(text.find_first_not_of(character, start), text.size()) - start;
 }
 
-size_t countTotalChars(std::string_view text, char character, size_t start) {
-    return static_cast<size_t>(std::ranges::count(text.substr(std::min(start, text.size())), character));
-}
-
-std::string firstToUpper(std::string text) {
-    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z')
-        text.front() = static_cast<char>(text.front() - 'a' + 'A');
-    return text;
-}
-
 }  // namespace drunvald

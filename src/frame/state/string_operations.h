@@ -40,8 +40,5 @@ std::string displayNumber(double number);
 std::optional<std::string> insertNewline(std::string_view text);
 /// The length of the unbroken run of `character` at `start`.
 size_t countChar(std::string_view text, char character, size_t start = 0);
-size_t countTotalChars(std::string_view text, char character, size_t start = 0);
-/// Capitalises a leading lower-case ASCII letter; every other text stays as it is.
-std::string firstToUpper(std::string text);
 
 }  // namespace drunvald

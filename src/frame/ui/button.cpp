@@ -190,6 +190,11 @@ void Button::makeInfoBox() {
                                          .align = TextAlign::Center});
 }
 
+void Button::setHintText(std::string text) {
+    hintText_ = std::move(text);
+    frame_.showToolTip(hintText_, localToContent({}));
+}
+
 void Button::showInfoBox(InfoBoxParams params) {
     if (!engine().scenes.current()) return;
     if (!infoBox_) makeInfoBox();

@@ -92,6 +92,9 @@ public:
     /// Does what a release does, without the sound.
     void trigger();
     void showInfoBox(InfoBoxParams params);
+    /// Shows the text as a tooltip at the button, in place of any other tooltip.
+    void setHintText(std::string text);
+    const std::string& hintText() const { return hintText_; }
 
 private:
     DisplayObject& makeDefaultLook();
@@ -126,6 +129,7 @@ private:
     std::shared_ptr<std::vector<Ref<Button>>> labelGroup_;
     std::vector<std::unique_ptr<Pulse>> pulses_;
     Transition shine_;
+    std::string hintText_;
     double scale_ = 1;
     bool isEnabled_ = true;
     bool isPressed_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/stage/text.h"
+#include "frame/ui/game_scene.h"
+#include "frame/ui/log_overlay.h"
 
 namespace drunvald {
 namespace {
@@ -17,8 +19,18 @@ constexpr Color kTooltipEdge = Color::bytes(255, 216, 53);
 
 Frame::Frame(Engine& gameEngine, GameState& gameState) : engine(gameEngine), state(gameState) {
     screen.compensateOverscan(state.databox["overscanValue"].numberOr(0));
+    // The first to hear a resize: the mode is stored before anything lays itself out.
     screen.relayout.add(*this, [this] { rememberWindowMode(); });
+    popups.shadeLog = [this](std::string_view line) { writeLog(line); };
+    popups.pointerOverShade = [this](Vec2 pointer) { state.globalData.mouse = pointer; };
     initialize();
+}
+
+void Frame::writeLog(std::string_view line) const {
+    if (!logfile) return;
+    const auto* scene = dynamic_cast<const GameScene*>(engine.scenes.current());
+    LogOverlay* log = scene && scene->logOutput ? scene->logOutput.get() : logOutput.get();
+    if (log) log->write(line);
 }
 
 void Frame::initialize() {

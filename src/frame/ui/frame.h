@@ -36,7 +36,7 @@ public:
     Engine& engine;
     GameState& state;
     Screen screen{engine};
-    PopupStack popups;
+    PopupStack popups{engine.input};
     /// Called once for every display frame.
     Listeners<void()>& eachframe = engine.enterFrame;
     /// Moves a selection between the buttons that a screen hands it, for controllers, remotes and the keyboard.
@@ -52,6 +52,10 @@ public:
     std::string translate(std::string_view key, const TextSubs& subs = {}) const {
         return state.texts.translate(key, subs);
     }
+
+    /// While the widgets log (`logfile`), writes the line to the current scene's on-screen log, or else to the shared
+    /// one that the login scene made.
+    void writeLog(std::string_view line) const;
 
     /// Shows a short hint beside a point of the screen, in place of the previous one. It fades by itself.
     void showToolTip(std::string text, Vec2 anchor);

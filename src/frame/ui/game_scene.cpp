@@ -10,4 +10,10 @@ void GameScene::create() {
     if (DeviceSettings* device = frame.engine.system.device) device->setImmersiveSticky();
 }
 
+const Value& GameScene::keptInputOnEntry() const {
+    static const Value none;
+    const Value* entry = params<Value>();
+    return entry ? (*entry)[kKeptInputKey] : none;
+}
+
 }  // namespace drunvald

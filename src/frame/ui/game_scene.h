@@ -13,6 +13,9 @@ namespace drunvald {
 /// the few things that some scenes offer; each answer says whether the scene offers it at all.
 class GameScene : public Scene {
 public:
+    /// Where the parameters of a scene that is built again carry its `keptInput`.
+    static constexpr const char* kKeptInputKey = "keptInput";
+
     GameScene(Group& parent, Frame& frame);
 
     Frame& frame;
@@ -34,6 +37,9 @@ public:
     virtual std::optional<int> adventureID() const { return std::nullopt; }
     /// What a rebuild in another language enters the scene with, for a scene that needs more than its adventure.
     virtual std::optional<Value> reentryParams() const { return std::nullopt; }
+    /// What the player has chosen and typed here and not yet sent, for the scene that is built again in this one's
+    /// place (for another shape of the window or another language) to show as it was. Null for a scene without any.
+    virtual Value keptInput() const { return {}; }
     /// The back key's scene when the scene does not go back by itself.
     virtual std::optional<std::string> previousSceneName() const { return std::nullopt; }
     /// True for a scene that lays itself out anew when the window changes its shape. Any other is built again, since it
@@ -45,6 +51,8 @@ public:
 protected:
     /// The widget kit's scene entry: the popups of the scene before are gone.
     void create() override;
+    /// What the scene that stood here before kept for this one; null for a scene entered afresh.
+    const Value& keptInputOnEntry() const;
 
 private:
     Size builtSize_;

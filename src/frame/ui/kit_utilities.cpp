@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/stage/window.h"
 #include "engine/system/folder.h"
 
 namespace drunvald {
@@ -48,9 +49,9 @@ std::size_t residentBytes() {
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-bool printMemUsage(Log& log, const TextureMemory& textures) {
+bool printMemUsage(Log& log, const Window& window) {
     log.info("Memory in use: {:.3f} MB", static_cast<double>(residentBytes()) / kBytesPerMegabyte);
-    log.info("Texture memory: {:.3f} MB", static_cast<double>(textures.textureBytes()) / kBytesPerMegabyte);
+    log.info("Texture memory: {:.3f} MB", static_cast<double>(window.textureBytes()) / kBytesPerMegabyte);
     return true;
 }
 

@@ -9,6 +9,7 @@ namespace drunvald {
 
 class Folder;
 class Log;
+class Window;
 
 /// The lines of a text file without their line ends; none when it cannot be read.
 std::vector<std::string> lines_from(const Folder& folder, std::string_view path);
@@ -22,19 +23,11 @@ struct ClockTime {
 
 ClockTime secondsToTime(double seconds);
 
-/// What the renderer knows of the pictures that it has loaded. The frame does not draw, so whoever owns the renderer
-/// answers for it.
-class TextureMemory {
-public:
-    virtual ~TextureMemory() = default;
-    virtual std::size_t textureBytes() const = 0;
-};
-
 /// What of the game's memory lies in the machine's memory now; 0 where the system does not tell.
 std::size_t residentBytes();
 
 /// Writes the memory in use and the texture memory in megabytes to the log, for finding leaks between scenes. Says
 /// true, so that it can stand in a condition.
-bool printMemUsage(Log& log, const TextureMemory& textures);
+bool printMemUsage(Log& log, const Window& window);
 
 }  // namespace drunvald

@@ -71,6 +71,7 @@ void reenterScene(GameScene& scene, double delay) {
     params.set("delay", delay);
     params.set("newScene", std::string(scene.name()));
     if (const std::optional<int> adventure = scene.adventureID()) params.set("adventureID", *adventure);
+    if (Value kept = scene.keptInput(); !kept.isNull()) params.set(GameScene::kKeptInputKey, std::move(kept));
     scene.frame.engine.scenes.gotoScene(LoadingScene::kName, {.params = std::move(params)});
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/state/string_operations.h"
+#include "frame/ui/kit_utilities.h"
 
 namespace drunvald {
 namespace {
@@ -38,7 +39,9 @@ std::string pathOf(std::string_view version) {
 PatchNoteLine readPatchNoteLine(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     PatchNoteLine read;
-    while (line.starts_with('\t')) line.remove_prefix(1), ++read.level;
+    const size_t tabs = countChar(line, '\t');
+    read.level = static_cast<int>(tabs);
+    line.remove_prefix(tabs);
     read.isBullet = line.starts_with(kBullet);
     if (read.isBullet) line.remove_prefix(kBullet.size());
     read.text = line;
@@ -62,24 +65,23 @@ PatchNotesPopup::PatchNotesPopup(Group& parent, Frame& frame, Params params)
 }
 
 void PatchNotesPopup::show() {
-    const std::optional<std::string> notes = readNotes();
+    const std::optional<std::vector<std::string>> notes = readNotes();
     if (!notes) return hide();
     Popup::show();
     fill(*notes);
 }
 
-std::optional<std::string> PatchNotesPopup::readNotes() {
+std::optional<std::vector<std::string>> PatchNotesPopup::readNotes() {
     const Folder& resources = frame_.state.system.resources;
     for (const std::string_view version : {std::string_view(kApplicationVersion), kFallbackVersion}) {
-        if (std::optional<std::string> notes = resources.read(pathOf(version))) {
-            version_ = version;
-            return notes;
-        }
+        if (!resources.exists(pathOf(version))) continue;
+        version_ = version;
+        return lines_from(resources, pathOf(version));
     }
     return std::nullopt;
 }
 
-void PatchNotesPopup::fill(std::string_view notes) {
+void PatchNotesPopup::fill(const std::vector<std::string>& lines) {
     Group& content = notes_.content();
     content.removeChildren();
     const double fontSize = std::max(kSmallestHeading, kHeadingSize * size_.height);
@@ -90,7 +92,7 @@ void PatchNotesPopup::fill(std::string_view notes) {
                                        .color = kInkColor});
     heading.anchorY = 0;
     double top = heading.y + heading.height() * 1.5;
-    for (const std::string& line : splitString(notes, "\n")) top += addLine(readPatchNoteLine(line), top);
+    for (const std::string& line : lines) top += addLine(readPatchNoteLine(line), top);
     notes_.setScrollHeight(top + notes_.height() / 2);
     notes_.scrollToTop();
 }

@@ -33,8 +33,8 @@ public:
     WheelScrollView& notes() const { return notes_; }
 
 private:
-    std::optional<std::string> readNotes();
-    void fill(std::string_view notes);
+    std::optional<std::vector<std::string>> readNotes();
+    void fill(const std::vector<std::string>& lines);
     /// Gives the height that the line takes.
     double addLine(const PatchNoteLine& line, double top);
 

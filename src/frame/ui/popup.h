@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/stage/input.h"
+#include "engine/stage/text_input.h"
 #include "frame/ui/shade.h"
 
 namespace drunvald {
@@ -7,17 +9,29 @@ namespace drunvald {
 class Popup;
 
 /// The popups that are open, in the order in which they were shown. One that is removed with its scene leaves by
-/// itself.
+/// itself. The topmost one has the keyboard: a field beneath it that was typing into gives the keyboard up while the
+/// popup is open, and gets it back when the popup closes.
 class PopupStack {
 public:
+    explicit PopupStack(Input& input) : input_(input) {}
+
     /// Called when the last popup has been hidden, so that the screen below can refresh its text fields.
     Listeners<void()> emptied;
+    /// What the popups' shades tell of themselves and of the pointer (`Shade::Params`).
+    std::function<void(std::string_view)> shadeLog;
+    std::function<void(Vec2)> pointerOverShade;
 
-    /// The topmost popup; a window above it does not hide it.
-    Popup* top() const;
-    /// For the deselect key: hides the topmost popup or window if it is visible and allows that, and says whether it
-    /// did.
+    /// The topmost popup or window, the one that the deselect key speaks to; null when none is open.
+    Group* top() const;
+    /// The topmost when it is a popup; null when none is open or a window lies on top.
+    Popup* topPopup() const;
+    /// For the deselect key: hides the topmost popup or window if it is visible and allows that. True when the key
+    /// stops here: one was closed, or the topmost is a question that must be answered.
     bool closeLastPopup();
+    /// Whether the topmost is a question that the deselect key may not close: no key reaches past it.
+    bool topRefusesKeys() const;
+    /// Whether a popup or window is open that the object does not belong to, so that it must not take the keyboard.
+    bool isBeneathTop(const DisplayObject& object) const;
     /// Forgets every popup, as a new scene does: those of the scene before go with its view.
     void clear() { entries_.clear(); }
 
@@ -34,13 +48,20 @@ private:
         /// Null for a window that is no popup.
         Popup* popup = nullptr;
         std::function<void()> dismiss;
+        /// The field that had the keyboard when this was shown, beneath it.
+        Ref<TextInput> keyboardTaken;
     };
+
+    const Entry* topEntry() const;
+    void takeKeyboard(Entry& entry);
+    void giveKeyboardBack(std::vector<Entry>::iterator leaving);
 
     void push(Popup& popup);
     void pop(const Popup& popup);
     void push(Entry entry);
     void erase(const Group& window);
 
+    Input& input_;
     std::vector<Entry> entries_;
 };
 

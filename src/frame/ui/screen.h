@@ -9,7 +9,8 @@ class Screen final : public Mortal {
 public:
     explicit Screen(Engine& engine);
 
-    /// Called after a resize, for what lays itself out anew.
+    /// Called after a resize, for what lays itself out anew, in the order of adding: what is placed in or beside
+    /// something else comes after it, and finds it in its new place.
     Listeners<void()> relayout;
 
     Size size() const { return engine_.window.contentSize(); }

@@ -10,7 +10,8 @@ constexpr double kFadeTime = 200;
 }  // namespace
 
 Shade::Shade(Group& parent, Screen& screen, Params params)
-    : Rect(parent, {}, {}, kBlack), onTap_(std::move(params.onTap)), popup_(params.popup) {
+    : Rect(parent, {}, {}, kBlack), onTap_(std::move(params.onTap)), log_(std::move(params.log)), popup_(params.popup) {
+    if (log_) log_("New Shade created");
     coverScreen(screen, params.sizeFactor);
     screen.relayout.add(*this, [this, &screen, factor = params.sizeFactor] { coverScreen(screen, factor); });
 
@@ -18,7 +19,10 @@ Shade::Shade(Group& parent, Screen& screen, Params params)
     isHitTestable = true;
     transitionTo({.time = kFadeTime, .alpha = params.alpha});
 
-    onMouse([](const MouseEvent&) { return true; });
+    onMouse([onPointer = std::move(params.onPointer)](const MouseEvent& mouse) {
+        if (onPointer) onPointer(mouse.position);
+        return true;
+    });
     onTouch([this](const TouchEvent& touch) {
         if (touch.phase != TouchPhase::Ended) return true;
         touchEnd_ = touch.position;
@@ -32,9 +36,13 @@ Shade::Shade(Group& parent, Screen& screen, Params params)
 }
 
 void Shade::hide() {
+    if (log_) log_("Try to hide Shade");
     if (std::exchange(isHiding_, true)) return;
     cancelTransitions();
-    transitionTo({.time = kFadeTime, .alpha = 0, .onComplete = [this] { remove(); }});
+    transitionTo({.time = kFadeTime, .alpha = 0, .onComplete = [this] {
+                      if (log_) log_("Removing shade object");
+                      remove();
+                  }});
 }
 
 // Measured in the layer's own units, so that a shade in a zoomed or moved layer (such as a map) still covers the

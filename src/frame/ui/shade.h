@@ -16,6 +16,10 @@ public:
         /// Of the screen's size.
         double sizeFactor = 2;
         double alpha = 0.5;
+        /// Hears what the shade does, for the on-screen log.
+        std::function<void(std::string_view)> log;
+        /// Hears where the pointer moves over the shade, since nothing behind it does.
+        std::function<void(Vec2)> onPointer;
     };
 
     Shade(Group& parent, Screen& screen, Params params);
@@ -28,6 +32,7 @@ private:
     void endGesture(Vec2 position);
 
     std::function<void()> onTap_;
+    std::function<void(std::string_view)> log_;
     Ref<DisplayObject> popup_;
     /// Where the last touch ended: the tap that follows it there is the same gesture.
     std::optional<Vec2> touchEnd_;

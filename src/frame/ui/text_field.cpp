@@ -17,6 +17,7 @@ constexpr Color kEdge = Color::bytes(255, 216, 53);
 
 TextField::TextField(Group& parent, Frame& frame, Params params)
     : Group(parent, params.position),
+      frame_(frame),
       box_(add<Rect>(Vec2{}, params.size, kPaper)),
       drawn_(addLine(params.size, kBlack)),
       placeholder_(addLine(params.size, kBlack.withAlpha(0.5))),
@@ -33,6 +34,8 @@ TextField::TextField(Group& parent, Frame& frame, Params params)
     });
     input_.events.add(*this, [this, onInput = std::move(params.onInput)](InputPhase phase) {
         blinkFrame_ = 0;
+        if (phase == InputPhase::Ended) frame_.writeLog("textfieldGroup no longer active");
+        if (phase == InputPhase::Began || phase == InputPhase::Editing) frame_.writeLog("textListener - setActive");
         updateDisplay();
         if (onInput) onInput(phase);
     });
@@ -69,7 +72,32 @@ void TextField::hideTextSnippet(std::string snippet) {
     updateDisplay();
 }
 
+Value TextField::keptInput() const {
+    return Value::object({{"text", text()}, {"hidden", hiddenSnippet_}, {"typing", isActive()}});
+}
+
+void TextField::restoreInput(const Value& kept) {
+    if (!kept.isObject()) return;
+    setText(kept["text"].stringOr(""));
+    if (const std::string hidden = kept["hidden"].stringOr(""); !hidden.empty()) hideTextSnippet(hidden);
+    if (kept["typing"].boolOr(false)) giveKeyboardBackWhenShown();
+}
+
+// A screen built again is built out of sight, and the keyboard goes to nothing hidden. It comes back quietly: the
+// player goes on typing, so a field that empties itself when its input begins keeps the text.
+void TextField::giveKeyboardBackWhenShown() {
+    frame_.eachframe.add(keyboardComing_, [this] {
+        if (!isShown()) return;
+        keyboardComing_.cancelAll();
+        if (frame_.popups.isBeneathTop(*this)) return;
+        blinkFrame_ = 0;
+        engine().input.moveKeyboardFocusQuietly(&input_);
+    });
+}
+
 void TextField::setActive() {
+    if (frame_.popups.isBeneathTop(*this)) return;
+    frame_.writeLog("textfieldGroup:setActive()");
     blinkFrame_ = 0;
     input_.takeKeyboard();
 }
@@ -81,7 +109,11 @@ std::string TextField::displayText() const {
 
 void TextField::updateDisplay() {
     const std::string shown = displayText();
-    placeholder_.isVisible = shown.empty();
+    if (placeholder_.isVisible != shown.empty()) {
+        placeholder_.isVisible = shown.empty();
+        frame_.writeLog("set placeholder " + placeholder_.text() + (shown.empty() ? " visible" : " invisible"));
+    }
+    const std::string drawnBefore = drawn_.text();
 
     // Growing from the end keeps the work small however much was pasted.
     const double room = kWritableShare * (box_.width() - 2 * kPadding);
@@ -94,6 +126,7 @@ void TextField::updateDisplay() {
     }
     drawn_.setText(std::string_view(shown).substr(start));
     caret_.x = drawn_.x + drawn_.width();
+    if (drawn_.text() != drawnBefore) frame_.writeLog("textWidget.text: " + drawn_.text());
 }
 
 void TextField::blink() {

@@ -26,12 +26,20 @@ public:
     void setText(std::string text);
     void addText(const std::string& more) { setText(text() + more); }
     void setIsSecure(bool secure);
+    bool isSecure() const { return isSecure_; }
     /// Shrunk to the field's width when it is longer.
     void setPlaceholder(std::string_view text);
     /// Leaves the snippet out of what is drawn, wherever it occurs.
     void hideTextSnippet(std::string snippet);
 
+    /// What the field holds, for a screen that is built again in its place: the text, the hidden snippet and whether
+    /// it has the keyboard.
+    Value keptInput() const;
+    /// Takes back what `keptInput` kept; null changes nothing.
+    void restoreInput(const Value& kept);
+
     bool isActive() const { return input_.hasKeyboard(); }
+    /// Does nothing while a popup that the field does not belong to is open: the keyboard is the popup's.
     void setActive();
     void deactivate() { engine().input.setKeyboardFocus(nullptr); }
 
@@ -40,13 +48,16 @@ private:
     std::string displayText() const;
     void updateDisplay();
     void blink();
+    void giveKeyboardBackWhenShown();
 
+    Frame& frame_;
     Rect& box_;
     Text& drawn_;
     Text& placeholder_;
     Rect& caret_;
     TextInput& input_;
     std::string hiddenSnippet_;
+    Lifetime keyboardComing_;
     int blinkFrame_ = 0;
     bool isSecure_ = false;
 };

@@ -13,18 +13,8 @@ constexpr double kDefaultShareOfScreen = 1.0 / 12;
 constexpr double kButtonShare = 0.48;
 /// Of the button's size.
 constexpr double kNumberFontShare = 0.6;
-constexpr double kBackgroundStroke = 2;
 
 }  // namespace
-
-Group& newGenericGroup(Group& parent, Vec2 position, std::optional<Size> size, bool withBackground) {
-    auto& group = parent.add<Group>(position);
-    if (size && withBackground) {
-        auto& background = group.add<Rect>(Vec2{}, *size, Color::grey(0.5));
-        background.setStroke(kBackgroundStroke, {1, 0, 0});
-    }
-    return group;
-}
 
 UpDownCounter::Layout UpDownCounter::layoutOf(const Frame& frame, const Params& params) {
     const double fallback = kDefaultShareOfScreen * frame.screen.height();

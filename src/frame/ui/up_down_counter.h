@@ -14,9 +14,6 @@ struct Counter {
     double max = 0;
 };
 
-/// A group at a point of its parent, with a grey box with a red edge behind it when it has a size and asks for one.
-Group& newGenericGroup(Group& parent, Vec2 position = {}, std::optional<Size> size = {}, bool withBackground = false);
-
 /// Two arrow buttons beside a number, which step the caller's counter within its bounds.
 class UpDownCounter : public Group {
 public:

@@ -46,8 +46,7 @@ void AbilityWheel::released(AbilityButton& entry) {
             ability.autocastActivated = true;
             entry.button->setShine(true);
             owner_.autocastSwitchedOn();
-            entry.button->showInfoBox(
-                {.text = frame_.translate("Autocast_on"), .position = entry.button->contentBounds().centre()});
+            entry.button->setHintText(frame_.translate("Autocast_on"));
         }
         return;
     }
@@ -58,8 +57,7 @@ void AbilityWheel::released(AbilityButton& entry) {
 void AbilityWheel::switchAutocastOff(AbilityButton& entry) {
     entry.ability->autocastActivated = false;
     entry.button->setShine(false);
-    entry.button->showInfoBox(
-        {.text = frame_.translate("Autocast_off"), .position = entry.button->contentBounds().centre()});
+    entry.button->setHintText(frame_.translate("Autocast_off"));
 }
 
 void AbilityWheel::cast(Ability& ability) {

@@ -64,7 +64,7 @@ void ItemPopup::buildWindow() {
     panel_ = {screen.width() / 2, screen.height() * kPanelHeightShare};
     barHeight_ = kBarHeightShare * panel_.width;
     add<Image>("images/background/bagBackground.png", panel_);
-    scroll_ = &add<ScrollView>(ScrollView::Params{
+    scroll_ = &add<WheelScrollView>(ScrollView::Params{
         .size = panel_ * kContentShare, .scrollHeight = 2 * panel_.height, .horizontalScrollDisabled = true});
     scroll_->moved.add(*this, [this] {
         if (params_.onScroll) params_.onScroll(scroll_->contentPosition().x, scroll_->contentPosition().y);

@@ -7,6 +7,7 @@
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/button.h"
 #include "frame/ui/standard_buttons.h"
+#include "frame/ui/wheel_scroll_view.h"
 #include "items/item_keys.h"
 #include "online/arrangement_upload.h"
 
@@ -118,7 +119,7 @@ void CosmeticsPopup::build(const std::vector<OfferedLook>& looks) {
     const double bar = kBarShare * view.width;
     const Vec2 centre{params_.x, 0};
     add<Image>("images/background/bagBackground.png", view, centre);
-    auto& scroll = add<ScrollView>(ScrollView::Params{
+    auto& scroll = add<WheelScrollView>(ScrollView::Params{
         .position = centre, .size = view, .scrollHeight = 2 * view.height, .horizontalScrollDisabled = true});
     const LookGrid grid = lookGridFor(view.width);
     const std::string chosen = chosenLook(box_, params_.itemType);

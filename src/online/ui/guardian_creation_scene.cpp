@@ -55,15 +55,36 @@ GuardianCreationScene::GuardianCreationScene(Group& parent, Frame& gameFrame, Re
 
 void GuardianCreationScene::create() {
     GameScene::create();
-    if (const auto* slot = params<AdventureId>()) adventureId_ = *slot;
+    takeEntry();
     frame.state.advbox.setAdvbox(adventureId_);
     isAlive_ = true;
     addBackground();
     stand_ = &add<Group>();
     addChoices();
     addBottom();
+    nameField_->restoreInput(keptInputOnEntry()["name"]);
     update();
     placeStand();
+}
+
+// The slots hand over the slot alone; the scene built again in this one's place hands over a table, with the choice.
+void GuardianCreationScene::takeEntry() {
+    if (const auto* slot = params<AdventureId>()) adventureId_ = *slot;
+    if (const Value* table = params<Value>()) adventureId_ = (*table)["adventureID"].intOr(adventureId_);
+    const Value& kept = keptInputOnEntry();
+    const std::string path = kept["path"].stringOr("");
+    for (const GuardianPath each : kPaths) {
+        if (guardianPathName(each) == path) path_ = each;
+    }
+    for (const Gender each : {Gender::Female, Gender::Male}) {
+        if (genderName(each) == kept["gender"].stringOr("")) gender_ = each;
+    }
+}
+
+Value GuardianCreationScene::keptInput() const {
+    return Value::object({{"path", std::string(guardianPathName(path_))},
+                          {"gender", std::string(genderName(gender_))},
+                          {"name", nameField_ ? nameField_->keptInput() : Value()}});
 }
 
 /// Above the centre; on a narrow screen such as 4:3 it moves right, out of the column of choices.

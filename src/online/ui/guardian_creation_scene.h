@@ -64,6 +64,8 @@ public:
 
     std::optional<int> adventureID() const override { return adventureId_; }
     std::optional<std::string> previousSceneName() const override { return std::string(kNameOfSlots); }
+    /// The path, the gender and the name as far as it is typed.
+    Value keptInput() const override;
 
 protected:
     void create() override;
@@ -72,6 +74,7 @@ protected:
 private:
     static constexpr std::string_view kNameOfSlots = "saveFile";
 
+    void takeEntry();
     void addBackground();
     void addChoices();
     void placeStand();

@@ -57,11 +57,8 @@ const std::array<CreditsPopup::Section, 5>& CreditsPopup::sections() {
     return kSections;
 }
 
-CreditsPopup::CreditsPopup(Group& parent, Frame& frame) : Popup(parent, frame.screen, frame.popups), frame_(frame) {
-    const Size size = addInfoFrame(*this, frame, "Credits", [this] {
-                          frame_.state.sounds.play("tap");
-                          hide();
-                      }).size;
+CreditsPopup::CreditsPopup(Group& parent, Frame& frame) : Popup(parent, frame.screen, frame.popups) {
+    const Size size = addInfoFrame(*this, frame, "Credits", [this] { hide(); }).size;
     const double bar = kBarShare * size.width;
     const double textSize = kTextShare * size.width;
     auto& view = add<WheelScrollView>(
@@ -138,7 +135,6 @@ CommunityPopup::CommunityPopup(Group& parent, Frame& frame, const OutsideLinks& 
 void CommunityPopup::open(const CommunityLink& link) {
     Window& window = frame_.engine.window;
     window.openUrl(window.canOpenUrl(link.link) ? link.link : link.fallbackLink);
-    frame_.state.sounds.play("tap");
 }
 
 }  // namespace drunvald

@@ -35,7 +35,6 @@ public:
     ScrollView& view() const { return *view_; }
 
 private:
-    Frame& frame_;
     ScrollView* view_ = nullptr;
 };
 

@@ -15,6 +15,8 @@ constexpr double kFieldStep = 0.1;
 constexpr double kCornerButton = 0.12;
 constexpr double kRowY = 0.86;
 constexpr double kRowButtonWidth = 3.5;
+constexpr int kSharedLogLines = 30;
+constexpr int kOwnLogLines = 25;
 
 }  // namespace
 
@@ -33,18 +35,43 @@ void LoginScene::create() {
     addChecks();
     if (!settings()["username"].toText().empty()) settings().set("registered", true);
     update();
+    restoreInput(keptInputOnEntry());
     frame.popups.emptied.add(refreshHook_, [this] { update(); });
+    addLogs();
     showTermsIfNeeded();
+}
+
+// Both stay hidden, and take no line, unless the log switch is on.
+void LoginScene::addLogs() {
+    frame.logOutput = add<LogOverlay>(frame, kSharedLogLines);
+    logOutput = add<LogOverlay>(frame, kOwnLogLines);
 }
 
 void LoginScene::willHide() {
     isAlive_ = false;
     refreshHook_.cancelAll();
     // The fields stay in place while the scene slides out, but nobody types into them any more.
-    for (TextField* field : {userNameField_, passwordField_, confirmPasswordField_, emailField_}) {
+    for (TextField* field : fields()) {
         if (field->isActive()) field->deactivate();
         field->isVisible = false;
     }
+}
+
+Value LoginScene::keptInput() const {
+    Value typed = Value::array();
+    for (const TextField* field : fields()) typed.push(field->keptInput());
+    return Value::object({{"fields", std::move(typed)},
+                          {"passwordLoaded", passwordLoaded_},
+                          {"passwordShown", !passwordField_->isSecure()}});
+}
+
+// The form is the one that the settings ask for already; only what the player had typed into it comes back.
+void LoginScene::restoreInput(const Value& kept) {
+    if (!kept.isObject()) return;
+    const std::array<TextField*, 4> shown = fields();
+    for (size_t at = 0; at < shown.size(); ++at) shown.at(at)->restoreInput(kept["fields"][at]);
+    passwordLoaded_ = kept["passwordLoaded"].boolOr(false);
+    if (kept["passwordShown"].boolOr(false)) setPasswordShown(true);
 }
 
 void LoginScene::applyImmersiveMode() const {

@@ -33,6 +33,8 @@ public:
     void onPressForgotPasswordLabel();
     std::string getVersionString() const;
     bool onEnterPressed() override;
+    /// The four fields as typed, and whether the password is shown in clear.
+    Value keptInput() const override;
 
     TextField& userNameField() const { return *userNameField_; }
     TextField& passwordField() const { return *passwordField_; }
@@ -69,6 +71,11 @@ private:
     Button& addRowButton(Vec2 position, std::string file, Button::Callback onRelease);
     Check addCheck(Vec2 position, std::function<void(bool)> onToggle);
     void showTermsIfNeeded();
+    void addLogs();
+    void restoreInput(const Value& kept);
+    std::array<TextField*, 4> fields() const {
+        return {userNameField_, passwordField_, confirmPasswordField_, emailField_};
+    }
 
     // The controls.
     void showForm(Form shown);

@@ -13,6 +13,7 @@
 #include "frame/ui/button.h"
 #include "frame/ui/description_popup.h"
 #include "frame/ui/frame.h"
+#include "frame/ui/wheel_scroll_view.h"
 #include "items/bag.h"
 #include "online/account_mirror.h"
 #include "town/rules/town_box.h"
@@ -107,7 +108,7 @@ BuildingPanelView::Column BuildingPanelView::makeColumn(double width, double x) 
         &add<Rect>(Vec2{x, 0}, Size{kUnderlayShare * width, kUnderlayShare * layout_->height}, kColumnUnderlay);
     // The rows scroll on the darkened part alone: a row's frame lets the backdrop's wooden edge show through.
     const double inside = kUnderlayShare * layout_->height;
-    column.view = &add<ScrollView>(
+    column.view = &add<WheelScrollView>(
         ScrollView::Params{.position = {x, 0}, .size = {width, inside}, .horizontalScrollDisabled = true});
     column.backdrop->isVisible = column.underlay->isVisible = column.view->isVisible = false;
     return column;

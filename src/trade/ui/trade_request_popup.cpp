@@ -30,7 +30,6 @@ TradeRequestPopup::TradeRequestPopup(Group& parent, Frame& frame, Params params)
     const Size button{kButtonWidthShare * background.width, kButtonHeightShare * background.height};
     const double x = (background.width - button.width) / 2 - 0.01 * background.width;
     addChoice(-x, button, frame.translate("Accept"), [this] {
-        frame_.state.sounds.play("tap");
         if (params_.accept) params_.accept(params_.user);
         hideRequest(true);
     });

@@ -4,6 +4,7 @@
 #include "engine/stage/image.h"
 #include "engine/stage/shape.h"
 #include "frame/ui/button.h"
+#include "frame/ui/wheel_scroll_view.h"
 #include "items/item_string.h"
 #include "online/arrangement_upload.h"
 
@@ -51,7 +52,7 @@ ScrollView& TradeWindow::addSlotView(double x) {
     const Vec2 centre{x, -0.05 * size_.height};
     add<Rect>(centre, view, kSlotGround);
     auto& scroll =
-        add<ScrollView>(ScrollView::Params{.position = centre, .size = view, .horizontalScrollDisabled = true});
+        add<WheelScrollView>(ScrollView::Params{.position = centre, .size = view, .horizontalScrollDisabled = true});
     return scroll;
 }
 
@@ -183,7 +184,6 @@ void TradeWindow::onDiamondsTyped() {
 
 void TradeWindow::acceptPressed() {
     if (!alive_) return;
-    services_.frame.state.sounds.play("tap");
     services_.accept(partner_, [self = Ref<TradeWindow>(*this)] {
         if (!self || !self->alive_) return;
         self->user_lock = true;

@@ -110,7 +110,7 @@ TEST_F(LevelPopupTest, AWindowOfAnotherShapeBuildsTheWindowAgainOnceNothingIsAsk
     engine.window.reportChange({1280, 720}, WindowMode::Normal);
     LevelPopup& levels = openAt(kMaelstrom);
     pressStart();
-    Popup* question = frame.popups.top();
+    Popup* question = frame.popups.topPopup();
     ASSERT_NE(question, levels.window());
     const Popup* before = levels.window();
     engine.window.reportChange({1024, 768}, WindowMode::Normal);
@@ -128,7 +128,7 @@ TEST_F(LevelPopupTest, AWindowOfAnotherShapeBuildsTheWindowAgainOnceNothingIsAsk
     engine.window.reportChange({1280, 720}, WindowMode::Normal);
     adventure().set("spidercaves1d0", 0);
     LevelPopup& caves = openAt(kCaves);
-    Popup* hint = frame.popups.top();
+    Popup* hint = frame.popups.topPopup();
     ASSERT_NE(hint, caves.window());
     const double share = hint->contentBounds().width() / frame.screen.width();
     engine.window.reportChange({1024, 768}, WindowMode::Normal);

@@ -126,6 +126,24 @@ TEST_F(ChatPanelTest, TheViewHoldsARingOfLinesAndARefillShowsTheChosenChat) {
     saveScreenshot(game, "chat_ring_en");
 }
 
+/// The wheel reads back through the lines, and the view then stays there while new lines come in.
+TEST_F(ChatPanelTest, TheWheelScrollsBackAndTheViewHoldsItsPlace) {
+    std::string reply = "MSGOK40||17";
+    for (int index = 1; index <= 40; ++index) reply += "||" + line(index);
+    panel().onReplyForTest(reply);
+    game.wait(2000);  // until the wait popup of the chat's entry has gone
+    ScrollView& view = *panel().messageView();
+    const double newest = view.contentPosition().y;
+    ASSERT_LT(newest, -100);
+    const Vec2 middle = view.parent()->localToContent(view.position());
+    game.engine.input.sendMouse({.action = MouseAction::Scroll, .position = middle, .scrollY = -2});
+    EXPECT_EQ(view.contentPosition().y, newest + 50);
+
+    panel().onReplyForTest("MSGOK41||17||" + line(41));
+    game.tick();
+    EXPECT_EQ(view.contentPosition().y, newest + 50);
+}
+
 // Lines come from other players; none of these may crash or draw more than it should.
 TEST_F(ChatPanelTest, HostileLinesAreSkippedOrShownAsText) {
     std::string reply = "MSGOK9||17";

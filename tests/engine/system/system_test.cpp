@@ -26,6 +26,18 @@ TEST_F(DiskFolderTest, NoPathLeadsOutside) {
     }
 }
 
+TEST_F(DiskFolderTest, ARenameNeverReplacesAFileAndStaysInside) {
+    ASSERT_TRUE(folder.write("box", "old"));
+    ASSERT_TRUE(folder.write("taken", "kept"));
+    EXPECT_FALSE(folder.rename("box", "taken"));
+    EXPECT_FALSE(folder.rename("box", "../box"));
+    EXPECT_FALSE(folder.rename("missing", "elsewhere"));
+    EXPECT_EQ(folder.read("taken"), "kept");
+    EXPECT_TRUE(folder.rename("box", "box.aside"));
+    EXPECT_FALSE(folder.exists("box"));
+    EXPECT_EQ(folder.read("box.aside"), "old");
+}
+
 TEST_F(DiskFolderTest, AKillDuringASaveLeavesAWholeFile) {
     const std::string before(200'000, 'a');
     const std::string after(300'000, 'b');

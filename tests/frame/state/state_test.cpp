@@ -19,16 +19,38 @@ TEST(StorageBoxTest, StoredKeysSurviveAndDamagedFilesGiveTheDefaults) {
     }
 }
 
-TEST(StorageBoxTest, AFileThatCannotBeReadIsNeverOverwritten) {
+/// A box file that cannot be read keeps its content beside the box, and what the run writes is saved as usual: a won
+/// level's journal written that run is there at the next start.
+TEST(StorageBoxTest, AnUnreadableFileIsSetAsideAndTheRunIsSaved) {
+    const std::string old = R"({"language":"russian","msg_lvlSuccess":"unsent"})";
     FakeSystem fake;
-    fake.documents.files["databox.json"] = R"({"language":"russian","msg_lvlSuccess":"unsent"})";
+    fake.documents.files["databox.json"] = old;
+    fake.documents.files["databox.json.unreadable"] = "an earlier run's";
     fake.documents.unreadable.insert("databox.json");
     GameState state(fake.system);
     EXPECT_EQ(state.databox["zoomValue"].toText(), "40");
+    state.databox.set("msg_lvlSuccess", "won 3");
+    EXPECT_EQ(fake.documents.files["databox.json.unreadable"], "an earlier run's");
+    EXPECT_EQ(fake.documents.files["databox.json.unreadable-2"], old);
+    EXPECT_EQ(fake.log.takeErrors().size(), 1U);
+
+    const GameState restarted(fake.system);
+    EXPECT_EQ(restarted.databox["msg_lvlSuccess"].toText(), "won 3");
+    EXPECT_TRUE(fake.log.takeErrors().empty());
+}
+
+TEST(StorageBoxTest, AnUnreadableFileThatCannotBeSetAsideIsNeverOverwritten) {
+    const std::string old = R"({"language":"russian","msg_lvlSuccess":"unsent"})";
+    FakeSystem fake;
+    fake.documents.files["databox.json"] = old;
+    fake.documents.unreadable.insert("databox.json");
+    fake.documents.refusesRenames = true;
+    GameState state(fake.system);
     state.databox.set("language", "german");
     EXPECT_EQ(state.databox["language"].toText(), "german");
-    EXPECT_EQ(fake.documents.files["databox.json"], R"({"language":"russian","msg_lvlSuccess":"unsent"})");
-    EXPECT_FALSE(fake.log.takeErrors().empty());
+    state.databox.deleteBox();
+    EXPECT_EQ(fake.documents.files["databox.json"], old);
+    EXPECT_EQ(fake.log.takeErrors().size(), 1U);
 }
 
 TEST(StorageBoxTest, AFailedSaveIsLoggedAndTheCloudCopyWinsOnAppleDevices) {
@@ -113,9 +135,6 @@ TEST(StringOperationsTest, SurvivesHostileText) {
     EXPECT_FALSE(findKeyInteger("DM;", "DM"));
     EXPECT_EQ(splitString(std::string(999, '|'), "|").size(), 1000U);
     EXPECT_TRUE(splitString(std::string(1000, '|'), "|").empty());
-    for (const auto& [text, upper] : {std::pair{"orc", "Orc"}, {"", ""}, {"1st", "1st"}, {"ärger", "ärger"}}) {
-        EXPECT_EQ(firstToUpper(text), upper);
-    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "frame/ui/log_overlay.h"
 
+#include "frame/ui/alert_popup.h"
+#include "frame/ui/text_field.h"
 #include "tests/support/frame_test.h"
 
 namespace drunvald {
@@ -55,6 +57,34 @@ TEST_F(LogOverlayTest, ANewOverlayStartsTheSharedLinesAfresh) {
     EXPECT_EQ(first.text(), linesText(3, 3));
     second.write("line 4");
     EXPECT_EQ(second.text(), linesText(3, 4));
+}
+
+/// With the switch on at start-up, the text fields and the popups' shades tell the scene's log what they do; with it
+/// off they tell nothing, even to a log that would show it.
+TEST_F(LogOverlayTest, TheFieldsAndShadesWriteToTheScenesLogWhileTheWidgetsLog) {
+    for (const bool logging : {true, false}) {
+        state.globalData.logfile = logging;
+        frame.initialize();
+        state.globalData.logfile = true;
+        openGameScene(logging ? "logging" : "quiet");
+        auto& scene = dynamic_cast<GameScene&>(*engine.scenes.current());
+        scene.logOutput = scene.add<LogOverlay>(frame, 25);
+        auto& field = scene.add<TextField>(frame, {.position = {640, 100}, .size = {300, 30}, .placeholder = "Name"});
+        click(field);
+        type("Bo");
+        auto& popup = scene.add<AlertPopup>(frame, {.alertText = "Over"});
+        popup.show();
+        engine.input.sendMouse({.action = MouseAction::Move, .position = {20, 700}});
+        popup.hide();
+        wait(300);
+
+        const std::deque<std::string> expected{"textfieldGroup:setActive()", "textListener - setActive",
+                                               "textListener - setActive",   "set placeholder Name invisible",
+                                               "textWidget.text: Bo",        "New Shade created",
+                                               "Try to hide Shade",          "Removing shade object"};
+        EXPECT_EQ(frame.logLines, logging ? expected : std::deque<std::string>{}) << logging;
+        EXPECT_EQ(state.globalData.mouse, (Vec2{20, 700}));
+    }
 }
 
 }  // namespace

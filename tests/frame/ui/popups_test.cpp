@@ -171,7 +171,8 @@ TEST_F(PopupsTest, TheErrorMessageMustBeAnsweredAndOnlyOkLeaves) {
         EXPECT_NE(findText("Error G006\n\nLeave current Stage?\n\nPlease notify the support if this error keeps "
                            "happening to you."),
                   nullptr);
-        EXPECT_FALSE(frame.popups.closeLastPopup()) << "the question must be answered";
+        EXPECT_TRUE(frame.popups.closeLastPopup()) << "the key stops at the question";
+        EXPECT_TRUE(frame.popups.topRefusesKeys()) << "the question must be answered";
         click(answer);
         wait(250);
     }
@@ -322,6 +323,7 @@ protected:
         std::vector<std::string> list(std::string_view folder) const override { return assets.list(folder); }
         bool write(std::string_view, std::string_view) override { return false; }
         bool remove(std::string_view) override { return false; }
+        bool rename(std::string_view, std::string_view) override { return false; }
 
         const Folder& assets;
     } withoutNotes{assets};

@@ -20,7 +20,7 @@ protected:
     }
 
     Screen screen{engine};
-    PopupStack popups;
+    PopupStack popups{engine.input};
 };
 
 TEST_F(ScreenTest, AResizeKeepsObjectsAndPopupsInTheirPlaces) {
@@ -77,8 +77,11 @@ TEST_F(ScreenTest, TheDeselectKeyClosesPopupsFromTheTopButNoneThatMustBeAnswered
 
     EXPECT_TRUE(popups.closeLastPopup());
     EXPECT_TRUE(popups.closeLastPopup());
-    EXPECT_FALSE(popups.closeLastPopup());
+    EXPECT_TRUE(popups.closeLastPopup()) << "the key stops at the question";
+    EXPECT_TRUE(popups.topRefusesKeys());
+    EXPECT_EQ(popups.top(), &terms);
     terms.hide();
+    EXPECT_FALSE(popups.closeLastPopup());
     EXPECT_EQ(notes, (Notes{"second", "first", "emptied", "terms"}));
     tick(10);
     EXPECT_EQ(root.childCount(), 1) << "a shade stayed behind";

@@ -46,7 +46,7 @@ TEST_F(WaitPopupTest, AScrollWithAQuestionIsNotClosedByTheDeselectKey) {
     question->show();
     tick();
     EXPECT_TRUE(findText("Heading") && findText("First paragraph"));
-    EXPECT_FALSE(frame.popups.closeLastPopup());
+    EXPECT_TRUE(frame.popups.closeLastPopup()) << "the key stops at the question";
     EXPECT_TRUE(question);
     click("Cancel");
     EXPECT_EQ(declined, 1);

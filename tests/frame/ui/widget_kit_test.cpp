@@ -129,19 +129,6 @@ TEST_F(CounterTest, LaysOutItsPartsAndListsItsButtons) {
     EXPECT_EQ(group.label().text(), "3");
 }
 
-TEST_F(CounterTest, AGenericGroupHasABackgroundOnlyWithASizeAndTheFlag) {
-    Group& plain = newGenericGroup(engine.root, {10, 20}, Size{50, 30});
-    EXPECT_EQ(plain.position(), (Vec2{10, 20}));
-    EXPECT_EQ(plain.childCount(), 0);
-    Group& framed = newGenericGroup(engine.root, {}, Size{50, 30}, true);
-    ASSERT_EQ(framed.childCount(), 1);
-    const auto& background = dynamic_cast<const Rect&>(*framed.bottomChild());
-    EXPECT_EQ(background.size(), (Size{50, 30}));
-    EXPECT_EQ(background.strokeWidth, 2);
-    EXPECT_EQ(background.strokeColor, (Color{1, 0, 0}));
-    EXPECT_EQ(newGenericGroup(engine.root, {}, {}, true).childCount(), 0);
-}
-
 class PulseTest : public FrameTest {
 protected:
     Rect& object = engine.root.add<Rect>(Vec2{100, 100}, square(20));
@@ -303,22 +290,18 @@ TEST(KitUtilitiesTest, LinesComeWithoutTheirEnds) {
 class MemoryReportTest : public FrameTest {};
 
 TEST_F(MemoryReportTest, ReportsTheResidentMemoryAndWhatTheRendererLoaded) {
-    struct RendererMemory final : TextureMemory {
-        explicit RendererMemory(const Renderer& drawing) : renderer(drawing) {}
-        std::size_t textureBytes() const override { return renderer.textureBytes(); }
-        const Renderer& renderer;
-    };
     engine.root.add<Image>("images/buttons/play2.png", Size{300, 150}, Vec2{200, 200});
     render();
-    const RendererMemory textures{renderer()};
-    ASSERT_GT(textures.textureBytes(), 0U);
+    const std::size_t loaded = renderer().textureBytes();
+    ASSERT_GT(loaded, 0U);
+    ASSERT_EQ(engine.window.textureBytes(), loaded);
 
     std::vector<std::string> lines;
     Log log([&](std::string_view line) { lines.emplace_back(line); });
-    EXPECT_TRUE(printMemUsage(log, textures));
+    EXPECT_TRUE(printMemUsage(log, engine.window));
     ASSERT_EQ(lines.size(), 2U);
     EXPECT_THAT(lines[0], testing::MatchesRegex("Memory in use: [0-9]+\\.[0-9]{3} MB"));
-    EXPECT_EQ(lines[1], fmt::format("Texture memory: {:.3f} MB", textures.textureBytes() / 1048576.0));
+    EXPECT_EQ(lines[1], fmt::format("Texture memory: {:.3f} MB", loaded / 1048576.0));
     EXPECT_GT(residentBytes(), 0U);
 }
 

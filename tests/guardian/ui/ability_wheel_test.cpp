@@ -96,11 +96,17 @@ TEST_F(AbilityWheelTest, AShortPressCastsAndALongOneSwitchesAutocast) {
     EXPECT_EQ(owner.casts.size(), 1u) << "a long press casts nothing";
     EXPECT_TRUE(owner.ability("Bombshower").autocastActivated);
     EXPECT_EQ(owner.autocastsSwitchedOn, 1);
-    EXPECT_TRUE(findText("Autocast on"));
+    // A tooltip just beside the button, not a message in the middle of the screen.
+    const Text* hint = findText("Autocast on");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(bombs.hintText(), "Autocast on");
+    const Vec2 at = bombs.localToContent({});
+    EXPECT_LT((hint->contentBounds().centre() - at).length(), hint->width() / 2 + 20);
 
     click(bombs);  // a press on an autocasting ability only switches it off
     EXPECT_FALSE(owner.ability("Bombshower").autocastActivated);
     EXPECT_TRUE(findText("Autocast off"));
+    EXPECT_FALSE(findText("Autocast on")) << "one tooltip at a time";
     EXPECT_EQ(owner.casts.size(), 1u);
 
     // An ability that may not autocast casts on a long press as on a short one.

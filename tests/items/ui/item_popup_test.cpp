@@ -484,7 +484,7 @@ TEST_F(ItemPopupTest, TheMaterialsHintShowsOnceForALockedMaterial) {
     EXPECT_TRUE(topPopup<DescriptionPopup>());
     EXPECT_TRUE(state.databox["tut_mat_shown"].boolOr(false));
     topPopup<DescriptionPopup>()->hide();
-    frame.popups.top()->hide();
+    frame.popups.topPopup()->hide();
     wait(1000);
     open(inBag(bars + "YL1;"));
     EXPECT_FALSE(topPopup<DescriptionPopup>());

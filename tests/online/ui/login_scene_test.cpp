@@ -1,5 +1,6 @@
 #include "online/ui/login_scene.h"
 
+#include "frame/ui/alert_popup.h"
 #include "frame/ui/scroll_popup.h"
 #include "online/ui/login_checks.h"
 #include "tests/support/frame_test.h"
@@ -12,7 +13,11 @@ constexpr std::string_view kVersion = "p1.0.207.1";
 
 struct FakeMenus final : LoginMenus {
     int settingsOpened = 0;
-    void openSettings(Group&) override { ++settingsOpened; }
+    std::function<void(Group&)> settings;
+    void openSettings(Group& view) override {
+        ++settingsOpened;
+        if (settings) settings(view);
+    }
     bool offersSettings() const override { return true; }
     void openLanguages(Group&) override {}
     std::string storePage() const override { return store; }
@@ -163,6 +168,61 @@ TEST_F(LoginTest, EnterLogsInOnlyFromTheLoginFormAndNeverTwice) {
     EXPECT_FALSE(reset.userNameField().isVisible);
     reset.onEnterPressed();
     EXPECT_EQ(fakes.http.requests.size(), 1U);
+}
+
+/// The settings open over the form as the gear in the corner opens them, with a field of their own.
+class PopupTakesKeyboard : public LoginTest {
+protected:
+    PopupTakesKeyboard() {
+        menus.settings = [this](Group& view) {
+            auto& popup = view.add<AlertPopup>(frame, {.alertText = "Settings"});
+            settingsField = &popup.add<TextField>(frame, {.position = {0, -40}, .size = {200, 30}});
+            popup.show();
+        };
+    }
+    void openSettings() {
+        const double corner = 0.6 * 0.12 * frame.screen.height();
+        click(Vec2{corner, corner});
+        tick();
+        ASSERT_EQ(menus.settingsOpened, 1);
+    }
+
+    TextField* settingsField = nullptr;
+};
+
+TEST_F(PopupTakesKeyboard, TheSettingsKeysStayOutOfThePasswordAndEnterLogsNobodyIn) {
+    LoginScene& login = readyToLogIn("Astrid", "secr");
+    ASSERT_TRUE(login.passwordField().isActive());
+    openSettings();
+    type("x");
+    pressKey("deleteBack");
+    pressKey("enter");
+    EXPECT_EQ(login.passwordField().text(), "secr");
+    EXPECT_TRUE(fakes.http.requests.empty());
+
+    click(*settingsField);
+    type("40");
+    EXPECT_EQ(settingsField->text(), "40");
+    EXPECT_EQ(login.passwordField().text(), "secr");
+
+    answerAlert();
+    EXPECT_TRUE(login.passwordField().isActive());
+    type("et");
+    pressKey("enter");
+    EXPECT_EQ(lastBody(), "B Astrid|Astrid secret " + std::string(kVersion) + " E");
+}
+
+/// The login makes the game's shared on-screen log and its own; with the log switch on, its fields write to its own.
+TEST_F(LoginTest, TheLoginMakesTheSharedLogAndItsOwnAndItsFieldsWriteThere) {
+    state.globalData.logfile = true;
+    frame.initialize();
+    LoginScene& login = open();
+    ASSERT_TRUE(frame.logOutput);
+    ASSERT_TRUE(login.logOutput);
+    EXPECT_NE(frame.logOutput.get(), login.logOutput.get());
+    EXPECT_TRUE(login.logOutput->isShown());
+    click(login.userNameField());
+    EXPECT_NE(login.logOutput->text().find("textfieldGroup:setActive()"), std::string::npos);
 }
 
 TEST_F(LoginTest, TheRememberedPasswordLivesInTheCredentialStoreOnly) {
@@ -461,7 +521,8 @@ TEST_F(LoginTest, TheTermsMustBeAcceptedBeforeTheForm) {
     ASSERT_TRUE(dynamic_cast<ScrollPopup*>(frame.popups.top()));
     EXPECT_TRUE(shows(frame.translate("termsOfUse1")));
     EXPECT_FALSE(shows(frame.translate("Remember_me")));
-    EXPECT_FALSE(frame.popups.closeLastPopup());  // the deselect key leaves the question open
+    EXPECT_TRUE(frame.popups.closeLastPopup());  // the deselect key stops at the question and leaves it open
+    ASSERT_TRUE(dynamic_cast<ScrollPopup*>(frame.popups.top()));
     answerAlert(frame.translate("Cancel"));
     EXPECT_TRUE(engine.window.isExitRequested());
     EXPECT_TRUE(state.databox["termsOfUse"].isNull());

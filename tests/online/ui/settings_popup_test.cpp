@@ -271,7 +271,9 @@ TEST_F(SettingsTest, TheCommunityOffersOnlyTheServicesWhosePageTheDeviceCanOpen)
     ASSERT_TRUE(dynamic_cast<CommunityPopup*>(frame.popups.top()));
     EXPECT_EQ(findText("Twitter"), nullptr) << "the device opens neither of its links";
     EXPECT_EQ(findText("Instagram"), nullptr) << "no link at all";
+    const long taps = fakes.audio.timesPlayed("tap.wav");
     click("Discord");
+    EXPECT_EQ(fakes.audio.timesPlayed("tap.wav"), taps + 1) << "one tap for a link";
     click("Reddit");
     click("Facebook");
     EXPECT_EQ(window.openedUrls,
@@ -292,7 +294,9 @@ TEST_F(SettingsTest, TheCreditsNameTheTeamTheLibrariesAndTheFonts) {
         }
     }
     EXPECT_NE(findText(frame.translate("CreditsTeam")), nullptr);
+    const long taps = fakes.audio.timesPlayed("tap.wav");
     click(frame.translate("Close"));
+    EXPECT_EQ(fakes.audio.timesPlayed("tap.wav"), taps + 1);
     wait(300);
     EXPECT_TRUE(dynamic_cast<SettingsPopup*>(frame.popups.top()));
 }

@@ -97,14 +97,18 @@ TEST_P(TradeClientsTest, ItemsAndDiamondsChangeHandsAndTheTotalsStay) {
     ASSERT_NE(name, nullptr);
     ann.game.click(*name);
     ann.game.tick(2);
+    const long annTaps = ann.game.fakes.audio.timesPlayed("tap.wav");
     ann.game.click(ann.game.frame.translate("Trade"));
+    EXPECT_EQ(ann.game.fakes.audio.timesPlayed("tap.wav"), annTaps + 1) << "the sender menu";
     waitBoth(kPingWait);
     ASSERT_NE(ann.trade.waitPopup(), nullptr);
     TradeRequestPopup* request = bob.trade.requestPopup();
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->user(), "ann");
     saveScreenshot(bob.game, shot("trade_request"));
+    const long bobTaps = bob.game.fakes.audio.timesPlayed("tap.wav");
     bob.game.click(bob.game.frame.translate("Accept"));
+    EXPECT_EQ(bob.game.fakes.audio.timesPlayed("tap.wav"), bobTaps + 1) << "the request's Accept";
     waitBoth(kPingWait);
     ASSERT_NE(bob.trade.window(), nullptr);
     ASSERT_NE(ann.trade.window(), nullptr);
@@ -125,7 +129,9 @@ TEST_P(TradeClientsTest, ItemsAndDiamondsChangeHandsAndTheTotalsStay) {
     EXPECT_TRUE(ann.items().empty());
     saveScreenshot(ann.game, shot("trade_offers"));
 
+    const long lockTaps = ann.game.fakes.audio.timesPlayed("tap.wav");
     ann.game.click(ann.game.frame.translate("Accept"));
+    EXPECT_EQ(ann.game.fakes.audio.timesPlayed("tap.wav"), lockTaps + 1) << "the window's Accept";
     waitBoth(kPingWait);
     EXPECT_TRUE(ann.window().user_lock);
     EXPECT_TRUE(bob.window().trade_partner_lock);
