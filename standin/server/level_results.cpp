@@ -190,7 +190,7 @@ std::string GameServer::bookScore(const Account& account, std::int64_t slot, con
                                   const Value& run) {
     Database& db = services_.db;
     const ServerNumbers& numbers = services_.numbers;
-    const double waves = std::max(0.0, run["WV"].numberOr(0));
+    const double waves = std::clamp(run["WV"].numberOr(0), 0.0, numbers.mostWavesOfARun);
     const double money = std::clamp(run["tMS"].numberOr(0), 0.0, numbers.mostMoneyOfARun);
     const auto points = static_cast<std::int64_t>(std::floor(waves * numbers.pointsPerWave + money));
     db.execute(

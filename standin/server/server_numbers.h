@@ -101,8 +101,10 @@ struct ServerNumbers {
     int firstWinDiamonds = 10;
     int repeatWinDiamonds = 1;
     int highestGuardianLevel = 100;
-    // An endless run scores its waves and the money it earned; a reported sum above the cap is not believed.
+    // An endless run scores its waves and the money it earned; a reported count or sum above its cap is not believed.
     double pointsPerWave = 100;
+    /// The game's wave counter of an endless run ends here.
+    double mostWavesOfARun = 999;
     double mostMoneyOfARun = 1'000'000;
     int leaderboardRows = 10;
     /// The endless levels (those of a checkpoint with a scoreboard) repeat their last waves but one, this many of them,

@@ -487,6 +487,30 @@ TEST_F(LevelServerTest, EndlessLevelsRepeatTheirLastWavesAndTheirScoresAreTheRun
     EXPECT_EQ(level("SCORES maelstrom30|All|-1|-1"), "NO_SCORES");
 }
 
+// An endless run's waves and money are the game's own report: the score believes them only up to the wave where the
+// game's counter ends and up to the most money a run may earn, so that no report books a score beyond any run.
+TEST_F(LevelServerTest, AnEndlessRunIsBelievedOnlyUpToTheCountersLastWaveAndTheMostMoney) {
+    const auto most = static_cast<std::int64_t>(kServerNumbers.mostMoneyOfARun);
+    const auto wave = static_cast<std::int64_t>(kServerNumbers.pointsPerWave);
+    const auto lastWave = static_cast<std::int64_t>(kServerNumbers.mostWavesOfARun);
+    const struct {
+        std::string_view waves, money;
+        std::int64_t points;
+    } runs[] = {
+        {"12", "345", 12 * wave + 345},
+        {"1e30", "0", lastWave * wave},
+        {"12", "1e30", 12 * wave + most},
+        {"-5", "-7", 0},
+    };
+    for (const auto& run : runs) {
+        level("START maelstrom20;13;0;1");
+        const std::string reply =
+            level(fmt::format(R"(SUCCESS |0|0|maelstrom20||{{"WV":{},"sWV":1,"tMS":{}}})", run.waves, run.money));
+        EXPECT_NE(reply.find(fmt::format(";PTS{};", run.points)), std::string::npos)
+            << run.waves << " waves, " << run.money << " money: " << reply;
+    }
+}
+
 /// The UIDs of a start's treasure monsters, each with its items.
 std::vector<std::string> treasureUids(const Value& start) {
     std::vector<std::string> uids;
