@@ -24,7 +24,7 @@ public:
     /// Lays the consumable icons out again under the status panel.
     virtual void updateBuffbar() = 0;
     /// A tower has shot a volley: Armageddon may answer with a fireball from the tower at the first target.
-    virtual void castArmageddon(Vec2 /*tower*/, Vec2 /*target*/) {}
+    virtual void castArmageddon(const Mortal& /*tower*/, Vec2 /*from*/, Vec2 /*target*/) {}
     /// The casts in progress halt and go on with the battle; a second pause keeps what the first one paused.
     virtual void pause() {}
     virtual void resume() {}

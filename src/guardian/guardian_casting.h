@@ -203,8 +203,9 @@ public:
     /// Drops the waiting ability; unless `keepMarks`, the selection frame and the range circle go too.
     void deselectAbility(bool keepMarks = false) override;
     Ability* itemOnCursor() const override { return cursor_; }
-    /// Called for each projectile tower volley once the first Fireball with Armageddon has been cast.
-    void castArmageddon(Vec2 tower, Vec2 target) override;
+    /// Called for each projectile tower volley once the first Fireball with Armageddon has been cast. A tower that
+    /// is gone by the time the fireball leaves sends none.
+    void castArmageddon(const Mortal& tower, Vec2 from, Vec2 target) override;
     bool armageddonInstalled() const { return armageddonInstalled_; }
 
     // The guardian's tick
@@ -279,8 +280,13 @@ private:
     // Targeted abilities
     void throwBombs(const Ability& ability, Vec2 point);
     void summonTurrets(const Ability& ability, Vec2 point);
+    /// A tower that casts a fireball of Armageddon, and where it stands.
+    struct TowerCaster {
+        Ref<const Mortal> life;
+        Vec2 at;
+    };
     /// A volley of the guardian, or of a tower for Armageddon, which reports no kills.
-    void launchBolts(const Ability& ability, std::optional<Vec2> tower, Vec2 point);
+    void launchBolts(const Ability& ability, std::optional<TowerCaster> tower, Vec2 point);
     void castBolts(const Ability& ability, Vec2 point);
     void castRingOfFire(const Ability& ability, Vec2 point);
     void castTeleport(const Ability& ability, Vec2 point);

@@ -143,12 +143,13 @@ void GuardianCasting::castBolts(const Ability& ability, Vec2 point) {
     }
 }
 
-void GuardianCasting::launchBolts(const Ability& ability, std::optional<Vec2> tower, Vec2 point) {
+void GuardianCasting::launchBolts(const Ability& ability, std::optional<TowerCaster> tower, Vec2 point) {
     field_.services.sounds.play(boltSound(ability.name));
     std::string name(ability.name);
-    if (tower) name += fmt::format(" {},{}", tower->x, tower->y);
+    if (tower) name += fmt::format(" {},{}", tower->at.x, tower->at.y);
     later(name, kEffectDelay, [this, ability, tower, point] {
-        const Vec2 from = tower.value_or(position());
+        if (tower && !tower->life) return;
+        const Vec2 from = tower ? tower->at : position();
         const double casterSize = tower ? blocksize() : caster_.size();
         const double reach = ability.range.value_or(0) * blocksize();
         const double spread = kBoltBaseSpread + (reach > 0 ? kBoltSpread * distance(from, point) / reach : 0);
@@ -178,13 +179,13 @@ void GuardianCasting::launchBolts(const Ability& ability, std::optional<Vec2> to
     });
 }
 
-void GuardianCasting::castArmageddon(Vec2 tower, Vec2 target) {
+void GuardianCasting::castArmageddon(const Mortal& tower, Vec2 from, Vec2 target) {
     if (!armageddonInstalled_ || !caster_.body().isStanding()) return;
     double& chance = f_.armageddon_chance;
     if (field_.services.random.real() > chance) return;
     chance = std::max(kArmageddonFloor, chance - kArmageddonStep);
     for (const Ability& ability : f_.abilityList) {
-        if (ability.name == "Fireball") return launchBolts(ability, tower, target);
+        if (ability.name == "Fireball") return launchBolts(ability, TowerCaster{.life = tower, .at = from}, target);
     }
 }
 

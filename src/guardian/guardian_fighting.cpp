@@ -11,6 +11,7 @@
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
 #include "engine/stage/text.h"
+#include "engine/time/clock.h"
 #include "frame/ui/frame.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
@@ -181,7 +182,7 @@ void GuardianFighting::attackEnemy(BattleUnit& enemy) {
     g.playSound(weapon == "Wand"     ? "guardian_wand_attack"
                 : weapon == "Hammer" ? "guardian_hammer_swing"
                                      : "guardian_axe_swing");
-    g.timers.start("Attack", kAttackDelay / std::max(0.5, g.gameSpeed()), [this, target = Ref<BattleUnit>(enemy)] {
+    g.timers.start("Attack", kAttackDelay / effectiveGameSpeed(g.gameSpeed()), [this, target = Ref<BattleUnit>(enemy)] {
         if (!guardian_.CombatUnit::isAlive) return;
         if (wieldsWand()) {
             shootBolt(target);

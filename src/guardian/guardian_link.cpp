@@ -37,8 +37,8 @@ void GuardianLink::countTowerProjectiles(int shots) {
     if (guardian_) guardian_->towerProjectilesShot += shots;
 }
 
-void GuardianLink::castArmageddon(Vec2 tower, Vec2 target) {
-    if (guardian_ && guardian_->casting) guardian_->casting->castArmageddon(tower, target);
+void GuardianLink::castArmageddon(const Mortal& tower, Vec2 from, Vec2 target) {
+    if (guardian_ && guardian_->casting) guardian_->casting->castArmageddon(tower, from, target);
 }
 
 void GuardianLink::select() {

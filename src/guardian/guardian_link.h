@@ -22,7 +22,7 @@ public:
     double constructionSpeed() const override;
     std::optional<double> maxRage() const override;
     void countTowerProjectiles(int shots) override;
-    void castArmageddon(Vec2 tower, Vec2 target) override;
+    void castArmageddon(const Mortal& tower, Vec2 from, Vec2 target) override;
     void select() override;
     void deselect() override;
 

@@ -6,6 +6,7 @@
 
 #include "board/rules/tower_formulas.h"
 #include "engine/core/geometry.h"
+#include "engine/core/ref.h"
 #include "engine/core/value.h"
 
 namespace drunvald {
@@ -31,7 +32,7 @@ public:
     /// The guardian's tower consumables are used up by the arrows shot.
     virtual void countTowerProjectiles(int shots) = 0;
     /// Once for each volley: the guardian may answer with a fireball from the tower at the first target.
-    virtual void castArmageddon(Vec2 /*tower*/, Vec2 /*target*/) {}
+    virtual void castArmageddon(const Mortal& /*tower*/, Vec2 /*from*/, Vec2 /*target*/) {}
     virtual void select() = 0;
     virtual void deselect() = 0;
 };

@@ -112,7 +112,7 @@ void Tower::fireVolley(const ProjectileItem& projectile, const std::vector<Ref<B
     if (!columns.ignoreProjBuffs) {
         board.guardian.countTowerProjectiles(shots);
         playSound("tower_arrow");
-        if (figure_ && targets.front()) board.guardian.castArmageddon(position(), targets.front()->centre());
+        if (figure_ && targets.front()) board.guardian.castArmageddon(*this, position(), targets.front()->centre());
     }
     ProjectileLauncher* launcher = board.field.launcher;
     if (!launcher) return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/numbers.h"
 #include "engine/stage/shape.h"
+#include "engine/time/clock.h"
 
 namespace drunvald {
 namespace {
@@ -76,7 +77,7 @@ void Monster::dress() {
     } else {
         look = &field_.services.sprites.make(item.look(), *this, {.size = size, .fillColor = item.fillColor});
     }
-    look->timeScale = std::max(0.5, field_.pace.speedMode);
+    look->timeScale = effectiveGameSpeed(field_.pace.speedMode);
     look->setPosition({0, size * item.y_offset});
     feet_offset += size * item.y_offset;
     look->setSequence(stats.speed > 0 ? "_WALK" : "_IDLE");

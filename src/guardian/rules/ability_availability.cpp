@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/value.h"
+#include "engine/time/clock.h"
 #include "guardian/rules/ability_table.h"
 #include "guardian/rules/guardian_stats.h"
 #include "items/equipment_totals.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int kLevelsPerRuneSocket = 15;
 constexpr int kMostLevelSockets = 3;
 constexpr double kConditionalStunMargin = 0.1;  // seconds
-constexpr double kSlowestGameSpeed = 0.5;
 constexpr double kPercent = 0.01;
 
 /// What the adventure box and the item totals say about one name.
@@ -191,7 +191,7 @@ void applyDamageAndDurations(Ability& a, const AbilityInputs& inputs, const Keys
         multiply(a.duration, inputs.stats->debuffDurationMulti);
         multiply(a.Slow, inputs.stats->debuffDurationMulti);
     }
-    multiply(a.cd, 1 / std::max(kSlowestGameSpeed, inputs.gameSpeed));
+    multiply(a.cd, 1 / effectiveGameSpeed(inputs.gameSpeed));
 }
 
 void applyModifiers(Ability& ability, const AbilityInputs& inputs, const Keys& keys) {

@@ -6,6 +6,7 @@
 #include "board/grid/aura_entries.h"
 #include "engine/core/numbers.h"
 #include "engine/core/value.h"
+#include "engine/time/clock.h"
 #include "items/equipment_totals.h"
 #include "talents/guardian_experience.h"
 
@@ -27,7 +28,6 @@ constexpr double kMostDamageReduction = 0.9;
 constexpr double kMinDamageShare = 0.7;
 constexpr double kMaxDamageShare = 1.3;
 constexpr double kOutOfFightHealSeconds = 5;
-constexpr double kSlowestGameSpeed = 0.5;
 constexpr double kPercent = 0.01;
 
 /// Reads the three sources of the formulas: talents (T), item totals (I) and running auras (A).
@@ -52,10 +52,6 @@ double baseArmourOf(std::optional<GuardianPath> path) {
     return 5;
 }
 
-double gameSpeedFactor(double gameSpeed) {
-    return std::max(kSlowestGameSpeed, gameSpeed);
-}
-
 /// Intelligence, strength, life, armour and the other defences.
 void attributesAndDefence(GuardianStats& s, const GuardianStatInputs& in, const Sources& src) {
     const int L = in.level;
@@ -74,7 +70,7 @@ void attributesAndDefence(GuardianStats& s, const GuardianStatInputs& in, const 
     s.armour = s.originalArmour + s.armour_inc;
     s.baseArmour = s.armour;
     s.movespeed = 1 + src.I("Movespeed");
-    s.speed = 1000 / s.movespeed / gameSpeedFactor(in.gameSpeed);
+    s.speed = 1000 / s.movespeed / effectiveGameSpeed(in.gameSpeed);
     s.itemQuantity = 1 + kPercent * src.I("Item_Quantity");
     s.itemRarity = 1 + kPercent * src.I("Item_Rarity");
     s.fire_res = src.I("Fire_Res.");

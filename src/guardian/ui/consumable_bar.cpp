@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/numbers.h"
+#include "engine/time/clock.h"
 #include "frame/state/key_captions.h"
 #include "items/item_requests.h"
 #include "items/item_string.h"
@@ -19,7 +20,6 @@ constexpr double kBarWidth = 4.5;           // slots
 constexpr double kBarLift = 0.6;            // slots above the bottom edge
 constexpr std::array kSlotOffsets{-1.65, -0.55, 0.55, 1.65};
 constexpr double kKeyLabelLift = 0.8;
-constexpr double kSlowestGameSpeed = 0.5;
 constexpr Color kBarBackground{1, 0, 0};
 constexpr Color kBarFill{0, 1, 0};
 /// The stack badge is sized for a slot this much larger than the slot, so that it reaches past its corner.
@@ -204,7 +204,7 @@ void ConsumableBar::noteUse(const Item& item) {
 }
 
 void ConsumableBar::startCooldowns(const std::string& subType) {
-    const double ms = kCooldownSeconds * 1000 / std::max(kSlowestGameSpeed, frame_.state.globalData.speedMode);
+    const double ms = kCooldownSeconds * 1000 / effectiveGameSpeed(frame_.state.globalData.speedMode);
     for (Slot& entry : slots_) {
         if (entry.subType != subType) continue;
         entry.cooldownBar->reset();

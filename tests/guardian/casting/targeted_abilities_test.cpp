@@ -3,6 +3,12 @@
 namespace drunvald {
 namespace {
 
+/// A tower as the guardian sees it when it answers a volley: something that may be gone by the time the fireball
+/// leaves.
+struct TowerLife : Mortal {
+    using Mortal::endLife;
+};
+
 class TargetedAbilitiesTest : public CastingTest {
 protected:
     /// Both steps at once, as a tap on the map does.
@@ -114,13 +120,33 @@ TEST_F(TargetedAbilitiesTest, ArmageddonRaisesItsChanceWithEachFireballAndTowerF
     wait(400);
     launcher.shots.clear();
     int volleys = 0;
-    for (int volley = 0; volley < 200; ++volley) casting->castArmageddon({500, 40}, {600, 120});
+    const TowerLife tower;
+    for (int volley = 0; volley < 200; ++volley) casting->castArmageddon(tower, {500, 40}, {600, 120});
     wait(400);
     volleys = static_cast<int>(launcher.shots.size());
     EXPECT_GT(volleys, 0);
     EXPECT_NEAR(caster.guardianStats.armageddon_chance, std::max(0.05, 0.2 - 0.01 * volleys), 1e-9);
     EXPECT_EQ(launcher.shots.front().from.y, 40 - 0.22 * kBlock);
     EXPECT_FALSE(launcher.shots.front().onKill);
+}
+
+TEST_F(TargetedAbilitiesTest, ATowerThatIsGoneBeforeItsFireballLeavesSendsNone) {
+    field.launcher = &launcher;
+    Ability& fireball = give("Fireball");
+    caster.guardianStats.armageddon = 100;  // One cast takes the chance above 1: every tower volley answers.
+    castAt(fireball, kHome + Vec2{100, 0});
+    wait(400);
+    launcher.shots.clear();
+
+    TowerLife kept;
+    TowerLife sold;
+    casting->castArmageddon(kept, {500, 40}, {600, 120});
+    casting->castArmageddon(sold, {300, 40}, {600, 120});
+    sold.endLife();
+    wait(400);
+    ASSERT_EQ(launcher.shots.size(), 1u);
+    EXPECT_EQ(launcher.shots.front().from.y, 40 - 0.22 * kBlock);
+    EXPECT_GT(launcher.shots.front().from.x, 500);
 }
 
 TEST_F(TargetedAbilitiesTest, RingOfFireLeavesItsBurningGroundForItsTime) {
