@@ -51,7 +51,7 @@ void RequestItemServer::send(std::string_view requestKey, std::string body,
                           .body = std::move(body),
                           .listener =
                               [onReply = std::move(onReply)](const HttpReply& reply) {
-                                  if (!reply.isError && reply.status == HttpReply::kOk && onReply) onReply(reply.text);
+                                  if (reply.status == HttpReply::kOk && onReply) onReply(reply.text);
                               },
                           .noTimeOut = true,
                           .force = true};

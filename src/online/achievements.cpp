@@ -9,7 +9,6 @@
 namespace drunvald {
 namespace {
 
-constexpr const char* kNetworkError = "Network error! Please try again.";
 constexpr const char* kSetPiece = "ACHIEVEMENT_WEAR_SET_PIECE";
 
 /// A boss or a first level counts once it was won at the first difficulty.
@@ -155,7 +154,6 @@ void Achievements::sendAchievementReq(const AchievementReport& report) {
         for (const std::string& id : ids) statbox.set(id, Value(1));
     };
     const auto onReply = [this, confirm](const HttpReply& reply) {
-        if (reply.isError) return requests_.alert(state_.texts.translate(kNetworkError));
         if (reply.status == HttpReply::kOk && requests_.currentScreen() && reply.text.starts_with("OK")) confirm();
     };
     requests_.createRequest({

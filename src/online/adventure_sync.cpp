@@ -64,7 +64,7 @@ void AdventureSync::fetchAdvTable(AdventureFetch params) {
             [this, isHandedOn](const HttpReply& reply) {
                 const auto complaint = onReply(reply);
                 if (complaint) requests_.alert(*complaint);
-                *isHandedOn = !complaint && reply.status == HttpReply::kOk && !reply.isError;
+                *isHandedOn = !complaint && reply.status == HttpReply::kOk;
             },
         // Runs after every answer and when the server is silent. Without the table no item fetch follows, and play
         // must not go on without the balance tables that every unit reads.
@@ -77,7 +77,6 @@ void AdventureSync::fetchAdvTable(AdventureFetch params) {
 }
 
 std::optional<std::string> AdventureSync::onReply(const HttpReply& reply) {
-    if (reply.isError) return "Network error! Please try again." + reply.text;
     if (reply.status != HttpReply::kOk) return std::nullopt;
     if (reply.text.starts_with("IDMATCH")) return "Adv table is up to date!";
     if (reply.text.starts_with(kTableWord)) {

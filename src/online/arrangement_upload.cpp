@@ -11,7 +11,6 @@ namespace drunvald {
 namespace {
 
 constexpr const char* kMismatch = "MISMATCH";
-constexpr const char* kNetworkError = "Network error! Please try again.";
 constexpr const char* kRefusedArrangement = "Something went wrong sending the item arrangements.";
 constexpr int kDefaultAdventureSlots = 3;
 
@@ -243,7 +242,7 @@ void ArrangementUpload::sendItemArrangements(bool noWaitPopup) {
         .listener =
             [this](const HttpReply& reply) {
                 // A refusal is an answer too: the same arrangement would only be refused again.
-                if (!reply.isError && reply.status == HttpReply::kOk) isUnanswered_ = false;
+                if (reply.status == HttpReply::kOk) isUnanswered_ = false;
                 onUploadReply(
                     reply, kRefusedArrangement, [this] { state_.raiseLookupVersion(); },
                     "Item arrangements sent to server!");
@@ -256,7 +255,6 @@ void ArrangementUpload::sendItemArrangements(bool noWaitPopup) {
 
 void ArrangementUpload::onUploadReply(const HttpReply& reply, std::string_view refusal,
                                       const std::function<void()>& onOk, std::string_view confirmation) {
-    if (reply.isError) return requests_.alert(kNetworkError + reply.text);
     if (reply.status != HttpReply::kOk || reply.text.starts_with(kMismatch)) return;
     if (reply.text.starts_with("OK")) {
         if (onOk) onOk();
@@ -321,7 +319,7 @@ void ArrangementUpload::sendTalentSummary(StorageBox& adventure) {
         .body = "B " + state_.globalData.sconString + *pending,
         .listener =
             [this, &adventure, sent = *pending](const HttpReply& reply) {
-                if (reply.isError || reply.status != HttpReply::kOk) return;
+                if (reply.status != HttpReply::kOk) return;
                 if (!reply.text.starts_with("SUCCESS")) {
                     return requests_.alert("The server did not accept the new talent configuration.");
                 }

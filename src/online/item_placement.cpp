@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kTableWord = "UPDATE_LT";
 constexpr const char* kFetchKey = "fetchLT";
-constexpr const char* kNetworkError = "Network error! Please try again.";
 constexpr const char* kFetchFailed = "Something went wrong fetching the lookup table.";
 /// A stack split over slots counts its parts; no slot can hold more than this.
 constexpr int kLargestCount = 1'000'000;
@@ -149,7 +148,6 @@ void ItemPlacement::fetchLookupTable() {
 }
 
 std::optional<std::string> ItemPlacement::onReply(const HttpReply& reply) {
-    if (reply.isError) return kNetworkError + reply.text;
     if (reply.status != HttpReply::kOk) return std::nullopt;
     if (reply.text.starts_with(kTableWord)) {
         if (rebuild(std::string_view(reply.text).substr(kTableWord.size()))) return std::nullopt;
@@ -397,7 +395,6 @@ void ItemPlacement::offerSteamLink(const Value& table) {
             .body = requests_.envelope("STEAMID " + id),
             .listener =
                 [this](const HttpReply& reply) {
-                    if (reply.isError) return requests_.alert(kNetworkError);
                     if (reply.status != HttpReply::kOk) return;
                     if (reply.text.starts_with("OK")) requests_.alert("Linking successful!");
                     if (reply.text.starts_with("NOK")) requests_.alert("Linking failed!");

@@ -242,7 +242,7 @@ void Requests::ping(double period) {
     lastPing_ = now;
     const auto onAnswer = [this](const HttpReply& reply) {
         constexpr std::string_view kWord = "NEW_DELAY";
-        if (reply.isError || !reply.text.starts_with(kWord) || reply.text.size() <= kWord.size() + 2) return;
+        if (!reply.text.starts_with(kWord) || reply.text.size() <= kWord.size() + 2) return;
         if (const double ms = parseNumber(reply.text.substr(kWord.size())).value_or(0); ms > 0) pingServerWithDelay(ms);
     };
     createRequest(

@@ -17,6 +17,7 @@ struct ServerRequest {
     std::string path;
     std::string body;
     /// May run after its scene is gone, since a confirmation must be booked all the same: it holds screens by `Ref`.
+    /// Hears only answers: a failed exchange and a request that got no answer are told to the player by the layer.
     HttpClient::Listener listener = {};
     /// Runs after the listener, or when the request is given up; never after its scene is gone.
     std::function<void()> update = {};

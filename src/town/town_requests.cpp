@@ -218,10 +218,6 @@ void TownRequests::refuse(std::string_view text, bool thenMenu) {
 }
 
 void TownRequests::townReplyListener(const HttpReply& reply, const TownSteps& steps) {
-    if (reply.isError) {
-        requests_.alert(state_.texts.translate("Network error! Please try again.") + reply.text);
-        return;
-    }
     const std::string& text = reply.text;
     if (reply.status != HttpReply::kOk) return;
     // A confirmed destroy is booked even when its scene has gone meanwhile.

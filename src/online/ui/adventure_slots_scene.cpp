@@ -175,8 +175,7 @@ void AdventureSlotsScene::send(Action action, AdventureId slot) {
     const bool isSelect = action == Action::Select;
     // A deletion that the server made is booked even when the scene has gone meanwhile.
     auto listener = [scene = self(*this), &state = frame.state, action, slot](const HttpReply& reply) {
-        const bool isDeleted =
-            action == Action::Delete && !reply.isError && reply.status == HttpReply::kOk && reply.text == "OK";
+        const bool isDeleted = action == Action::Delete && reply.status == HttpReply::kOk && reply.text == "OK";
         if (scene) {
             scene->onReply(action, slot, reply);
         } else if (isDeleted) {
@@ -192,7 +191,6 @@ void AdventureSlotsScene::send(Action action, AdventureId slot) {
 }
 
 void AdventureSlotsScene::onReply(Action action, AdventureId slot, const HttpReply& reply) {
-    if (reply.isError) return alert("Network error! Please try again.", {});
     if (reply.status != HttpReply::kOk) return;
     if (reply.text != "OK") return alert(reply.text, {});
     if (action == Action::Delete) return deleteAdventures(slot);

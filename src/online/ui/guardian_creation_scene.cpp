@@ -250,8 +250,8 @@ void GuardianCreationScene::sendCreation(GuardianChoice choice) {
                             .listener =
                                 [scene = self(*this), &state = frame.state, slot = adventureId_,
                                  choice = std::move(choice)](const HttpReply& reply) {
-                                    const bool isCreated = reply.status == HttpReply::kOk && !reply.isError &&
-                                                           reply.text.starts_with("OK");
+                                    const bool isCreated =
+                                        reply.status == HttpReply::kOk && reply.text.starts_with("OK");
                                     if (isCreated)
                                         storeNewGuardian(state, slot, choice, std::string_view(reply.text).substr(2));
                                     if (scene) scene->onCreated(reply);
@@ -264,7 +264,6 @@ void GuardianCreationScene::sendCreation(GuardianChoice choice) {
 }
 
 void GuardianCreationScene::onCreated(const HttpReply& reply) {
-    if (reply.isError) return alert("Network error! Please try again.", [this] { update(); });
     if (reply.status != HttpReply::kOk) return;
     if (!reply.text.starts_with("OK")) return alert(reply.text, [this] { update(); });
     frame.engine.scenes.gotoScene("level_select", {.params = AdventureId{adventureId_}});

@@ -106,7 +106,6 @@ void LoginScene::send(std::string key, std::string path, std::string body) {
 }
 
 void LoginScene::onReply(const HttpReply& reply) {
-    if (reply.isError) return alertAndRefresh("Network error! Please try again." + reply.text);
     if (reply.status != HttpReply::kOk) return;
     const std::string& text = reply.text;
     if (takeSessionReply(text) || takeAccountReply(text)) return;

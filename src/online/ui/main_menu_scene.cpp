@@ -157,7 +157,7 @@ void MainMenuScene::logout() {
 }
 
 void MainMenuScene::onLogoutReply(const HttpReply& reply) {
-    if (reply.isError || reply.status != HttpReply::kOk) return;
+    if (reply.status != HttpReply::kOk) return;
     frame.engine.scenes.gotoScene("login_screen");
 }
 

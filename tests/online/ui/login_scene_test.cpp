@@ -308,7 +308,9 @@ TEST_F(LoginTest, ErrorsDuplicatesAndOtherStatusesChangeNothing) {
     fakes.http.answer(HttpReply{.status = 0, .text = "could not connect", .isError = true});
     tick();
     EXPECT_TRUE(shows("Network error! Please try again.could not connect"));
+    EXPECT_FALSE(shows(frame.translate("Remember_me")));
     answerAlert();
+    EXPECT_TRUE(shows(frame.translate("Remember_me")));  // the alert's OK shows the form again
 
     login.onRegisterLogin(false);
     answer("DuplicateReq");
