@@ -26,7 +26,7 @@ const ImageSheet kAlloySheet{.frameSize = {100, 100}, .frameCount = 60};
 
 std::optional<Item> storedStack(const Value& stored) {
     const std::string text = stored.stringOr("");
-    if (text.empty() || text == "nil") return std::nullopt;
+    if (!isItemSlotText(text)) return std::nullopt;
     return stringToItem(text);
 }
 
