@@ -25,6 +25,8 @@ struct TownNpc {
         /// The text key of its button in the NPC list.
         std::string_view description;
         Conversation conversation;
+        /// The speaker's name in this conversation, where it is not the NPC's own.
+        std::string_view name{};
     };
 
     std::string_view name;
@@ -35,6 +37,9 @@ struct TownNpc {
     Conversation introduction;
     /// The adventure-box key that must be above 0 before the introduction is held; empty when it waits for nothing.
     std::string_view introductionMapReq;
+
+    /// The name that a conversation of the list shows: its own, else the NPC's.
+    std::string_view speakerOf(const Topic& topic) const { return topic.name.empty() ? name : topic.name; }
 };
 
 const TownNpc& elderTrabarg();

@@ -119,7 +119,7 @@ bool HudBridge::startNewConversation(const TownNpc& npc, const TownNpc::Topic& t
     if (!flow) return false;
     return flow->startNewConversation({.conversation = topic.conversation,
                                        .commonTexts = npc.commonTexts,
-                                       .name = std::string(npc.name),
+                                       .name = std::string(npc.speakerOf(topic)),
                                        .onComplete = std::move(onComplete)}) != nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/numbers.h"
 #include "engine/core/utf8.h"
+#include "frame/state/item_string_codes.h"
 
 namespace drunvald {
 namespace {
@@ -127,6 +128,11 @@ std::string firstToUpper(std::string text) {
     if (!text.empty() && text.front() >= 'a' && text.front() <= 'z')
         text.front() = static_cast<char>(text.front() - 'a' + 'A');
     return text;
+}
+
+bool isAsciiPunctuation(char c) {
+    const bool isLetterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return c > ' ' && c <= '~' && !isLetterOrDigit;
 }
 
 }  // namespace drunvald
