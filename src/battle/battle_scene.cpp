@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/flow/level_flow.h"
+#include "battle/flow/wave_announcements.h"
 #include "battle/input/battle_hud.h"
 #include "battle/input/battle_input.h"
 #include "battle/input/battle_zoom.h"
@@ -16,8 +17,10 @@
 #include "board/progress/countdown_ring.h"
 #include "board/stage/board.h"
 #include "campaign/ui/level_requests.h"
+#include "combat/rows/monster_items.h"
 #include "content/table.h"
 #include "content/ui/tiled_map.h"
+#include "content/wave_generator.h"
 #include "editor/level_editor.h"
 #include "editor/palette.h"
 #include "editor/timeline_controls.h"
@@ -131,6 +134,7 @@ void BattleScene::create() {
     scores_ = {.metalScraps = static_cast<double>(level_.money), .remainingLives = level_.lifes};
     makeFlow();
     makeStatusbar();
+    makeAnnouncements();
     makeInfobar();
     makeHud();
     makeEditorControls();
@@ -173,6 +177,7 @@ bool BattleScene::loadLevel() {
         } else {
             level_ = BattleLevel{table};
         }
+        if (frame.state.globalData.editorMode) generateEditorWaves();
         musicstream_ = library_.checkpoint(entry_.checkpointID).music;
     } catch (const ContentError& error) {
         frame.engine.system.log.info("The level {} cannot be played: {}", entry_.levelId, error.what());
@@ -185,6 +190,12 @@ bool BattleScene::loadLevel() {
     level_.width = level_.board->width;
     level_.height = level_.board->height;
     return true;
+}
+
+/// The editor is entered without the server's waves: it makes them from the level's recipes, before the board reads
+/// its cells' later states and the spawner its first countdown, so that everything counts the same waves.
+void BattleScene::generateEditorWaves() {
+    level_.waves = generateWaves(level_.types, level_.wavegenerator, monsterWaveCost, frame.state.random);
 }
 
 /// Nothing of the battle is built; the alert's button leads back to the world map of the adventure.
@@ -269,7 +280,7 @@ void BattleScene::makeBoard() {
         Board::Params{.plan = &*level_.board,
                       .physicsGroup = &map_->physicsGroup,
                       .town = isTown(),
-                      .waveCount = static_cast<int>(level_.waves.size()),
+                      .timelineBound = timelineBound(level_),
                       .settings = {.isTowerDamageOn = frame.state.databox["isTowerDamageOn"].boolOr(true),
                                    .defaultTargetingMode = storedTargetingMode(),
                                    .displayAllRangeCircles = settings_.displayAllRangeCircles},
@@ -316,7 +327,7 @@ void BattleScene::makeStatusbar() {
             {.id = CounterId::Wave,
              .value = static_cast<double>(currentWave().index),
              .fileName = "buttons/spawnbutton",
-             .maximum = static_cast<double>(battle_setup::waveMaximum(level_)),
+             .maximum = static_cast<double>(waveCount(level_)),
              .bgElement = Ref<DisplayObject>(progressRing_.get()),
              .onButtonPress = [this](const TouchEvent& touch) {
                  if (touch.phase != TouchPhase::Ended) return true;
@@ -325,6 +336,13 @@ void BattleScene::makeStatusbar() {
              }}};
     }
     statusbar_ = &add<Statusbar>(frame, Statusbar::Params{.statusbar = std::move(items)});
+}
+
+/// The horde's banner hangs under the status bar, as wide as it.
+void BattleScene::makeAnnouncements() {
+    if (isTown()) return;
+    announcements_ = std::make_unique<WaveAnnouncements>(
+        WaveAnnouncements::Services{.frame = frame, .view = *this, .sprites = sprites_}, statusbar_->barBounds());
 }
 
 /// Right below the status bar, one pixel apart; the town has none to show. When the window changes its shape, the
@@ -384,9 +402,8 @@ void BattleScene::makeUpgradeOverlay(double navigationWidth) {
         palette_ = add<Palette>(frame, *levelEditor_, *board_, navigationWidth);
         levelEditor_->paletteWidth = Palette::kWidth + navigationWidth;
         timelineControls_ = map_->physicsGroup.add<TimelineControlsView>(
-            frame, TimelineControlsView::Params{.board = *board_,
-                                                .waveCount = [this] { return static_cast<int>(level_.waves.size()); },
-                                                .palette = palette_.get()});
+            frame, TimelineControlsView::Params{
+                       .board = *board_, .waveCount = [this] { return waveCount(level_); }, .palette = palette_.get()});
     }
     upgradeOverlay_ =
         map_->physicsGroup.add<UpgradeOverlay>(UpgradeOverlay::Services{.frame = frame,
@@ -408,7 +425,7 @@ void BattleScene::makeLevelEditor() {
                               .board = [this] { return board_.get(); },
                               .writeLog = [this](std::string_view line) { writeLog(line); },
                               .showWave = [this](int wave) { showWave(wave); },
-                              .waveCount = [this] { return static_cast<int>(level_.waves.size()); }},
+                              .waveCount = [this] { return waveCount(level_); }},
         LevelEditor::Params{.levelId = entry_.levelId});
 }
 

@@ -46,6 +46,7 @@ class InputBridge;
 class PauseSidebar;
 class SelectionRelay;
 class UpgradeOverlay;
+class WaveAnnouncements;
 class BuildingPanelView;
 class TownWork;
 class BagOpener;
@@ -201,6 +202,8 @@ public:
     Board* board() const { return board_.get(); }
     Battlefield& field() const { return *field_; }
     Statusbar& statusbar() const { return *statusbar_; }
+    /// The horde's banner and the treasure demon's sign; none in the town.
+    WaveAnnouncements* announcements() const { return announcements_.get(); }
     /// Null in the town.
     CountdownRing* progressRing() const { return progressRing_.get(); }
     /// Null before the show phase and after the hide phase.
@@ -305,6 +308,7 @@ private:
     // Built by `create`, in its order.
     bool readEntry();
     bool loadLevel();
+    void generateEditorWaves();
     /// Shows why the battle cannot be played, and leads back to the world map.
     void refuseEntry();
     void countEntry();
@@ -316,6 +320,7 @@ private:
     void makeBoard();
     void makeFlow();
     void makeStatusbar();
+    void makeAnnouncements();
     void makeInfobar();
     /// The aim that the pause menu chose for new towers.
     std::string storedTargetingMode() const;
@@ -410,6 +415,7 @@ private:
     Ref<Infobar> infobar_;
     Ref<PauseSidebar> sidebar_;
     Statusbar* statusbar_ = nullptr;
+    std::unique_ptr<WaveAnnouncements> announcements_;
     Ref<CountdownRing> progressRing_;
     Ref<EndLevelPopup> endLevelPopup_;
     Ref<ChatPanel> chat_;

@@ -290,7 +290,7 @@ void BattleScene::pauseRing() {
 
 /// Past the last wave the counter stays on the last one.
 void BattleScene::showWave(int index) {
-    updateCounter(CounterId::Wave, std::min(index, battle_setup::waveMaximum(level_)), true);
+    updateCounter(CounterId::Wave, std::min(index, waveCount(level_)), true);
 }
 
 /// Play starts: the waves and the end check, the despawn run, the guardian at its spawn point, and the tick.

@@ -114,6 +114,10 @@ BoardPlan readBoard(const TableNode& table) {
     return plan;
 }
 
+int timelineBound(const LevelTable& level) {
+    return static_cast<int>(level.wavegenerator.empty() ? level.waves.size() : level.wavegenerator.size());
+}
+
 LevelTable readLevel(const TableNode& table) {
     table.allowOnly({"map", "board", "width", "height", "money", "lifes", "town", "types", "waves", "wavegenerator",
                      "startTimeLineIndex", "useTimelineChanges", "useTimelineOffset", "map_level", "blocksize",

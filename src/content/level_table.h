@@ -36,6 +36,10 @@ struct LevelTable {
 
 LevelTable readLevel(const TableNode& table);
 
+/// The highest timeline index whose cell states a board reads: the number of the level's recipes, or of its main
+/// waves when it has none. A later index that the level or the server names changes nothing on the board.
+int timelineBound(const LevelTable& level);
+
 /// Reads the `width`, `height` and `board` of a level or a checkpoint.
 BoardPlan readBoard(const TableNode& table);
 

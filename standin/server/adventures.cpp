@@ -142,6 +142,7 @@ ServerReply GameServer::deleteSlot(const Account& account, std::string_view argu
     const auto slot = usableSlot(account, arguments);
     if (!slot) return ok("This adventure slot is locked.");
     services_.db.execute("DELETE FROM adventures WHERE account_id = ? AND slot = ?", {account.id, std::int64_t{*slot}});
+    services_.db.execute("DELETE FROM treasures WHERE account_id = ? AND slot = ?", {account.id, std::int64_t{*slot}});
     services_.db.execute("UPDATE accounts SET selected_slot = NULL WHERE id = ? AND selected_slot = ?",
                          {account.id, std::int64_t{*slot}});
     // The guardian's gear is not lost with it: items that no place holds go back into the first bag tab.

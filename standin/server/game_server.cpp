@@ -61,11 +61,12 @@ CREATE TABLE IF NOT EXISTS crystal_cooldowns (
     until INTEGER NOT NULL,
     PRIMARY KEY (account_id, slot)
 );
-CREATE TABLE IF NOT EXISTS level_scores (
+CREATE TABLE IF NOT EXISTS treasures (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-    level TEXT NOT NULL,
-    points REAL NOT NULL,
-    PRIMARY KEY (account_id, level)
+    slot INTEGER NOT NULL,
+    wins INTEGER NOT NULL,
+    run_level TEXT,
+    PRIMARY KEY (account_id, slot)
 );
 CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS bug_reports (

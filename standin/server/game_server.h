@@ -185,6 +185,21 @@ private:
     ServerReply reduceRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply increaseRegion(const Account& account, std::int64_t slot, std::string_view arguments);
     ServerReply scores(const Account& account, std::string_view arguments);
+    /// The best runs of an endless level, from the top, as the leaderboard lists them.
+    Value scoreboard(const std::string& levelId);
+    /// The place of a best score among the level's: one more than the players who scored higher.
+    std::int64_t scoreRank(const std::string& levelId, std::int64_t best);
+
+    // The treasure (treasures.cpp).
+    /// The family whose checkpoint holds the adventure's treasure; empty for none.
+    std::string heldTreasure(const Account& account, std::int64_t slot);
+    /// The treasure monsters of a start, when it is of a level of the checkpoint that holds the treasure: their items
+    /// are rolled richer than the waves' drops, join `items` and wait for the win as the drops do.
+    std::optional<Value> treasureOfStart(const Account& account, std::int64_t slot, int checkpoint,
+                                         std::string_view level, const DropPlace& place, Random& random, Value& items);
+    /// The reply's `TRM` for a won level: empty when the win that carried the demon spends the treasure, the family
+    /// of the won level's checkpoint when the win hides a new one, else nothing.
+    std::string bookTreasure(const Account& account, std::int64_t slot, const std::string& levelId);
 
     // The achievements reported for the account's Steam user (achievements.cpp).
     ServerReply onAchievementCommand(const Account& account, const Envelope& envelope);

@@ -103,7 +103,11 @@ ServerReply GameServer::bookLevelResult(const Account& account, std::string_view
         const auto won = bookWin(account, slot, message->levelId, message->dropUids);
         if (!won) return {ServerReply::kOk, "NOK"};
         reply += *won;
-        if (message->endless) reply += bookScore(account, slot, message->levelId, *message->endless);
+        if (message->endless) {
+            reply += bookScore(account, slot, message->levelId, *message->endless);
+        } else {
+            reply += bookTreasure(account, slot, message->levelId);
+        }
     }
     db.execute("UPDATE accounts SET update_id = ? WHERE id = ?", {serverVersion + 1, account.id});
     db.execute("INSERT OR REPLACE INTO level_results (account_id, digest, booked_version, reply) VALUES (?, ?, ?, ?)",
@@ -185,15 +189,23 @@ std::string GameServer::bookScore(const Account& account, std::int64_t slot, con
         {account.id, levelId, slot, points});
     const std::int64_t best =
         db.queryOne("SELECT best FROM scores WHERE account_id = ? AND level_id = ?", {account.id, levelId})->integer(0);
-    const std::int64_t rank =
-        1 + db.queryOne("SELECT COUNT(*) FROM scores WHERE level_id = ? AND best > ?", {levelId, best})->integer(0);
+    return fmt::format("RNK{};PTS{};OPT{};BRD{};IDX[1];", scoreRank(levelId, best), points, best,
+                       toJson(scoreboard(levelId)));
+}
+
+std::int64_t GameServer::scoreRank(const std::string& levelId, std::int64_t best) {
+    return 1 + services_.db.queryOne("SELECT COUNT(*) FROM scores WHERE level_id = ? AND best > ?", {levelId, best})
+                   ->integer(0);
+}
+
+Value GameServer::scoreboard(const std::string& levelId) {
     Value board = Value::array();
-    for (const SqlRow& row : db.query(
+    for (const SqlRow& row : services_.db.query(
              "SELECT scores.account_id, scores.best, accounts.name, adventures.name, adventures.path, adventures.level "
              "FROM scores JOIN accounts ON accounts.id = scores.account_id LEFT JOIN adventures ON "
              "adventures.account_id = scores.account_id AND adventures.slot = scores.slot "
              "WHERE scores.level_id = ? ORDER BY scores.best DESC, scores.account_id LIMIT ?",
-             {levelId, std::int64_t{numbers.leaderboardRows}})) {
+             {levelId, std::int64_t{services_.numbers.leaderboardRows}})) {
         Value entry = Value::object({{"ID", row.integer(0)}, {"PT", row.integer(1)}, {"uNM", row.text(2)}});
         if (!row.isNull(3)) {
             entry.set("gNM", row.text(3));
@@ -202,7 +214,7 @@ std::string GameServer::bookScore(const Account& account, std::int64_t slot, con
         }
         board.push(std::move(entry));
     }
-    return fmt::format("RNK{};PTS{};OPT{};BRD{};IDX[1];", rank, points, best, toJson(board));
+    return board;
 }
 
 }  // namespace drunvald::standin

@@ -192,10 +192,12 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     ContentLibrary& campaign = *services_.campaign;
     LevelTable level;
     std::optional<int> region;
+    bool isEndless = false;
     try {
         const CheckpointTable& checkpoint = campaign.checkpoint(asked->checkpoint);
         if (!isLevelOf(checkpoint, asked->level)) return ok("NOK");
         region = checkpoint.group;
+        isEndless = checkpoint.scoreboard;
         level = campaign.levelAt(asked->checkpoint, asked->level);
         // A table that names no monsters is played with those of its neighbours at the checkpoint.
         for (const CheckpointLevel& other : checkpoint.levels) {
@@ -219,22 +221,20 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     Random random(services_.waveSeed ? *services_.waveSeed : seedFrom(services_.entropy));
     const std::vector<WaveRecipe> recipes =
         level.wavegenerator.empty() ? plainRecipes(services_.numbers) : level.wavegenerator;
-    const MonsterCosts costs = [](int id) -> std::optional<int> {
-        const MonsterItem* monster = findMonsterByID(id);
-        return monster ? std::optional<int>(monster->wavedif) : std::nullopt;
-    };
-    const std::vector<MainWave> generated = generateWaves(level.types, recipes, costs, random);
+    const std::vector<MainWave> generated = generateWaves(level.types, recipes, monsterWaveCost, random);
     const std::vector<int> typeConv = typeConversion(level.types, generated);
     Value waves = Value::array();
     for (const MainWave& wave : generated) {
         if (!wave.entries.empty()) waves.push(waveRecord(wave, typeConv));
     }
     if (waves.size() == 0) return ok("NOK");
-    const Value drops = rollDrops(account,
-                                  {.difficulty = difficulty,
-                                   .region = region,
-                                   .checkpointsBefore = checkpointsBefore(campaign, asked->checkpoint, region)},
-                                  waves, random);
+    const std::int64_t waveCount = static_cast<std::int64_t>(waves.size());
+    const DropPlace place{.difficulty = difficulty,
+                          .region = region,
+                          .checkpointsBefore = checkpointsBefore(campaign, asked->checkpoint, region)};
+    Value drops = rollDrops(account, place, waves, random);
+    std::optional<Value> treasure =
+        treasureOfStart(account, slot, asked->checkpoint, asked->level, place, random, drops);
 
     Value types = Value::array();
     for (const auto& group : level.types) {
@@ -244,13 +244,19 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     }
     Value conversion = Value::array();
     for (const int id : typeConv) conversion.push(id);
-    const Value table = Value::object({{"waves", std::move(waves)},
-                                       {"types", std::move(types)},
-                                       {"typeConv", std::move(conversion)},
-                                       {"items", drops},
-                                       {"mny", level.money + services_.numbers.startingMoneyPerCheckpoint *
-                                                                 checkpointDepth(campaign, asked->checkpoint)},
-                                       {"diff", difficulty}});
+    Value table = Value::object({{"waves", std::move(waves)},
+                                 {"types", std::move(types)},
+                                 {"typeConv", std::move(conversion)},
+                                 {"items", std::move(drops)},
+                                 {"mny", level.money + services_.numbers.startingMoneyPerCheckpoint *
+                                                           checkpointDepth(campaign, asked->checkpoint)},
+                                 {"diff", difficulty}});
+    if (treasure) table.set("TMs", std::move(*treasure));
+    if (isEndless) {
+        table.set("infM", 1);
+        const std::int64_t repeatFrom = waveCount - services_.numbers.endlessRepeatedWaves;
+        if (repeatFrom > 1) table.set("repP", repeatFrom);
+    }
     return ok("WAVES_START\n" + toJson(table));
 }
 
@@ -325,24 +331,19 @@ ServerReply GameServer::increaseRegion(const Account& account, std::int64_t slot
     return ok(fmt::format("INCREASEDGRP{};PRG{};", *region, numberText(value)));
 }
 
-/// "level|All|-1|-1": the best scores of a level, with the player's own rank when it has one.
+/// "level|All|-1|-1": the board of the level's best endless runs, as a run's win hands it, with the player's own rank
+/// and best score when it has run there.
 ServerReply GameServer::scores(const Account& account, std::string_view arguments) {
     const auto parts = splitOn(arguments, "|");
     if (parts.size() != 4 || parts[0].empty()) return malformed();
-    const auto rows = services_.db.query(
-        "SELECT accounts.name, level_scores.points, level_scores.account_id FROM level_scores JOIN accounts "
-        "ON accounts.id = level_scores.account_id WHERE level = ? ORDER BY points DESC, accounts.name LIMIT ?",
-        {parts[0], std::int64_t{services_.numbers.scoreboardLength}});
-    if (rows.empty()) return ok("NO_SCORES");
-    Value board = Value::array();
-    std::string fields;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        board.push(Value::object({{"name", rows[i].text(0)}, {"score", rows[i].number(1)}}));
-        if (rows[i].integer(2) == account.id) {
-            fields += fmt::format("RNK{};PTS{};", i + 1, numberText(rows[i].number(1)));
-        }
+    const Value board = scoreboard(parts[0]);
+    if (board.size() == 0) return ok("NO_SCORES");
+    std::string own;
+    if (const auto best = services_.db.queryOne("SELECT best FROM scores WHERE account_id = ? AND level_id = ?",
+                                                {account.id, parts[0]})) {
+        own = fmt::format("RNK{};PTS{};", scoreRank(parts[0], best->integer(0)), best->integer(0));
     }
-    return ok(fmt::format("SCORES{}IDX1;BRD{};", fields, toJson(board)));
+    return ok(fmt::format("SCORES{}BRD{};IDX[1];", own, toJson(board)));
 }
 
 }  // namespace drunvald::standin

@@ -105,6 +105,20 @@ struct ServerNumbers {
     double pointsPerWave = 100;
     double mostMoneyOfARun = 1'000'000;
     int leaderboardRows = 10;
+    /// The endless levels (those of a checkpoint with a scoreboard) repeat their last waves but one, this many of them,
+    /// ever harder.
+    int endlessRepeatedWaves = 4;
+
+    // The treasure. Every few wins of an adventure outside the arenas hide a treasure at the won level's checkpoint,
+    // while the adventure holds none: the next start of one of that checkpoint's levels sends the Treasure Demon with
+    // a few pieces of gear, rolled as if the level were harder by some steps. The win of that start spends it.
+    int winsPerTreasure = 4;
+    int treasureMonsterId = 2000;
+    int treasureItems = 2;
+    int treasureLuckSteps = 2;
+    double treasureHealth = 1;
+    double treasureDamage = 1;
+    double treasureCooldown = 1;
 
     /// The skins that come with progress, in the order in which the skins popup lists them. Every account may wear the
     /// look of any alloy from the start (level 0 needs no guardian); each path earns the looks of its own weapon and,
@@ -255,8 +269,6 @@ struct ServerNumbers {
     int mostMaterialsPerDrop = 8;
     /// Between two soul-crystal destructions of one adventure.
     std::int64_t crystalCooldownSeconds = 6 * 60 * 60;
-    /// How many of the best scores a scoreboard lists.
-    int scoreboardLength = 10;
 
     // Sessions and mail.
     std::int64_t sessionIdleSeconds = 24 * 60 * 60;

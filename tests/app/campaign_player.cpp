@@ -7,9 +7,11 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include "battle/battle_scene.h"
 #include "battle/input/battle_hud.h"
 #include "campaign/ui/level_popup.h"
 #include "campaign/ui/world_map_scene.h"
+#include "combat/world/monster.h"
 #include "frame/ui/alert_popup.h"
 #include "guardian/guardian_wheel.h"
 #include "guardian/menu/guardian_menu.h"
@@ -73,6 +75,8 @@ std::optional<std::pair<Button*, Button*>> filterRow(const BagPopup& bag, std::s
 
 const std::string kPassword = "campaign4win";
 constexpr std::string_view kHealthPotion = "Health potion";
+/// The monster that carries a treasure at a level's end.
+constexpr int kTreasureDemon = 2000;
 
 /// The shown text of this label inside the group.
 const Text* findLabel(const Group& group, std::string_view label) {
@@ -282,7 +286,17 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level, int earlierTries)
         ++outcome.tries;
         LevelPlayer player(
             game_, [this](double milliseconds) { game_.play(milliseconds); }, campaignPlan());
-        const LevelPlayer::Play result = player.play(true);
+        std::set<const Monster*> demons;
+        const LevelPlayer::Play result = player.play(true, [&] {
+            BattleScene& battle = game_.scene<BattleScene>();
+            for (const Ref<BattleUnit>& unit : battle.field().monsters) {
+                const auto* monster = dynamic_cast<const Monster*>(unit.get());
+                if (monster && monster->item.id == kTreasureDemon) demons.insert(monster);
+            }
+            if (params_.watch) params_.watch(battle);
+            return false;
+        });
+        outcome.treasureDemons += static_cast<int>(demons.size());
         outcome.won = result.won;
         outcome.gameSeconds += result.milliseconds / 1000;
         outcome.lastTry = player.describe(result);
@@ -566,6 +580,7 @@ void CampaignOrder::record(const LevelOutcome& visit, std::vector<LevelOutcome>&
     line->lastTry = visit.lastTry;
     line->cutShort = visit.cutShort;
     line->triesLeft += visit.triesLeft;
+    line->treasureDemons += visit.treasureDemons;
 }
 
 }  // namespace drunvald

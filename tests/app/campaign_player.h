@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -16,7 +17,7 @@
 namespace drunvald {
 
 class BagPopup;
-class BagPopup;
+class BattleScene;
 class WorldMapScene;
 
 /// How one level of the campaign went.
@@ -36,6 +37,8 @@ struct LevelOutcome {
     bool cutShort = false;
     /// Tries whose battle never ended, which the player left through the pause menu.
     int triesLeft = 0;
+    /// Treasure demons that walked in its battles.
+    int treasureDemons = 0;
 };
 
 /// Which open level a player who does not give up takes next. A level that it lost every try it leaves for the other
@@ -77,6 +80,8 @@ public:
         std::size_t mostLevels = std::numeric_limits<std::size_t>::max();
         /// Where it tells how each try went and what the guardian wears, as it plays; nowhere when empty.
         std::ostream* log = nullptr;
+        /// Looks at each battle at every step of the player, as a journey watches for what it expects there.
+        std::function<void(BattleScene&)> watch;
     };
 
     CampaignPlayer(OnlineGame& game, Params params);
@@ -88,6 +93,11 @@ public:
     void playThrough(std::vector<LevelOutcome>& outcomes);
 
     int guardianLevel() const;
+    /// Opens the checkpoint's popup with a tap on its flag, dragging the map until the flag is in view; false when the
+    /// popup did not come.
+    bool openCheckpoint(int checkpoint);
+    /// From the end of a battle, through its popups, back to the map.
+    void backToTheMap();
 
 private:
     struct NextLevel {
@@ -99,8 +109,6 @@ private:
     WorldMapScene& map() const;
     /// Drags the map until the point stands well inside the screen; the point where it stands then.
     Vec2 bringIntoView(Vec2 onScreen);
-    /// Opens the checkpoint's popup with a tap on its flag; false when the popup did not come.
-    bool openCheckpoint(int checkpoint);
     void closePopup();
     /// The first open level in the map's order that has not been won and that the order lets it play, preferring one
     /// never lost to one that it comes back to.
@@ -114,8 +122,6 @@ private:
     /// In the battle: puts a stack of healing potions from the bag into the quick bar's first slot while that lies
     /// empty, through the slot's add button and the list that it opens.
     void fillQuickBar();
-    /// From the end of a battle, through its popups, back to the map.
-    void backToTheMap();
     /// From a battle that does not end, through the pause button and the pause menu's world map button, back to the
     /// map; false when the map did not come.
     bool leaveTheBattle();

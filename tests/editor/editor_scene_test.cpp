@@ -5,6 +5,7 @@
 #include "editor/timeline_controls.h"
 #include "editor/wave_controls.h"
 #include "frame/ui/button.h"
+#include "hud/statusbar.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -18,9 +19,10 @@ constexpr double kAfterInstall = 2100;
 
 class EditorSceneTest : public BattleSceneTest {
 protected:
+    /// As the level popup enters a level in editor mode: without the server's start data.
     BattleScene& enterEditor() {
         state.globalData.editorMode = true;
-        BattleScene& battle = enter(kLevel);
+        BattleScene& battle = enter(kLevel, 1, std::nullopt);
         wait(kAfterInstall);
         return battle;
     }
@@ -49,6 +51,45 @@ protected:
     }
     BoardElement* at(GridPos cell) const { return scene().board()->getElementByCoordinates(cell); }
 };
+
+std::string counterText(BattleScene& battle) {
+    const StatusbarCounter* counter = battle.statusbar().findItemByID(CounterId::Wave);
+    return counter && counter->text ? counter->text->text() : "";
+}
+
+TEST_F(EditorSceneTest, WithoutTheServersWavesTheRecipesGiveEveryPartTheSameWaves) {
+    BattleScene& battle = enterEditor();
+    ASSERT_TRUE(battle.isPlayable());
+    const int recipes = static_cast<int>(battle.level().wavegenerator.size());
+    ASSERT_EQ(recipes, 5);
+    EXPECT_EQ(std::ssize(battle.level().waves), recipes);
+    EXPECT_EQ(waveCount(battle.level()), recipes);
+    EXPECT_EQ(counterText(battle), "1/5");
+    // The generator's first countdown, not the ten ticks of a table without waves.
+    EXPECT_EQ(battle.currentWave().totalDelay, 720);
+    // The checkpoint's board opens at 2 and 3; both states are there to be edited.
+    for (const int index : {2, 3}) {
+        EXPECT_TRUE(std::ranges::any_of(battle.board()->blocks(), [index](const Ref<BoardElement>& element) {
+            return element && element->timeline.contains(index);
+        })) << index;
+    }
+
+    // The wave counter goes round every wave, wave 0 included, and the status bar follows it.
+    LevelEditor& editor = *battle.levelEditor();
+    std::vector<int> steps;
+    for (int press = 0; press < 6; ++press) {
+        editor.stepWave(1);
+        steps.push_back(editor.wave());
+    }
+    EXPECT_EQ(steps, (std::vector{2, 3, 4, 5, 1, 2}));
+    EXPECT_EQ(counterText(battle), "2/5");
+    steps.clear();
+    for (int press = 0; press < 3; ++press) {
+        editor.stepWave(-1);
+        steps.push_back(editor.wave());
+    }
+    EXPECT_EQ(steps, (std::vector{1, 0, 5}));
+}
 
 TEST_F(EditorSceneTest, ALevelEditedWrittenAndLoadedAgainPlaysAsEdited) {
     BattleScene& battle = enterEditor();
@@ -161,10 +202,12 @@ TEST_F(EditorSceneTest, TheTimelineControlsCarryTheSelectedState) {
     const Vec2 plus = battle.map().physicsGroup.localToContent(element.position() + Vec2{0, -1.1 * b});
     click(plus);
     EXPECT_EQ(element.timeline.at(2), base);
-    click(plus);  // two waves: the second press comes back to wave 2, and the state stays there
+    // Five waves: three more presses carry the state to wave 5, and the next comes back to wave 2 with it.
+    for (int press = 0; press < 4; ++press) click(plus);
     EXPECT_EQ(element.timeline.at(kBaseTimelineIndex).id, kDarknessId);
     ASSERT_TRUE(element.timeline.contains(2));
     EXPECT_EQ(element.timeline.at(2), base);
+    EXPECT_EQ(element.timeline.size(), 2u);
     EXPECT_NE(findText("X"), nullptr);
 }
 

@@ -23,6 +23,8 @@ struct LevelServerTest : ServerTest {
         db.execute("UPDATE adventures SET completion = ? WHERE slot = 1", {json});
     }
     Value completion() { return table(adventure(ann, "GET_ADVS 0"))["adv1"]["lvlCm"]; }
+    /// The version of the account's items that the game would hold after the last answer.
+    std::int64_t updateId() { return db.queryOne("SELECT update_id FROM accounts WHERE name = 'ann'")->integer(0); }
 
     DiskFolder content{DRUNVALD_CONTENT_FOLDER};
     ContentLibrary campaign{content};
@@ -324,18 +326,113 @@ TEST_F(LevelServerTest, ARegionIsRaisedUpToOneStageBelowTheStrongest) {
     EXPECT_EQ(completion()["group4"], Value(200));
 }
 
-TEST_F(LevelServerTest, ScoresListTheBestAndThePlayersOwnRank) {
-    EXPECT_EQ(level("SCORES maelstrom30|All|-1|-1"), "NO_SCORES");
-    const std::string bob = account("bob");
-    db.execute(
-        "INSERT INTO level_scores (account_id, level, points) SELECT id, 'maelstrom30', 900 FROM accounts "
-        "WHERE name = 'bob'");
-    db.execute(
-        "INSERT INTO level_scores (account_id, level, points) SELECT id, 'maelstrom30', 400 FROM accounts "
-        "WHERE name = 'ann'");
-    EXPECT_EQ(level("SCORES maelstrom30|All|-1|-1"),
-              R"(SCORESRNK2;PTS400;IDX1;BRD[{"name":"bob","score":900},{"name":"ann","score":400}];)");
+// The Maelstrom's levels are endless: their start says so and repeats the last waves but one. The scores answer from
+// the booking of the runs' wins, as those wins answer, with the asking player's rank and best but no game over.
+TEST_F(LevelServerTest, EndlessLevelsRepeatTheirLastWavesAndTheirScoresAreTheRunsBooked) {
+    const Value endless = table(level("START maelstrom20;13;0;1"));
+    EXPECT_EQ(endless["infM"], Value(1));
+    EXPECT_EQ(endless["repP"].intOr(0),
+              static_cast<int>(endless["waves"].size()) - kServerNumbers.endlessRepeatedWaves);
+    const auto battle = applyStartData(campaign.levelAt(13, "maelstrom20"), endless);
+    ASSERT_TRUE(battle);
+    EXPECT_TRUE(battle->infinityMode);
+    const Value plain = table(level("START spidercaves2;1;0;1"));
+    EXPECT_FALSE(plain.has("infM") || plain.has("repP"));
+
     EXPECT_EQ(level("SCORES maelstrom20|All|-1|-1"), "NO_SCORES");
+    const std::string bob = account("bob");
+    adventure(bob, "SELECT 1");
+    ASSERT_TRUE(adventure(bob, "GPATH Magician;Ulf;male").starts_with("OK"));
+    const auto run = [&](const std::string& credential, int waves) {
+        levels.handle("/game/level/", "B " + credential + " START maelstrom20;13;0;1 E");
+        return levels
+            .handle("/game/level/",
+                    fmt::format(R"(B {} SUCCESS |0|0|maelstrom20||{{"WV":{},"sWV":1,"tMS":0}} E)", credential, waves))
+            .text;
+    };
+    run(bob, 9);
+    const std::string annRun = run(ann, 4);
+    const std::string board = annRun.substr(annRun.find("BRD"));
+    EXPECT_EQ(annRun.substr(annRun.find("RNK"), 19), "RNK2;PTS400;OPT400;");
+
+    const std::string annScores = level("SCORES maelstrom20|All|-1|-1");
+    EXPECT_EQ(annScores, "SCORESRNK2;PTS400;" + board);
+    const auto fields = annScores.substr(annScores.find("BRD") + 3);
+    const auto rows = parseJson(fields.substr(0, fields.find(';')));
+    ASSERT_TRUE(rows && rows->size() == 2) << annScores;
+    EXPECT_EQ((*rows)[0]["uNM"].stringOr(""), "bob");
+    EXPECT_EQ((*rows)[0]["gNM"].stringOr(""), "Ulf");
+    EXPECT_EQ((*rows)[1]["PT"], Value(400));
+    EXPECT_TRUE(board.ends_with(";IDX[1];"));
+
+    // One who never ran there sees the board without a rank of its own; another level has none yet.
+    const std::string carl = account("carl");
+    EXPECT_EQ(levels.handle("/game/level/", "B " + carl + " SCORES maelstrom20|All|-1|-1 E").text, "SCORES" + board);
+    EXPECT_EQ(level("SCORES maelstrom30|All|-1|-1"), "NO_SCORES");
+}
+
+/// The UIDs of a start's treasure monsters, each with its items.
+std::vector<std::string> treasureUids(const Value& start) {
+    std::vector<std::string> uids;
+    for (const Value& monster : start["TMs"].items()) {
+        EXPECT_EQ(monster["id"], Value(kServerNumbers.treasureMonsterId));
+        for (const Value& uid : monster["it"].items()) uids.push_back(uid.toText());
+    }
+    return uids;
+}
+
+// Every few wins hide a treasure at the won level's checkpoint. Only the starts of that checkpoint's levels send the
+// demon with its gear, which the win of such a start claims as drops; that win spends the treasure and clears the
+// map, and the count of wins goes on from there.
+TEST_F(LevelServerTest, EveryFewWinsHideATreasureThatTheNextStartAtItsCheckpointSends) {
+    const auto win = [&](const std::string& levelId, int checkpoint, const std::string& drops = "") {
+        const Value start = table(level(fmt::format("START {};{};0;1", levelId, checkpoint)));
+        const std::string reply = level(fmt::format("SUCCESS {}|{}|3|{}|", drops, updateId(), levelId));
+        EXPECT_TRUE(reply.starts_with("SUCCESS;")) << reply;
+        return std::pair{start, reply};
+    };
+    for (int won = 1; won < kServerNumbers.winsPerTreasure; ++won) {
+        const auto [start, reply] = win("spidercaves1", 1);
+        EXPECT_FALSE(start.has("TMs"));
+        EXPECT_EQ(reply.find("TRM"), std::string::npos) << reply;
+    }
+    const auto [lastStart, handing] = win("spidercaves2", 1);
+    EXPECT_FALSE(lastStart.has("TMs"));
+    EXPECT_TRUE(handing.ends_with("TRMspidercaves;")) << handing;
+    EXPECT_EQ(completion()["treasure_map"].stringOr(""), "spidercaves");
+
+    // Another checkpoint's level, and the checkpoint's boss, come without the demon.
+    EXPECT_FALSE(table(level("START magmachambers1;2;0;1")).has("TMs"));
+    EXPECT_FALSE(table(level("START spidercavesBoss;1;0;1")).has("TMs"));
+
+    const Value treasureStart = table(level("START spidercaves3;1;0;1"));
+    const std::vector<std::string> uids = treasureUids(treasureStart);
+    ASSERT_EQ(uids.size(), static_cast<size_t>(kServerNumbers.treasureItems));
+    const auto battle = applyStartData(campaign.levelAt(1, "spidercaves3"), treasureStart);
+    ASSERT_TRUE(battle && battle->TMs && battle->TMs->size() == 1U);
+    size_t carried = 0;
+    for (const std::string& text : battle->items) {
+        const std::optional<Item> item = stringToItem(text);
+        ASSERT_TRUE(item) << text;
+        if (std::ranges::find(uids, item->uid.value_or("")) == uids.end()) continue;
+        ++carried;
+        EXPECT_FALSE(item->subType() && item->subType()->stack) << "a treasure is gear: " << text;
+    }
+    EXPECT_EQ(carried, uids.size());
+
+    std::string drops;
+    for (const std::string& uid : uids) drops += uid + ";";
+    const std::string spending = level(fmt::format("SUCCESS {}|{}|3|spidercaves3|", drops, updateId()));
+    EXPECT_TRUE(spending.ends_with(";TRM;")) << spending;
+    EXPECT_FALSE(completion().has("treasure_map"));
+    EXPECT_EQ(db.queryOne("SELECT COUNT(*) FROM items WHERE uid IN (?, ?)", {uids[0], uids[1]})->integer(0), 2);
+    EXPECT_FALSE(table(level("START spidercaves3;1;0;1")).has("TMs"));
+
+    // The win that spent it does not count towards the next.
+    for (int won = 1; won < kServerNumbers.winsPerTreasure; ++won) {
+        EXPECT_EQ(win("magmachambers1", 2).second.find("TRM"), std::string::npos);
+    }
+    EXPECT_TRUE(win("magmachambers1", 2).second.ends_with("TRMmagmachambers;"));
 }
 
 }  // namespace

@@ -41,12 +41,6 @@ BattleSpawning::BattleSpawning(Services services, Params params)
                 .monsterSpeed = params.monsterSpeed.value_or(1)},
       spawner_(level_, settings_, *this, services_.random, services_.log) {}
 
-int BattleSpawning::waveCount() const {
-    if (level_.infinityMode) return kEndlessWaveCount;
-    if (!level_.waves.empty()) return static_cast<int>(level_.waves.size());
-    return std::max(1, static_cast<int>(level_.wavegenerator.size()));
-}
-
 bool BattleSpawning::countdownRunning() const {
     const WaveCursor& cursor = currentWave();
     return !level_.town && !cursor.finished && cursor.subIndex == 1 && cursor.delayRemaining > 0;
@@ -105,7 +99,9 @@ void BattleSpawning::mainWaveReached(int index) {
     services_.display.updateWaveCounter(index);
 }
 
+/// Only a level that keeps treasure monsters for its end has a demon to warn of.
 void BattleSpawning::warnOfDemon(int index) {
+    if (!level_.TMs || level_.TMs->empty()) return;
     FlowGuardian* guardian = services_.scene.guardian();
     const std::optional<double> reach = guardian ? guardian->demonDetection() : std::nullopt;
     if (!reach || demonWarningShown_ || std::ssize(level_.waves) - index > *reach) return;

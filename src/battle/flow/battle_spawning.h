@@ -14,8 +14,6 @@ class BattleSpawning final : SpawnField {
 public:
     /// The wall-clock length of a spawn tick; the game speed does not change it.
     static constexpr double kSpawnTick = 250;
-    /// What the wave counter of an endless run counts up to.
-    static constexpr int kEndlessWaveCount = 999;
 
     struct Services {
         FlowScene& scene;
@@ -40,8 +38,6 @@ public:
     BattleSpawning(Services services, Params params);
 
     const WaveCursor& currentWave() const { return spawner_.currentWave(); }
-    /// The number that the wave counter counts up to.
-    int waveCount() const;
     /// Whether a main wave's countdown is running, so that the wave ring shows.
     bool countdownRunning() const;
     /// The monster level that the level's difficulty adds.

@@ -59,6 +59,12 @@ TreasureMonster readTreasureMonster(const Value& record) {
 
 }  // namespace
 
+int waveCount(const BattleLevel& level) {
+    if (level.infinityMode) return BattleLevel::kEndlessWaveCount;
+    if (!level.waves.empty()) return static_cast<int>(level.waves.size());
+    return std::max(1, static_cast<int>(level.wavegenerator.size()));
+}
+
 std::optional<BattleLevel> applyStartData(const LevelTable& table, const Value& startData) {
     const Value::Array waves = positionsOf(startData["waves"]);
     const Value::Array firstWave = waves.empty() ? Value::Array() : positionsOf(waves.front());

@@ -44,11 +44,4 @@ std::vector<TownBuildingRecord> readTownBuildings(const StorageBox& town) {
     return buildings;
 }
 
-int waveMaximum(const BattleLevel& level) {
-    if (level.infinityMode) return kEndlessWaves;
-    if (!level.waves.empty()) return static_cast<int>(level.waves.size());
-    if (!level.wavegenerator.empty()) return static_cast<int>(level.wavegenerator.size());
-    return 1;
-}
-
 }  // namespace drunvald::battle_setup

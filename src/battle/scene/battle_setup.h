@@ -18,8 +18,6 @@ inline constexpr double kStartBlockSize = 80;
 inline constexpr double kDefaultZoomValue = 50;
 inline constexpr double kLeastZoom = 0.5;
 inline constexpr double kMostZoom = 3;
-/// What the wave counter shows as the last wave of an endless level.
-inline constexpr int kEndlessWaves = 999;
 
 /// Pixels per cell: at least 80, and enough that the board covers the screen; always even.
 double blockSize(int width, int height, Size screen);
@@ -29,9 +27,6 @@ double actionInterval(double frameRate, double speedMode);
 double zoomFactor(std::optional<double> zoomValue);
 /// The least zoom at which the board still covers the screen, and never below 0.5.
 double leastZoom(int width, int height, double blockSize, Size screen);
-
-/// The highest wave that the counter shows: the level's last, or 999 for an endless level.
-int waveMaximum(const BattleLevel& level);
 
 /// The town box's buildings, from every record 1 to 1000 that it holds: a gap in the numbers does not end the walk.
 std::vector<TownBuildingRecord> readTownBuildings(const StorageBox& town);

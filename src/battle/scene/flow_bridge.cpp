@@ -1,9 +1,7 @@
 #include "battle/scene/flow_bridge.h"
 
-#include <fmt/format.h>
-
 #include "battle/battle_scene.h"
-#include "combat/rows/monster_items.h"
+#include "battle/flow/wave_announcements.h"
 #include "content/ui/tiled_map.h"
 #include "guardian/guardian.h"
 
@@ -135,20 +133,12 @@ void FlowBridge::updateWaveCounter(int index) {
     scene_.showWave(index);
 }
 
-/// The horde's banner is the HUD's; until it stands the log names the monsters that come.
 void FlowBridge::announceHorde(const std::vector<int>& monsterIds) {
-    std::string names;
-    for (const int id : monsterIds) {
-        const MonsterItem* row = findMonsterByID(id);
-        if (!row) continue;
-        if (!names.empty()) names += ", ";
-        names += row->name;
-    }
-    scene_.writeLog(fmt::format("Coming: {}", names));
+    if (WaveAnnouncements* announcements = scene_.announcements()) announcements->announceHorde(monsterIds);
 }
 
 void FlowBridge::warnOfDemon() {
-    scene_.writeLog("The treasure demon is near");
+    if (WaveAnnouncements* announcements = scene_.announcements()) announcements->warnOfDemon();
 }
 
 void FlowBridge::show(BattleOutcome outcome) {

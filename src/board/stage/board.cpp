@@ -36,7 +36,7 @@ Board::Board(Services services, Params params)
       selection(services.selection),
       counters(services.counters),
       town(params.town),
-      waveCount(params.waveCount),
+      timelineBound(params.timelineBound),
       settings(params.settings),
       surroundings{.guardian = services.guardian.towerBonuses(),
                    .blocksize = services.grid.blocksize(),

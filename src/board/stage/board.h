@@ -56,8 +56,8 @@ public:
         /// The map's group above its tiles: the selection frame and the spawn buttons go into it.
         Group* physicsGroup = nullptr;
         bool town = false;
-        /// The number of waves, which bounds the timeline indices that the cells are read for.
-        int waveCount = 0;
+        /// The highest timeline index that the cells are read for (`timelineBound` of the level).
+        int timelineBound = 0;
         BoardSettings settings;
         /// Whether the adventure has won a level; with the level's locks it decides which rows can be built.
         Progression::WinLookup hasWon;
@@ -81,7 +81,7 @@ public:
     SelectionListener& selection;
     CounterSink& counters;
     const bool town;
-    const int waveCount;
+    const int timelineBound;
     BoardSettings settings;
     /// What every tower reads of the guardian and the battle.
     TowerSurroundings surroundings;

@@ -52,7 +52,7 @@ BoardElement::BoardElement(Group& layer, Board& owner, const ElementParams& para
     rotation = params.rotation;
     dress();
     if (params.cell_data) {
-        buildTimeline(*params.cell_data, owner.waveCount);
+        buildTimeline(*params.cell_data, owner.timelineBound);
         rank = params.cell_data->rank;
         lvl = params.cell_data->lvl;
     } else {
@@ -85,11 +85,11 @@ void BoardElement::dress() {
     }
 }
 
-void BoardElement::buildTimeline(const BoardCell& authored, int waveCount) {
+void BoardElement::buildTimeline(const BoardCell& authored, int timelineBound) {
     timeline[kBaseTimelineIndex] = authored.base;
     type = authored.base.type;
     for (const auto& [index, state] : authored.variants) {
-        if (index >= kLowestWaveIndex && index <= waveCount && index != kBaseTimelineIndex) timeline[index] = state;
+        if (index >= kLowestWaveIndex && index <= timelineBound && index != kBaseTimelineIndex) timeline[index] = state;
     }
 }
 

@@ -120,7 +120,7 @@ private:
     void addAnimations(bool remembered);
     CatalogueSprite& addAnimationSprite(Group& layer, const ElementAnimation& look, double timeScale);
     void removeLook();
-    void buildTimeline(const BoardCell& authored, int waveCount);
+    void buildTimeline(const BoardCell& authored, int timelineBound);
     void moveToUnits(bool intoUnits);
     void ambientStep();
     void placeSubAnimation(CatalogueSprite& lava);

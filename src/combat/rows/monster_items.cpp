@@ -191,6 +191,11 @@ const MonsterItem* findMonsterByID(int id) {
     return findRow(monsterItems(), id);
 }
 
+std::optional<int> monsterWaveCost(int id) {
+    const MonsterItem* monster = findMonsterByID(id);
+    return monster ? std::optional(monster->wavedif) : std::nullopt;
+}
+
 const MonsterItem* findMinionByID(int id) {
     static const std::vector<MonsterItem> minions = {
         {.id = 10001, .name = "Auto Turret", .base = &monsterTypes().turret}};

@@ -86,5 +86,7 @@ std::span<const MonsterItem> monsterItems();
 /// The finders answer null for an id without a row.
 const MonsterItem* findMonsterByID(int id);
 const MonsterItem* findMinionByID(int id);
+/// What the wave generator pays for a monster (its `wavedif`); nothing for an id without a row.
+std::optional<int> monsterWaveCost(int id);
 
 }  // namespace drunvald

@@ -259,6 +259,9 @@ void storeNewGuardian(GameState& state, AdventureId slot, const GuardianChoice& 
         adventure.addToBoxNoSaving(std::string(subPath.name) + " Specialization", &subPath == &tree.front());
     }
     adventure.addToBoxNoSaving("usedTalentPoints", 0);
+    // The new guardian's record of levels is as empty as the server's: what a first win books into it, a treasure
+    // say, has a place before the next fetch of the adventures.
+    if (!adventure["levelCompletion"].isObject()) adventure.addToBoxNoSaving("levelCompletion", Value::object());
     adventure.addToBoxNoSaving("talentResets", adventure["talentResets"].intOr(0) + 1);
     setWornItem(adventure, kWeaponSlot, weapon);
     adventure.saveBox();

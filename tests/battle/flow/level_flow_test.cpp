@@ -26,7 +26,7 @@ TEST_F(LevelFlowTest, WavesComeOnTheSpawnTimerAndWaitWhileTheBattleIsPaused) {
         R"("waves": [[{"id": 0, "delay": 4}], {"1": {"id": 1, "d": 2, "number": 2}, "ft": 2}], "types": [[2041], [2003]])",
         false, 2);
     EXPECT_THAT(display.rings, ElementsAre(1000));
-    EXPECT_EQ(flow->spawning.waveCount(), 2);
+    EXPECT_EQ(waveCount(level), 2);
     EXPECT_TRUE(flow->spawning.countdownRunning());
 
     wait(1300);  // the first monster comes on the fifth spawn tick
@@ -44,6 +44,35 @@ TEST_F(LevelFlowTest, WavesComeOnTheSpawnTimerAndWaitWhileTheBattleIsPaused) {
     EXPECT_THAT(display.hordes, ElementsAre(ElementsAre(kCrawler)));
     EXPECT_THAT(display.counters, ElementsAre(2, 2, 3));
     EXPECT_TRUE(flow->spawning.currentWave().finished);
+}
+
+// A guardian that senses demons is warned once, as the main wave within its reach of the last begins, and only in a
+// level that keeps a treasure monster for its end.
+TEST_F(LevelFlowTest, TheDemonWarningComesOnceNearTheEndOfALevelWithADemon) {
+    constexpr std::string_view kFourWaves =
+        R"("waves": [[{"id": 0, "delay": 0}], [{"id": 0}], [{"id": 0}], [{"id": 0}]])";
+    struct Case {
+        std::optional<double> detection;
+        std::string treasure;
+        std::vector<int> warnedAt;
+    };
+    for (const Case& test : std::vector<Case>{{1, R"(, "TMs": [{"id": 2000}])", {3}},
+                                              {2, R"(, "TMs": [{"id": 2000}])", {2}},
+                                              {9, R"(, "TMs": [{"id": 2000}])", {2}},
+                                              {std::nullopt, R"(, "TMs": [{"id": 2000}])", {}},
+                                              {2, "", {}}}) {
+        guardian.detection = test.detection;
+        display = {};
+        startLevel(std::string(kFourWaves) + test.treasure);
+        std::vector<int> warnedAt;
+        for (int tick = 0; tick < 40; ++tick) {
+            const int before = display.demonWarnings;
+            wait(BattleSpawning::kSpawnTick);
+            if (display.demonWarnings > before) warnedAt.push_back(flow->spawning.currentWave().index);
+        }
+        EXPECT_EQ(warnedAt, test.warnedAt) << test.treasure;
+        EXPECT_TRUE(flow->spawning.currentWave().finished);
+    }
 }
 
 TEST_F(LevelFlowTest, TheStartDataMarksTheTreasureOnlyInAnAdventureThatKeepsLevelRecords) {

@@ -71,12 +71,8 @@ Value levelStartData(ContentLibrary& library, std::uint64_t waveSeed, int checkp
         }
         types.push(std::move(ids));
     }
-    const MonsterCosts costs = [](int id) -> std::optional<int> {
-        const MonsterItem* monster = findMonsterByID(id);
-        return monster ? std::optional<int>(monster->wavedif) : std::nullopt;
-    };
     Random random(waveSeed);
-    const std::vector<MainWave> generated = generateWaves(level.types, recipes, costs, random);
+    const std::vector<MainWave> generated = generateWaves(level.types, recipes, monsterWaveCost, random);
     // A boss comes from its recipe, not from the level's types, and is named after them.
     for (const MainWave& wave : generated) {
         for (const WaveEntry& entry : wave.entries) {

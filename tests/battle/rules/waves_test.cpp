@@ -55,6 +55,32 @@ TEST(StartData, UnusableDataIsRefused) {
     }
 }
 
+TEST(StartData, TheCounterCountsTheServersWavesAndTheBoardTheLevelsRecipes) {
+    const struct {
+        const char* fields;
+        int recipes;
+        int counted;
+        int bound;
+    } cases[] = {
+        {R"("waves": [[{"id": 0}], [0], [0]])", 0, 3, 3},
+        {R"("waves": [[{"id": 0}], [0], [0]])", 2, 3, 2},
+        {R"("waves": [[{"id": 0}]])", 4, 1, 4},
+        {R"("waves": [[{"id": 0}], [0]], "infM": 1)", 1, BattleLevel::kEndlessWaveCount, 1},
+    };
+    for (const auto& c : cases) {
+        BattleLevel level = levelFrom(c.fields).value();
+        level.wavegenerator.resize(c.recipes);
+        EXPECT_EQ(waveCount(level), c.counted) << c.fields << " with " << c.recipes << " recipes";
+        EXPECT_EQ(timelineBound(level), c.bound) << c.fields << " with " << c.recipes << " recipes";
+    }
+    // Without waves, as the editor's level before its recipes are filled.
+    BattleLevel recipesOnly;
+    recipesOnly.wavegenerator.resize(5);
+    EXPECT_EQ(waveCount(recipesOnly), 5);
+    EXPECT_EQ(waveCount(BattleLevel{}), 1);
+    EXPECT_EQ(timelineBound(BattleLevel{}), 0);
+}
+
 TEST_F(Waves, KeepTheirTiming) {
     settings.speedMode = 1.25;
     start(R"("waves": [[{"id": 0, "delay": 40}, {"id": 0, "number": 3}], {"1": {"id": 1, "d": 5}, "wd": 2}])");

@@ -1,4 +1,5 @@
 #include "battle/flow/level_flow.h"
+#include "battle/flow/wave_announcements.h"
 #include "battle/input/battle_hud.h"
 #include "board/progress/countdown_ring.h"
 #include "board/stage/tower.h"
@@ -8,6 +9,7 @@
 #include "hud/statusbar.h"
 #include "hud/upgrade_overlay.h"
 #include "tests/battle/scene/battle_scene_fixture.h"
+#include "tests/support/screenshots.h"
 #include "town/rules/town_box.h"
 
 namespace drunvald {
@@ -43,7 +45,79 @@ TEST_F(BattleSceneTest, TheWavesSpawnTheirMonstersWalkAndATowerKillsThem) {
     EXPECT_GE(battle.currentWave().index, 2);
 }
 
+// A main wave with a focus group hangs the horde's banner under the status bar, listing the group's monsters, and
+// fades it away; a guardian that senses demons sees the treasure demon's sign near the end of a level that keeps one.
+TEST_F(BattleSceneTest, TheHordesBannerAndTheDemonsSignStandOverTheBattle) {
+    constexpr std::string_view kHordeAndDemon =
+        R"({"waves":[[{"id":0,"number":1,"delay":4}],{"1":{"id":1,"number":2,"delay":40},"ft":2}],)"
+        R"("types":[[2001],[2002,2003]],"typeConv":[2001,2002,2003],"items":[],"TMs":[{"id":2000,"it":[]}],"diff":0})";
+    for (const char* language : {"english", "german"}) {
+        state.databox.set("language", language);
+        state.texts.initializeLanguage();
+        BattleScene& battle = enter("spidercaves2", 1, kHordeAndDemon);
+        battle.guardian()->itemStats.itemStats["demon_detection"] = 2;
+        ASSERT_TRUE(battle.announcements());
+        EXPECT_FALSE(battle.announcements()->banner());
+        wait(2000);  // the first monster comes, and the second wave's countdown begins
+
+        const Group* banner = battle.announcements()->banner();
+        ASSERT_TRUE(banner) << "the horde was not announced";
+        EXPECT_TRUE(banner->isVisible);
+        EXPECT_EQ(battle.announcements()->hordeButtons().size(), 2U);
+        const Bounds bar = battle.statusbar().barBounds();
+        EXPECT_NEAR(banner->contentBounds().yMin, bar.yMax, 1) << "the banner hangs right under the status bar";
+        ASSERT_TRUE(battle.announcements()->demonSign());
+        EXPECT_TRUE(battle.announcements()->demonSign()->isVisible);
+        saveScreenshot(*this, std::string("battle_horde_banner_") + language);
+
+        wait(WaveAnnouncements::kBannerShown + WaveAnnouncements::kBannerFade + 500);
+        EXPECT_FALSE(banner->isVisible);
+        EXPECT_TRUE(battle.announcements()->demonSign()->isVisible) << "the sign stays until the battle ends";
+        engine.scenes.gotoScene("level_select");
+        tick(3);
+    }
+}
+
 // The pause menu's aim for snipers holds for the towers built after it, also when it changes during the battle.
+/// The first level of the caves with recipes for `waves` main waves; its checkpoint's board opens at indices 2 and 3.
+std::string cavesWithRecipes(int waves) {
+    std::string recipes;
+    for (int wave = 0; wave < waves; ++wave) recipes += "{ wvs = 1, totalDif = 4, delay = 20 }, ";
+    return "return { map = 2, types = { { 2001 } }, wavegenerator = { " + recipes +
+           "}, useTimelineOffset = 0, useTimelineChanges = { 2 } }";
+}
+
+TEST_F(BattleSceneTest, TheBoardTakesLaterStatesUpToTheLevelsRecipesWhateverTheServerSends) {
+    const struct {
+        int recipes;
+        bool opensLater;
+    } cases[] = {{1, false}, {2, true}, {5, true}};
+    for (const auto& c : cases) {
+        fakes.resources.files["levels/spidercaves2.table"] = cavesWithRecipes(c.recipes);
+        BattleScene& battle = enter();  // always two main waves from the server
+        const auto holdsState = [&battle](int index) {
+            return std::ranges::any_of(battle.board()->blocks(), [index](const Ref<BoardElement>& element) {
+                return element && element->timeline.contains(index);
+            });
+        };
+        EXPECT_EQ(holdsState(2), c.opensLater) << c.recipes << " recipes";
+        EXPECT_EQ(holdsState(3), c.recipes >= 3) << c.recipes << " recipes";
+        // The second main wave names state 2: a level of one recipe keeps its board as it was.
+        const std::vector<Vec2> before = [&battle] {
+            std::vector<Vec2> points;
+            for (const SpawnPoint& point : battle.board()->grid.pathing().spawnPoints) points.push_back(point.centre);
+            return points;
+        }();
+        battle.nextWave();
+        wait(3000);
+        EXPECT_EQ(battle.currentWave().index, 2);
+        EXPECT_EQ(battle.board()->grid.pathing().spawnPoints.size() != before.size(), c.opensLater)
+            << c.recipes << " recipes";
+        engine.scenes.gotoScene("level_select");
+        tick(3);
+    }
+}
+
 TEST_F(BattleSceneTest, NewSnipersTakeTheAimThatThePauseMenuChose) {
     constexpr ElementId kSniperTower = 1002;
     state.databox.set("defaultTargetingMode", "Strongest");

@@ -22,7 +22,7 @@ protected:
         grid = std::make_unique<Grid>(plan, kBlock);
         board = std::make_unique<Board>(
             Board::Services{field, *grid, boardHost, owner, selection, counters, serial},
-            Board::Params{.plan = &plan, .physicsGroup = &map, .town = town, .waveCount = waves});
+            Board::Params{.plan = &plan, .physicsGroup = &map, .town = town, .timelineBound = waves});
         return *board;
     }
     BoardElement& at(int i, int j) { return *board->getElementByCoordinates({i, j}); }

@@ -103,7 +103,7 @@ void BoardGallery::show(const Showing& showing) {
                     {.plan = &plan,
                      .physicsGroup = &map.physicsGroup,
                      .town = level.town,
-                     .waveCount = std::max(lastIndex, static_cast<int>(level.wavegenerator.size()))});
+                     .timelineBound = std::max(lastIndex, static_cast<int>(level.wavegenerator.size()))});
         const int first = *indices.begin();
         if (first != kBaseTimelineIndex) board.updateForTimeline(first);
         expectWays(grid);

@@ -33,7 +33,7 @@ TEST_F(BoardPicture, ALevelsBoardWithTowersAndMonsters) {
     field.launcher = &launcher;
     boardHost.metal = 100'000;
     Board board({field, grid, boardHost, owner, selection, counters, serial},
-                {.plan = &plan, .physicsGroup = &map.physicsGroup, .waveCount = 7});
+                {.plan = &plan, .physicsGroup = &map.physicsGroup, .timelineBound = 7});
 
     const Pathing& pathing = grid.pathing();
     ASSERT_FALSE(pathing.spawnPoints.empty());

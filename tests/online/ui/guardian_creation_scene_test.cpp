@@ -119,6 +119,7 @@ TEST_F(GuardianCreationTest, TheServersWeaponCompletesTheNewGuardian) {
     EXPECT_EQ(state.lookupTable["a2g13"].toText(), "40417");
     EXPECT_EQ(box["usedTalentPoints"].intOr(-1), 0);
     EXPECT_EQ(box["talentResets"].intOr(-1), 1);
+    EXPECT_TRUE(box["levelCompletion"].isObject()) << "a treasure of the first wins would find no record to go in";
     const auto tree = talentTree(GuardianPath::Fighter);
     for (const TalentSubPath& subPath : tree) {
         const bool isFirst = &subPath == &tree.front();
