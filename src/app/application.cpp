@@ -1,12 +1,11 @@
 #include "app/application.h"
 
-#include "engine/stage/native_alert.h"
 #include "frame/ui/loading_scene.h"
+#include "frame/ui/quit_question.h"
 
 namespace drunvald {
 namespace {
 
-constexpr const char* kGameTitle = "Drunvald";
 constexpr double kBackSlideTime = 500;
 /// A window dragged to a new size reports many sizes; the scene is built again once they have stopped coming.
 constexpr double kReshapeSettleTime = 400;
@@ -176,16 +175,7 @@ void Application::quitStep(const KeyEvent& key) {
 }
 
 void Application::askToQuit() {
-    Window& window = engine_.window;
-    engine_.overlay.add<NativeAlert>(NativeAlert::Params{
-        .title = kGameTitle,
-        .message = frame_.translate("pop_ExitGame"),
-        .buttons = {frame_.translate("Yes"), frame_.translate("Cancel")},
-        .onChoice =
-            [&window](int button) {
-                if (button == 1) window.requestExit();
-            },
-    });
+    drunvald::askToQuit(frame_);
 }
 
 bool Application::onBackKey(const KeyEvent& key) {

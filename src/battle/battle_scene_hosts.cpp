@@ -18,6 +18,7 @@
 #include "content/ui/tiled_map.h"
 #include "engine/stage/native_alert.h"
 #include "frame/ui/error_message.h"
+#include "frame/ui/quit_question.h"
 #include "guardian/guardian.h"
 #include "hud/infobar.h"
 #include "hud/statusbar.h"
@@ -27,7 +28,6 @@
 namespace drunvald {
 namespace {
 
-constexpr const char* kGameTitle = "Drunvald";
 /// Cells above this id hold a town building, which the town box records.
 constexpr ElementId kLowestBuildingRecordId = 1000;
 

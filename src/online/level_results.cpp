@@ -1,5 +1,7 @@
 #include "online/level_results.h"
 
+#include <utility>
+
 #include "engine/core/numbers.h"
 #include "frame/state/string_operations.h"
 #include "online/level_success_message.h"
@@ -28,12 +30,19 @@ std::optional<double> fieldNumber(std::string_view fields, std::string_view key)
 
 void LevelResults::sendLevelSuccessMessage(const LevelSuccessParams& params) {
     const auto message = state_.databox[kJournal].asString();
-    if (!message || requests_.isUnderWay(kRequestKey)) return;
-    const std::string head = fmt::format("B {} SUCCESS ", state_.globalData.sconString);
+    if (!message) return;
     const Ref<RequestScreen> screen = requests_.currentScreen();
+    if (requests_.isUnderWay(kRequestKey)) {
+        waiting_.push_back({params, screen});
+        return;
+    }
+    const std::string head = fmt::format("B {} SUCCESS ", state_.globalData.sconString);
     const auto onReply = [this, params, screen, id = state_.advbox.getActiveID()](const HttpReply& reply) {
-        if (reply.status != HttpReply::kOk) return;
-        if (!reply.text.starts_with("SUCCESS")) return offerToGiveUp(reply.text);
+        if (reply.status != HttpReply::kOk) return answerWaiting(std::nullopt);
+        if (!reply.text.starts_with("SUCCESS")) {
+            offerToGiveUp(reply.text);
+            return answerWaiting(std::nullopt);
+        }
         const LevelReward reward = book(reply.text, state_.advbox.slot(id));
         if (params.fullRefresh) {
             adventures_.fetchAdvTable();
@@ -41,17 +50,31 @@ void LevelResults::sendLevelSuccessMessage(const LevelSuccessParams& params) {
             mirror_.updateLookUpTable();
         }
         if (params.onDone && screen) params.onDone(reward);
+        answerWaiting(reward);
+    };
+    // A failed copy is dealt with once the player has seen why; those who waited for it hear that too.
+    const auto update = [this, own = params.update] {
+        if (own) own();
+        answerWaiting(std::nullopt);
     };
     requests_.createRequest({
         .key = kRequestKey,
         .path = "/game/level/",
         .body = head + *message,
         .listener = onReply,
-        .update = params.update,
+        .update = update,
         .noTimeOut = true,
         .force = true,
         .versionAt = head.size() + message->find('|') + 1,
     });
+}
+
+void LevelResults::answerWaiting(const std::optional<LevelReward>& reward) {
+    for (const Waiting& waiting : std::exchange(waiting_, {})) {
+        if (!waiting.screen) continue;
+        if (reward && waiting.params.onDone) waiting.params.onDone(*reward);
+        if (waiting.params.update) waiting.params.update();
+    }
 }
 
 LevelReward LevelResults::book(std::string_view fields, StorageBox& adventure) {

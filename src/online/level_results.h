@@ -27,7 +27,8 @@ public:
     LevelResults(GameState& state, Requests& requests, AdventureSync& adventures, AccountMirror& mirror)
         : state_(state), requests_(requests), adventures_(adventures), mirror_(mirror) {}
 
-    /// Does nothing without a pending message, or while it is on its way already.
+    /// Does nothing without a pending message. While it is on its way already, the caller hears the answer to that
+    /// copy: `onDone` when it is confirmed, and `update` when it has been dealt with.
     void sendLevelSuccessMessage(const LevelSuccessParams& params = {});
     /// Sends the conversation states that have changed. They wait if another message is pending, which goes first.
     void checkNpcTableUpdate();
@@ -37,11 +38,19 @@ public:
 private:
     LevelReward book(std::string_view fields, StorageBox& adventure);
     void offerToGiveUp(const std::string& refusal);
+    /// Tells the callers who came while the copy was on its way; `reward` is set when it was confirmed.
+    void answerWaiting(const std::optional<LevelReward>& reward);
+
+    struct Waiting {
+        LevelSuccessParams params;
+        Ref<RequestScreen> screen;
+    };
 
     GameState& state_;
     Requests& requests_;
     AdventureSync& adventures_;
     AccountMirror& mirror_;
+    std::vector<Waiting> waiting_;
 };
 
 }  // namespace drunvald

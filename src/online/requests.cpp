@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kRetryMs = 100;
 constexpr double kGiveUpMs = 10'000;
+constexpr const char* kTimeOut = "Connection timeout!";
 
 /// A scene sends several requests in its first seconds, so the popup then stays for longer.
 double hideDelayFor(const RequestScreen& screen, double now) {
@@ -135,7 +136,7 @@ void Requests::send(ServerRequest request, RequestScreen& screen) {
         const Record record = std::move(*booking);
         records_.erase(booking);
         state_.system.http.cancel(record.handle);
-        reportTimeOut(record);
+        reportFailure(record, state_.texts.translate(kTimeOut));
     });
 }
 
@@ -150,7 +151,8 @@ void Requests::onReply(Booking booking, const HttpReply& reply) {
 }
 
 void Requests::deliver(const Record& record, HttpReply reply) {
-    if (reply.status == HttpReply::kNoAnswer) return reportTimeOut(record);
+    if (reply.isError) return reportFailure(record, "Network error! Please try again." + reply.text);
+    if (reply.status == HttpReply::kNoAnswer) return reportFailure(record, state_.texts.translate(kTimeOut));
     if (reply.status == HttpReply::kOk && reply.text == "RELOG") {
         state_.globalData.loggedIn = false;
         if (const Ref<RequestScreen> screen = screenFor(record)) {
@@ -178,11 +180,11 @@ void Requests::onPushedEvent(const PushedEvent& event, RequestScreen* screen) {
     }
 }
 
-void Requests::reportTimeOut(const Record& record) {
+void Requests::reportFailure(const Record& record, const std::string& why) {
     if (!record.screen) return;
     record.screen->hideWaitPopup();
     if (!record.request.noWaitPopup) {
-        record.screen->alert(state_.texts.translate("Connection timeout!"), record.request.update);
+        record.screen->alert(why, record.request.update);
     } else if (record.request.update) {
         record.request.update();
     }

@@ -35,7 +35,8 @@ struct ServerRequest {
 };
 
 /// Carries every call to the game server. A scene has at most one unanswered request; the layer shows the wait popup,
-/// gives up after ten seconds, and deals with "RELOG" and pushed events before or after the sender's listener.
+/// gives up after ten seconds, tells a failed exchange from one that got no answer, and deals with "RELOG" and pushed
+/// events before or after the sender's listener.
 class Requests : public Mortal, public RequestSender {
 public:
     /// `currentScreen` gives null while no scene is current.
@@ -91,7 +92,8 @@ private:
     void onReply(Booking booking, const HttpReply& reply);
     void deliver(const Record& record, HttpReply reply);
     void onPushedEvent(const PushedEvent& event, RequestScreen* screen);
-    void reportTimeOut(const Record& record);
+    /// A request that got no answer, or whose exchange failed: the listener hears nothing of it, the player does.
+    void reportFailure(const Record& record, const std::string& why);
     void hideWaitPopup(RequestScreen& screen, double delay);
     RequestScreen* screenFor(const Record& record) const;
     void ping(double period);

@@ -7,6 +7,7 @@
 #include "engine/core/json.h"
 #include "items/item_string.h"
 #include "standin/server/game_server.h"
+#include "standin/server/level_completion.h"
 #include "standin/server/protocol.h"
 #include "talents/guardian_path.h"
 #include "talents/talent_build.h"
@@ -55,7 +56,7 @@ Value adventureRecord(const SqlRow& row) {
         {"lvl", row.integer(4)},
         {"exp", row.number(5)},
         {"rst", row.integer(6)},
-        {"lvlCm", parsedOr(row.text(8), Value::object())},
+        {"lvlCm", LevelCompletion::fromText(row.isNull(8) ? std::string() : row.text(8)).record()},
     });
     if (!row.isNull(7)) record.set("talents", parsedOr(row.text(7), Value::object()));
     return record;

@@ -52,9 +52,11 @@ double weightOf(const std::array<DropWeight, N>& weights, std::string_view name)
     return found == weights.end() ? 0 : found->weight;
 }
 
-/// Difficulty steps and regions past the first, each of which makes the loot a little better.
-int stepsOf(const DropPlace& place) {
-    return std::max(0, place.difficulty) + std::max(0, place.region.value_or(1) - 1);
+/// Difficulty steps, regions past the first and the stages of the region's Dark Orb, each of which makes the loot a
+/// little better.
+int stepsOf(const DropPlace& place, const ServerNumbers& numbers) {
+    return std::max(0, place.difficulty) + std::max(0, place.region.value_or(1) - 1) +
+           numbers.orbDropStepsPerStage * std::max(0, place.orbStage);
 }
 
 int rollTypeID(Random& random, const ServerNumbers& numbers) {
@@ -79,7 +81,7 @@ std::optional<int> rollSubTypeID(ItemClass itemClass, Random& random, const Serv
 }
 
 int rollRarityID(const DropPlace& place, Random& random, const ServerNumbers& numbers) {
-    const double luck = 1 + numbers.dropLuckPerStep * stepsOf(place);
+    const double luck = 1 + numbers.dropLuckPerStep * stepsOf(place, numbers);
     std::vector<double> weights;
     for (size_t rank = 0; rank < numbers.dropRarityWeights.size(); ++rank) {
         weights.push_back(numbers.dropRarityWeights[rank].weight * std::pow(luck, static_cast<double>(rank)));
@@ -97,7 +99,7 @@ int alloyFor(int level) {
 }
 
 double specialChance(double base, const DropPlace& place, const ServerNumbers& numbers) {
-    return std::min(numbers.dropMostSpecialChance, base + numbers.dropSpecialChancePerStep * stepsOf(place));
+    return std::min(numbers.dropMostSpecialChance, base + numbers.dropSpecialChancePerStep * stepsOf(place, numbers));
 }
 
 bool isGear(const Item& item) {

@@ -14,6 +14,8 @@ struct DropPlace {
     std::optional<int> region;
     /// How many checkpoints of the region come before the place's, in the order of their numbers.
     int checkpointsBefore = 0;
+    /// The stage of the region's Dark Orb, which makes the loot richer.
+    int orbStage = 0;
 };
 
 /// The level of the place's monsters, which the drop's alloy and item level follow.

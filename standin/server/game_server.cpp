@@ -229,7 +229,11 @@ ServerReply GameServer::onSessionCommand(std::string_view path, std::string_view
     if (!envelope) return {ServerReply::kBadRequest, std::string(kMalformed)};
     const auto account = checkSession(envelope->credential);
     if (!account) return {ServerReply::kOk, std::string(kRelog)};
-    return withTradeEvent(*account, onAccountCommand(*account, path, *envelope));
+    ServerReply reply = onAccountCommand(*account, path, *envelope);
+    // The talent reset goes out through the game's raw sender, which reads no news: its reply comes bare, and the news
+    // waits for the next answer.
+    if (path == "/game/talents/" && envelope->command == "RESET") return reply;
+    return withTradeEvent(*account, std::move(reply));
 }
 
 ServerReply GameServer::onAccountCommand(const Account& account, std::string_view path, const Envelope& envelope) {

@@ -21,6 +21,8 @@
 
 namespace drunvald::standin {
 
+class LevelCompletion;
+
 /// What goes back over the wire.
 struct ServerReply {
     static constexpr int kOk = 200;
@@ -210,6 +212,7 @@ private:
     std::optional<std::string> bookWin(const Account& account, std::int64_t slot, const std::string& levelId,
                                        const std::vector<std::string>& dropUids);
     std::string bookScore(const Account& account, std::int64_t slot, const std::string& levelId, const Value& run);
+    std::string fillOrb(LevelCompletion& completion, const std::string& levelId);
     /// Whether the level's last start has had its win booked already.
     bool isStartWon(const Account& account, const std::string& levelId);
 

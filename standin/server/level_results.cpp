@@ -8,6 +8,7 @@
 #include "engine/core/numbers.h"
 #include "items/item_string.h"
 #include "standin/server/game_server.h"
+#include "standin/server/level_completion.h"
 
 namespace drunvald::standin {
 namespace {
@@ -120,19 +121,17 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
                                                const std::vector<std::string>& dropUids) {
     Database& db = services_.db;
     const ServerNumbers& numbers = services_.numbers;
-    const auto guardian = db.queryOne(
-        "SELECT level, experience, completion FROM adventures WHERE account_id = ? AND slot = ?", {account.id, slot});
+    const auto guardian =
+        db.queryOne("SELECT level, experience FROM adventures WHERE account_id = ? AND slot = ?", {account.id, slot});
     if (!guardian) return std::nullopt;
     const auto start =
         db.queryOne("SELECT difficulty FROM level_starts WHERE account_id = ? AND level_id = ?", {account.id, levelId});
-    const std::int64_t difficulty = start ? start->integer(0) : 0;
+    const int difficulty = start ? static_cast<int>(start->integer(0)) : 0;
 
-    auto completion = parseJson(guardian->isNull(2) ? "{}" : guardian->text(2)).value_or(Value::object());
-    if (!completion.isObject()) completion = Value::object();
-    const std::string counter = levelId + "d" + numberText(static_cast<double>(difficulty));
-    const double wins = completion[counter].numberOr(0);
-    const bool firstWin = wins == 0;
-    completion.set(counter, wins + 1);
+    LevelCompletion completion = LevelCompletion::of(db, account.id, slot);
+    const bool firstWin = completion.countWin(levelId, difficulty) == 0;
+    const std::string orbFields = fillOrb(completion, levelId);
+    completion.store(db, account.id, slot);
 
     const int gained = firstWin ? numbers.firstWinExperience : numbers.repeatWinExperience;
     int level = static_cast<int>(guardian->integer(0));
@@ -142,8 +141,8 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
         ++level;
     }
     if (level >= numbers.highestGuardianLevel) experience = std::min(experience, 50.0 * (level + 1));
-    db.execute("UPDATE adventures SET level = ?, experience = ?, completion = ? WHERE account_id = ? AND slot = ?",
-               {std::int64_t{level}, experience, toJson(completion), account.id, slot});
+    db.execute("UPDATE adventures SET level = ?, experience = ? WHERE account_id = ? AND slot = ?",
+               {std::int64_t{level}, experience, account.id, slot});
 
     // Only what this server rolled for the account's battles becomes an item; other UIDs are ignored.
     for (const std::string& uid : dropUids) {
@@ -164,8 +163,20 @@ std::optional<std::string> GameServer::bookWin(const Account& account, std::int6
     db.execute("UPDATE accounts SET diamonds = diamonds + ? WHERE id = ?", {std::int64_t{diamondsWon}, account.id});
     const auto owner =
         db.queryOne("SELECT diamonds, bag_space, adventure_slots FROM accounts WHERE id = ?", {account.id});
-    return fmt::format("DIA{};XG{};EXP{};LVL{};bagSpace{};advSlots{};", owner->integer(0), gained,
-                       numberText(experience), level, owner->integer(1), owner->integer(2));
+    return fmt::format("DIA{};XG{};EXP{};LVL{};{}bagSpace{};advSlots{};", owner->integer(0), gained,
+                       numberText(experience), level, orbFields, owner->integer(1), owner->integer(2));
+}
+
+/// A win in a region's level fills its Dark Orb; the reply names the region and its new value when it moved.
+std::string GameServer::fillOrb(LevelCompletion& completion, const std::string& levelId) {
+    if (!services_.campaign) return {};
+    const std::optional<LevelRegion> place = regionOfLevel(*services_.campaign, levelId);
+    if (!place) return {};
+    const int before = completion.orbValue(place->region);
+    const int after = orbAfterWin(before, place->isLast, services_.numbers);
+    if (after == before) return {};
+    completion.setOrbValue(place->region, after);
+    return fmt::format("GRP{};PRG{};", place->region, after);
 }
 
 bool GameServer::isStartWon(const Account& account, const std::string& levelId) {

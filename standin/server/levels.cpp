@@ -15,11 +15,11 @@
 #include "standin/server/checkpoint_depth.h"
 #include "standin/server/drops.h"
 #include "standin/server/game_server.h"
+#include "standin/server/level_completion.h"
 
 namespace drunvald::standin {
 namespace {
 
-constexpr double kPercentPerStage = 100;
 constexpr int kRegions = 4;
 
 /// "level;checkpoint;number" and, for the start, a fourth field that the server does not need (the game speed).
@@ -36,12 +36,6 @@ std::optional<LevelArguments> readArguments(std::string_view arguments, size_t f
     const auto number = wholeNumber(parts[2]);
     if (!checkpoint || !number || *number < 0) return std::nullopt;
     return LevelArguments{parts[0], *checkpoint, *number};
-}
-
-/// A level is played only at a checkpoint that lists it.
-bool isLevelOf(const CheckpointTable& checkpoint, std::string_view level) {
-    return std::ranges::any_of(checkpoint.levels, [level](const CheckpointLevel& row) { return row.id == level; }) ||
-           checkpoint.bossrun == level;
 }
 
 /// The region of a checkpoint, or nothing for a checkpoint that is in none or does not exist.
@@ -63,38 +57,10 @@ int checkpointsBefore(ContentLibrary& campaign, int checkpoint, std::optional<in
     return before;
 }
 
-/// The adventure's completion record, as the adventure table hands it to the game: win and try counters by family,
-/// difficulty and number, and the regions' Dark Orbs as "group1" to "group4".
-Value completionOf(Database& db, std::int64_t accountId, std::int64_t slot) {
-    const auto row =
-        db.queryOne("SELECT completion FROM adventures WHERE account_id = ? AND slot = ?", {accountId, slot});
-    if (!row || row->isNull(0)) return Value::object();
-    auto value = parseJson(row->text(0));
-    return value && value->isObject() ? std::move(*value) : Value::object();
-}
-
-void storeCompletion(Database& db, std::int64_t accountId, std::int64_t slot, const Value& completion) {
-    db.execute("UPDATE adventures SET completion = ? WHERE account_id = ? AND slot = ?",
-               {toJson(completion), accountId, slot});
-}
-
-int stageOf(const Value& completion, int region) {
-    return std::max(0, toInt(completion[fmt::format("group{}", region)].numberOr(0) / kPercentPerStage));
-}
-
-/// "spidercaves12" is number "12" of the family "spidercaves"; a boss run is a family of its own.
-std::pair<std::string, std::string> familyAndNumber(std::string_view level) {
-    size_t digits = level.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(level[digits - 1]))) --digits;
-    return {std::string(level.substr(0, digits)), std::string(level.substr(digits))};
-}
-
-/// Losses are never reported, so every start counts as a try.
-void countTry(Value& completion, std::string_view level, int difficulty) {
-    const auto [family, number] = familyAndNumber(level);
-    Value& record = completion.edit(family).edit(std::to_string(difficulty)).edit(number);
-    if (!record.isObject()) record = Value::object({{"W", 0}, {"T", 0}});
-    record.set("T", record["T"].numberOr(0) + 1);
+/// The region's Dark Orb gives its waves more to spend on monsters.
+std::vector<WaveRecipe> strengthened(std::vector<WaveRecipe> recipes, int orbStage, const ServerNumbers& numbers) {
+    for (WaveRecipe& recipe : recipes) recipe.totalDif *= 1 + numbers.orbWaveBudgetPerStage * orbStage;
+    return recipes;
 }
 
 std::vector<WaveRecipe> plainRecipes(const ServerNumbers& numbers) {
@@ -184,8 +150,8 @@ ServerReply GameServer::onLevelCommand(const Account& account, const Envelope& e
     return {ServerReply::kBadRequest, "UNKNOWN_COMMAND"};
 }
 
-/// The waves come from the level's recipes, filled by the game's own generator; the difficulty is the one asked for,
-/// raised by the region's Dark Orb stage.
+/// The waves come from the level's recipes, filled by the game's own generator, and grow with the region's Dark Orb
+/// stage, as its drops do; the difficulty is the one asked for.
 ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, std::string_view arguments) {
     const auto asked = readArguments(arguments, 4);
     if (!asked) return malformed();
@@ -209,10 +175,11 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     }
     if (level.types.empty()) return ok("NOK");
 
-    Value completion = completionOf(services_.db, account.id, slot);
-    const int difficulty = asked->number + (region ? stageOf(completion, *region) : 0);
-    countTry(completion, asked->level, difficulty);
-    storeCompletion(services_.db, account.id, slot, completion);
+    LevelCompletion completion = LevelCompletion::of(services_.db, account.id, slot);
+    const int difficulty = asked->number;
+    const int orbStage = region ? completion.orbStage(*region) : 0;
+    completion.countTry(asked->level, difficulty);
+    completion.store(services_.db, account.id, slot);
     // The win is booked at the difficulty that was played.
     services_.db.execute("INSERT OR REPLACE INTO level_starts (account_id, level_id, difficulty) VALUES (?, ?, ?)",
                          {account.id, asked->level, std::int64_t{difficulty}});
@@ -220,7 +187,8 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
 
     Random random(services_.waveSeed ? *services_.waveSeed : seedFrom(services_.entropy));
     const std::vector<WaveRecipe> recipes =
-        level.wavegenerator.empty() ? plainRecipes(services_.numbers) : level.wavegenerator;
+        strengthened(level.wavegenerator.empty() ? plainRecipes(services_.numbers) : level.wavegenerator, orbStage,
+                     services_.numbers);
     const std::vector<MainWave> generated = generateWaves(level.types, recipes, monsterWaveCost, random);
     const std::vector<int> typeConv = typeConversion(level.types, generated);
     Value waves = Value::array();
@@ -231,7 +199,8 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
     const std::int64_t waveCount = static_cast<std::int64_t>(waves.size());
     const DropPlace place{.difficulty = difficulty,
                           .region = region,
-                          .checkpointsBefore = checkpointsBefore(campaign, asked->checkpoint, region)};
+                          .checkpointsBefore = checkpointsBefore(campaign, asked->checkpoint, region),
+                          .orbStage = orbStage};
     Value drops = rollDrops(account, place, waves, random);
     std::optional<Value> treasure =
         treasureOfStart(account, slot, asked->checkpoint, asked->level, place, random, drops);
@@ -266,7 +235,8 @@ ServerReply GameServer::startLevel(const Account& account, std::int64_t slot, st
 Value GameServer::rollDrops(const Account& account, const DropPlace& place, Value& waves, Random& random) {
     services_.db.execute("DELETE FROM pending_drops WHERE account_id = ?", {account.id});
     std::vector<Item> rolled;
-    for (int roll = 0; roll < services_.numbers.dropsPerLevel; ++roll) {
+    const int rolls = services_.numbers.dropsPerLevel + services_.numbers.orbDropsPerStage * place.orbStage;
+    for (int roll = 0; roll < rolls; ++roll) {
         Value& wave = waves.editItems()[random.whole(0, static_cast<double>(waves.size()) - 1)];
         Value* entry = firstSoloEntry(wave);
         if (!entry) continue;
@@ -304,15 +274,15 @@ ServerReply GameServer::reduceRegion(const Account& account, std::int64_t slot, 
                                   {account.id, slot, now()})) {
         return ok(fmt::format("RED_RM_CD{}", cooldown->integer(0) - now()));
     }
-    Value completion = completionOf(services_.db, account.id, slot);
-    const int stage = stageOf(completion, *region);
+    LevelCompletion completion = LevelCompletion::of(services_.db, account.id, slot);
+    const int stage = completion.orbStage(*region);
     if (stage <= 0) return ok("NOK");
-    const double value = (stage - 1) * kPercentPerStage;
-    completion.set(fmt::format("group{}", *region), value);
-    storeCompletion(services_.db, account.id, slot, completion);
+    const int value = (stage - 1) * kOrbPercentPerStage;
+    completion.setOrbValue(*region, value);
+    completion.store(services_.db, account.id, slot);
     services_.db.execute("INSERT OR REPLACE INTO crystal_cooldowns (account_id, slot, until) VALUES (?, ?, ?)",
                          {account.id, slot, now() + services_.numbers.crystalCooldownSeconds});
-    return ok(fmt::format("REDUCEDGRP{};PRG{};", *region, numberText(value)));
+    return ok(fmt::format("REDUCEDGRP{};PRG{};", *region, value));
 }
 
 /// A region may be raised to one stage below the strongest region's, but never lowered this way.
@@ -321,14 +291,14 @@ ServerReply GameServer::increaseRegion(const Account& account, std::int64_t slot
     if (!asked) return malformed();
     const std::optional<int> region = regionOf(*services_.campaign, asked->checkpoint);
     if (!region) return ok("NOK");
-    Value completion = completionOf(services_.db, account.id, slot);
+    LevelCompletion completion = LevelCompletion::of(services_.db, account.id, slot);
     int strongest = 0;
-    for (int other = 1; other <= kRegions; ++other) strongest = std::max(strongest, stageOf(completion, other));
-    if (asked->number <= stageOf(completion, *region) || asked->number > strongest - 1) return ok("NOK");
-    const double value = asked->number * kPercentPerStage;
-    completion.set(fmt::format("group{}", *region), value);
-    storeCompletion(services_.db, account.id, slot, completion);
-    return ok(fmt::format("INCREASEDGRP{};PRG{};", *region, numberText(value)));
+    for (int other = 1; other <= kRegions; ++other) strongest = std::max(strongest, completion.orbStage(other));
+    if (asked->number <= completion.orbStage(*region) || asked->number > strongest - 1) return ok("NOK");
+    const int value = asked->number * kOrbPercentPerStage;
+    completion.setOrbValue(*region, value);
+    completion.store(services_.db, account.id, slot);
+    return ok(fmt::format("INCREASEDGRP{};PRG{};", *region, value));
 }
 
 /// "level|All|-1|-1": the board of the level's best endless runs, as a run's win hands it, with the player's own rank

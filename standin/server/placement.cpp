@@ -16,11 +16,14 @@
 namespace drunvald::standin {
 namespace {
 
+/// What the game names an item without a UID by in a bag: it stands for no item of the account.
+constexpr std::string_view kNoUid = "0";
+
 /// The UID that a reference in an arrangement names ("*" locks, "#" counts), or nothing for other texts.
 std::optional<std::string> referencedUid(std::string text) {
     std::erase(text, '*');
     text = text.substr(0, text.find('#'));
-    return isItemUid(text) ? std::optional(text) : std::nullopt;
+    return isItemUid(text) && text != kNoUid ? std::optional(text) : std::nullopt;
 }
 
 /// Every UID that the arrangement's references name, at any depth.

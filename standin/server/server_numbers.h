@@ -267,7 +267,20 @@ struct ServerNumbers {
     /// A stack of potions or materials holds from one up to these.
     int mostConsumablesPerDrop = 8;
     int mostMaterialsPerDrop = 8;
-    /// Between two soul-crystal destructions of one adventure.
+    // The regions' Dark Orbs, each kept as stage x 100 + percent. Every win in a region's levels fills its orb by a
+    // share, up to nearly full; a win of the region's last level with the orb full raises it a stage, empty again.
+    // The last level comes at the end of a region's first pass, so that pass meets stage 0 throughout.
+    int orbPercentPerWin = 4;
+    int orbMostPercent = 99;
+    /// From here on the map shows the orb full.
+    int orbFullPercent = 80;
+    int orbMostStage = 7;
+    /// Each stage gives the region's waves this share more to spend on monsters, and its levels one more drop, as
+    /// rich as one more difficulty step makes them. The difficulty stays the one asked for, which the wins count at.
+    double orbWaveBudgetPerStage = 0.2;
+    int orbDropsPerStage = 1;
+    int orbDropStepsPerStage = 1;
+    /// Between two soul-crystal destructions of one adventure. Destroying one lowers its region a stage.
     std::int64_t crystalCooldownSeconds = 6 * 60 * 60;
 
     // Sessions and mail.

@@ -15,8 +15,6 @@
 #include "items/item_string.h"
 #include "items/slot_range.h"
 #include "items/ui/bag_rules.h"
-#include "online/ui/adventure_slots_scene.h"
-#include "online/ui/main_menu_scene.h"
 #include "standin/server/database.h"
 #include "tests/app/campaign_player.h"
 #include "tests/app/journey_world.h"
@@ -34,9 +32,6 @@ constexpr int kConsumableType = 12;
 constexpr int kHealthPotion = 1;
 /// One healing potion takes the alchemist of the first rank a little over nine minutes.
 constexpr double kPotionMs = 560'000;
-/// The back button of the map and of the adventure slots stands this share of the screen's height from its lower left
-/// corner.
-constexpr double kBackButtonInset = 0.075;
 
 std::size_t healingStat() {
     const auto& stats = allItemStats();
@@ -60,20 +55,6 @@ protected:
         db.execute("UPDATE accounts SET diamonds = ?, update_id = update_id + 1 WHERE name = ?",
                    {std::int64_t{diamonds}, kName});
     }
-    /// From the map through the adventure slots to the main menu, which fetches the bag, and back to the map.
-    void comeBackThroughTheMainMenu() {
-        const double height = game.engine.window.contentSize().height;
-        const Vec2 back{kBackButtonInset * height, (1 - kBackButtonInset) * height};
-        game.click(back);
-        ASSERT_TRUE(game.reach(AdventureSlotsScene::kName));
-        game.play(1000);
-        game.click(back);
-        ASSERT_TRUE(game.reach(MainMenuScene::kName));
-        game.play(2000);
-        game.enterFirstAdventure();
-        game.closeLessons();
-    }
-
     static constexpr const char* kName = "Alchemilla";
     OnlineGame game{machine, server.settings()};
 };
@@ -91,7 +72,7 @@ TEST_F(CampaignTownJourney, TurnsCommonGearAndCrystalsIntoHealingPotions) {
     give("900004", craftNewItem(kPants, 2, kCommon, 1));
     give("900005", craftNewItem(kPants, 3, kBasic, 1));
     setDiamonds(250);
-    comeBackThroughTheMainMenu();
+    game.comeBackThroughTheMainMenu();
 
     CampaignTown town(game, &std::cout);
     const TownVisit first = town.visit();
@@ -149,7 +130,7 @@ TEST_F(CampaignTownJourney, EmptiesABagThatRunsOverOfWhatItHasNoUseFor) {
     giveSome(locked(pants), kGear);
     giveSome(locked(bar), kBars);
     giveSome(recipe, space + 1 - kPotions - kCrystals - kBars - kGear);
-    comeBackThroughTheMainMenu();
+    game.comeBackThroughTheMainMenu();
     ASSERT_GT(game.state.localStorage.bagTab(1)["overfilledBagSpace"].intOr(0), 0) << "the bag should run over";
 
     std::vector<LevelOutcome> outcomes;

@@ -503,7 +503,7 @@ TEST_F(GearJourney, LostAnswersOfAnUpgradeAndASaleAgreeWithTheStandInAtTheNextLo
         game.click(*popup.upgradeButton());
         game.play(12'000);
         EXPECT_EQ(game.http.lostReplies(), 1);
-        EXPECT_TRUE(game.findText(game.frame.translate("Connection timeout!")));
+        EXPECT_TRUE(game.findText("Network error! Please try again.")) << "the answer broke off on its way";
         saveScreenshot(game, "gear_journey_lost_upgrade");
         game.closeLessons();
         while (shown<ItemPopup>(game)) closeTop(game);

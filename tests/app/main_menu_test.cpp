@@ -1,5 +1,6 @@
 #include "app/game_menus.h"
 #include "app/online_services.h"
+#include "engine/stage/native_alert.h"
 #include "frame/ui/patch_notes_popup.h"
 #include "online/account_journals.h"
 #include "online/ui/settings_popup.h"
@@ -207,13 +208,19 @@ TEST_F(MainMenuTest, ThePatchNotesOpenOnceForEachVersion) {
     EXPECT_FALSE(dynamic_cast<PatchNotesPopup*>(frame.popups.top()));
 }
 
-TEST_F(MainMenuTest, TheBackKeyAsksBeforeLeavingTheGame) {
+// The question is the system's own alert, as Escape's outside a battle, so no popup of the menu stands in its way.
+TEST_F(MainMenuTest, TheBackKeyAsksInTheSystemsAlertBeforeLeavingTheGame) {
+    state.databox.set("language", "german");
     MainMenuScene& menu = openSettled();
     EXPECT_TRUE(menu.gotoPreviousScene());
+    const auto* question = dynamic_cast<const NativeAlert*>(engine.overlay.topChild());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(frame.popups.top(), nullptr);
+    EXPECT_NE(findText("Drunvald"), nullptr) << "the title is the game's name in every language";
     ASSERT_NE(findText(frame.translate("pop_ExitGame")), nullptr);
     click(frame.translate("Cancel"));
-    wait(300);
     EXPECT_FALSE(engine.window.isExitRequested());
+    EXPECT_EQ(dynamic_cast<const NativeAlert*>(engine.overlay.topChild()), nullptr);
     menu.gotoPreviousScene();
     click(frame.translate("Yes"));
     EXPECT_TRUE(engine.window.isExitRequested());

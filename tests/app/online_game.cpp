@@ -158,6 +158,22 @@ void OnlineGame::enterFirstAdventure(std::optional<NewGuardian> guardian,
     step("map");
 }
 
+void OnlineGame::comeBackThroughTheMainMenu() {
+    // The back buttons of the map and of the adventure slots stand this share of the screen's height from its lower
+    // left corner.
+    constexpr double kBackButtonInset = 0.075;
+    const double height = engine.window.contentSize().height;
+    const Vec2 back{kBackButtonInset * height, (1 - kBackButtonInset) * height};
+    click(back);
+    if (!reach(AdventureSlotsScene::kName)) throw std::runtime_error("the adventure slots did not come");
+    play(1000);
+    click(back);
+    if (!reach(MainMenuScene::kName)) throw std::runtime_error("the main menu did not come");
+    play(2000);
+    enterFirstAdventure();
+    closeLessons();
+}
+
 void OnlineGame::startFirstLevel(const std::function<void(std::string_view step)>& onStep) {
     WorldMapScene& map = scene<WorldMapScene>();
     click(*map.flag(1));

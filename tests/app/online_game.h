@@ -88,6 +88,9 @@ public:
     /// (with the path and name filled in) and "map" as each screen stands. Throws when a scene does not come.
     void enterFirstAdventure(std::optional<NewGuardian> guardian = {},
                              const std::function<void(std::string_view step)>& onStep = {});
+    /// From the world map through the adventure slots to the main menu, which fetches the adventures and the bag again,
+    /// and back to the map, whose lessons it answers.
+    void comeBackThroughTheMainMenu();
     /// On the world map: opens the first checkpoint's popup, answers its lessons, selects its first level and starts
     /// it, and lets the battle begin. `onStep` hears "popup" while the chosen level stands in the popup. Throws when
     /// the battle does not come.

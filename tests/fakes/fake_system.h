@@ -82,7 +82,7 @@ struct FakeCloud final : CloudStore {
 
 struct FakeSteam final : SteamClient {
     bool loggedOn = true;
-    std::optional<std::string> ticket = "ticket";
+    std::optional<SessionTicket> ticket = SessionTicket{.count = 1, .values = {{0, "ticket"}}};
     std::vector<std::string> achievements;
     std::vector<std::pair<Ref<const Mortal>, std::function<void(bool)>>> overlayListeners;
     std::vector<std::pair<Ref<const Mortal>, std::function<void(const std::string&)>>> userInfoListeners;
@@ -93,7 +93,7 @@ struct FakeSteam final : SteamClient {
     bool isLoggedOn() const override { return loggedOn; }
     std::string userId() const override { return "4711"; }
     std::string userName() const override { return "Sigrun"; }
-    std::optional<std::string> sessionTicket() override { return ticket; }
+    std::optional<SessionTicket> sessionTicket() override { return ticket; }
     void unlockAchievement(std::string_view name) override { achievements.emplace_back(name); }
     void onOverlay(const Mortal& owner, std::function<void(bool)> listener) override;
     void onUserInfoUpdated(const Mortal& owner, std::function<void(const std::string&)> listener) override;

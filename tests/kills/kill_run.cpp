@@ -22,11 +22,13 @@ void count(AccountView& view, const Item& item) {
     if (item.uid && !item.uid->empty()) view.items[*item.uid] += item.count.value_or(1);
 }
 
-/// Every win counter of a completion table summed; the table counts the wins of each level and difficulty.
+/// Every win of a completion table summed: it keeps the wins and tries of each level family, difficulty and number.
 int sumOfWins(const Value& completion) {
     int wins = 0;
-    for (const auto& [key, value] : completion.members()) {
-        if (value.toNumber()) wins += static_cast<int>(*value.toNumber());
+    for (const auto& [family, difficulties] : completion.members()) {
+        for (const auto& [difficulty, levels] : difficulties.members()) {
+            for (const auto& [number, record] : levels.members()) wins += record["W"].intOr(0);
+        }
     }
     return wins;
 }

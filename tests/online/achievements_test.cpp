@@ -136,7 +136,7 @@ TEST_F(AchievementsTest, AnIdGoesOutUntilTheServerSaysOkAndNeverAfter) {
     ASSERT_EQ(sent(), 2U);
     EXPECT_EQ(last().body, body);
 
-    fake.http.answer(HttpReply{.status = HttpReply::kOk, .text = "broken", .isError = true});
+    fake.http.answer(HttpReply{.isError = true});  // as the client reports an exchange that failed
     fake.system.poll();
     EXPECT_EQ(screen.shown, Lines{"Network error! Please try again."});
     EXPECT_FALSE(state.statbox["ACHIEVEMENT_SPIDER_MAP1"].isSet());

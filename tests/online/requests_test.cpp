@@ -57,6 +57,39 @@ TEST_F(OnlineTest, AScreenHearsEveryAnswerAndAGiveUpOnlyWhenNoneCame) {
     EXPECT_EQ(heard, (Lines{"500", "given up", "200"}));
 }
 
+TEST_F(OnlineTest, AFailedExchangeIsToldApartFromOneThatGotNoAnswer) {
+    struct Case {
+        HttpReply reply;
+        bool isQuiet;
+        Lines shown;
+    };
+    const Case cases[] = {
+        {{.text = " (refused)", .isError = true}, false, {"Network error! Please try again. (refused)"}},
+        {{.status = 0, .isError = true}, false, {"Network error! Please try again."}},
+        {{.status = HttpReply::kNoAnswer}, false, {"Connection timeout!"}},
+        {{.isError = true}, true, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.shown.empty() ? "quiet" : test.shown.front());
+        screen = std::make_unique<NotingScreen>();
+        int heard = 0;
+        int updated = 0;
+        requests.createRequest({.key = "fetchAdvs",
+                                .path = "/",
+                                .body = "",
+                                .listener = [&](const HttpReply&) { ++heard; },
+                                .update = [&] { ++updated; },
+                                .noWaitPopup = test.isQuiet});
+        fake.http.answer(test.reply);
+        fake.system.poll();
+        EXPECT_EQ(screen->shown, test.shown);
+        EXPECT_FALSE(screen->isWaiting);
+        EXPECT_EQ(heard, 0) << "the listener hears only answers";
+        if (screen->lastOk) screen->lastOk();
+        EXPECT_EQ(updated, 1);
+    }
+}
+
 TEST_F(OnlineTest, ThePingCarriesEventsUntilTheServerAsksForANewLogin) {
     state.globalData.loggedIn = true;
     requests.blockedTraders = {"eve"};
@@ -121,6 +154,50 @@ TEST_F(OnlineTest, ARequestWaitsForTheOneThatItNamesEvenWhileThatWaitsForItsTurn
     wait(200);
     EXPECT_EQ(lastBody(), "3");
     EXPECT_EQ(fake.http.requests.size(), 3U);
+}
+
+// The world map's sync button asks while the end-level popup's copy is still out; it must hear that copy's answer.
+TEST_F(OnlineTest, ACallerWhileACopyIsOutHearsThatCopysAnswerOnItsOwnScene) {
+    state.databox.set("msg_lvlSuccess", "|4|0|caves1| E");
+    results.sendLevelSuccessMessage();
+    screen = std::make_unique<NotingScreen>();
+    int answered = 0;
+    std::optional<LevelReward> reward;
+    results.sendLevelSuccessMessage({.fullRefresh = true,
+                                     .update = [&] { ++answered; },
+                                     .onDone = [&](const LevelReward& granted) { reward = granted; }});
+    EXPECT_EQ(fake.http.requests.size(), 1U) << "the copy is not sent twice";
+    answer("SUCCESS;XG5;");
+    EXPECT_EQ(answered, 1);
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(reward->experienceGained, 5);
+    EXPECT_TRUE(state.databox["msg_lvlSuccess"].isNull());
+}
+
+TEST_F(OnlineTest, ACallerWhileACopyIsOutHearsOnceHoweverThatCopyEnds) {
+    struct Case {
+        HttpReply reply;
+        bool needsOk;
+    };
+    for (const auto& [reply, needsOk] :
+         {Case{{.status = HttpReply::kOk, .text = "SUCCESS;"}, false},
+          Case{{.status = HttpReply::kOk, .text = "NOK"}, false}, Case{{.status = HttpReply::kNoAnswer}, true}}) {
+        SCOPED_TRACE(reply.text);
+        state.databox.set("msg_lvlSuccess", "|4|0|caves1| E");
+        int answered = 0;
+        results.sendLevelSuccessMessage();
+        results.sendLevelSuccessMessage({.update = [&] { ++answered; }});
+        fake.http.answer(reply);
+        fake.system.poll();
+        if (needsOk) {
+            EXPECT_EQ(answered, 0) << "not before the player has seen why";
+            screen->lastOk();
+        }
+        EXPECT_EQ(answered, 1);
+        results.sendLevelSuccessMessage();
+        if (fake.http.openCount() > 0) answer("SUCCESS;");
+        EXPECT_EQ(answered, 1);
+    }
 }
 
 TEST_F(OnlineTest, AResultIsBookedWhollyInItsOwnAdventureAfterTheActiveOneChanged) {

@@ -106,5 +106,21 @@ TEST_F(ServerTest, AnUploadedArrangementIsKeptAndMayOnlyNameTheAccountsOwnItems)
     EXPECT_EQ(table(text("/game/items/", itemsBody(ann, "GET_LT -1|-1")))["updateID"].intOr(0), 2);
 }
 
+// The game names an item without a UID by "0" in a bag (an emptied slot that holds "nil" comes out the same): such a
+// reference stands for none of the account's items, and the rest of the arrangement is taken as it is.
+TEST_F(ServerTest, AnArrangementMayNameItemsWithoutAUid) {
+    const std::string ann = account("ann");
+    adventure(ann, "SELECT 1");
+    const std::string weapon = *stringToItem(adventure(ann, "GPATH Builder;Ann;female").substr(2))->uid;
+    const std::string arrangement =
+        R"({"bagbox":["0",")" + weapon + R"(","0#3","*0",""],"bSlots":["5"],"adv1":{"gSlots":[]}})";
+    EXPECT_EQ(text("/game/items/", itemsBody(ann, "SEND_LTA " + arrangement)), "OK");
+    const Value items = table(text("/game/items/", itemsBody(ann, "GET_LT -1|-1")));
+    EXPECT_EQ(items["updateID"].intOr(0), 1);
+    EXPECT_EQ(toJson(items["LTA"]), toJson(*parseJson(arrangement)));
+    EXPECT_EQ(text("/game/items/", itemsBody(ann, R"(SEND_LTA {"bagbox":["0","1"]})")), "MISMATCH")
+        << "another UID is still checked";
+}
+
 }  // namespace
 }  // namespace drunvald::standin

@@ -33,7 +33,7 @@ TEST_F(ServerTest, AWinWhoseGameDiedBeforeTheConfirmationCountsOnce) {
     adventure(ann, "SELECT 1");
     ASSERT_TRUE(adventure(ann, "GPATH Fighter;Ann;female").starts_with("OK"));
     const auto wins = [&] {
-        return table(adventure(ann, "GET_ADVS 0"))["adv1"]["lvlCm"]["spidercaves1d0"].numberOr(0);
+        return levelCounts(table(adventure(ann, "GET_ADVS 0"))["adv1"]["lvlCm"], "spidercaves", 0)["W"].intOr(0);
     };
 
     FakeSystem device;
@@ -71,6 +71,54 @@ TEST_F(ServerTest, AWinWhoseGameDiedBeforeTheConfirmationCountsOnce) {
     EXPECT_EQ(run.state.localStorage.bagTab(1)["diamonds"].intOr(0), kServerNumbers.startingDiamonds + 10);
     EXPECT_EQ(run.state.lookupTable["updateID"].intOr(0), 1);
     EXPECT_EQ(db.queryOne("SELECT update_id FROM accounts WHERE name = 'ann'")->integer(0), 1);
+}
+
+/// A server that knows the campaign, so that levels start.
+struct CampaignServerTest : ServerTest {
+    DiskFolder content{DRUNVALD_CONTENT_FOLDER};
+    ContentLibrary campaign{content};
+    GameServer levels{{.db = db,
+                       .clock = clock,
+                       .entropy = entropy,
+                       .mailbox = mail,
+                       .passwordCost = PasswordCost::cheapest(),
+                       .campaign = &campaign}};
+};
+
+// The counters that the game reads from the adventure table: a level won at its first try has no loss, each start that
+// won nothing is one, and a win after losses leaves them standing.
+TEST_F(CampaignServerTest, ALevelWonAtItsFirstTryReadsNoLoss) {
+    const std::string ann = account("ann");
+    adventure(ann, "SELECT 1");
+    ASSERT_TRUE(adventure(ann, "GPATH Fighter;Ann;female").starts_with("OK"));
+    FakeSystem device;
+    device.http.server = [&](const HttpRequest& request) {
+        const ServerReply reply = levels.handle(request.url, request.body);
+        return HttpReply{.status = reply.status, .text = reply.text};
+    };
+    GameRun run(device.system, ann);
+    const auto play = [&](const std::string& level, bool won) {
+        ASSERT_TRUE(
+            levels.handle("/game/level/", "B " + ann + " START " + level + ";1;0;1 E").text.starts_with("WAVES"));
+        if (!won) return;
+        run.state.databox.set(
+            "msg_lvlSuccess",
+            levelSuccessMessage({.updateID = run.state.lookupTable["updateID"].numberOr(0), .levelId = level}));
+        run.results.sendLevelSuccessMessage();
+        device.system.poll();
+        ASSERT_TRUE(run.state.databox["msg_lvlSuccess"].isNull());
+    };
+    play("spidercaves1", true);
+    play("spidercaves2", false);
+    play("spidercaves2", false);
+    play("spidercaves2", true);
+    run.adventures.fetchAdvTable();
+    device.system.poll();
+    const StorageBox& adventure = run.state.advbox.slot(1);
+    EXPECT_EQ(adventure["spidercaves1d0"], Value(1));
+    EXPECT_EQ(adventure["spidercaves1d0L"], Value(0));
+    EXPECT_EQ(adventure["spidercaves2d0"], Value(1));
+    EXPECT_EQ(adventure["spidercaves2d0L"], Value(2));
 }
 
 }  // namespace

@@ -34,12 +34,12 @@ TEST_F(LevelResultTest, AWinRaisesTheGuardianAndARepeatAfterALostAnswerCountsOnc
     EXPECT_EQ(success("|" + std::to_string(before) + "|35|spidercaves1| E"), first) << "the answer was lost";
     EXPECT_EQ(version(), before + 1);
     EXPECT_EQ(diamonds(), 160);
-    EXPECT_EQ(completion()["spidercaves1d0"].numberOr(0), 1);
+    EXPECT_EQ(levelCounts(completion(), "spidercaves", 0)["W"], Value(1));
 
     // The same level won again, now with the version that the confirmation gave: it counts, for less.
     EXPECT_EQ(success("|" + std::to_string(before + 1) + "|35|spidercaves1| E"),
               "SUCCESS;DIA161;XG40;EXP90;LVL3;bagSpace80;advSlots1;");
-    EXPECT_EQ(completion()["spidercaves1d0"].numberOr(0), 2);
+    EXPECT_EQ(levelCounts(completion(), "spidercaves", 0)["W"], Value(2));
     EXPECT_EQ(version(), before + 2);
 }
 
@@ -86,7 +86,7 @@ TEST_F(LevelResultTest, AWinWithDropsSentAgainAfterAKillCountsOnce) {
     const std::string first = success(fmt::format("700001;|{}|35|spidercaves1| E", before));
     ASSERT_TRUE(first.starts_with("SUCCESS;")) << first;
     EXPECT_EQ(success(fmt::format("700001;|{}|35|spidercaves1| E", version())), first);
-    EXPECT_EQ(completion()["spidercaves1d0"].numberOr(0), 1);
+    EXPECT_EQ(levelCounts(completion(), "spidercaves", 0)["W"], Value(1));
     EXPECT_EQ(version(), before + 1);
     EXPECT_EQ(diamonds(), 160);
 }

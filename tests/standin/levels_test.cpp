@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "battle/rules/battle_level.h"
+#include "combat/rows/monster_items.h"
 #include "items/item_string.h"
 #include "standin/server/checkpoint_depth.h"
 #include "tests/standin/server_fixture.h"
@@ -190,7 +191,8 @@ TEST_F(LevelServerTest, AStartsDropsBecomeItemsWhenItsWinReportsThem) {
     EXPECT_TRUE(level(fmt::format("SUCCESS {};{};|0|3|spidercaves2|", firstUid, secondUid)).starts_with("SUCCESS;"));
     const auto booked = db.queryOne("SELECT COUNT(*) FROM items WHERE uid IN (?, ?)", {firstUid, secondUid});
     EXPECT_EQ(booked->integer(0), 1);
-    EXPECT_EQ(completion()["spidercaves2d1"], Value(1));
+    EXPECT_EQ(levelCounts(completion(), "spidercaves", 1, "2"), parseJson(R"({"W":1,"T":2})").value())
+        << "two starts, one won";
 }
 
 /// Numbers by which every drop is a health potion.
@@ -258,13 +260,13 @@ TEST_F(LevelServerTest, AWinWithoutDropsSentAgainAfterAKillCountsOnceUntilTheLev
     ASSERT_TRUE(first.starts_with("SUCCESS;")) << first;
     EXPECT_EQ(win(), first);
     EXPECT_EQ(win(), first) << "a second loss of the answer";
-    EXPECT_EQ(completion()["spidercaves1d0"], Value(1));
+    EXPECT_EQ(levelCounts(completion(), "spidercaves", 0)["W"], Value(1));
 
     ASSERT_TRUE(table(level("START spidercaves1;1;0;1")).isObject());
     const std::string second = win();
     EXPECT_TRUE(second.starts_with("SUCCESS;")) << second;
     EXPECT_NE(second, first) << "a repeat win pays less than the first";
-    EXPECT_EQ(completion()["spidercaves1d0"], Value(2));
+    EXPECT_EQ(levelCounts(completion(), "spidercaves", 0), parseJson(R"({"W":2,"T":2})").value());
 }
 
 TEST_F(LevelServerTest, TablesWithoutMonstersOrRecipesAreFilledFromTheServersOwn) {
@@ -282,11 +284,125 @@ TEST_F(LevelServerTest, TablesWithoutMonstersOrRecipesAreFilledFromTheServersOwn
     EXPECT_TRUE(applyStartData(campaign.levelAt(16, "thecliff2"), cliff));
 }
 
-TEST_F(LevelServerTest, TheRegionsStageRaisesTheDifficultyThatTheServerDecides) {
-    setCompletion(R"({"group1":250})");
-    EXPECT_EQ(table(level("START spidercaves2;1;0;1"))["diff"], Value(2));
-    EXPECT_EQ(table(level("START spidercaves2;1;1;1"))["diff"], Value(3));
-    EXPECT_EQ(completion()["group1"], Value(250));
+/// What the monsters of a start's waves cost in all, by the generator's prices.
+double waveBudget(const Value& start) {
+    double budget = 0;
+    for (const Value& wave : start["waves"].items()) {
+        const auto add = [&](const Value& entry) {
+            const int id = start["typeConv"][static_cast<size_t>(entry["id"].intOr(0))].intOr(0);
+            if (const MonsterItem* monster = findMonsterByID(id))
+                budget += entry["number"].numberOr(1) * monster->wavedif;
+        };
+        for (const Value& entry : wave.items()) add(entry);
+        for (const auto& [key, entry] : wave.members()) {
+            if (entry.isObject()) add(entry);
+        }
+    }
+    return budget;
+}
+
+// A region's Dark Orb stage makes its levels harder and richer alike on every run with the same seed: more to fight in
+// each wave and one more drop a stage, rarer ones too; the difficulty stays the one asked for, which the win counts at.
+TEST_F(LevelServerTest, TheRegionsStageStrengthensItsWavesAndDropsButNotTheDifficulty) {
+    GameServer seeded{{.db = db,
+                       .clock = clock,
+                       .entropy = entropy,
+                       .mailbox = mail,
+                       .passwordCost = PasswordCost::cheapest(),
+                       .campaign = &campaign,
+                       .waveSeed = 11}};
+    const auto start = [&](const std::string& command) {
+        return table(seeded.handle("/game/level/", "B " + ann + " " + command + " E").text);
+    };
+    // The drops' UIDs are new on every start; the rest is the seed's.
+    const auto withoutUids = [](Value table) {
+        table.erase("items");
+        for (Value& wave : table.edit("waves").editItems()) {
+            for (Value& entry : wave.editItems()) entry.erase("it");
+            for (auto& [key, entry] : wave.editMembers()) {
+                if (entry.isObject()) entry.erase("it");
+            }
+        }
+        return table;
+    };
+    const Value plain = start("START spidercaves2;1;0;1");
+    EXPECT_EQ(withoutUids(start("START spidercaves2;1;0;1")), withoutUids(plain))
+        << "the same seed gives the same start";
+    setCompletion(R"({"group1":250,"group2":300})");
+    const Value strong = start("START spidercaves2;1;0;1");
+    EXPECT_EQ(strong["diff"], Value(0));
+    EXPECT_EQ(start("START spidercaves2;1;1;1")["diff"], Value(1));
+    EXPECT_EQ(withoutUids(start("START spidercaves2;1;0;1")), withoutUids(strong));
+    EXPECT_GT(waveBudget(strong), waveBudget(plain) * (1 + kServerNumbers.orbWaveBudgetPerStage));
+    EXPECT_EQ(strong["items"].size(), plain["items"].size() + 2 * kServerNumbers.orbDropsPerStage);
+    EXPECT_TRUE(applyStartData(campaign.levelAt(1, "spidercaves2"), strong));
+    // Another region's stage is no business of this one's.
+    setCompletion(R"({"group2":300})");
+    EXPECT_EQ(withoutUids(start("START spidercaves2;1;0;1")), withoutUids(plain));
+
+    // The richer loot of a strong orb: over many rolls, more rare pieces than the same place without one.
+    Random random(3);
+    const auto rarePieces = [&](int orbStage) {
+        int rare = 0;
+        for (int roll = 0; roll < 400; ++roll) {
+            rare += rollDrop({.region = 1, .orbStage = orbStage}, random, kServerNumbers).rarityID >= 3 ? 1 : 0;
+        }
+        return rare;
+    };
+    EXPECT_GT(rarePieces(5), rarePieces(0));
+}
+
+// Every win in a region's levels fills its orb, up to nearly full; the region's last level on the map raises a full orb
+// a stage, empty again; the reply names the region only when its orb moved.
+TEST_F(LevelServerTest, ARegionsWinsFillItsOrbAndItsLastLevelRaisesAFullOne) {
+    struct Case {
+        const char* orbs;
+        const char* level;
+        int checkpoint;
+        const char* fields;  // the orb's fields of the reply, empty for none
+    };
+    ASSERT_EQ(kServerNumbers.orbPercentPerWin, 4);
+    ASSERT_EQ(kServerNumbers.orbFullPercent, 80);
+    for (const Case& row : {
+             Case{"{}", "spidercaves1", 1, "GRP1;PRG4;"},
+             Case{R"({"group1":97})", "spidercavesBoss", 1, "GRP1;PRG99;"},
+             Case{R"({"group1":99})", "spidercaves2", 1, ""},
+             Case{R"({"group1":99,"group2":40})", "icypath1", 7, "GRP2;PRG44;"},
+             Case{R"({"group1":85})", "thecore4", 15, "GRP1;PRG100;"},
+             Case{R"({"group1":79})", "thecore4", 15, "GRP1;PRG83;"},
+             Case{R"({"group1":280})", "thecore3", 15, "GRP1;PRG284;"},
+             Case{R"({"group2":180})", "mountainpeak4", 10, "GRP2;PRG200;"},
+             Case{R"({"group4":690})", "rakuicastleBoss", 20, "GRP4;PRG700;"},
+             Case{R"({"group4":790})", "rakuicastleBoss", 20, "GRP4;PRG794;"},  // the highest stage
+             Case{R"({"group1":50})", "maelstrom20", 13, ""},
+         }) {
+        setCompletion(row.orbs);
+        ASSERT_TRUE(table(level(fmt::format("START {};{};0;1", row.level, row.checkpoint))).isObject()) << row.level;
+        const std::string reply = level(fmt::format("SUCCESS |{}|0|{}|",
+                                                    db.queryOne("SELECT update_id FROM accounts "
+                                                                "WHERE name = 'ann'")
+                                                        ->integer(0),
+                                                    row.level));
+        ASSERT_TRUE(reply.starts_with("SUCCESS;")) << reply;
+        const size_t at = reply.find("GRP");
+        EXPECT_EQ(at == std::string::npos ? "" : reply.substr(at, reply.find("bagSpace") - at), row.fields)
+            << row.orbs << " " << row.level;
+    }
+    EXPECT_EQ(completion()["group1"], Value(50));
+}
+
+// A store written before kept each level's wins beside the records of its tries: the adventure table hands the game one
+// record of both, so that a level won at its first try reads no loss there, and the next win counts on from it.
+TEST_F(LevelServerTest, TheWinsOfAnOlderStoreJoinTheRecordsOfTheirTries) {
+    setCompletion(R"({"spidercaves1d0":1,"spidercaves2d0":2,"spidercavesBossd1":1,"group1":8,)"
+                  R"("spidercaves":{"0":{"1":{"W":0,"T":1},"2":{"W":0,"T":3}}}})");
+    EXPECT_EQ(completion(), parseJson(R"({"group1":8,"spidercaves":{"0":{"1":{"W":1,"T":1},"2":{"W":2,"T":3}}},)"
+                                      R"("spidercavesBoss":{"1":{"":{"W":1,"T":1}}}})")
+                                .value());
+    ASSERT_TRUE(table(level("START spidercaves2;1;0;1")).isObject());
+    ASSERT_TRUE(level("SUCCESS |0|0|spidercaves2|").starts_with("SUCCESS;"));
+    EXPECT_EQ(levelCounts(completion(), "spidercaves", 0, "2"), parseJson(R"({"W":3,"T":4})").value());
+    EXPECT_FALSE(completion().has("spidercaves2d0"));
 }
 
 TEST_F(LevelServerTest, StartsThatNameNoLevelOfTheirCheckpointAreRefused) {

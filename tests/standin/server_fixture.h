@@ -56,6 +56,13 @@ struct ServerTest : testing::Test {
         return value.value_or(Value());
     }
 
+    /// The wins ("W") and tries ("T") of a level at a difficulty in an adventure table's progress, by the level's
+    /// family and number.
+    static const Value& levelCounts(const Value& completion, std::string_view family, int difficulty,
+                                    std::string_view number = "1") {
+        return completion[family][std::to_string(difficulty)][number];
+    }
+
     Database db{":memory:"};
     FakeWallClock clock;
     CountingEntropy entropy;

@@ -37,5 +37,18 @@ TEST_F(TalentResetServerTest, AResetCostsWhatTheServerReckonsAndZeroesTheTalents
     EXPECT_EQ(reset("ann|nosession"), "RELOG");
 }
 
+// The game sends the reset through its raw sender, which reads no news: news that waits stays for the next answer, and
+// the reset's own comes bare.
+TEST_F(TalentResetServerTest, AResetsAnswerComesWithoutTheNewsThatWaits) {
+    const std::string ann = account("ann");
+    const std::string bob = account("bob");
+    adventure(bob, "SELECT 1");
+    adventure(bob, "GPATH Builder;Bob;male");
+    setDiamonds(20);
+    ASSERT_EQ(text("/game/trade/", "B " + ann + " REQ bob E"), "PENDING");
+    EXPECT_EQ(reset(bob), "RESET MN14;");
+    EXPECT_EQ(text("/game/ping/", "B " + bob + " PING E"), "$$INC$$ann$$OK");
+}
+
 }  // namespace
 }  // namespace drunvald::standin

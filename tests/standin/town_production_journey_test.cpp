@@ -284,7 +284,8 @@ TEST_F(TownJourney, ACraftWhoseArrangementWasLostOnItsWayOutIsBookedAllTheSame) 
     passes(86400, run);
     run.tickAll();
     run.tickAll();
-    EXPECT_EQ(run.screen.alerts, std::vector<std::string>{"Connection timeout!"}) << "the craft is not refused";
+    EXPECT_EQ(run.screen.alerts, std::vector<std::string>{"Network error! Please try again."})
+        << "the craft is not refused";
     EXPECT_EQ(items().at("100601"), 15);
     EXPECT_EQ(run.items(), items());
 }

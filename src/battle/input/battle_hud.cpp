@@ -1,12 +1,11 @@
 #include "battle/input/battle_hud.h"
 
 #include "engine/core/numbers.h"
-#include "engine/stage/native_alert.h"
+#include "frame/ui/quit_question.h"
 
 namespace drunvald {
 namespace {
 
-constexpr const char* kGameTitle = "Drunvald";
 constexpr const char* kNoticeBackground = "images/background/infoBG_rectangular.png";
 constexpr const char* kSpeedButtonImage = "images/buttons/speed_button.png";
 constexpr const char* kSpeedNoticeText = "Monster Speed set to:";
@@ -234,19 +233,7 @@ void BattleHud::pauseWithMenu() {
 
 void BattleHud::externalPause(bool fromKey) {
     BattleControls& controls = services_.controls;
-    if (fromKey && controls.isPaused()) {
-        Window& window = engine().window;
-        engine().overlay.add<NativeAlert>(NativeAlert::Params{
-            .title = kGameTitle,
-            .message = services_.frame.translate("pop_ExitGame"),
-            .buttons = {services_.frame.translate("Yes"), services_.frame.translate("Cancel")},
-            .onChoice =
-                [&window](int button) {
-                    if (button == 1) window.requestExit();
-                },
-        });
-        return;
-    }
+    if (fromKey && controls.isPaused()) return askToQuit(services_.frame);
     controls.showPauseMenu();
     controls.setIsPaused(true, true, true);
 }

@@ -29,7 +29,7 @@ struct ChatServices {
     std::function<void(const std::string& accountName)> requestTrade{};
     /// Sends the journals that wait for the server again, from the sync button.
     JournalResender* journals = nullptr;
-    /// The installation's community pages; the scene's community button leads to the first that the device opens.
+    /// The installation's community pages; the scene's community button leads to the Discord invitation.
     OutsideLinks links{};
 };
 

@@ -1,7 +1,5 @@
 #include "chat/ui/chat_scene.h"
 
-#include <algorithm>
-
 #include "frame/ui/standard_buttons.h"
 #include "online/ui/info_popups.h"
 
@@ -14,6 +12,8 @@ constexpr double kCommunityShift = 1.1;
 constexpr double kCommunityFont = 0.3;
 constexpr Color kCommunityLabel{1, 1, 0.6};
 constexpr std::string_view kWorldMap = "level_select";
+constexpr std::size_t kDiscord = 0;
+static_assert(kCommunityServices.at(kDiscord) == "discord");
 
 }  // namespace
 
@@ -36,15 +36,13 @@ void ChatScene::create() {
                                  .bag = bag_});
 }
 
+// The community's own chat is on Discord: the button leads to its invitation, or to the same on Discord's site.
 void ChatScene::addCommunityButton(const Button& back) {
     Window& window = frame.engine.window;
-    const auto& links = services_.links.community;
-    const auto offered = std::ranges::find_if(
-        links, [&window](const CommunityLink& link) { return CommunityPopup::canOpen(window, link); });
+    const CommunityLink link = services_.links.community.at(kDiscord);
     // No button that would lead nowhere.
-    if (offered == links.end()) return;
-    const CommunityLink link = *offered;
-    const CommunityPopup::Service& community = CommunityPopup::services()[offered - links.begin()];
+    if (!CommunityPopup::canOpen(window, link)) return;
+    const CommunityPopup::Service& community = CommunityPopup::services().at(kDiscord);
     const Size backSize = back.contentBounds().size();
     const Size size{kCommunityWidth * backSize.width, kCommunityHeight * backSize.height};
     const double viewRight = panel_->x + panel_->messageView()->x + panel_->messageView()->width() / 2;

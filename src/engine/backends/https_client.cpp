@@ -77,6 +77,8 @@ private:
 
     /// A reply that broke off counts as none, so that half a text is never taken for the whole.
     HttpReply replyOf(Exchange& exchange, CURLcode result) {
+        // Waiting out the request's time is no failure of the exchange: the server has only not answered.
+        if (result == CURLE_OPERATION_TIMEDOUT) return {};
         if (result != CURLE_OK) {
             log_.info("A request failed: {}", curl_easy_strerror(result));
             return {.isError = true};

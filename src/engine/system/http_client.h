@@ -23,7 +23,8 @@ struct HttpReply {
 
     int status = kNoAnswer;
     std::string text = {};
-    /// The exchange itself failed. A complete answer is no error, whatever its status.
+    /// The exchange itself failed. A complete answer is no error, whatever its status, and neither is a request that
+    /// ran out of time: that has no status and no error.
     bool isError = false;
 };
 

@@ -77,14 +77,21 @@ public:
 };
 
 /// The Steam client that the game was started from.
+/// A session ticket as the Steam client hands it out: how many parts it has, and the value of each part that has one,
+/// by its index from 0.
+struct SessionTicket {
+    int count = 0;
+    std::map<int, std::string> values;
+};
+
 class SteamClient {
 public:
     virtual ~SteamClient() = default;
     virtual bool isLoggedOn() const = 0;
     virtual std::string userId() const = 0;
     virtual std::string userName() const = 0;
-    /// Proves the user's identity to the game server.
-    virtual std::optional<std::string> sessionTicket() = 0;
+    /// Proves the user's identity to the game server. Nothing when the client offers no tickets.
+    virtual std::optional<SessionTicket> sessionTicket() = 0;
     virtual void unlockAchievement(std::string_view name) = 0;
     virtual void onOverlay(const Mortal& owner, std::function<void(bool shown)> listener) = 0;
     /// Called when what the client knows of a user changes, such as a name or a picture, with that user's id.

@@ -88,6 +88,10 @@ GameState::GameState(System& outside) : system(outside) {
     applySettings();
 }
 
+std::string_view GameState::versionString() const {
+    return system.platform == Platform::Android ? kApplicationVersion : kVersionString;
+}
+
 void GameState::applySettings() {
     constexpr double kUntouchedSlider = 0.5;
     globalData.speedMode = std::clamp(databox["speedMode"].numberOr(1), 0.5, 1.5);

@@ -18,6 +18,9 @@ struct GameState {
     void applySettings();
     /// Keeps the lookup table's version in step with the server's, which rises with every change that it confirms.
     void raiseLookupVersion() { lookupTable.set("updateID", lookupTable["updateID"].numberOr(0) + 1); }
+    /// The version that the login tells the server and the patch notes are shown for: a phone knows the game by the
+    /// application's own version, every other device by `kVersionString`.
+    std::string_view versionString() const;
 
     System& system;
     GlobalData globalData;

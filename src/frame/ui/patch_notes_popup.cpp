@@ -125,8 +125,7 @@ double PatchNotesPopup::addLine(const PatchNoteLine& line, double top) {
 }
 
 PatchNotesPopup* showNewPatchNotes(Group& parent, Frame& frame) {
-    // Phones know the game by its own version, the other devices by the one that the server is told.
-    const std::string version = frame.state.system.platform == Platform::Android ? kApplicationVersion : kVersionString;
+    const std::string version(frame.state.versionString());
     StorageBox& settings = frame.state.databox;
     if (settings["lastPatchnotesDisplay"].stringOr("") == version) return nullptr;
     settings.set("lastPatchnotesDisplay", version);

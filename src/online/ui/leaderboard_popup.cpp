@@ -76,10 +76,15 @@ LeaderboardPopup* LeaderboardPopup::displayLeaderboard(Frame& frame, Group& view
 
 LeaderboardPopup::LeaderboardPopup(Group& parent, Frame& frame, std::vector<LeaderboardEntry> entries, int firstRank,
                                    Params params)
-    : Group(parent), frame_(frame), entries_(std::move(entries)), firstRank_(firstRank), params_(std::move(params)) {
+    : Popup(parent, frame.screen, frame.popups),
+      frame_(frame),
+      entries_(std::move(entries)),
+      firstRank_(firstRank),
+      params_(std::move(params)) {
+    closesOnTapOutside = true;
+    onClose = params_.onClose;
     size_ = {kScreenShare * frame.screen.width(), kScreenShare * frame.screen.height()};
     cellWidth_ = size_.width / kColumns - kCellGap;
-    isVisible = false;
     add<Rect>(Vec2{}, size_, Color{0, 0, 0}).alpha = kBackdropAlpha;
     addHeader();
     addHeadings();
@@ -148,20 +153,6 @@ void LeaderboardPopup::addRow(const LeaderboardEntry& entry, int rank, double& t
     }
     ranks_.push_back(rank);
     top += height + kCellGap;
-}
-
-void LeaderboardPopup::show() {
-    shade_ = Ref<Shade>(parent()->add<Shade>(frame_.screen, Shade::Params{.onTap = [this] { hide(); }, .popup = this}));
-    toFront();
-    isVisible = true;
-    setPosition(frame_.screen.centre());
-}
-
-void LeaderboardPopup::hide() {
-    if (shade_) shade_->hide();
-    const auto onClose = params_.onClose;
-    remove();
-    if (onClose) onClose();
 }
 
 }  // namespace drunvald

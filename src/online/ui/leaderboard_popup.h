@@ -14,12 +14,14 @@ struct LeaderboardEntry {
 };
 
 /// The scores of an endless level: rank, points, player, guardian, path and level, the first three in medal colours.
-class LeaderboardPopup final : public Group {
+/// A tap beside it or the deselect key closes it.
+class LeaderboardPopup final : public Popup {
 public:
     struct Params {
         /// The scene's view when absent.
         Group* g = nullptr;
         bool show = false;
+        /// Called once the popup has gone.
         std::function<void()> onClose;
         /// Opens the character of a tapped row.
         std::function<void(const LeaderboardEntry&)> onEntry;
@@ -31,8 +33,6 @@ public:
     LeaderboardPopup(Group& parent, Frame& frame, std::vector<LeaderboardEntry> entries, int firstRank, Params params);
 
     void fillscores();
-    void show();
-    void hide();
 
     /// The rank shown in each row, in order.
     const std::vector<int>& ranks() const { return ranks_; }
@@ -53,7 +53,6 @@ private:
     WheelScrollView* ranksScrollview_ = nullptr;
     std::vector<int> ranks_;
     std::vector<Button*> rankCells_;
-    Ref<Shade> shade_;
 };
 
 }  // namespace drunvald

@@ -46,4 +46,15 @@ bool isEmailAccepted(std::string_view text) {
     return std::regex_search(text.begin(), text.end(), kAddress);
 }
 
+std::string ticketText(const SessionTicket& ticket) {
+    std::string text;
+    for (int index = 0; index < ticket.count; ++index) {
+        const auto value = ticket.values.find(index);
+        if (value == ticket.values.end()) continue;
+        if (index > 0) text += ';';
+        text += value->second;
+    }
+    return text;
+}
+
 }  // namespace drunvald

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/system/platform.h"
 #include "frame/state/texts.h"
 
 namespace drunvald {
@@ -18,5 +19,9 @@ std::optional<std::string> fieldProblem(FieldKind kind, std::string_view text, c
 /// Whether the text holds an address of the form name@host.xx somewhere. One with white space is refused, since it
 /// would add fields to the registration's body.
 bool isEmailAccepted(std::string_view text);
+
+/// The ticket as the Steam requests carry it: the values of its parts in the order of their indices, each but the
+/// first part's after a ";". A part without a value adds nothing.
+std::string ticketText(const SessionTicket& ticket);
 
 }  // namespace drunvald

@@ -69,7 +69,7 @@ void LoginScene::onPressForgotPasswordLabel() {
 void LoginScene::loginWithSteam() {
     SteamClient* client = steam();
     if (!client) return;
-    if (auto ticket = client->sessionTicket()) sendSteamLogin(*ticket);
+    if (const auto ticket = client->sessionTicket()) sendSteamLogin(ticketText(*ticket));
     settings().set("userTicket", nullptr);
 }
 
@@ -86,11 +86,11 @@ void LoginScene::registerWithSteam() {
                .onButtonYes = [this] {
                    SteamClient* client = steam();
                    if (!client) return;
-                   if (auto ticket = client->sessionTicket()) {
+                   if (const auto ticket = client->sessionTicket()) {
+                       std::string text = ticketText(*ticket);
                        send("register", "/accounts/register/",
-                            "STEAMREGISTER " + client->userId() + " " + *ticket + " nomail " + getVersionString() +
-                                " E");
-                       ticketString_ = std::move(ticket);
+                            "STEAMREGISTER " + client->userId() + " " + text + " nomail " + getVersionString() + " E");
+                       ticketString_ = std::move(text);
                    }
                    settings().set("userTicket", nullptr);
                }});
@@ -155,12 +155,8 @@ bool LoginScene::takeAccountReply(const std::string& text) {
     return true;
 }
 
+// OK keeps the player here, with the store page open when this device can open it; the login can be repeated.
 void LoginScene::askForNewVersion(std::function<void()> onCancel) {
-    // Without a download to lead to, the prompt only tells and plays on.
-    if (!frame.engine.window.canOpenUrl(menus_.storePage())) {
-        showAlert({.alertText = frame.translate("NewVersionElsewhere"), .onButtonOK = std::move(onCancel)});
-        return;
-    }
     showAlert({.alertText = frame.translate("NewVersion"),
                .onButtonYes = [this] { frame.engine.window.openUrl(menus_.storePage()); },
                .onButtonNO = std::move(onCancel)});

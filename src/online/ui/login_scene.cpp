@@ -239,7 +239,7 @@ SteamClient* LoginScene::steam() const {
 }
 
 std::string LoginScene::getVersionString() const {
-    return kVersionString;
+    return std::string(frame.state.versionString());
 }
 
 bool LoginScene::onEnterPressed() {

@@ -4,6 +4,7 @@
 #include "engine/stage/image.h"
 #include "frame/ui/bug_report.h"
 #include "frame/ui/patch_notes_popup.h"
+#include "frame/ui/quit_question.h"
 #include "items/item_string.h"
 #include "online/account_journals.h"
 
@@ -162,9 +163,7 @@ void MainMenuScene::onLogoutReply(const HttpReply& reply) {
 }
 
 bool MainMenuScene::gotoPreviousScene() {
-    showAlert({.alertText = frame.translate("pop_ExitGame"),
-               .sureButtonLabel = frame.translate("Yes"),
-               .onButtonYes = [this] { frame.engine.window.requestExit(); }});
+    askToQuit(frame);
     return true;
 }
 

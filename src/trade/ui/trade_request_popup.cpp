@@ -21,7 +21,7 @@ TradeRequestPopup::TradeRequestPopup(Group& parent, Frame& frame, Params params)
     const double width = kWidthShare * frame.screen.width();
     const Size background{width, kHeightShare * frame.screen.width()};
     add<Image>("images/background/townBG_down.png", background);
-    add<Text>({.text = frame.translate("Trade request by:") + "\n" + params_.user,
+    add<Text>({.text = "Trade request by:\n" + params_.user,
                .position = {0, -background.height / 4},
                .font = kDescriptionFont,
                .fontSize = kTextShare * background.height,

@@ -35,14 +35,12 @@ void TradeService::send(Command command) {
                                            if (self) self->onReply(reply, onOk);
                                        },
                                    .noWaitPopup = command.quiet,
-                                   .noTimeOut = command.quiet,
                                    .force = command.force});
 }
 
 void TradeService::onReply(const HttpReply& reply, const std::function<void()>& onOk) {
-    if (reply.status != HttpReply::kOk) {
-        return showAlert(parts_.frame.translate("Network error! Please try again.") + " " + reply.text);
-    }
+    // A failed exchange is the request layer's; an answer that is no reply is told the same way.
+    if (reply.status != HttpReply::kOk) return showAlert("Network error! Please try again." + reply.text);
     const TradeReply answer = readTradeReply(reply.text);
     Group* view = currentView(parts_.requests);
     switch (answer.kind) {

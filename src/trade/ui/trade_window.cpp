@@ -33,7 +33,7 @@ TradeWindow::TradeWindow(Group& parent, TradeWindowServices services, std::strin
       box_(services_.frame.state),
       size_{kScreenShare * services_.frame.screen.width(), kScreenShare * services_.frame.screen.height()} {
     add<Image>("images/background/townBG_down.png", size_);
-    add<Text>({.text = services_.frame.translate("Trade") + " " + partner_,
+    add<Text>({.text = "Trade " + partner_,
                .position = {0, -size_.height * (0.5 - kTitleShare)},
                .font = kHeadingFont,
                .fontSize = kTitleShare * size_.height,

@@ -25,7 +25,8 @@ public:
                                                       .requests = requests,
                                                       .items = {.frame = frame, .requests = items, .upload = upload},
                                                       .openProfile = [this](int userId) { profiles.push_back(userId); },
-                                                      .requestTrade = requestTrade},
+                                                      .requestTrade = requestTrade,
+                                                      .links = links},
                                          nullptr);
         });
         engine.scenes.define("level_select", [](Group& parent) -> Scene& { return parent.add<Scene>(); });
@@ -65,6 +66,8 @@ public:
     SilentItemServer itemServer;
     ItemRequests items{state, itemServer};
     std::vector<int> profiles;
+    /// What the installation's settings name; the scene takes them when it is entered.
+    OutsideLinks links;
 };
 
 }  // namespace drunvald

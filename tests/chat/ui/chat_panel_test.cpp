@@ -237,5 +237,39 @@ TEST_F(ChatPanelTest, AfterAResizeTheBattlePanelIsTheOneThatTheNewScreenWouldBui
     resized.destroy();
 }
 
+// The scene's community button is the community's Discord invitation, with its form for a browser behind it; the
+// other services' pages belong to the settings' community popup.
+TEST(ChatSceneTest, TheCommunityButtonLeadsToTheDiscordInvitationOrItsWebForm) {
+    struct Case {
+        CommunityLink discord;
+        std::set<std::string> unopenable;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {{"discord://invite/drunvald", "https://discord.example/invite/drunvald"}, {}, {"discord://invite/drunvald"}},
+        {{"discord://invite/drunvald", "https://discord.example/invite/drunvald"},
+         {"discord://invite/drunvald"},
+         {"https://discord.example/invite/drunvald"}},
+        {{"", ""}, {}, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.discord.link);
+        ChatClient game{"ann|s1"};
+        game.links.community.at(0) = test.discord;
+        game.links.community.at(1) = {"reddit://r/drunvald", "https://reddit.example/r/drunvald"};
+        game.window.unopenable = test.unopenable;
+        game.enterChat();
+        EXPECT_EQ(game.findText("Reddit"), nullptr);
+        if (test.opened.empty()) {
+            EXPECT_EQ(game.findText("Discord"), nullptr) << "no button that leads nowhere";
+            continue;
+        }
+        game.fakes.http.answer("ENTERED17||1||0||2024-05-01 12:01&&System");
+        game.wait(2000);  // until the wait popup has let go of the screen
+        game.click("Discord");
+        EXPECT_EQ(game.window.openedUrls, test.opened);
+    }
+}
+
 }  // namespace
 }  // namespace drunvald

@@ -16,11 +16,12 @@ struct BackendsTest : testing::Test {
     BackendsTest() { std::filesystem::create_directories(root); }
     ~BackendsTest() override { std::filesystem::remove_all(root); }
 
-    HttpReply exchange(const std::string& url, const std::string& trusted) {
+    HttpReply exchange(const std::string& url, const std::string& trusted, int timeoutSeconds = 20) {
         const auto client = makeHttpsClient(log, trusted);
         const Lifetime owner;
         std::optional<HttpReply> reply;
-        client->post(owner, {.url = url, .body = "B hail E", .timeoutSeconds = 20}, [&](auto& got) { reply = got; });
+        client->post(owner, {.url = url, .body = "B hail E", .timeoutSeconds = timeoutSeconds},
+                     [&](auto& got) { reply = got; });
         for (; !reply; usleep(1000)) client->poll();
         return *reply;
     }
@@ -77,6 +78,15 @@ TEST_F(BackendsTest, OnlyATrustedServerIsSpokenTo) {
     const HttpReply untrusted = exchange(url, "");
     EXPECT_TRUE(untrusted.isError);
     EXPECT_EQ(untrusted.status, HttpReply::kNoAnswer);
+}
+
+// The game tells the player a failed exchange apart from a server that kept its answer for too long.
+TEST_F(BackendsTest, ARequestThatRunsOutOfTimeGotNoAnswerButDidNotFail) {
+    LoopbackServer server(root);
+    ASSERT_TRUE(server.isReady);
+    const HttpReply late = exchange(server.address + "slow", server.certificate, 1);
+    EXPECT_EQ(late.status, HttpReply::kNoAnswer);
+    EXPECT_FALSE(late.isError);
 }
 
 TEST_F(BackendsTest, ASlowServerNeverHoldsUpTheGameAndACancelledRequestIsNeverHeard) {

@@ -68,6 +68,29 @@ TEST_F(LeaderboardTest, LaterRanksAreAllPlainAndUnreadableBoardsShowNothing) {
     EXPECT_EQ(display("[1]"), nullptr);
 }
 
+// The board is a popup like any other: the deselect key closes it, and so does a tap beside it, and either way the
+// screen below hears that the last popup has gone.
+TEST_F(LeaderboardTest, TheDeselectKeyOrATapBesideItClosesTheBoard) {
+    int emptied = 0;
+    const Lifetime listening;
+    frame.popups.emptied.add(listening, [&] { ++emptied; });
+    for (const bool byKey : {true, false}) {
+        closed = false;
+        LeaderboardPopup* popup = display("[1]");
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(frame.popups.top(), popup);
+        if (byKey) {
+            EXPECT_TRUE(frame.popups.closeLastPopup());
+        } else {
+            click(Vec2{0.02 * frame.screen.width(), 0.5 * frame.screen.height()});
+        }
+        tick();
+        EXPECT_TRUE(closed) << byKey;
+        EXPECT_EQ(frame.popups.top(), nullptr);
+    }
+    EXPECT_EQ(emptied, 2);
+}
+
 /// Only written when DRUNVALD_SCREENSHOTS names a folder for it.
 TEST_F(LeaderboardTest, Picture) {
     if (!screenshotFolder()) GTEST_SKIP() << "DRUNVALD_SCREENSHOTS names no folder for the pictures";

@@ -292,17 +292,45 @@ TEST_F(LoginTest, ANewVersionPromptOpensTheStoreOrPlaysOn) {
     EXPECT_EQ(engine.scenes.currentName(), "menu");
 }
 
-TEST_F(LoginTest, WithoutAStorePageTheNewVersionPromptOnlyTellsAndPlaysOn) {
+TEST_F(LoginTest, WithoutAStorePageTheNewVersionPromptsOkStillKeepsThePlayerAtTheLogin) {
     menus.store.clear();
     LoginScene& login = readyToLogIn("Astrid", "secret1");
     login.onRegisterLogin(false);
     answer("EXTNEWVERSIONs2|Astrid|5");
-    ASSERT_TRUE(shows(frame.translate("NewVersionElsewhere")));
-    EXPECT_FALSE(shows(frame.translate("Cancel"))) << "one answer, since there is nothing to choose";
+    ASSERT_TRUE(shows(frame.translate("NewVersion")));
     answerAlert();
     EXPECT_TRUE(window.openedUrls.empty());
+    EXPECT_EQ(engine.scenes.currentName(), "login_screen");
+    EXPECT_FALSE(state.globalData.loggedIn);
+
+    login.onRegisterLogin(false);
+    answer("EXTNEWVERSIONs2|Astrid|5");
+    answerAlert(frame.translate("Cancel"));
     EXPECT_EQ(state.globalData.sconString, "Astrid|s2|5");
     EXPECT_EQ(engine.scenes.currentName(), "menu");
+}
+
+// A phone tells the server the version of the application that it installed.
+TEST_F(LoginTest, OnAndroidTheLoginCarriesTheApplicationsVersion) {
+    fakes.system.platform = Platform::Android;
+    readyToLogIn("Astrid", "secret1").onRegisterLogin(false);
+    EXPECT_EQ(lastBody(), "B Astrid|Astrid secret1 " + std::string(kApplicationVersion) + " E");
+}
+
+TEST_F(LoginTest, TheTicketTextWalksTheTicketsPartsInOrder) {
+    struct Case {
+        SessionTicket ticket;
+        std::string text;
+    };
+    for (const auto& [ticket, text] : {
+             Case{{.count = 3, .values = {{0, "14"}, {1, "0"}, {2, "255"}}}, "14;0;255"},
+             Case{{.count = 3, .values = {{2, "c"}, {0, "a"}}}, "a;c"},
+             Case{{.count = 2, .values = {{1, "b"}}}, ";b"},
+             Case{{.count = 1, .values = {{0, "a"}, {1, "beyond"}}}, "a"},
+             Case{{.count = 0, .values = {{0, "a"}}}, ""},
+         }) {
+        EXPECT_EQ(ticketText(ticket), text);
+    }
 }
 
 TEST_F(LoginTest, ARegistrationWithoutEmailAsksAndThenLogsIn) {
@@ -341,7 +369,7 @@ TEST_F(LoginTest, ASteamRegistrationIsFollowedByTheSteamLogin) {
     click(frame.translate("btn_Continue"));
     EXPECT_EQ(lastBody(), "STEAMREGISTER 4711 ticket nomail " + std::string(kVersion) + " E");
 
-    fakes.steam.ticket = "other";
+    fakes.steam.ticket = SessionTicket{.count = 1, .values = {{0, "other"}}};
     answer("REGISTEREDSigrun;1");
     EXPECT_EQ(fakes.http.requests.size(), 1U);
     wait(60);
