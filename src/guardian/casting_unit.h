@@ -20,7 +20,7 @@ public:
     /// Drops the ability waiting on the cursor, with its range circle and wheel frame unless the marks are kept.
     virtual void deselectAbility(bool keepMarks) = 0;
     /// An aura of a tower or an ability reaches the guardian.
-    virtual void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) = 0;
+    virtual void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds, ElementId source) = 0;
     /// Lays the consumable icons out again under the status panel.
     virtual void updateBuffbar() = 0;
     /// A tower has shot a volley: Armageddon may answer with a fireball from the tower at the first target.

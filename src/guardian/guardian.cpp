@@ -1,6 +1,7 @@
 #include "guardian/guardian.h"
 
 #include "board/stage/board.h"
+#include "combat/sprites/sprite_catalogue.h"
 #include "combat/world/damage_numbers.h"
 #include "engine/core/numbers.h"
 #include "engine/stage/image.h"
@@ -186,8 +187,14 @@ FigureLook Guardian::figureLook() const {
             .gender = gender};
 }
 
-void Guardian::replaceParts(std::string_view file, std::string_view newFile, std::string_view /*builder*/) {
-    spriterFactory->replaceParts(file, newFile);
+void Guardian::replaceParts(std::string_view file, std::string_view newFile, std::string_view builder) {
+    const std::optional<SpriteKind> kind = spriteKindOfFactory(builder);
+    if (!kind) return spriterFactory->replaceParts(file, newFile);
+    if (!looks_) looks_ = std::make_shared<SpriteCatalogue>();
+    // The factory keeps the builder, and the builder the sheets that its animations play.
+    spriterFactory->replaceParts(file, newFile, [looks = looks_, kind = *kind](Group& part) -> DisplayObject& {
+        return looks->make(kind, part);
+    });
 }
 
 void Guardian::scaleFigure() {
@@ -307,13 +314,10 @@ void Guardian::deselectAbility(bool keepMarks) {
 void Guardian::addResurrectionFromGear() {
     if (itemStats["resurrection"] <= 0) return;
     std::optional<Item> orb = stringToItem(kGearResurrection);
-    if (!orb) return;
-    if (spells_) {
-        setItemStat(*orb, "Life", maxHp);
-        spells_->checkConsumableBuff(*orb, ConsumableKey::Resurrection, "Life");
-        return;
-    }
-    consumables[ConsumableKey::Resurrection] = ConsumableBuff{.value = maxHp, .item = std::move(orb)};
+    // A figure without a battle has no buffs and cannot die.
+    if (!orb || !spells_) return;
+    setItemStat(*orb, "Life", maxHp);
+    spells_->checkConsumableBuff(*orb, ConsumableKey::Resurrection, "Life");
 }
 
 // The battle's calls
@@ -376,37 +380,6 @@ void Guardian::resumeTimers() {
 
 Random& Guardian::random() const {
     return field ? field->services.random : frame.state.random;
-}
-
-// Timers
-
-void GuardianTimers::start(const std::string& name, double delay, std::function<void()> callback) {
-    cancel(name);
-    timers_by_name_[name] = timers_.after(owner_, delay, [this, name, callback = std::move(callback)] {
-        timers_by_name_.erase(name);
-        callback();
-    });
-}
-
-void GuardianTimers::cancel(const std::string& name) {
-    if (const auto found = timers_by_name_.find(name); found != timers_by_name_.end()) {
-        found->second.cancel();
-        timers_by_name_.erase(found);
-    }
-}
-
-bool GuardianTimers::has(const std::string& name) const {
-    return timers_by_name_.contains(name);
-}
-
-void GuardianTimers::pause() {
-    std::erase_if(timers_by_name_, [](const auto& entry) { return !entry.second.isPending(); });
-    // A timer that an earlier pause holds stays as it is: pausing it again must not lose it.
-    for (auto& [name, timer] : timers_by_name_) timer.pause();
-}
-
-void GuardianTimers::resume() {
-    for (auto& [name, timer] : timers_by_name_) timer.resume();
 }
 
 }  // namespace drunvald

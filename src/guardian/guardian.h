@@ -19,6 +19,7 @@
 #include "guardian/guardian_movement.h"
 #include "guardian/guardian_overlays.h"
 #include "guardian/guardian_status_panel.h"
+#include "guardian/guardian_timers.h"
 #include "guardian/rules/ability_table.h"
 #include "guardian/rules/guardian_stats.h"
 #include "items/equipment_totals.h"
@@ -39,6 +40,7 @@ class Frame;
 class GuardianLink;
 class Image;
 class Random;
+class SpriteCatalogue;
 class Text;
 
 /// The file of the guardian's figure.
@@ -75,27 +77,6 @@ struct GenderSounds {
 /// The part pictures of the bare figure, which the item totals put back before dressing the worn items.
 struct StandardParts {
     std::string_view weapon, helmet, body, shoulder, forearm, leftLeg, rightLeg;
-};
-
-/// Named one-shot timers of the guardian (attack blows, drops, ability effects), which the battle pauses and resumes
-/// with itself. A second pause keeps what the first one paused.
-class GuardianTimers {
-public:
-    explicit GuardianTimers(Timers& timers, const Mortal& owner) : timers_(timers), owner_(owner) {}
-
-    /// Replaces a timer of the same name. The delay is in milliseconds of real time.
-    void start(const std::string& name, double delay, std::function<void()> callback);
-    void cancel(const std::string& name);
-    bool has(const std::string& name) const;
-    /// Pauses every pending timer; those that have already fired or were cancelled are dropped.
-    void pause();
-    void resume();
-    std::size_t size() const { return timers_by_name_.size(); }
-
-private:
-    Timers& timers_;
-    const Mortal& owner_;
-    std::map<std::string, Timer, std::less<>> timers_by_name_;
 };
 
 /// How a guardian is made, in its parent group (the map's unit layer in a battle): `host` is required; without a board
@@ -177,7 +158,9 @@ public:
     /// The adventure's own path, which the stats read.
     std::optional<GuardianPath> adventurePath;
     std::optional<std::string_view> resource;  ///< "Rage", "Mana" or "Energy".
-    std::string_view itemFileExtension;        ///< "_cloth" for a Magician.
+    /// Energy is the resource of its path: it has an energy bar and refills charges with it.
+    bool hasEnergy() const { return resource == "Energy"; }
+    std::string_view itemFileExtension;  ///< "_cloth" for a Magician.
     StandardParts standard;
     bool spriterUseStandardItems = false;
 
@@ -248,7 +231,7 @@ public:
     void updateLifebar() override;
     void updateResourcebar();
     void showDamage(const DamageNumber& number) override;
-    void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) override;
+    void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds, ElementId source = 0) override;
     void onBlock() override;
     void onCrit() override;
     void onKill(CombatUnit& victim) override;
@@ -271,15 +254,13 @@ public:
     GuardianCasting* spells() const { return spells_; }
     void setAbilityButtons(AbilityButtons* buttons);
     Ability* itemOnCursor() const;
-    /// Held and not yet spent.
-    bool holdsResurrection() const;
 
     // The battle's calls
     void performAction(const UnitList& monsters);
     void select(bool centreCamera = false);
     void deselect();
     bool moveTo(Vec2 target, MoveOptions options = {});
-    bool addEnemy(BattleUnit& monster);
+    bool addEnemy(BattleUnit& monster) override;
     void enemyKilled(BattleUnit* victim);
     double calcMetalscraps(const BattleUnit& monster) const;
     void displayEventText(std::string_view text, double size = 18, bool red = false);
@@ -315,6 +296,8 @@ private:
     void makeCasting(const GuardianParams& params);
 
     std::unique_ptr<DamageNumbers> numbers_;
+    /// The animated looks of worn weapons; made for the first of them.
+    std::shared_ptr<SpriteCatalogue> looks_;
     std::unique_ptr<Caster> caster_;
     GuardianCasting* spells_ = nullptr;
     Lifetime lifetime_;

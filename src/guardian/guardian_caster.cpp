@@ -25,8 +25,9 @@ const GuardianStats& GuardianCaster::stats() const {
 
 CasterFields GuardianCaster::fields() {
     Guardian& g = guardian_;
-    return {g.abilityList,        g.currentAction, g.backupAction, g.inStasis,    g.battleshout,         g.carnageshout,
-            g.aggressionIncrease, g.hasAutocast,   g.auraEffects,  g.consumables, g.towerProjectilesShot};
+    return {g.abilityList, g.currentAction, g.backupAction,         g.inStasis,
+            g.battleshout, g.carnageshout,  g.aggressionIncrease,   g.hasAutocast,
+            g.auraEffects, g.consumables,   g.towerProjectilesShot, g.stats.armageddon_chance};
 }
 
 double GuardianCaster::talent(std::string_view name) const {
@@ -48,6 +49,10 @@ double GuardianCaster::mana() const {
 
 double GuardianCaster::energy() const {
     return guardian_.energy;
+}
+
+bool GuardianCaster::hasEnergy() const {
+    return guardian_.hasEnergy();
 }
 
 bool GuardianCaster::spendMana(double cost) {
@@ -115,7 +120,7 @@ void GuardianCaster::pauseFigure(bool paused) {
 }
 
 void GuardianCaster::tintFigure(Color color) {
-    if (guardian_.spriter) guardian_.spriter->fillColor = color;
+    if (guardian_.spriter) guardian_.spriter->setFillColor(color);
 }
 
 void GuardianCaster::face(int direction) {

@@ -21,6 +21,7 @@ public:
 
     double mana() const override;
     double energy() const override;
+    bool hasEnergy() const override;
     bool spendMana(double cost) override;
     bool spendEnergy(double cost) override;
     void addMana(double amount) override;

@@ -203,6 +203,8 @@ bool GuardianCasting::castTargeted(Ability& ability, Vec2 point) {
 void GuardianCasting::castPose(const Ability& ability, Vec2 point) {
     f_.currentAction = GuardianAction::Move;
     caster_.cancelMoves();
+    // Held where it is, so that no walk or idle pose plays on into the cast.
+    caster_.pauseFigure(true);
     caster_.face(point.x < position().x ? -1 : 1);
     switch (kindOf(ability)) {
         case Kind::Bombs:
@@ -251,8 +253,7 @@ void GuardianCasting::autocastStep() {
 }
 
 void GuardianCasting::later(const std::string& name, double ms, std::function<void()> effect, bool scale) {
-    std::erase_if(timers_, [](const auto& entry) { return !entry.second.isPending(); });
-    Timer timer = field_.timers().after(lifetime_, scale ? scaled(ms) : ms, [this, name, effect = std::move(effect)] {
+    timers_.start(name, scale ? scaled(ms) : ms, [this, name, effect = std::move(effect)] {
         if (!caster_.body().isAlive) return;
         try {
             effect();
@@ -260,30 +261,24 @@ void GuardianCasting::later(const std::string& name, double ms, std::function<vo
             field_.services.engine.system.log.error("{} crashed: {}", name, failure.what());
         }
     });
-    if (paused_) timer.pause();
-    timers_.emplace(name, timer);
 }
 
 void GuardianCasting::pause() {
-    // A timer that an earlier pause holds keeps its time; only those that have fired are let go.
-    paused_ = true;
-    for (auto& [name, timer] : timers_) timer.pause();
-    std::erase_if(timers_, [](const auto& entry) { return !entry.second.isPending(); });
+    timers_.pause();
 }
 
 void GuardianCasting::resume() {
-    paused_ = false;
-    for (auto& [name, timer] : timers_) timer.resume();
+    timers_.resume();
 }
 
 void GuardianCasting::cancelAll() {
     lifetime_.cancelAll();
-    timers_.clear();
+    timers_.cancelAll();
     cursor_ = nullptr;
 }
 
 int GuardianCasting::pendingEffects() const {
-    return static_cast<int>(std::ranges::count_if(timers_, [](const auto& entry) { return entry.second.isPending(); }));
+    return static_cast<int>(timers_.size());
 }
 
 double GuardianCasting::scaled(double ms) const {

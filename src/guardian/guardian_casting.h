@@ -55,6 +55,8 @@ struct CasterFields {
     AuraEntries& auraEffects;
     std::map<ConsumableKey, ConsumableBuff>& consumables;
     int& towerProjectilesShot;
+    /// The chance of a tower Fireball under Armageddon; every full stat computation sets it back.
+    double& armageddon_chance;
 };
 
 /// The guardian as its abilities see it. The guardian implements it.
@@ -78,6 +80,9 @@ public:
     // Resources. A payment that falls short plays the voice and shows the words over the guardian itself.
     virtual double mana() const = 0;
     virtual double energy() const = 0;
+    /// Energy is the resource of its path (a Builder's). The others keep a reserve for the energy costs of abilities
+    /// that gear lends them, but have no energy of their own to refill charges with.
+    virtual bool hasEnergy() const = 0;
     virtual bool spendMana(double cost) = 0;
     virtual bool spendEnergy(double cost) = 0;
     /// Up to the maximum, with the tube redrawn.
@@ -201,7 +206,6 @@ public:
     /// Called for each projectile tower volley once the first Fireball with Armageddon has been cast.
     void castArmageddon(Vec2 tower, Vec2 target) override;
     bool armageddonInstalled() const { return armageddonInstalled_; }
-    double armageddon_chance = 0.05;
 
     // The guardian's tick
     /// Offers each autocast ability, switched on and ready, the nearest monster in its reach; a refusal pauses the
@@ -226,7 +230,7 @@ public:
 
     // Auras and buffs
     /// A support tower's pulse; the strongest running effect of a name wins.
-    void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) override;
+    void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds, ElementId source = 0) override;
     /// True when the item took effect; the caller lowers its count then.
     bool useConsumable(Item& item);
     bool checkConsumableBuff(const Item& item, ConsumableKey key, std::string_view stat);
@@ -314,9 +318,8 @@ private:
     std::map<std::string, Ref<CatalogueSprite>, std::less<>> pictures_;
     /// The projectile records of the abilities, made for each cast since a record's values change with its talents.
     std::map<std::string, ProjectileItem, std::less<>> shotItems_;
-    std::multimap<std::string, Timer, std::less<>> timers_;
-    bool paused_ = false;
     Lifetime lifetime_;
+    GuardianTimers timers_{field_.timers(), lifetime_};
 };
 
 class AbilityWheel;

@@ -35,7 +35,8 @@ std::optional<double> statOf(const Item& item, std::string_view name) {
 
 }  // namespace
 
-void GuardianCasting::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) {
+void GuardianCasting::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds,
+                                     ElementId source) {
     if (!caster_.body().isStanding()) return;
     if (range > 0 && distance(origin, position()) > range + kAuraReachShare * caster_.size()) return;
     const double ticks = seconds * 1000 / field_.actionInterval + kAuraGraceTicks;
@@ -43,7 +44,7 @@ void GuardianCasting::getAuraEffects(const AuraItem& aura, Vec2 origin, double r
         const AuraEffect* running = f_.auraEffects.running(effect.name);
         if (running && running->value > effect.value) continue;
         if (!running || effect.value > running->value) caster_.markStats(false);
-        f_.auraEffects.take(effect, ticks);
+        f_.auraEffects.take(effect, ticks, source);
     }
 }
 
@@ -231,7 +232,7 @@ double GuardianCasting::getAmmoRefreshingCost() const {
 
 bool GuardianCasting::refreshAmmunition() {
     const double cost = getAmmoRefreshingCost();
-    if (caster_.energy() < cost) return false;
+    if (!caster_.hasEnergy() || caster_.energy() < cost) return false;
 
     const Vec2 at = position();
     bool inReach = false;

@@ -141,7 +141,7 @@ void GuardianCasting::castTauntingShout(Ability& ability) {
     later(std::string(ability.name), kShoutDelay, [this, ability] {
         for (const Ref<BattleUnit>& unit : monstersInside(position(), ability.area.value_or(0))) {
             unit->getStatusImpaired({.taunt = true, .duration = ability.duration.value_or(0)});
-            if (auto* monster = dynamic_cast<Monster*>(unit.get())) monster->addEnemy(caster_.body());
+            unit->addEnemy(caster_.body());
         }
     });
 }

@@ -137,8 +137,8 @@ void GuardianCasting::castBolts(const Ability& ability, Vec2 point) {
     launchBolts(ability, std::nullopt, point);
     const double armageddon = caster_.stats().armageddon;
     if (ability.name == "Fireball" && armageddon > 0) {
-        armageddon_chance =
-            std::min(kArmageddonCeiling, std::max(kArmageddonFloor, armageddon_chance + kArmageddonStep * armageddon));
+        double& chance = f_.armageddon_chance;
+        chance = std::min(kArmageddonCeiling, std::max(kArmageddonFloor, chance + kArmageddonStep * armageddon));
         armageddonInstalled_ = true;
     }
 }
@@ -180,8 +180,9 @@ void GuardianCasting::launchBolts(const Ability& ability, std::optional<Vec2> to
 
 void GuardianCasting::castArmageddon(Vec2 tower, Vec2 target) {
     if (!armageddonInstalled_ || !caster_.body().isStanding()) return;
-    if (field_.services.random.real() > armageddon_chance) return;
-    armageddon_chance = std::max(kArmageddonFloor, armageddon_chance - kArmageddonStep);
+    double& chance = f_.armageddon_chance;
+    if (field_.services.random.real() > chance) return;
+    chance = std::max(kArmageddonFloor, chance - kArmageddonStep);
     for (const Ability& ability : f_.abilityList) {
         if (ability.name == "Fireball") return launchBolts(ability, tower, target);
     }

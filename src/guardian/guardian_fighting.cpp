@@ -313,9 +313,7 @@ void GuardianFighting::idleIntake(const UnitList& monsters) {
         if (distance(g.position(), monster->position()) >= reach) continue;
         enemyList.push_back(monster);
         // A wand guardian shoots at what comes near without calling it over.
-        if (!wieldsWand()) {
-            if (auto* engaged = dynamic_cast<Monster*>(monster.get())) engaged->addEnemy(g);
-        }
+        if (!wieldsWand()) monster->addEnemy(g);
         enemyCount = static_cast<int>(enemyList.size());
         return;
     }

@@ -9,6 +9,7 @@
 #include "frame/ui/frame.h"
 #include "guardian/guardian.h"
 #include "guardian/guardian_caster.h"
+#include "guardian/guardian_casting.h"
 
 namespace drunvald {
 namespace {
@@ -41,19 +42,10 @@ double Guardian::takeDamage(const IncomingDamage& incoming) {
     return damage;
 }
 
-bool Guardian::holdsResurrection() const {
-    const auto found = consumables.find(ConsumableKey::Resurrection);
-    return found != consumables.end() && found->second.held();
-}
-
 void Guardian::settleDeath() {
-    if (holdsResurrection()) {
-        ConsumableBuff& buff = consumables.at(ConsumableKey::Resurrection);
-        hp = std::min(buff.value, maxHp);
-        // Spent at once: the tick takes the icon away, but a second lethal hit before then finds nothing to revive.
-        buff.freeConsumable = true;
-        frame.state.sounds.play("guardian_resurrection");
-        if (casting) casting->updateBuffbar();
+    // The casting holds the buffs, the resurrection among them.
+    if (const std::optional<double> life = spells_ ? spells_->spendResurrection() : std::nullopt) {
+        hp = std::min(*life, maxHp);
         return;
     }
     if (host.immunity()) {
@@ -80,8 +72,8 @@ void Guardian::showDamage(const DamageNumber& number) {
     if (field) numbers_->show(*field, number, size);
 }
 
-void Guardian::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) {
-    if (casting) casting->getAuraEffects(aura, origin, range, seconds);
+void Guardian::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds, ElementId source) {
+    if (casting) casting->getAuraEffects(aura, origin, range, seconds, source);
 }
 
 void Guardian::onBlock() {

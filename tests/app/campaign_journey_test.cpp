@@ -63,10 +63,14 @@ std::string accountName(GuardianPath path) {
     return "Journey";
 }
 
+/// The endless arena that the whole campaign ends with, for its score.
+constexpr int kMaelstrom = 13;
+
 std::string outcomeLine(const LevelOutcome& outcome, std::string_view path) {
-    return fmt::format("{}\t{}\t{}\t{}\t{}\t{:.0f}\t{:.1f}\t{}\t{}", outcome.checkpoint, outcome.level, path,
+    return fmt::format("{}\t{}\t{}\t{}\t{}\t{:.0f}\t{:.1f}\t{}\t{}\t{}\t{}", outcome.checkpoint, outcome.level, path,
                        outcome.won ? "won" : "lost", outcome.tries, outcome.gameSeconds, outcome.wallSeconds,
-                       outcome.guardianLevel, outcome.triesLeft);
+                       outcome.guardianLevel, outcome.triesLeft, outcome.treasureDemons,
+                       outcome.score ? fmt::format("{:.0f}", *outcome.score) : "-");
 }
 
 class CampaignJourney : public testing::TestWithParam<GuardianPath>, protected JourneyWorld {
@@ -74,8 +78,10 @@ protected:
     CampaignJourney() : JourneyWorld("campaign") {}
     /// Plays the checkpoints with a new account of the test's path, and prints each level's outcome as a line of the
     /// table. A screen that does not lead where it should fails the test.
+    /// With `endlessRun`, a run in the Maelstrom follows the last level, and its score is the last line.
     std::vector<LevelOutcome> playThrough(const std::set<int>& checkpoints,
-                                          std::size_t mostLevels = std::numeric_limits<std::size_t>::max()) {
+                                          std::size_t mostLevels = std::numeric_limits<std::size_t>::max(),
+                                          bool endlessRun = false) {
         OnlineGame game(machine, server.settings());
         CampaignPlayer player(game, {.accountName = accountName(GetParam()),
                                      .path = GetParam(),
@@ -86,6 +92,7 @@ protected:
         try {
             player.startNewAccount();
             player.playThrough(outcomes);
+            if (endlessRun) outcomes.push_back(player.playEndlessRun(kMaelstrom));
         } catch (const std::exception& error) {
             ADD_FAILURE() << error.what();
         }
@@ -115,11 +122,13 @@ TEST_P(CampaignJourney, PlaysTheFirstRegionAsFarAsItWins) {
     }
 }
 
-// The same over every checkpoint of the map, for scripts/play_campaign: every level of it must be won.
+// The same over every checkpoint of the map, for scripts/play_campaign: every level of it must be won, and a run in the
+// Maelstrom at the end must be scored.
 TEST_P(CampaignJourney, WinsTheWholeCampaign) {
     const char* table = std::getenv("DRUNVALD_CAMPAIGN_TABLE");
     if (!table) GTEST_SKIP() << "DRUNVALD_CAMPAIGN_TABLE names no file for the table";
-    const std::vector<LevelOutcome> outcomes = playThrough(wholeCampaign());
+    const std::vector<LevelOutcome> outcomes =
+        playThrough(wholeCampaign(), std::numeric_limits<std::size_t>::max(), true);
     std::ofstream out(table, std::ios::app);
     for (const LevelOutcome& outcome : outcomes) out << outcomeLine(outcome, guardianPathName(GetParam())) << "\n";
     ASSERT_FALSE(outcomes.empty());

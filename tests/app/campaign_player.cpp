@@ -23,6 +23,7 @@
 #include "items/ui/bag_popup.h"
 #include "items/ui/item_popup.h"
 #include "items/ui/item_selection_popup.h"
+#include "online/ui/leaderboard_popup.h"
 #include "online/ui/navigation_overlay.h"
 #include "talents/talent_trees.h"
 #include "talents/ui/talent_popup.h"
@@ -317,6 +318,52 @@ LevelOutcome CampaignPlayer::playLevel(const NextLevel& level, int earlierTries)
         }
         backToTheMap();
     }
+    outcome.wallSeconds = wallSecondsSince(start);
+    return outcome;
+}
+
+LevelOutcome CampaignPlayer::playEndlessRun(int checkpoint) {
+    if (!openCheckpoint(checkpoint)) throw std::runtime_error("the endless checkpoint's popup did not open");
+    const CheckpointTable& table = map().library().checkpoint(checkpoint);
+    std::size_t button = 0;
+    while (button + 1 < table.levels.size() && table.levels[button].max_lvl &&
+           *table.levels[button].max_lvl < guardianLevel()) {
+        ++button;
+    }
+    LevelOutcome outcome{
+        .level = table.levels[button].id, .checkpoint = checkpoint, .tries = 1, .guardianLevel = guardianLevel()};
+    const auto start = std::chrono::steady_clock::now();
+    LevelPopup& popup = *map().levelPopup();
+    if (popup.selectedLevel() != outcome.level) {  // a second tap on the chosen level would start it
+        game_.click(*popup.levelButtons()[button]);
+        game_.play(500);
+    }
+    game_.click(*popup.startButton());
+    game_.play(500);
+    if (game_.findText("OK")) game_.press("OK");  // a guardian below the level's mark goes in all the same
+    if (!game_.reach(BattleScene::kName)) throw std::runtime_error("the endless battle did not come");
+    game_.play(3000);
+    LevelPlayer player(
+        game_, [this](double milliseconds) { game_.play(milliseconds); }, campaignPlan());
+    const LevelPlayer::Play result = player.play(true, [this] {
+        if (params_.watch) params_.watch(game_.scene<BattleScene>());
+        return false;
+    });
+    outcome.gameSeconds = result.milliseconds / 1000;
+    outcome.lastTry = player.describe(result);
+    game_.play(3000);  // the server's answer, with the board
+    // The game over's note, then the board.
+    for (int step = 0; step < kMostEndSteps && shown<LeaderboardPopup>(game_); ++step) {
+        if (shown<AlertPopup>(game_)) {
+            game_.press("OK");
+            continue;
+        }
+        outcome.won = true;
+        game_.click(Vec2{1, 1});  // on the board's shade, beside it
+        game_.play(500);
+    }
+    const Value& best = game_.state.advbox.slot(1)["highscore"];
+    if (best.isNumber()) outcome.score = best.numberOr(0);
     outcome.wallSeconds = wallSecondsSince(start);
     return outcome;
 }

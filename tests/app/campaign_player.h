@@ -39,6 +39,8 @@ struct LevelOutcome {
     int triesLeft = 0;
     /// Treasure demons that walked in its battles.
     int treasureDemons = 0;
+    /// An endless level's score, as the server booked it.
+    std::optional<double> score;
 };
 
 /// Which open level a player who does not give up takes next. A level that it lost every try it leaves for the other
@@ -98,6 +100,10 @@ public:
     bool openCheckpoint(int checkpoint);
     /// From the end of a battle, through its popups, back to the map.
     void backToTheMap();
+    /// On the map: plays one run of the endless checkpoint's level that is meant for the guardian's level (the last
+    /// when it has outgrown them all), defending it until the lives run out, and reads the score from the board that
+    /// the run's end shows; it stays on the battle's end with the board closed. Throws when the battle does not come.
+    LevelOutcome playEndlessRun(int checkpoint);
 
 private:
     struct NextLevel {

@@ -6,6 +6,7 @@
 #include "online/ui/settings_popup.h"
 #include "tests/online/placement_fixture.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -218,6 +219,7 @@ TEST_F(MainMenuTest, TheBackKeyAsksInTheSystemsAlertBeforeLeavingTheGame) {
     EXPECT_EQ(frame.popups.top(), nullptr);
     EXPECT_NE(findText("Drunvald"), nullptr) << "the title is the game's name in every language";
     ASSERT_NE(findText(frame.translate("pop_ExitGame")), nullptr);
+    saveScreenshot(*this, "main_menu_quit_question_de");
     click(frame.translate("Cancel"));
     EXPECT_FALSE(engine.window.isExitRequested());
     EXPECT_EQ(dynamic_cast<const NativeAlert*>(engine.overlay.topChild()), nullptr);

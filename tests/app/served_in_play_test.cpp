@@ -3,7 +3,6 @@
 // and losses.
 
 #include <algorithm>
-#include <numeric>
 #include <set>
 #include <string>
 
@@ -111,44 +110,6 @@ TEST_F(ServedInPlay, FourWinsHideATreasureWhoseDemonWalksAtTheNextLevelAndTakesT
     EXPECT_FALSE(game.scene<WorldMapScene>().marks(kSpiderCaves)->treasure) << "the marker stayed on the map";
 }
 
-/// One player's endless run in the Maelstrom's first level; what the screens showed at its end.
-struct EndlessRun {
-    /// The wave counter's text as the run began, and its wave when it ended.
-    std::string counterAtStart;
-    int lastWave = 0;
-    bool won = false;
-    std::vector<int> boardRanks;
-};
-
-/// Makes the account, opens the Maelstrom and defends its first level until the lives run out.
-EndlessRun runTheMaelstrom(OnlineGame& game, const std::string& name) {
-    CampaignPlayer player(game, {.accountName = name, .path = GuardianPath::Builder});
-    player.startNewAccount();
-    if (!player.openCheckpoint(kMaelstrom)) throw std::runtime_error("the Maelstrom's popup did not open");
-    LevelPopup& popup = *game.scene<WorldMapScene>().levelPopup();
-    game.click(*popup.levelButtons().front());
-    game.play(500);
-    game.click(*popup.startButton());
-    game.play(500);
-    game.press("OK");  // a new guardian goes in, though the level is meant for stronger ones
-    if (!game.reach(BattleScene::kName)) throw std::runtime_error("the Maelstrom's battle did not come");
-    game.play(3000);
-    BattleScene& battle = game.scene<BattleScene>();
-    const StatusbarCounter& counter = *battle.statusbar().findItemByID(CounterId::Wave);
-    EndlessRun run{.counterAtStart = counter.text ? counter.text->text() : ""};
-    LevelPlayer defender(game, [&game](double milliseconds) { game.play(milliseconds); });
-    const LevelPlayer::Play end = defender.play(true);
-    if (!end.ended) throw std::runtime_error("the endless run did not end: " + defender.describe(end));
-    run.lastWave = static_cast<int>(counter.value);
-    game.play(3000);
-    // The victory, confirmed by the server: its figures replace the question marks.
-    const EndLevelPopup* ending = battle.endLevelPopup();
-    run.won = ending && ending->isVisible && game.showsPicture("images/victory_final.png") &&
-              ending->experienceText().text() != "?";
-    if (const LeaderboardPopup* board = shown<LeaderboardPopup>(game)) run.boardRanks = board->ranks();
-    return run;
-}
-
 // The Maelstrom's levels are endless: the counter has no end, and a run that the monsters end counts as a win that
 // books its score and shows the board. The popup's scoreboard asks for the same board later: three players, three rows.
 TEST_F(ServedInPlay, TheMaelstromsRunsAreEndlessAndItsScoreboardListsEveryPlayersBestRun) {
@@ -156,21 +117,21 @@ TEST_F(ServedInPlay, TheMaelstromsRunsAreEndlessAndItsScoreboardListsEveryPlayer
     for (std::size_t index = 0; index < names.size(); ++index) {
         PlayersMachine own{.home = root.path + "/home_" + names[index]};
         OnlineGame game(own, server.settings());
-        const EndlessRun run = runTheMaelstrom(game, names[index]);
-        EXPECT_EQ(run.counterAtStart, "1/999");
-        EXPECT_TRUE(run.won) << "an endless run ends with the victory";
-        EXPECT_GE(run.lastWave, 1);
-        std::vector<int> ranks(index + 1);
-        std::iota(ranks.begin(), ranks.end(), 1);
-        EXPECT_EQ(run.boardRanks, ranks) << "the run's end showed no board of every run so far";
+        std::set<std::string> counters;
+        CampaignPlayer player(
+            game, {.accountName = names[index], .path = GuardianPath::Builder, .watch = [&](BattleScene& battle) {
+                       const StatusbarCounter* wave = battle.statusbar().findItemByID(CounterId::Wave);
+                       if (wave && wave->text) counters.insert(wave->text->text());
+                   }});
+        player.startNewAccount();
+        const LevelOutcome run = player.playEndlessRun(kMaelstrom);
+        EXPECT_EQ(run.level, "maelstrom20");
+        EXPECT_TRUE(counters.contains("1/999")) << "the counter has an end";
+        EXPECT_TRUE(run.won) << "the run's end showed no board: " << run.lastTry;
+        EXPECT_GT(run.score.value_or(0), 0);
         if (index + 1 < names.size()) continue;
-        saveScreenshot(game, "served_endless_board");
 
         // The popup's scoreboard, after the way back to the map, asks the server for the same board.
-        game.click(Vec2{10, 10});  // beside the board, on its shade, which closes it
-        game.play(500);
-        EXPECT_FALSE(shown<LeaderboardPopup>(game));
-        CampaignPlayer player(game, {.accountName = names[index]});
         player.backToTheMap();
         ASSERT_TRUE(player.openCheckpoint(kMaelstrom));
         LevelPopup& popup = *game.scene<WorldMapScene>().levelPopup();

@@ -124,6 +124,10 @@ void WaveSpawner::advance(const MainWave& wave) {
     if (++cursor_.subIndex > std::ssize(wave.entries)) {
         cursor_.subIndex = 1;
         field_.mainWaveReached(++cursor_.index);
+        // An endless level's repeat of a wave is made only when the cursor first stands on it, on the next tick: the
+        // cursor finds nothing to count down to, so the repeat has no countdown, no ring and no skip bonus, and comes
+        // at once.
+        if (repetition() > 0) return;
     }
     const MainWave* next = mainWave();
     if (!next || next->entries.empty()) return;

@@ -35,7 +35,7 @@ public:
     double maxRage() const override { return scene_.guardian() ? scene_.guardian()->stats.maxRage : 0; }
     std::optional<double> energy() const override {
         const Guardian* hero = scene_.guardian();
-        if (!hero || hero->resource != "Energy") return std::nullopt;
+        if (!hero || !hero->hasEnergy()) return std::nullopt;
         return hero->energy;
     }
     bool hasAmmunitionSkills() const override { return scene_.guardian() && scene_.guardian()->hasAmmunitionSkills; }

@@ -11,11 +11,11 @@ AuraEffectName nameOf(const AuraEntries::Entry& entry) {
 
 }  // namespace
 
-bool AuraEntries::take(const AuraEffect& effect, double ticks) {
+bool AuraEntries::take(const AuraEffect& effect, double ticks, ElementId source) {
     const auto found = std::ranges::find(entries_, effect.name, nameOf);
     Entry& entry = found == entries_.end() ? entries_.emplace_back() : *found;
     const bool wasRunning = entry.running();
-    if (!wasRunning || entry.effect.value <= effect.value) entry = {effect, ticks};
+    if (!wasRunning || entry.effect.value <= effect.value) entry = {effect, ticks, source};
     return !wasRunning;
 }
 

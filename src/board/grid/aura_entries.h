@@ -14,14 +14,15 @@ namespace drunvald {
 class AuraEntries {
 public:
     struct Entry {
-        AuraEffect effect;    ///< A copy, since the rage aura is made afresh for each pulse.
-        double duration = 0;  ///< Ticks left.
+        AuraEffect effect;     ///< A copy, since the rage aura is made afresh for each pulse.
+        double duration = 0;   ///< Ticks left.
+        ElementId source = 0;  ///< Who sent it: a support tower's id on the guardian; 0 when never set.
 
         bool running() const { return duration > 0; }
     };
 
     /// A running entry of greater value stays as it is; an equal value renews it.
-    bool take(const AuraEffect& effect, double ticks);
+    bool take(const AuraEffect& effect, double ticks, ElementId source = 0);
     /// One tick. `ended` hears of each effect that runs out.
     bool countDown(const std::function<void(const AuraEffect&)>& ended = {});
     /// Stops one effect at once.

@@ -145,7 +145,7 @@ void Tower::pulse() {
         if (aura->tag == AuraTag::Buff) {
             toTowers(*aura, reach);
             for (const Ref<BattleUnit>& ally : UnitList(field.allies)) {
-                if (ally) ally->getAuraEffects(*aura, reach.position, reach.reach, reach.seconds);
+                if (ally) ally->getAuraEffects(*aura, reach.position, reach.reach, reach.seconds, reach.source);
             }
         } else {
             for (const Ref<BattleUnit>& monster : UnitList(field.monsters)) {
@@ -159,7 +159,7 @@ void Tower::pulse() {
         const AuraItem aura = rageAura(rage);
         toTowers(aura, reach);
         if (!field.allies.empty() && field.allies.front()) {
-            field.allies.front()->getAuraEffects(aura, reach.position, reach.reach, reach.seconds);
+            field.allies.front()->getAuraEffects(aura, reach.position, reach.reach, reach.seconds, reach.source);
         }
     }
 }
@@ -172,7 +172,8 @@ void Tower::createFrenzy() {
     }
     Battlefield& field = board.field;
     if (!field.allies.empty() && field.allies.front()) {
-        field.allies.front()->getAuraEffects(frenzyAura(), position(), range_p(), stats().Attackspeed);
+        field.allies.front()->getAuraEffects(frenzyAura(), position(), range_p(), stats().Attackspeed,
+                                             state_.pulse().source);
     }
 }
 

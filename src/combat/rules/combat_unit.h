@@ -106,7 +106,9 @@ public:
     /// Shows the number, unless the unit is off screen or the battle is saving frames.
     virtual void showDamage(const DamageNumber& number) = 0;
     /// Offers an aura that reaches `range` pixels from `origin`, or everywhere when that is 0.
-    virtual void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) = 0;
+    /// `source` is the sender's element id, such as a support tower's; 0 for none.
+    virtual void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds,
+                                ElementId source = 0) = 0;
 
     virtual void getStatusImpaired(const StatusImpairment&) {}
     virtual void onBlock() {}

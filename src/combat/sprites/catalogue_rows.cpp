@@ -248,4 +248,10 @@ std::string_view factoryName(SpriteKind kind) {
     return spriteRow(kind).factory;
 }
 
+std::optional<SpriteKind> spriteKindOfFactory(std::string_view factory) {
+    const auto found = std::ranges::find(kRows, factory, &SpriteRow::factory);
+    if (factory.empty() || found == kRows.end()) return std::nullopt;
+    return found->kind;
+}
+
 }  // namespace drunvald

@@ -98,5 +98,8 @@ private:
 
 /// The name of a kind's factory, which a sprite of an aura, icon or cross maker takes as its id when given none.
 std::string_view factoryName(SpriteKind kind);
+/// The first kind made by the factory of that name, such as a weapon look's animation named by the skins table; none
+/// for a name that no kind has.
+std::optional<SpriteKind> spriteKindOfFactory(std::string_view factory);
 
 }  // namespace drunvald

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "combat/rules/combat_unit.h"
 #include "engine/stage/group.h"
 
@@ -20,6 +22,14 @@ public:
 
     /// Played where a projectile hits it; none when empty.
     virtual std::string_view proj_impact_sound() const { return {}; }
+
+    /// A unit of the other side takes it on. True when it takes the fight up; a unit that fights nobody ignores it.
+    virtual bool addEnemy(BattleUnit& /*foe*/) { return false; }
+    /// How many foes it may already hold and still be drawn into one more fight; none for a unit that is never drawn
+    /// in that way.
+    virtual std::optional<double> aggressionLevel() const { return std::nullopt; }
+    /// It fights a foe of its own.
+    virtual bool hasEnemy() const { return false; }
 
     /// Gains what a kill is worth. Only the guardian collects.
     virtual void receiveExperience(double /*experience*/, BattleUnit& /*victim*/) {}

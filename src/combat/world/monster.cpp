@@ -206,7 +206,7 @@ void Monster::destroy(bool now) {
     }
 }
 
-void Monster::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) {
+void Monster::getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds, ElementId /*source*/) {
     if (!isStanding()) return;
     if (range > 0 && distance(position(), origin) > range + kReach * size) return;
     for (const AuraEffect& effect : aura.effects) {

@@ -96,7 +96,8 @@ public:
     double takeDamage(const IncomingDamage& incoming) override;
     void updateLifebar() override;
     void showDamage(const DamageNumber& number) override { numbers_.show(field_, number, size); }
-    void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds) override;
+    /// A monster keeps no sender.
+    void getAuraEffects(const AuraItem& aura, Vec2 origin, double range, double seconds, ElementId source = 0) override;
     void getStatusImpaired(const StatusImpairment& status) override;
     /// Null when no entry of that name runs.
     const AuraEffect* returnAuraEffectByName(AuraEffectName name) const { return auras_.running(name); }
@@ -116,9 +117,9 @@ public:
     void performAction();
     void onArmourBroken() override;
     /// Turns to a unit that engages it and walks up to it.
-    void addEnemy(BattleUnit& unit);
-    /// Walks straight to a point, or finds a way there when it is far.
-    void moveTo(Vec2 target, bool direct = false);
+    bool addEnemy(BattleUnit& unit) override;
+    std::optional<double> aggressionLevel() const override { return item.aggressionLevel; }
+    bool hasEnemy() const override { return enemy_.get() != nullptr; }
     /// False when it cannot go back to its path now.
     bool continuePath();
     void onPause(bool all);

@@ -239,12 +239,12 @@ void Monster::searchForFoes() {
     const double engageReach = kEngageReach + kEngageStep * params_.aggressionModifier;
     for (const Ref<BattleUnit>& unit : *enemies_) {
         if (static_cast<int>(enemyList_.size()) >= kMostFoes) break;
-        const auto* other = dynamic_cast<const Monster*>(unit.get());
-        if (!stands(unit) || holds(enemyList_, *unit) || !other || other->enemy_) continue;
+        if (!stands(unit) || holds(enemyList_, *unit) || unit->hasEnemy()) continue;
+        const std::optional<double> aggression = unit->aggressionLevel();
+        if (!aggression || *aggression + params_.aggressionModifier < static_cast<double>(enemyList_.size())) continue;
         if (distance(unit->position(), position()) > (size + unit->diameter) / 2 * engageReach) continue;
-        if (other->item.aggressionLevel + params_.aggressionModifier < static_cast<double>(enemyList_.size())) continue;
         enemyList_.push_back(unit);
-        const_cast<Monster*>(other)->addEnemy(*this);
+        unit->addEnemy(*this);
     }
     const double range = item.range.value_or(item.base->range.value_or(0));
     if (stands(enemy_) && !(params_.projectileCount > 0 && static_cast<int>(rangeEnemyList_.size()) < kMostFoes)) {
@@ -262,7 +262,7 @@ void Monster::searchForFoes() {
             rangeEnemyList_.push_back(unit);
         } else {
             enemyList_.push_back(unit);
-            if (auto* monster = dynamic_cast<Monster*>(unit.get())) monster->addEnemy(*this);
+            unit->addEnemy(*this);
         }
         break;
     }

@@ -9,7 +9,6 @@ namespace {
 constexpr std::string_view kMoveTag = "moveMonster";
 /// A batch of legs is scheduled at once; the last of them schedules the next.
 constexpr std::size_t kLegsAtOnce = 3;
-constexpr double kStraightReach = 1.5;
 constexpr double kEngageSlack = 1.1;
 
 enum class Heading { None, Left, Right, Up, Down };
@@ -102,26 +101,6 @@ void Monster::walkStraightTo(Vec2 target, std::function<void()> onArrival) {
     startWalking(target.x - x, 1);
 }
 
-void Monster::moveTo(Vec2 target, bool direct) {
-    if (!isStanding() || stunned_ > 0 || rooted_ > 0 || stats.speed <= 0) return;
-    cancelWalk();
-    notOnPath_ = true;
-    path_.reset();
-    enemy_ = nullptr;
-    if (direct || distance(position(), target) < kStraightReach * field_.blockSize || !field_.board) {
-        walkStraightTo(target, [this] { transitionComplete(); });
-        return;
-    }
-    const Grid& board = *field_.board;
-    std::optional<PixelPath> way = board.findPath(board.pixelToGridCoords(position()), board.pixelToGridCoords(target));
-    if (!way || way->empty()) return;
-    way->front() = position() - offset_;
-    way->back() = target - offset_;
-    path_ = std::move(way);
-    pathIndex_ = 0;
-    continuePath();
-}
-
 void Monster::startWalking(double dx, double dy) {
     if (item.fixed_direction || !look_) return;
     if (dx < 0) look_->xScale = -std::abs(look_->xScale);
@@ -144,18 +123,27 @@ void Monster::cancelWalk() {
     moves_.clear();
 }
 
-void Monster::addEnemy(BattleUnit& unit) {
-    if (!isAlive) return;
+bool Monster::addEnemy(BattleUnit& unit) {
+    if (!isAlive) return false;
     cancelWalk();
     notOnPath_ = true;
     enemy_ = unit;
     const Vec2 gap = unit.position() - position();
     const double reach = size / 2 + unit.diameter / 2;
     const double apart = distance(unit.position(), position());
-    if (apart <= kEngageSlack * reach || stats.speed <= 0 || stunned_ > 0 || rooted_ > 0) return;
+    if (apart <= kEngageSlack * reach || stats.speed <= 0 || stunned_ > 0 || rooted_ > 0) return true;
+    // The step is the gap shared out in the proportions of the offset, and it takes the time of the gap itself.
     const double sum = std::abs(gap.x) + std::abs(gap.y);
     const double walk = apart - reach;
-    walkStraightTo(position() + Vec2{walk * gap.x / sum, walk * gap.y / sum}, [this] { transitionComplete(); });
+    const Vec2 target = position() + Vec2{walk * gap.x / sum, walk * gap.y / sum};
+    move({.time = walk * stats.speed / field_.blockSize,
+          .x = target.x,
+          .y = target.y,
+          .tag = kMoveTag,
+          .onComplete = [this] { transitionComplete(); }});
+    playLook("_WALK");
+    startWalking(gap.x < 0 ? -1 : 1, 1);
+    return true;
 }
 
 void Monster::onPause(bool all) {

@@ -31,6 +31,12 @@ void Spriter::setSequence(std::string_view name, const Timing& timing) {
     redraw();
 }
 
+void Spriter::setFillColor(Color color) {
+    fillColor = color;
+    time_ = 0;
+    redraw();
+}
+
 void Spriter::play() {
     if (isPlaying_ || time_ >= animation_->length) return;
     isPlaying_ = true;

@@ -34,6 +34,9 @@ public:
     void setSequence(std::string_view name, const Timing& timing);
     const std::string& sequence() const { return sequence_; }
 
+    /// Tints every part, and shows the current animation's first pose again, from where it plays on.
+    void setFillColor(Color color);
+
     /// Does nothing once an animation has ended.
     void play();
     void pause() { isPlaying_ = false; }

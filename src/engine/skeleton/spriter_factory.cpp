@@ -66,8 +66,10 @@ void SpriterFactory::read(const XmlElement& root) {
         folders_.emplace_back();
         for (const XmlElement& file : folder->children) {
             folders_.back().push_back(images_.size());
-            images_.push_back({file.attribute("name").value_or(""), file.number("pivot_x").value_or(0),
-                               file.number("pivot_y").value_or(1)});
+            images_.push_back({.name = file.attribute("name").value_or(""),
+                               .pivotX = file.number("pivot_x").value_or(0),
+                               .pivotY = file.number("pivot_y").value_or(1),
+                               .isImage = file.attribute("type").value_or("image") == "image"});
         }
     }
     const XmlElement* entity = root.child("entity");
@@ -129,7 +131,7 @@ void SpriterFactory::replaceParts(std::string_view oldName, std::string_view new
     for (const SkeletalAnimation::Timeline& timeline : animations_.front().timelines) {
         if (!timeline.isSprite || timeline.keys.empty() || !timeline.keys.front().pose.image) continue;
         PartImage& image = images_[*timeline.keys.front().pose.image];
-        if (image.name != oldName) continue;
+        if (!image.isImage || image.name != oldName) continue;
         image.name = newName;
         image.builder = builder;
     }

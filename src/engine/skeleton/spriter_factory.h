@@ -26,6 +26,8 @@ public:
         std::string name;
         double pivotX = 0;
         double pivotY = 1;
+        /// A picture of its own, rather than a part of an atlas or a sound; only those are swapped.
+        bool isImage = true;
         PartBuilder builder;
     };
 

@@ -65,7 +65,7 @@ GuardianMenu::GuardianMenu(Group& parent, Frame& frame, GuardianMenuParams param
     : Popup(parent, frame.screen, frame.popups),
       frame_(frame),
       params_(std::move(params)),
-      figureHost_(std::make_unique<MenuFigureHost>(params_.popups)) {
+      figureHost_(std::make_unique<MenuFigureHost>(params_.popups, frame.state.globalData.speedMode)) {
     const Size screen = frame_.screen.size();
     const double share = params_.otherPlayerStats ? kReadOnlyShare : 1;
     panel_ = Bounds::around({}, {share * screen.width, share * screen.height});

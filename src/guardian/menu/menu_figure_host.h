@@ -8,8 +8,8 @@ namespace drunvald {
 /// The equipment screen's figure, whose popups hear of every recomputation of its gear.
 class MenuFigureHost final : public StillFigureHost {
 public:
-    /// None in a test that needs no popups.
-    explicit MenuFigureHost(MenuPopups* popups) : popups_(popups) {}
+    /// No popups in a test that needs none.
+    MenuFigureHost(MenuPopups* popups, const double& speedMode) : StillFigureHost(speedMode), popups_(popups) {}
 
     void onGearTotalled(const Guardian& guardian) override {
         if (popups_) popups_->gearTotalled(guardian);

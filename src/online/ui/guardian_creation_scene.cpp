@@ -11,8 +11,7 @@ namespace drunvald {
 namespace {
 
 constexpr double kWideScreen = 1.5;
-/// The guardian's size in the scene, for a screen of this height.
-constexpr double kBlockSize = 400;
+/// The screen height for which the guardian has its cell of `GuardianPreview::kBlockSize`.
 constexpr double kDesignHeight = 720;
 constexpr int kWeaponSlot = 13;
 constexpr size_t kLongestName = 12;
@@ -169,9 +168,9 @@ void GuardianCreationScene::removeGuardian() {
 void GuardianCreationScene::update() {
     if (!isAlive_) return;
     removeGuardian();
-    const double blockSize = kBlockSize * frame.screen.height() / kDesignHeight;
-    guardian_ =
-        stand_->add<GuardianPreview>(GuardianPreview::Params{.path = path_, .gender = gender_, .blockSize = blockSize});
+    const double blockSize = GuardianPreview::kBlockSize * frame.screen.height() / kDesignHeight;
+    guardian_ = stand_->add<GuardianPreview>(
+        frame, {.path = path_, .gender = gender_, .blockSize = blockSize, .adventureID = adventureId_});
     switchAnimation();
     animationTimer_ = frame.engine.timers.every(*guardian_, kAnimationPeriod, [this] { switchAnimation(); });
     showChoice();

@@ -55,9 +55,8 @@ void TradeRequestPopup::onDecline() {
     if (params_.decline) params_.decline(params_.user);
     if (!params_.askBlock) return hideRequest(true);
     const std::string& user = params_.user;
-    const std::string question = frame_.translate("Do you want to temporarily block future trade requests by") + " " +
-                                 user + "?\n\n" + frame_.translate("Restarting the game will unblock") + " " + user +
-                                 ".";
+    const std::string question = "Do you want to temporarily block future trade requests by " + user +
+                                 "?\n\nRestarting the game will unblock " + user + ".";
     const Ref<TradeRequestPopup> self(*this);
     params_.askBlock(
         question,

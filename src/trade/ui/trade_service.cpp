@@ -70,7 +70,7 @@ void TradeService::onPushedEvent(Group& view, const PushedEvent& event) {
     } else if (event.word == "REQ_DENIED") {
         if (!tradeWaitPopup_) return;
         closeWaitPopup();
-        showAlert(parts_.frame.translate("Trade request denied!"));
+        showAlert("Trade request denied!");
     } else if (event.word == "OUT") {
         openWindow(view, first);
     } else if (event.word == "UPD") {
@@ -82,7 +82,7 @@ void TradeService::onPushedEvent(Group& view, const PushedEvent& event) {
     } else if (event.word == "X") {
         if (!tradepopup_ || !tradepopup_->isAlive()) return;
         tradepopup_->cancelTrade(true);
-        showAlert(parts_.frame.translate("Trade cancelled!"));
+        showAlert("Trade cancelled!");
     } else if (event.word == "XREQ") {
         if (TradeRequestPopup* popup = requestPopup()) popup->hideRequest(true);
     } else if (event.word == "SUC") {
@@ -90,7 +90,7 @@ void TradeService::onPushedEvent(Group& view, const PushedEvent& event) {
         if (parts_.fetchPlacement) parts_.fetchPlacement();
         if (!tradepopup_ || !tradepopup_->isAlive()) return;
         tradepopup_->hideWindow();
-        showAlert(parts_.frame.translate("Trade successful!"));
+        showAlert("Trade successful!");
     }
 }
 

@@ -131,6 +131,28 @@ TEST_F(Waves, InfinityModeRepeatsEverHarder) {
     }
 }
 
+// A repeat of an endless level's wave does not exist yet when the cursor reaches it: no countdown, no bonus for
+// skipping one, and its first monster comes on the next tick. Its later entries keep their delays.
+TEST_F(Waves, AnEndlessRepeatComesAtOnceWithoutACountdown) {
+    start(R"("waves": [[{"id": 0, "d": 4}], [{"id": 0, "d": 6}, {"id": 1, "d": 3}], [{"id": 0, "d": 6}]], )"
+          R"("infM": 1, "repP": 2)");
+    std::vector<double> delays;
+    std::vector<double> bonuses;
+    for (int ticks = 0; ticks < 40; ++ticks) {
+        const int index = spawner->currentWave().index;
+        run(1);
+        if (spawner->currentWave().index == index) continue;
+        delays.push_back(spawner->currentWave().delayRemaining);
+        if (spawner->currentWave().index > 3) bonuses.push_back(spawner->skipCountdown());
+    }
+    // Wave 1 after its 4 ticks; waves 2 and 3 after their countdowns of 6; the repeats of wave 2 (index 4 and 5) each
+    // on the tick after the cursor reaches them, their second entries 3 ticks after their first.
+    EXPECT_THAT(spawnTicks, ElementsAre(5, 13, 18, 26, 28, 33, 35, 40));
+    EXPECT_THAT(countdowns, ElementsAre(6, 6));
+    EXPECT_THAT(delays, ElementsAre(6, 6, testing::Le(0), testing::Le(0)));
+    EXPECT_THAT(bonuses, ElementsAre(0, 0));
+}
+
 TEST_F(Waves, SkippingPaysOnceAndNeverCosts) {
     start(R"("waves": [[{"id": 0}], [{"id": 0, "d": 0.5}]])");
     run(5);

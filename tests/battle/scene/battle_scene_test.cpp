@@ -78,6 +78,30 @@ TEST_F(BattleSceneTest, TheHordesBannerAndTheDemonsSignStandOverTheBattle) {
     }
 }
 
+// An endless level counts on past its last wave, out of 999; a repeated wave comes at once, without the ring's
+// countdown and without a bonus for skipping it.
+TEST_F(BattleSceneTest, AnEndlessRunCountsOnPastItsLastWaveAndItsRepeatsComeWithoutACountdown) {
+    constexpr std::string_view kEndless =
+        R"({"waves":[[{"id":0,"number":1,"delay":4}],[{"id":0,"number":1,"delay":8}]],)"
+        R"("types":[[2001]],"typeConv":[2001],"items":[],"infM":1,"diff":0})";
+    BattleScene& battle = enter("spidercaves2", 1, kEndless);
+    const StatusbarCounter& counter = *battle.statusbar().findItemByID(CounterId::Wave);
+    EXPECT_EQ(counter.text->text(), "1/999");
+    bool ringRanForARepeat = false;
+    for (int tick = 0; tick < 40 && battle.currentWave().index < 4; ++tick) {
+        wait(BattleSpawning::kSpawnTick);
+        if (battle.currentWave().index > 2 && battle.progressRing()->getIsVisible()) ringRanForARepeat = true;
+    }
+    ASSERT_EQ(battle.currentWave().index, 4);
+    EXPECT_FALSE(ringRanForARepeat);
+    const double metal = battle.scores().metalScraps;
+    battle.nextWave();
+    EXPECT_EQ(battle.scores().metalScraps, metal) << "a repeat has no countdown to skip";
+    wait(BattleSpawning::kSpawnTick);
+    EXPECT_EQ(counter.text->text(), "4/999");
+    saveScreenshot(*this, "battle_endless_counter");
+}
+
 // The pause menu's aim for snipers holds for the towers built after it, also when it changes during the battle.
 /// The first level of the caves with recipes for `waves` main waves; its checkpoint's board opens at indices 2 and 3.
 std::string cavesWithRecipes(int waves) {

@@ -18,13 +18,14 @@ struct AuraLog final : BattleUnit {
     double takeDamage(const IncomingDamage& incoming) override { return incoming.damage; }
     void updateLifebar() override {}
     void showDamage(const DamageNumber&) override {}
-    void getAuraEffects(const AuraItem& aura, Vec2, double range, double seconds) override {
-        offers.push_back({aura.id, range, seconds});
+    void getAuraEffects(const AuraItem& aura, Vec2, double range, double seconds, ElementId source = 0) override {
+        offers.push_back({aura.id, range, seconds, source});
     }
     struct Offer {
         ElementId aura;
         double range;
         double seconds;
+        ElementId source;
     };
     std::vector<Offer> offers;
 };
@@ -145,6 +146,7 @@ TEST_F(TowerTest, ASupportTowerPulsesItsAurasOntoOtherKindsAndSellingItWipesThem
     EXPECT_FALSE(guardian.offers.empty());
     EXPECT_EQ(guardian.offers[0].aura, 4101);
     EXPECT_DOUBLE_EQ(guardian.offers[0].range, support.range_p());
+    EXPECT_EQ(guardian.offers[0].source, kDamageSupport) << "the guardian hears which tower sent it";
 
     actBoard();
     EXPECT_DOUBLE_EQ(archer.stats().minDamage, plainDamage * 1.15);
@@ -212,6 +214,7 @@ TEST_F(TowerTest, FrenzyReachesEveryTowerNearbyAndItsSpriteGoesBackToThePool) {
     EXPECT_DOUBLE_EQ(neighbour.state().auras().valueOf(AuraEffectName::Frenzy), 0.15);
     ASSERT_EQ(guardian.offers.size(), 1u);
     EXPECT_DOUBLE_EQ(guardian.offers[0].seconds, archer.stats().Attackspeed);
+    EXPECT_EQ(guardian.offers[0].source, kArcher);
     EXPECT_EQ(archer.shownEffects(), std::vector{AuraEffectName::Frenzy});
 
     actBoard(static_cast<int>(std::ceil(5000 / 49.0 + 3)));

@@ -266,6 +266,7 @@ TEST(ChatSceneTest, TheCommunityButtonLeadsToTheDiscordInvitationOrItsWebForm) {
         }
         game.fakes.http.answer("ENTERED17||1||0||2024-05-01 12:01&&System");
         game.wait(2000);  // until the wait popup has let go of the screen
+        if (test.unopenable.empty()) saveScreenshot(game, "chat_community_button");
         game.click("Discord");
         EXPECT_EQ(game.window.openedUrls, test.opened);
     }

@@ -20,7 +20,7 @@ struct DummyUnit final : CombatUnit {
     }
     void updateLifebar() override {}
     void showDamage(const DamageNumber& number) override { numbers.push_back(number); }
-    void getAuraEffects(const AuraItem& aura, Vec2, double, double) override { auras.push_back(aura); }
+    void getAuraEffects(const AuraItem& aura, Vec2, double, double, ElementId = 0) override { auras.push_back(aura); }
     void onBlock() override { ++blocks; }
     void onArmourBroken() override { ++armourBreaks; }
     void onKill(CombatUnit&) override { ++kills; }

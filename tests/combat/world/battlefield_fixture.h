@@ -34,11 +34,15 @@ struct Dummy final : BattleUnit {
     double takeDamage(const IncomingDamage& incoming) override { return incoming.damage; }
     void updateLifebar() override {}
     void showDamage(const DamageNumber&) override {}
-    void getAuraEffects(const AuraItem& aura, Vec2, double, double seconds) override {
+    void getAuraEffects(const AuraItem& aura, Vec2, double, double seconds, ElementId = 0) override {
         for (const AuraEffect& effect : aura.effects) auras.push_back({effect.name, effect.value, seconds});
     }
     void getStatusImpaired(const StatusImpairment& status) override { statuses.push_back(status); }
     void receiveExperience(double experience, BattleUnit&) override { gained += experience; }
+    bool addEnemy(BattleUnit& foe) override {
+        engagedBy.emplace_back(foe);
+        return true;
+    }
 
     struct Offered {
         AuraEffectName name;
@@ -47,6 +51,8 @@ struct Dummy final : BattleUnit {
     };
 
     double gained = 0;
+    /// The units that took it on, in order.
+    std::vector<Ref<BattleUnit>> engagedBy;
     std::vector<Offered> auras;
     std::vector<StatusImpairment> statuses;
 };

@@ -72,6 +72,44 @@ TEST_F(Skeleton, ASwappedPartShowsAtTheNextRedraw) {
     EXPECT_EQ(figure->width(), 8);
 }
 
+// A part can be handed to a builder of its own, such as the animation of a weapon's look; only a picture of its own
+// is swapped, never a piece of an atlas.
+TEST_F(Skeleton, ASwapCanBuildThePartAndTakesPicturesOfTheirOwnOnly) {
+    int built = 0;
+    factory->replaceParts("hand.png", "torch", [&built](Group& part) -> DisplayObject& {
+        ++built;
+        return part.add<Image>("figure/glove.png");
+    });
+    figure->setSequence("wave", {});
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(figure->width(), 8);
+
+    auto& files = driver.fakes.resources.files;
+    std::string atlas = kWaving;
+    atlas.replace(atlas.find("<file "), 6, "<file type=\"atlas_image\" ");
+    files["figure/atlas.scml"] = atlas;
+    const auto fromAtlas = SpriterFactory::load(driver.fakes.resources, "figure/atlas.scml", driver.fakes.log);
+    Spriter& other = driver.engine.root.add<Spriter>(fromAtlas, 1);
+    fromAtlas->replaceParts("hand.png", "glove.png");
+    other.setSequence("wave", {});
+    EXPECT_EQ(other.width(), 2);
+}
+
+// A tint shows the current animation's first pose again, and the figure plays on from there.
+TEST_F(Skeleton, ATintStartsTheAnimationAgain) {
+    figure->play();
+    driver.wait(500);
+    expectHandAt({0, -100});
+    const Color gold{0.848, 0.686, 0.216};
+    figure->setFillColor(gold);
+    EXPECT_EQ(figure->fillColor, gold);
+    EXPECT_EQ(figure->time(), 0);
+    expectHandAt({100, 0});
+    EXPECT_TRUE(figure->isPlaying());
+    driver.wait(500);
+    expectHandAt({0, -100});
+}
+
 TEST_F(Skeleton, DamagedDataShowsNothing) {
     figure->setSequence("broken", {});
     EXPECT_EQ(figure->width(), 0);

@@ -58,11 +58,11 @@ TEST_F(GuardianFightTest, TheFirstBlowLandsHalfASecondAfterTheSwing) {
     Monster& orc = orcBeside();
     const double before = orc.hp;
     guardian->fighting.attackEnemy(orc);
-    EXPECT_TRUE(guardian->timers.has("Attack"));
+    EXPECT_TRUE(guardian->timers.count("Attack"));
     wait(400);
     EXPECT_EQ(orc.hp, before);
     wait(200);
-    EXPECT_FALSE(guardian->timers.has("Attack"));
+    EXPECT_FALSE(guardian->timers.count("Attack"));
     EXPECT_LT(orc.hp, before);
 }
 
@@ -83,7 +83,7 @@ TEST_F(GuardianFightTest, AMeleeGuardianGlidesBesideAnEnemyThatStandsHigherOrLow
 TEST_F(GuardianFightTest, AnEnemyOutOfReachIsApproachedInsteadOfStruck) {
     Monster& orc = orcBeside({3 * kBlock, 0});
     guardian->fighting.attackEnemy(orc);
-    EXPECT_FALSE(guardian->timers.has("Attack"));
+    EXPECT_FALSE(guardian->timers.count("Attack"));
     EXPECT_EQ(guardian->currentAction, GuardianAction::Move);
     // Unfocused, it does not approach.
     guardian->deselect();
@@ -153,9 +153,9 @@ TEST_F(GuardianFightTest, DropsAreCollectedShownAndPutAway) {
     ASSERT_EQ(guardian->drops.size(), 1u);
     EXPECT_EQ(guardian->experience, 0);  // experience is the level's end's to book
     const std::string key = orc.drop_ids.front();
-    EXPECT_TRUE(guardian->timers.has(key));
+    EXPECT_TRUE(guardian->timers.count(key));
     wait(1300);
-    EXPECT_FALSE(guardian->timers.has(key));
+    EXPECT_FALSE(guardian->timers.count(key));
 }
 
 // A set or void piece of a lower rarity rings with its own sound, a higher one with its rarity's.

@@ -153,11 +153,11 @@ TEST_F(GuardianLifeTest, ASecondPauseKeepsTheTimersThatTheFirstHeld) {
     guardian->pauseTimers();  // the pause menu opened while a tour held the battle
     wait(1000);
     EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(guardian->timers.has("Attack"));
+    EXPECT_TRUE(guardian->timers.count("Attack"));
     guardian->resumeTimers();
     wait(600);
     EXPECT_EQ(fired, 1);
-    EXPECT_FALSE(guardian->timers.has("Attack"));
+    EXPECT_FALSE(guardian->timers.count("Attack"));
 }
 
 TEST_F(GuardianLifeTest, TheRestOfTheLifeComesBackOutOfTheFight) {
@@ -166,6 +166,20 @@ TEST_F(GuardianLifeTest, TheRestOfTheLifeComesBackOutOfTheFight) {
     frameTick();
     EXPECT_NEAR(guardian->hp, 0.6 * guardian->maxHp, 1e-9);
     EXPECT_EQ(guardian->remainingAnimationCooldown, guardian->stats.animationCooldown);
+}
+
+// Energy is the Builder's own: the refill key of a Fighter or a Magician, away from any tower, does nothing and says
+// nothing, while a Builder hears that no support tower stands near.
+TEST_F(GuardianLifeTest, OnlyABuilderRefillsChargesWithItsEnergy) {
+    for (const auto& [path, complains] : {std::pair{"Fighter", false}, {"Magician", false}, {"Builder", true}}) {
+        SCOPED_TRACE(path);
+        adventure().set("guardianPath", path);
+        Guardian& hero = makeGuardian(cellCentre(5, 1));
+        ASSERT_TRUE(hero.spells());
+        EXPECT_EQ(hero.energy, 100);
+        EXPECT_FALSE(hero.spells()->refreshAmmunition());
+        EXPECT_EQ(shows("No support tower in range!"), complains);
+    }
 }
 
 }  // namespace

@@ -31,6 +31,17 @@ TEST_F(BuffsTest, TheStrongerAuraHoldsWhileItRunsAndTheWeakerTakesOverAfterwards
     EXPECT_EQ(caster.quickMarks, 2);
 }
 
+// The guardian keeps who sent the running effect: the stronger tower's, which a weaker pulse does not take over.
+TEST_F(BuffsTest, ARunningAuraRecordsTheTowerThatSentIt) {
+    const auto source = [this] { return caster.auraEffects.entries().front().source; };
+    casting->getAuraEffects(aura(0.2), kHome, 100, 1, 1012);
+    EXPECT_EQ(source(), 1012);
+    casting->getAuraEffects(aura(0.1), kHome, 100, 1, 1013);
+    EXPECT_EQ(source(), 1012);
+    casting->getAuraEffects(aura(0.2), kHome, 100, 1, 1014);
+    EXPECT_EQ(source(), 1014) << "an equal value renews the effect, for its sender";
+}
+
 TEST_F(BuffsTest, AnAuraReachesWithinItsRangeOrEverywhereWithoutOne) {
     casting->getAuraEffects(aura(0.1), kHome + Vec2{1000, 0}, 100, 1);
     EXPECT_EQ(caster.auraEffects.valueOf(AuraEffectName::Damage), 0);

@@ -21,8 +21,9 @@ struct FakeCaster final : Caster {
     int level() const override { return guardianLevel; }
     const GuardianStats& stats() const override { return guardianStats; }
     CasterFields fields() override {
-        return {abilityList,        currentAction, backupAction, inStasis,    battleshout,         carnageshout,
-                aggressionIncrease, hasAutocast,   auraEffects,  consumables, towerProjectilesShot};
+        return {abilityList, currentAction, backupAction,         inStasis,
+                battleshout, carnageshout,  aggressionIncrease,   hasAutocast,
+                auraEffects, consumables,   towerProjectilesShot, guardianStats.armageddon_chance};
     }
     double talent(std::string_view name) const override { return valueIn(talents, name); }
     double itemStat(std::string_view name) const override { return valueIn(itemStats, name); }
@@ -30,6 +31,7 @@ struct FakeCaster final : Caster {
 
     double mana() const override { return manaPoints; }
     double energy() const override { return energyPoints; }
+    bool hasEnergy() const override { return livesOnEnergy; }
     bool spendMana(double cost) override {
         if (cost <= manaPoints) return manaPoints -= cost, true;
         voices.push_back(CastVoice::NoMana);
@@ -53,8 +55,14 @@ struct FakeCaster final : Caster {
     void displayEventText(std::string_view text, double, bool) override { texts.emplace_back(text); }
     void playSound(std::string_view key) override { sounds.emplace_back(key); }
     void playVoice(CastVoice voice) override { voices.push_back(voice); }
-    void playFigure(std::string_view sequence, double, bool) override { sequences.emplace_back(sequence); }
-    void pauseFigure(bool paused) override { figurePaused = paused; }
+    void playFigure(std::string_view sequence, double, bool) override {
+        sequences.emplace_back(sequence);
+        figureLog.emplace_back(sequence);
+    }
+    void pauseFigure(bool paused) override {
+        figurePaused = paused;
+        figureLog.emplace_back(paused ? "pause" : "play");
+    }
     void tintFigure(Color color) override { tint = color; }
     void face(int direction) override { facing = direction; }
     int lastDirection() const override { return facing; }
@@ -74,6 +82,7 @@ struct FakeCaster final : Caster {
     GuardianStats guardianStats;
     double manaPoints = 100;
     double energyPoints = 100;
+    bool livesOnEnergy = true;
     bool selected = true;
     std::map<std::string, double, std::less<>> talents, itemStats;
 
@@ -90,6 +99,8 @@ struct FakeCaster final : Caster {
     int fullUpdates = 0, quickUpdates = 0, fullMarks = 0, quickMarks = 0, regenerations = 0, towerMarks = 0, kills = 0;
     int cancelledMoves = 0;
     std::vector<std::string> texts, sounds, sequences;
+    /// The sequences played and the pauses and plays of the figure, in order.
+    std::vector<std::string> figureLog;
     std::vector<CastVoice> voices;
     bool figurePaused = false, movesPaused = false;
     std::optional<Color> tint;

@@ -116,5 +116,24 @@ TEST_F(GuardianCastingJourney, AnOrbSavesTheGuardianFromOneDeathOnly) {
     EXPECT_FALSE(g.isAlive);
 }
 
+// The chance of a tower Fireball is one value of the guardian: its Fireballs raise it, and a full stat computation sets
+// it back, while the quick one after an aura leaves it.
+TEST_F(GuardianCastingJourney, ArmageddonsChanceGoesBackOnlyWithAFullStatComputation) {
+    Guardian& g = *guardian;
+    adventure().set("Armageddon", 5);
+    g.updateStats();
+    ASSERT_EQ(g.stats.armageddon, 5);
+    Ability& fireball = give("Fireball");
+    g.select();
+    ASSERT_TRUE(g.useAbility(fireball, {}, false));
+    g.moveTo(cellCentre(6, 2));
+    EXPECT_TRUE(casting->armageddonInstalled());
+    EXPECT_NEAR(g.stats.armageddon_chance, 0.1, 1e-9);
+    g.updateStats(false, false, kGearSlotCount, true);
+    EXPECT_NEAR(g.stats.armageddon_chance, 0.1, 1e-9);
+    g.updateStats();
+    EXPECT_NEAR(g.stats.armageddon_chance, 0.05, 1e-9);
+}
+
 }  // namespace
 }  // namespace drunvald

@@ -109,7 +109,7 @@ TEST_F(TargetedAbilitiesTest, ArmageddonRaisesItsChanceWithEachFireballAndTowerF
         castAt(fireball, kHome + Vec2{100, 0});
     }
     EXPECT_TRUE(casting->armageddonInstalled());
-    EXPECT_NEAR(casting->armageddon_chance, 0.2, 1e-9);
+    EXPECT_NEAR(caster.guardianStats.armageddon_chance, 0.2, 1e-9);
 
     wait(400);
     launcher.shots.clear();
@@ -118,7 +118,7 @@ TEST_F(TargetedAbilitiesTest, ArmageddonRaisesItsChanceWithEachFireballAndTowerF
     wait(400);
     volleys = static_cast<int>(launcher.shots.size());
     EXPECT_GT(volleys, 0);
-    EXPECT_NEAR(casting->armageddon_chance, std::max(0.05, 0.2 - 0.01 * volleys), 1e-9);
+    EXPECT_NEAR(caster.guardianStats.armageddon_chance, std::max(0.05, 0.2 - 0.01 * volleys), 1e-9);
     EXPECT_EQ(launcher.shots.front().from.y, 40 - 0.22 * kBlock);
     EXPECT_FALSE(launcher.shots.front().onKill);
 }

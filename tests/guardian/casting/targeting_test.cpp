@@ -84,6 +84,30 @@ TEST_F(TargetingTest, ChargeCostsNothingAndDoesNothing) {
     EXPECT_EQ(casting->itemOnCursor(), nullptr);
 }
 
+// The cast pose holds the figure where it stands, then turns it to the target and plays the throw or the cast once.
+TEST_F(TargetingTest, TheCastPoseHoldsTheFigureThenTurnsItAndPlaysThePose) {
+    struct Case {
+        std::string_view ability;
+        Vec2 point;
+        int facing;
+        std::string_view pose;
+    };
+    for (const Case& c : {Case{"Bombshower", kHome + Vec2{-100, 0}, -1, "_THROW"},
+                          Case{"Fireball", kHome + Vec2{100, 0}, 1, "_ATTACK"}}) {
+        SCOPED_TRACE(c.ability);
+        caster.figureLog.clear();
+        caster.currentAction = GuardianAction::Idle;
+        Ability& ability = give(c.ability);
+        casting->useAbility(ability);
+        const int cancelled = caster.cancelledMoves;
+        ASSERT_TRUE(casting->useAbility(ability, c.point));
+        EXPECT_EQ(caster.figureLog, (std::vector<std::string>{"pause", std::string(c.pose)}));
+        EXPECT_EQ(caster.facing, c.facing);
+        EXPECT_EQ(caster.currentAction, GuardianAction::Move);
+        EXPECT_EQ(caster.cancelledMoves, cancelled + 1);
+    }
+}
+
 // The battle pauses the casts in flight, and a pause on top of a pause (the menu over a camera tour) must keep them.
 TEST_F(TargetingTest, ACastInProgressSurvivesAPauseAndASecondPause) {
     field.launcher = &launcher;

@@ -226,5 +226,22 @@ TEST_F(MenuTest, TheRuneHintShowsOnceWhenTheBagHoldsARuneOfASpellsElement) {
     EXPECT_TRUE(runeKinds.empty());
 }
 
+// The skills and rune popups read their values off the menu's figure: its cooldowns are those of a battle at the
+// player's game speed.
+TEST_F(MenuTest, TheFiguresCooldownsFollowTheGameSpeedOfTheBattles) {
+    const auto cooldown = [this](double speed) {
+        state.globalData.speedMode = speed;
+        GuardianMenu& shown = open();
+        const auto found = std::ranges::find(shown.guardian().abilityList, "Attack Command", &Ability::name);
+        const double seconds = found->cd.value_or(0);
+        shown.destroy();
+        return seconds;
+    };
+    const double atOne = cooldown(1);
+    ASSERT_GT(atOne, 0);
+    EXPECT_DOUBLE_EQ(cooldown(1.5), atOne / 1.5);
+    EXPECT_DOUBLE_EQ(cooldown(0.25), atOne / 0.5);
+}
+
 }  // namespace
 }  // namespace drunvald

@@ -1,6 +1,9 @@
 #include "online/ui/guardian_creation_scene.h"
 
+#include <cmath>
+
 #include "frame/state/texts.h"
+#include "guardian/guardian.h"
 #include "talents/talent_trees.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/screenshots.h"
@@ -195,7 +198,33 @@ TEST_F(GuardianCreationTest, EachChoiceMakesANewPreview) {
     EXPECT_EQ(talents.shown.front().path, GuardianPath::Magician);
 }
 
-/// On a 4:3 screen the portrait moves right, clear of the column of paths; on 16:9 it stands at the centre.
+// The preview is the guardian's own figure in the showcase gear of the chosen path and gender: without a board, it
+// takes no touch, shows no status panel and plays the sequence that the scene picked.
+TEST_F(GuardianCreationTest, ThePreviewIsTheGuardiansFigureInItsShowcaseGear) {
+    GuardianCreationScene& creation = open(1);
+    click(creation.pathButton(GuardianPath::Fighter));
+    click(creation.genderBox(Gender::Male));
+    const GuardianPreview& preview = *creation.guardian();
+    const Guardian& figure = preview.figure();
+    EXPECT_EQ(figure.guardianPath, GuardianPath::Fighter);
+    EXPECT_EQ(figure.gender, Gender::Male);
+    EXPECT_TRUE(figure.spriterUseStandardItems);
+    EXPECT_EQ(figure.board, nullptr);
+    EXPECT_EQ(figure.actionInterval, GuardianPreview::kActionInterval);
+    EXPECT_EQ(figure.size, std::floor(0.6 * GuardianPreview::kBlockSize * frame.screen.height() / 720 + 0.5));
+    EXPECT_EQ(figure.statusPanel.portrait, nullptr);
+    ASSERT_NE(figure.spriter, nullptr);
+    ASSERT_NE(preview.sequence(), nullptr);
+    EXPECT_EQ(figure.spriter->sequence(), preview.sequence()->name);
+    EXPECT_TRUE(figure.spriter->isPlaying());
+    EXPECT_NEAR(preview.contentBounds().height(), figure.size, 0.15 * figure.size);
+
+    // A touch on the figure is nobody's: the guardian takes no focus.
+    click(preview.contentBounds().centre());
+    EXPECT_FALSE(figure.isFocused);
+}
+
+/// On a 4:3 screen the figure moves right, clear of the column of paths; on 16:9 it stands at the centre.
 TEST_F(GuardianCreationTest, ThePreviewKeepsClearOfThePathsOnEveryShape) {
     for (const Size window : {Size{1280, 720}, Size{1024, 768}}) {
         engine.window.reportChange(window, WindowMode::Normal);
@@ -206,7 +235,8 @@ TEST_F(GuardianCreationTest, ThePreviewKeepsClearOfThePathsOnEveryShape) {
         EXPECT_GT(preview.xMin, column.xMax) << at;
         EXPECT_LT(preview.xMax, frame.screen.width()) << at;
         if (window.width == 1280) {
-            EXPECT_NEAR(preview.centre().x, frame.screen.width() / 2, 1) << at;
+            // The guardian stands on the centre; its weapon reaches out to one side.
+            EXPECT_NEAR(creation.guardian()->localToContent({}).x, frame.screen.width() / 2, 1) << at;
         }
     }
 }

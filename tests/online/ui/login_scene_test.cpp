@@ -3,6 +3,7 @@
 #include "frame/ui/scroll_popup.h"
 #include "online/ui/login_checks.h"
 #include "tests/support/frame_test.h"
+#include "tests/support/screenshots.h"
 
 namespace drunvald {
 namespace {
@@ -293,12 +294,14 @@ TEST_F(LoginTest, ANewVersionPromptOpensTheStoreOrPlaysOn) {
 }
 
 TEST_F(LoginTest, WithoutAStorePageTheNewVersionPromptsOkStillKeepsThePlayerAtTheLogin) {
+    state.databox.set("language", "russian");
     menus.store.clear();
     LoginScene& login = readyToLogIn("Astrid", "secret1");
     login.onRegisterLogin(false);
     answer("EXTNEWVERSIONs2|Astrid|5");
     ASSERT_TRUE(shows(frame.translate("NewVersion")));
-    answerAlert();
+    saveScreenshot(*this, "login_new_version");
+    answerAlert(frame.translate("OK"));
     EXPECT_TRUE(window.openedUrls.empty());
     EXPECT_EQ(engine.scenes.currentName(), "login_screen");
     EXPECT_FALSE(state.globalData.loggedIn);

@@ -374,9 +374,9 @@ TEST_P(TalentScreenshotTest, TheCreationsReadOnlyPreview) {
     state.databox.set("language", GetParam());
     TalentPopupPreviews previews(services);
     Group& view = *engine.scenes.current();
-    ASSERT_TRUE(
-        previews.showReadOnly(view, 2, GuardianPath::Magician,
-                              view.add<GuardianPreview>(GuardianPreview::Params{.path = GuardianPath::Magician})));
+    ASSERT_TRUE(previews.showReadOnly(
+        view, 2, GuardianPath::Magician,
+        view.add<GuardianPreview>(frame, GuardianPreview::Params{.path = GuardianPath::Magician})));
     tick();
     auto* popup = dynamic_cast<TalentPopup*>(frame.popups.top());
     ASSERT_NE(popup, nullptr);

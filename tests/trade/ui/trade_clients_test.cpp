@@ -136,7 +136,7 @@ TEST_P(TradeClientsTest, ItemsAndDiamondsChangeHandsAndTheTotalsStay) {
     waitBoth(2 * kPingWait);
     EXPECT_EQ(ann.trade.window(), nullptr);
     EXPECT_EQ(bob.trade.window(), nullptr);
-    EXPECT_NE(bob.game.findText(bob.game.frame.translate("Trade successful!")), nullptr);
+    EXPECT_NE(bob.game.findText("Trade successful!"), nullptr);
     saveScreenshot(bob.game, shot("trade_done"));
 
     EXPECT_EQ(ann.diamonds(), 75);
