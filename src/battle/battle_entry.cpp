@@ -15,14 +15,14 @@ std::optional<std::string> levelIdOf(const Value& id) {
 
 }  // namespace
 
-Value BattleEntry::params() const {
+Value BattleEntry::params(bool town) const {
     Value params = Value::object({
-        {"levelID", isTown() ? Value(0) : Value(levelId)},
+        {"levelID", levelId == "0" ? Value(0) : Value(levelId)},
         {"checkpointID", checkpointID},
         {"adventureID", adventureID},
         {"difficulty", difficulty},
     });
-    if (isTown()) params.set("town", true);
+    if (town) params.set("town", true);
     if (level_table) params.set("level_table", *level_table);
     return params;
 }

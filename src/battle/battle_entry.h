@@ -11,7 +11,7 @@ namespace drunvald {
 /// How a battle is entered: the loading scene hands these over from the world map, the level popup, the navigation
 /// column and the pause menu's restart.
 struct BattleEntry {
-    /// A level table's name, or "0" for the town.
+    /// A level table's name; the town's is "0", written as a number. Whether a level is the town, its table says.
     std::string levelId;
     int checkpointID = 0;
     AdventureId adventureID = 1;
@@ -19,9 +19,8 @@ struct BattleEntry {
     /// The server's start data; none for the town, a checkpoint of one level and the editor.
     std::optional<Value> level_table;
 
-    bool isTown() const { return levelId == "0"; }
     /// The same entry again, for the loading scene.
-    Value params() const;
+    Value params(bool town) const;
 };
 
 /// Nothing when the parameters name no level.

@@ -276,7 +276,8 @@ void BattleScene::makeBoard() {
     selectionRelay_ = std::make_unique<SelectionRelay>();
     const StorageBox& adventure = frame.state.advbox.slot(entry_.adventureID);
     board_ = std::make_unique<Board>(
-        Board::Services{*field_, *grid_, *this, guardianLink_, *selectionRelay_, *counters_, elementSerial_},
+        Board::Services{*field_, *grid_, *this, guardianLink_, *selectionRelay_, *counters_,
+                        frame.state.globalData.boardElementsMade},
         Board::Params{.plan = &*level_.board,
                       .physicsGroup = &map_->physicsGroup,
                       .town = isTown(),
@@ -284,7 +285,7 @@ void BattleScene::makeBoard() {
                       .settings = {.isTowerDamageOn = frame.state.databox["isTowerDamageOn"].boolOr(true),
                                    .defaultTargetingMode = storedTargetingMode(),
                                    .displayAllRangeCircles = settings_.displayAllRangeCircles},
-                      .hasWon = [&adventure](const std::string& key) { return adventure[key].numberOr(0) > 0; },
+                      .hasWon = Progression::winsIn(adventure.returnData()),
                       .lockedTowers = level_.locked_towers});
     board_->boardFindPath();
 }
@@ -386,7 +387,7 @@ void BattleScene::resumeFromMenu() {
 /// The pause menu: closing it lets go of the player's pause.
 void BattleScene::makeSidebar() {
     sidebar_ = add<PauseSidebar>(frame, hudBridge_.get(),
-                                 PauseSidebar::Params{.originalEventData = entry_.params(),
+                                 PauseSidebar::Params{.originalEventData = entry_.params(isTown()),
                                                       .levelId = entry_.levelId,
                                                       .levelName = levelName(),
                                                       .difficulty = entry_.difficulty,

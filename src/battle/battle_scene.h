@@ -121,7 +121,6 @@ public:
     static constexpr int kPauseFpsSkip = 30;
     /// What moves in a battle, and stands still with it.
     static constexpr std::array<std::string_view, 3> kMovingTags{"moveMonster", "moveGuardian", "moveProjectile"};
-    static constexpr std::string_view kUpgradeTag = "upgradeElement";
     /// The in-game chat: a small panel that asks for news less often than the chat screen.
     static constexpr double kChatScale = 0.4;
     static constexpr double kChatPollMs = 10000;
@@ -182,7 +181,8 @@ public:
     bool isAlive() const override { return isAlive_; }
     bool isPaused() const override { return isPaused_; }
     bool tutorialOngoing() const { return tutorialOngoing_; }
-    bool isTown() const override { return entry_.isTown(); }
+    /// As the level's table says: the town's has `town` set.
+    bool isTown() const override { return level_.town; }
     const BattleEntry& entry() const { return entry_; }
     std::optional<int> adventureID() const override { return entry_.adventureID; }
     /// The market's tutorial carries on from the town's introduction.
@@ -272,6 +272,10 @@ public:
     // The battlefield's host.
     bool isGuardianAlive() const override;
     bool isOnScreen(Vec2 point) const override;
+    /// Only what lies strictly inside the screen counts: a point on its very edge is out.
+    static bool isInsideScreen(Vec2 onScreen, Size screen) {
+        return onScreen.x > 0 && onScreen.y > 0 && onScreen.x < screen.width && onScreen.y < screen.height;
+    }
     void reportAchievement(std::string_view id) override;
 
     // The end-of-level popup's host.
@@ -376,7 +380,6 @@ private:
     std::unique_ptr<Grid> grid_;
     std::unique_ptr<Battlefield> field_;
     std::unique_ptr<Board> board_;
-    int elementSerial_ = 0;
     std::unique_ptr<Counters> counters_;
     /// The board's selections reach the element overlay once the show phase has made it.
     std::unique_ptr<SelectionRelay> selectionRelay_;

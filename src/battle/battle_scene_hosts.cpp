@@ -177,9 +177,7 @@ bool BattleScene::isGuardianAlive() const {
 
 bool BattleScene::isOnScreen(Vec2 point) const {
     if (!map_) return false;
-    const Vec2 onScreen = map_->physicsGroup.localToContent(point);
-    const Size screen = frame.screen.size();
-    return onScreen.x >= 0 && onScreen.y >= 0 && onScreen.x <= screen.width && onScreen.y <= screen.height;
+    return isInsideScreen(map_->physicsGroup.localToContent(point), frame.screen.size());
 }
 
 void BattleScene::reportAchievement(std::string_view id) {
@@ -202,7 +200,7 @@ void BattleScene::restartLevel(const EndLevelParams& level) {
 
 std::optional<Value> BattleScene::reentryParams() const {
     if (entry_.levelId.empty()) return std::nullopt;
-    return entry_.params();
+    return entry_.params(isTown());
 }
 
 void BattleScene::openBag(int adventureID, std::function<void()> onClose) {

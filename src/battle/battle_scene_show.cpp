@@ -108,12 +108,13 @@ void BattleScene::placeGuardian() {
 /// The elder greets a new guardian; later the disenchanter, once the adventure has earned his introduction.
 void BattleScene::startTownIntroduction() {
     if (!isTown()) return;
-    const TownNpc* npc = npcToIntroduce(frame.state.npcTable, frame.state.advbox.slot(entry_.adventureID));
-    if (!npc) return;
-    const bool elder = npc == &elderTrabarg();
+    const std::string_view key =
+        introductionToHold(library_.story(), frame.state.npcTable, frame.state.advbox.slot(entry_.adventureID));
+    if (key.empty()) return;
+    const bool elder = key == kElderIntroduction;
     const auto sendNpcStates = [this] { services_.account.levelResults.checkNpcTableUpdate(); };
     flow_->startTownConversation(
-        elder ? "elder_trabarg" : "disenchanter_ifarihm",
+        key,
         [this, elder, sendNpcStates] {
             sendNpcStates();
             if (elder) introduceTown();
@@ -163,9 +164,6 @@ void BattleScene::tearDown() {
     playTime_.cancelAll();
     if (chat_) chat_->destroy();
     if (!isPlayable_) return;
-    Transitions& transitions = frame.engine.transitions;
-    for (std::string_view tag : kMovingTags) transitions.cancel(tag);
-    transitions.cancel(kUpgradeTag);
     for (const Ref<BattleUnit>& unit : std::exchange(field_->monsters, {})) {
         if (auto* monster = dynamic_cast<Monster*>(unit.get()); monster && monster->isAlive) monster->destroy(true);
     }
@@ -179,9 +177,13 @@ void BattleScene::tearDown() {
     flow_.reset();
     input_.reset();
     levelEditor_.reset();
+    if (board_) board_->cleanup();
     board_.reset();
     field_->cleanup();
     if (progressRing_) progressRing_->remove();
+    // Last, so that nothing of the battle moves on until the next scene removes it; the scene change itself is no
+    // transition, and the next scene is made only after this.
+    frame.engine.transitions.cancelAll();
 }
 
 }  // namespace drunvald

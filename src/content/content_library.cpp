@@ -41,6 +41,11 @@ std::optional<CutsceneTable> ContentLibrary::cutscene(std::string_view levelId) 
     return readCutscene(TableNode::parse(*source, fileName));
 }
 
+const StoryTable& ContentLibrary::story() const {
+    if (!story_) story_ = readStory(load(std::string(kStoryFileName)));
+    return *story_;
+}
+
 TableNode ContentLibrary::load(const std::string& fileName) const {
     const std::optional<std::string> source = resources_.read(fileName);
     if (!source) throw ContentError(fmt::format("{}: the file is missing", fileName));

@@ -5,6 +5,7 @@
 #include "content/checkpoint_table.h"
 #include "content/cutscene_table.h"
 #include "content/level_table.h"
+#include "content/story_table.h"
 #include "content/tile_map_table.h"
 
 namespace drunvald {
@@ -24,12 +25,16 @@ public:
     TileMapTable tileMap(int number) const;
     /// The walks of the cut-scene that a won level plays; none for a level without one.
     std::optional<CutsceneTable> cutscene(std::string_view levelId) const;
+    /// Read once: the latest cut-scene, the town's introductions and its people.
+    const StoryTable& story() const;
 
 private:
     TableNode load(const std::string& fileName) const;
 
     const Folder& resources_;
     std::map<int, CheckpointTable> checkpoints_;
+    /// Read at the first call.
+    mutable std::optional<StoryTable> story_;
 };
 
 }  // namespace drunvald

@@ -32,10 +32,18 @@ CutsceneWalk readWalk(const TableNode& node, bool first) {
 }  // namespace
 
 CutsceneTable readCutscene(const TableNode& table) {
-    table.allowOnly({"guardianPath"});
+    if (!table.list().empty()) table.fail("a cut-scene holds its walks, steps and conversations by name");
     CutsceneTable cutscene;
     for (const TableNode& entry : table.at("guardianPath").list())
         cutscene.guardianPath.push_back(readWalk(entry, cutscene.guardianPath.empty()));
+    for (const TableNode& field : table.fields()) {
+        if (field.key() == "guardianPath") continue;
+        if (field.key() == "commonTexts") {
+            cutscene.commonTexts = readSteps(field);
+        } else {
+            cutscene.conversations.emplace(field.key(), readConversation(field));
+        }
+    }
     return cutscene;
 }
 

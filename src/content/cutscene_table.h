@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "board/grid/board_plan.h"
+#include "content/conversation_table.h"
 
 namespace drunvald {
 
@@ -30,13 +32,17 @@ struct CutsceneWalk {
     std::optional<CutsceneRequirement> req;  ///< Every walk after the first has one.
 };
 
-/// The walks of a level's cut-scene. Its conversations are the story's and are read there.
+/// The walks of a level's cut-scene and the conversations that its points open.
 struct CutsceneTable {
     std::vector<CutsceneWalk> guardianPath;
+    /// The steps that its conversations share.
+    ConversationSteps commonTexts;
+    /// By the names that the points open them by; every other key of the file is one.
+    std::map<std::string, Conversation, std::less<>> conversations;
 };
 
 /// Throws a `ContentError` at a walk without points, a later walk without a requirement, a point off the board's
-/// numbering or a direction other than -1 and 1.
+/// numbering, a direction other than -1 and 1, or a conversation that does not read.
 CutsceneTable readCutscene(const TableNode& table);
 
 /// "cutscenes/<id>.table"; the id is checked as a level id is.

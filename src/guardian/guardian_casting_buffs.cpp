@@ -7,7 +7,7 @@
 #include "engine/graphics/fonts.h"
 #include "engine/stage/text.h"
 #include "guardian/guardian_casting.h"
-#include "items/item_icon.h"
+#include "items/pictures/item_picture.h"
 
 namespace drunvald {
 
@@ -22,8 +22,6 @@ constexpr double kClangTimes[] = {0, 80, 180};
 constexpr double kUsesFontShare = 0.25;
 constexpr double kUsesBelowShare = 0.5;
 constexpr std::string_view kBuffBackground = "images/abilities/default.png";
-constexpr Size kItemSheetFrame{100, 100};
-constexpr int kItemSheetFrames = 60;
 
 std::optional<double> statOf(const Item& item, std::string_view name) {
     const auto& stats = allItemStats();
@@ -164,18 +162,7 @@ void GuardianCasting::updateBuffbar(ConsumableBuff* buff) {
         removeIcon(self);
         self.bg = anchor.group->add<Image>(kBuffBackground, square(anchor.h));
         // Drawn for a side of 1, so that the layout can give it the panel's side of the moment.
-        Group& icon = anchor.group->add<Group>();
-        for (const ItemIconLayer& layer : itemIconLayers(*self.item)) {
-            const Size size = square(layer.size);
-            const Vec2 at{layer.x, layer.y};
-            if (layer.frame > 0) {
-                const ImageSheet sheet{
-                    .path = std::string(layer.image), .frameSize = kItemSheetFrame, .frameCount = kItemSheetFrames};
-                icon.add<Image>(sheet, layer.frame, size, at);
-            } else {
-                icon.add<Image>(layer.image, size, at);
-            }
-        }
+        Group& icon = addItemPicture(*anchor.group, *self.item, 1);
         if (self.remainingUses) {
             const std::string uses = numberText(*self.remainingUses);
             const double fontSize = kUsesFontShare * anchor.h;

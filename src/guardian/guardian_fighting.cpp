@@ -15,8 +15,8 @@
 #include "guardian/guardian.h"
 #include "guardian/guardian_casting.h"
 #include "items/item.h"
-#include "items/item_icon.h"
 #include "items/item_string.h"
+#include "items/pictures/item_picture.h"
 
 namespace drunvald {
 namespace {
@@ -394,16 +394,7 @@ void GuardianFighting::showDrop(const Item& item, const std::string& itemString,
     if (const std::string_view file = item.rarity().itemBG; !file.empty()) {
         background = &group.add<Image>(file, square(iconSize));
     }
-    for (const ItemIconLayer& layer : itemIconLayers(item)) {
-        const Size layerSize = square(layer.size * iconSize);
-        const Vec2 offset{layer.x * iconSize, layer.y * iconSize};
-        if (layer.frame > 0) {
-            const ImageSheet sheet{.path = std::string(layer.image), .frameSize = {100, 100}, .frameCount = 60};
-            group.add<Image>(sheet, layer.frame, layerSize, offset);
-        } else {
-            group.add<Image>(layer.image, layerSize, offset);
-        }
-    }
+    addItemPicture(group, item, iconSize);
     if (const std::string_view sound = itemDropSound(item); !sound.empty()) g.frame.state.sounds.play(sound);
     g.timers.start(itemString, kDropShowTime, [&g, shown = Ref<Group>(group), background = Ref<Image>(background)] {
         if (!g.CombatUnit::isAlive || !shown || !shown->isVisible) return;

@@ -29,8 +29,8 @@ double GuardianLink::constructionSpeed() const {
     return guardian_ ? guardian_->stats.constructionSpeed : 0;
 }
 
-double GuardianLink::maxRage() const {
-    return guardian_ ? guardian_->stats.maxRage : 0;
+std::optional<double> GuardianLink::maxRage() const {
+    return guardian_ ? std::optional(guardian_->stats.maxRage) : std::nullopt;
 }
 
 void GuardianLink::countTowerProjectiles(int shots) {

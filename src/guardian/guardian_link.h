@@ -20,7 +20,7 @@ public:
     double refundMultiplier() const override;
     double costMultiplier() const override;
     double constructionSpeed() const override;
-    double maxRage() const override;
+    std::optional<double> maxRage() const override;
     void countTowerProjectiles(int shots) override;
     void castArmageddon(Vec2 tower, Vec2 target) override;
     void select() override;

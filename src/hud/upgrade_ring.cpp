@@ -200,7 +200,7 @@ void UpgradeOverlay::showLock(ChoiceControl& choice) {
         Image& lock = choice.group->add<Image>("images/buttons/padlock_locked.png", square(block() / 2),
                                                choice.priceBadge->position());
         lock.onTouch([this](const TouchEvent& touch) {
-            if (touch.phase == TouchPhase::Began) infoBox({.text = kLockedText});
+            if (touch.phase == TouchPhase::Began) infoBox({.text = frame_.translate(kLockedText)});
             return true;
         });
         choice.lock = &lock;

@@ -1,41 +1,13 @@
 #pragma once
 
-#include <map>
-#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "content/conversation_table.h"
 
 namespace drunvald {
 
 class StorageBox;
-
-struct ConversationAnswer {
-    std::string_view label;
-    /// The key of the next step. An answer that leads to no step with answers closes the conversation.
-    std::string_view next;
-    /// What a closing answer stores under the conversation's id.
-    std::optional<int> state;
-};
-
-struct ConversationStep {
-    /// Up to three.
-    std::vector<ConversationAnswer> answers;
-    /// When set, it replaces the partner's picture from this step on.
-    std::string_view partnerImage;
-};
-
-/// A step's key is also the key of its text.
-using ConversationSteps = std::map<std::string_view, ConversationStep>;
-
-struct Conversation {
-    /// The key of the NPC state that a closing answer writes.
-    std::string_view conversationID;
-    std::string_view partnerImage = "images/npc/unknown.png";
-    std::string_view startText;
-    ConversationStep start;
-    /// Searched before the steps that the partner's conversations share.
-    ConversationSteps steps;
-};
 
 /// A conversation under way: what is being said and what may be answered. The tables must outlive it.
 class Dialogue {

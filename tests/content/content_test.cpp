@@ -120,6 +120,43 @@ TEST(CutsceneTable, ReadsWalksAndRefusesWhatCannotBeWalked) {
     }
 }
 
+TEST(CutsceneTable, ReadsItsConversationsAndTheirSharedSteps) {
+    const CutsceneTable read = readCutscene(TableNode::parse(
+        R"(return { guardianPath = {{{x = 2, y = 3, conversationID = "c1"}}},
+        commonTexts = { End2 = { answers = { { "Keep1", "", 2 }, { "Leave1" } }, partner_image = "keeper.png" } },
+        c1 = { conversationID = "marble1", start = { text = "Hello", answers = { { "Who1", "Who2" }, { "End1", "End2" } } },
+               Who2 = { answers = { { "End1", "End2" } } } } })",
+        "a.table"));
+    ASSERT_EQ(read.conversations.size(), 1U);
+    const Conversation& c1 = read.conversations.at("c1");
+    EXPECT_EQ(c1.conversationID, "marble1");
+    EXPECT_EQ(c1.partnerImage, "images/npc/unknown.png");
+    EXPECT_EQ(c1.startText, "Hello");
+    ASSERT_EQ(c1.start.answers.size(), 2U);
+    EXPECT_EQ(c1.start.answers[0].next, "Who2");
+    EXPECT_FALSE(c1.start.answers[0].state);
+    EXPECT_EQ(c1.steps.at("Who2").answers.size(), 1U);
+    const ConversationStep& end = read.commonTexts.at("End2");
+    EXPECT_EQ(end.partnerImage, "keeper.png");
+    EXPECT_EQ(end.answers[0].state, 2);
+    EXPECT_EQ(end.answers[1].next, "");
+
+    const std::vector<std::string> broken{
+        "c1 = { conversationID = \"m\" }",                                          // no start
+        "c1 = { start = { answers = {} } }",                                        // a start without its text
+        "c1 = { start = { text = \"T\", answers = { { \"A\", \"B\", 1, 2 } } } }",  // four values
+        "c1 = { start = { text = \"T\", answers = { {}, {}, {}, {} } } }",          // empty answers
+        "c1 = { start = { text = \"T\" }, Step2 = 5 }",                             // a step that is no table
+        "commonTexts = { End2 = { answer = {} } }",                                 // a misspelt key
+    };
+    for (const std::string& rest : broken) {
+        EXPECT_THROW(
+            readCutscene(TableNode::parse("return { guardianPath = {{{x = 1, y = 1}}},\n" + rest + " }", "a.table")),
+            ContentError)
+            << rest;
+    }
+}
+
 TEST(TileMapTable, KeepsFlipFlagsAndReadsPropertiesGivenAsText) {
     const TileMapTable map =
         readTileMap(TableNode::parse(R"(return { width = 2, height = 1, tilewidth = 8, tileheight = 4,

@@ -1,5 +1,6 @@
-// The level files under the fuzzer. The input's pieces are a level's file, its checkpoint's, a tile map's and a
-// cut-scene's, read through the content library as a battle reads them. A tile map that reads is laid out and drawn as
+// The level files under the fuzzer. The input's pieces are a level's file, its checkpoint's, a tile map's, a
+// cut-scene's with its conversations, and the story's of the town, read through the content library as a battle
+// reads them. A tile map that reads is laid out and drawn as
 // the ground; a level that reads has its waves generated, and is written in the editor's form, which must read back
 // and be written again to the same text.
 
@@ -90,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fake.resources.files[levelFileName(kLevelId)] = piece(0);
     fake.resources.files["checkpoints/1.table"] = piece(1);
     fake.resources.files[cutsceneFileName(kLevelId)] = piece(3);
+    fake.resources.files[std::string(kStoryFileName)] = piece(4);
     ContentLibrary library(fake.resources);
 
     if (const std::optional<LevelTable> level = readAsPlayed(library)) {
@@ -101,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (level->board) writeBack(*level, *level->board);
     }
     unlessRefused([&] { library.cutscene(kLevelId); });
+    unlessRefused([&] { library.story(); });
     return 0;
 }

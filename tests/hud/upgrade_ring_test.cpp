@@ -220,6 +220,14 @@ TEST_F(OverlayTest, ALockedChoiceSaysWhyAndASpecialLockSaysNothing) {
     EXPECT_EQ(overlay->infoBoxText()->text(), "Tower is not unlocked yet!");
     wait(2500);
     EXPECT_FALSE(overlay->infoBoxGroup()->isVisible) << "the notice fades";
+    state.databox.set("language", "german");
+    state.texts.initializeLanguage();
+    click(*support.lock);
+    EXPECT_EQ(overlay->infoBoxText()->text(), "Dieser Turm ist noch nicht freigeschaltet!")
+        << "in the player's language";
+    state.databox.set("language", "english");
+    state.texts.initializeLanguage();
+    wait(2500);
 
     const ChoiceControl& sniper = choice(kSniper);
     EXPECT_FALSE(sniper.button->isEnabled());

@@ -7,7 +7,8 @@ void CameraTour::moveToNewSpawnpoints(const std::vector<Vec2>& points, bool keep
     lifetime_.cancelAll();  // a tour that is still under way gives up the camera to this one
     isRunning_ = true;
     services_.shade.put();
-    if (!keepRunning) services_.scene.setIsPaused(true, true, PauseHolder::Tour);
+    // A tour that was cut short lets go of its pause here, since its end will not come.
+    holdPause(!keepRunning);
 
     const Vec2 start = services_.camera.position();
     const auto flyTo = [this](Vec2 target) {
@@ -19,18 +20,24 @@ void CameraTour::moveToNewSpawnpoints(const std::vector<Vec2>& points, bool keep
     }
     const double count = static_cast<double>(points.size());
     services_.timers.after(lifetime_, kStepTime * count, [flyTo, start] { flyTo(start); });
-    services_.timers.after(lifetime_, kStepTime * (count + 1), [this, keepRunning] { end(keepRunning); });
+    services_.timers.after(lifetime_, kStepTime * (count + 1), [this] { end(); });
 }
 
 Vec2 CameraTour::viewCentredOn(Vec2 point) const {
     return point - services_.screen.centre() / services_.camera.zoomFactor();
 }
 
-void CameraTour::end(bool keepRunning) {
+void CameraTour::holdPause(bool hold) {
+    if (hold == holdsPause_) return;
+    holdsPause_ = hold;
+    services_.scene.setIsPaused(hold, hold, PauseHolder::Tour);
+}
+
+void CameraTour::end() {
     isRunning_ = false;
     if (!services_.scene.isAlive()) return;
     // The tour lets go of its own pause only: behind the pause menu, or once the level has ended, the battle stays.
-    if (!keepRunning) services_.scene.setIsPaused(false, false, PauseHolder::Tour);
+    holdPause(false);
     // The end of the level has put up its own shade, which stays.
     if (!(levelOver && levelOver())) services_.shade.remove();
 }

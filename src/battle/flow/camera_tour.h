@@ -35,11 +35,13 @@ public:
 
 private:
     Vec2 viewCentredOn(Vec2 point) const;
-    void end(bool keepRunning);
+    void holdPause(bool hold);
+    void end();
 
     Services services_;
     Lifetime lifetime_;
     bool isRunning_ = false;
+    bool holdsPause_ = false;
 };
 
 }  // namespace drunvald

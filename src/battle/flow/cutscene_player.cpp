@@ -7,10 +7,10 @@
 
 namespace drunvald {
 
-void CutscenePlayer::playCutScene(const CutsceneTable& table, const CutsceneStory* story) {
+void CutscenePlayer::playCutScene(const CutsceneTable& table) {
     lifetime_.cancelAll();
     isPlaying_ = true;
-    story_ = story;
+    table_ = &table;
     services_.scene.setIsPaused(true, true, PauseHolder::CutScene);
     services_.scene.hideInfobar();
     services_.shade.put();
@@ -88,9 +88,9 @@ void CutscenePlayer::arrived(std::size_t index) {
         if (FlowGuardian* guardian = services_.scene.guardian()) guardian->face(*point.dir);
     }
     const Conversation* conversation = nullptr;
-    if (point.conversationID && story_) {
-        const auto found = story_->conversations.find(*point.conversationID);
-        if (found != story_->conversations.end()) conversation = &found->second;
+    if (point.conversationID && table_) {
+        const auto found = table_->conversations.find(*point.conversationID);
+        if (found != table_->conversations.end()) conversation = &found->second;
     }
     if (!conversation) {
         pathStep(index + 1);
@@ -103,7 +103,7 @@ void CutscenePlayer::arrived(std::size_t index) {
     const Ref<const Mortal> alive(lifetime_);
     startNewConversation(
         services_.view, window,
-        {.conversation = *conversation, .commonTexts = story_->commonTexts, .onComplete = [this, alive, index] {
+        {.conversation = *conversation, .commonTexts = table_->commonTexts, .onComplete = [this, alive, index] {
              if (!alive) return;
              // The closing answer lifted the shade; the rest of the walk must not be redirected.
              services_.shade.put();

@@ -4,7 +4,6 @@
 #include "battle/flow/conversation_window.h"
 #include "board/grid/grid.h"
 #include "content/cutscene_table.h"
-#include "story/cutscene_stories.h"
 
 namespace drunvald {
 
@@ -33,8 +32,8 @@ public:
     explicit CutscenePlayer(Services services) : services_(std::move(services)) {}
 
     bool isPlaying() const { return isPlaying_; }
-    /// The tables must outlive the cut-scene.
-    void playCutScene(const CutsceneTable& table, const CutsceneStory* story);
+    /// The table must outlive the cut-scene.
+    void playCutScene(const CutsceneTable& table);
 
 private:
     const CutsceneWalk* chooseWalk(const CutsceneTable& table) const;
@@ -50,7 +49,7 @@ private:
     Lifetime lifetime_;
     Timer walkTimeout_;
     const CutsceneWalk* walk_ = nullptr;
-    const CutsceneStory* story_ = nullptr;
+    const CutsceneTable* table_ = nullptr;
     bool isPlaying_ = false;
 };
 

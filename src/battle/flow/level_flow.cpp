@@ -62,10 +62,10 @@ void LevelFlow::start() {
 }
 
 bool LevelFlow::playCutScene(std::optional<std::string_view> levelId) {
-    const std::string_view id = levelId.value_or(kLatestCutscene);
+    const std::string id(levelId.value_or(services_.library.story().latestCutscene));
     cutscene_ = services_.library.cutscene(id);
     if (!cutscene_) return false;
-    cutscenes.playCutScene(*cutscene_, cutsceneStory(id));
+    cutscenes.playCutScene(*cutscene_);
     return true;
 }
 
@@ -74,12 +74,12 @@ ConversationWindow* LevelFlow::startNewConversation(ConversationRequest request)
 }
 
 bool LevelFlow::startTownConversation(std::string_view key, std::function<void()> onComplete, bool withShade) {
-    const TownNpc* npc = startingConversation(key);
+    const StartingConversation* npc = services_.library.story().startingConversation(key);
     if (!npc) return false;
     if (withShade) movementShade.put();
-    return startNewConversation({.conversation = npc->introduction,
+    return startNewConversation({.conversation = npc->conversations.front(),
                                  .commonTexts = npc->commonTexts,
-                                 .name = std::string(npc->name),
+                                 .name = npc->name,
                                  .onComplete = std::move(onComplete)}) != nullptr;
 }
 

@@ -92,7 +92,8 @@ bool HudBridge::openNpcList(std::function<void()> onClose) {
          .npcTable = frame.state.npcTable,
          .adventure = frame.state.advbox.slot(adventure),
          .conversations = *this,
-         .sendNpcStates = [&account = scene_.account()] { account.levelResults.checkNpcTableUpdate(); }},
+         .sendNpcStates = [&account = scene_.account()] { account.levelResults.checkNpcTableUpdate(); },
+         .npcs = scene_.library().story().npcs_in_town},
         std::move(onClose))
         .show();
     return true;
@@ -119,7 +120,7 @@ bool HudBridge::startNewConversation(const TownNpc& npc, const TownNpc::Topic& t
     if (!flow) return false;
     return flow->startNewConversation({.conversation = topic.conversation,
                                        .commonTexts = npc.commonTexts,
-                                       .name = std::string(npc.speakerOf(topic)),
+                                       .name = topic.name.value_or(npc.name),
                                        .onComplete = std::move(onComplete)}) != nullptr;
 }
 

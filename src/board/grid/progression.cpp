@@ -17,6 +17,10 @@ bool isMet(const Requirement& req, const Progression::WinLookup& hasWon) {
 
 }  // namespace
 
+Progression::WinLookup Progression::winsIn(const Value& adventure) {
+    return [&adventure](const std::string& key) { return !adventure[key].isNull(); };
+}
+
 void Progression::updateForProgression(const WinLookup& hasWon, std::span<const ElementId> levelLocks) {
     for (const ElementRow& row : advancedItems()) unlocked_[row.id] = isMet(row.req, hasWon);
     specialLocks_.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/grid/element_row.h"
+#include "engine/core/value.h"
 
 namespace drunvald {
 
@@ -16,6 +17,8 @@ class Progression {
 public:
     /// Tells whether the adventure box holds any value under a key such as "spidercaves1d0".
     using WinLookup = std::function<bool(const std::string& key)>;
+    /// The lookup in an adventure box's data, which must outlive it: any stored value counts, even a 0.
+    static WinLookup winsIn(const Value& adventure);
 
     /// Works everything out afresh from the adventure's wins and the level's locks.
     void updateForProgression(const WinLookup& hasWon, std::span<const ElementId> levelLocks = {});

@@ -56,9 +56,10 @@ void Board::currentElementMoved() {
 }
 
 void Board::removeCurrentElem(bool upgradeProcess) {
-    if (!current_) return;
-    removeElement(current_.get(), upgradeProcess);
-    deselectElement();
+    BoardElement* removed = current_.get();
+    if (!removed) return;
+    deselectElement();  // while the element and its circle still stand
+    removeElement(removed, upgradeProcess);
 }
 
 void Board::sellCurrentElement() {
@@ -79,10 +80,10 @@ void Board::sellCurrentElement() {
     const std::optional<ElementId> subXId = sold->subItemX ? std::optional(sold->subItemX.id) : std::nullopt;
     const Vec2 position = sold->position();
     const GridPos cell = sold->cell;
+    deselectElement();  // while the tower and its circle still stand
     removeElement(sold, true);
 
     const ElementRow& spot = *itemOf(town ? kTownSpotId : kBuildingSpotId);
-    deselectElement();
     BoardElement& replacement = BoardElement::make(*this, {.position = position,
                                                            .cell = cell,
                                                            .item = &spot,

@@ -26,8 +26,8 @@ public:
     virtual double costMultiplier() const = 0;
     /// A bonus in percent: 100 halves a build time.
     virtual double constructionSpeed() const = 0;
-    /// What a rage tower can store; zero where the guardian has none of its own.
-    virtual double maxRage() const = 0;
+    /// The guardian's own rage cap, zero where its path has no rage; none while there is no guardian.
+    virtual std::optional<double> maxRage() const = 0;
     /// The guardian's tower consumables are used up by the arrows shot.
     virtual void countTowerProjectiles(int shots) = 0;
     /// Once for each volley: the guardian may answer with a fireball from the tower at the first target.

@@ -34,7 +34,7 @@ Tower::Tower(Group& layer, Board& owner, const ElementParams& params)
             if (const AuraItem* aura = findAuraByID(auraId)) auraItems_.push_back(aura);
         }
     }
-    if (columns.allowRageDump) maxRage = owner.guardian.maxRage();
+    if (columns.allowRageDump) maxRage = owner.guardian.maxRage().value_or(kRageWithoutGuardian);
     if (columns.projectileID) projectileItem_ = findProjectileByID(*columns.projectileID);
     if (columns.stunProjectileID) stunProjectileItem_ = findProjectileByID(*columns.stunProjectileID);
     owner.enlistTower(*this);
@@ -46,6 +46,7 @@ Tower::Tower(Group& layer, Board& owner, const ElementParams& params)
         }
     };
     syncStats();
+    addRangeCircle();
 }
 
 void Tower::addIcons() {
@@ -66,14 +67,14 @@ void Tower::addIcons() {
     extraAttackIcon_->alpha = 1;
 }
 
+void Tower::addRangeCircle() {
+    Circle& circle = board.field.layers.topAnimation.add<Circle>(position(), range_p(), kRangeFill);
+    circle.setStroke(kRangeStrokeWidth, kRangeStroke);
+    circle.isVisible = false;
+    rangeCircle_ = circle;
+}
+
 DisplayObject* Tower::rangeCircle() {
-    if (!rangeCircle_) {
-        Circle& circle = board.field.layers.topAnimation.add<Circle>(position(), range_p(), kRangeFill);
-        circle.setStroke(kRangeStrokeWidth, kRangeStroke);
-        circle.isVisible = false;
-        rangeCircle_ = circle;
-    }
-    rangeCircle_->radius = range_p();
     return rangeCircle_.get();
 }
 

@@ -20,6 +20,8 @@ public:
     /// The volley leaves this long after the figure starts its swing, times the row's `animationTimeScale`.
     static constexpr double kVolleyDelay = 80;
     static constexpr double kFrenzySeconds = 5;
+    /// What a rage tower stores when it is made before the guardian stands on the board.
+    static constexpr double kRageWithoutGuardian = 10;
 
     Tower(Group& layer, Board& board, const ElementParams& params);
 
@@ -27,7 +29,7 @@ public:
     std::optional<TargetingMode> targetingMode;
     /// Stored by a rage tower from the guardian, and pulsed on.
     double rage = 0;
-    double maxRage = 10;
+    double maxRage = kRageWithoutGuardian;
 
     const TowerState& state() const { return state_; }
     const TowerStats& stats() const { return state_.stats(); }
@@ -57,6 +59,8 @@ public:
 
 private:
     void addIcons();
+    /// Hidden until the tower is selected; it goes with the tower.
+    void addRangeCircle();
     void syncStats();
     void showAuraLook(const AuraEffect& effect);
     void hideAuraLook(const AuraEffect& effect);

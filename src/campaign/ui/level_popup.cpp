@@ -8,6 +8,7 @@
 #include "board/grid/progression.h"
 #include "campaign/ui/world_map_scene.h"
 #include "combat/rows/monster_items.h"
+#include "combat/ui/monster_pictures.h"
 #include "engine/core/numbers.h"
 #include "frame/ui/description_popup.h"
 #include "frame/ui/loading_scene.h"
@@ -22,11 +23,10 @@ constexpr double kFastestTestSpeed = 6;
 constexpr double kNoticeShown = 1000;
 constexpr double kNoticeFade = 1000;
 constexpr double kCooldownTick = 1000;
-/// The enemies' strip, of the screen's height, and how much of it a picture fills.
-constexpr double kEnemyStripHeight = 0.15;
-constexpr double kEnemyShare = 0.7;
-constexpr double kEnemyViewShare = 0.8;
+/// Of the enemies' view's height, before each monster's own size.
+constexpr double kEnemySize = 1.4;
 constexpr double kScrollDelay = 100;
+constexpr double kEnemyScrollDelay = 50;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ LevelPopup::LevelPopup(Group& parent, Params params)
 void LevelPopup::findUnlockedTowers() {
     Progression progression;
     const Value& box = adventure().returnData();
-    progression.updateForProgression([&box](const std::string& key) { return !box[key].isNull(); });
+    progression.updateForProgression(Progression::winsIn(box));
     for (const ElementRow& row : advancedItems()) {
         if (isTowerId(row.id) && progression.unlocked(row.id)) towers_.push_back(&row);
     }
@@ -139,24 +139,21 @@ void LevelPopup::update() {
 
 void LevelPopup::fillEnemies() {
     enemies_.clear();
-    if (Group* view = enemiesView_.get()) view->removeChildren();
+    enemyButtons_.clear();
+    ScrollView* view = enemiesView_.get();
+    if (view) view->content().removeChildren();
     if (!selectedLevel_) return;
-    for (const std::vector<int>& group : library_.level(*selectedLevel_).types) {
+    const std::vector<std::vector<int>>& types = library_.level(*selectedLevel_).types;
+    for (const std::vector<int>& group : types) {
         for (const int id : group) {
             if (std::ranges::find(enemies_, id) == enemies_.end()) enemies_.push_back(id);
         }
     }
-    Group* view = enemiesView_.get();
-    if (!view) return;
-    const double side = kEnemyShare * kEnemyStripHeight * frame_.screen.height();
-    double x = side / 2;
-    for (const int id : enemies_) {
-        const MonsterItem* monster = findMonsterByID(id);
-        if (!monster) continue;
-        Image& picture = newSheetImg(*view, sprites_.sheet(monster->look()), 1, square(side));
-        picture.setPosition({x, kEnemyViewShare * kEnemyStripHeight * frame_.screen.height() / 2});
-        x += 1.1 * side;
-    }
+    if (!view || types.empty()) return;
+    fillEnemiesScrollview(types, *view, frame_, sprites_, kEnemySize * view->height(), enemyButtons_);
+    after(kEnemyScrollDelay, [view = Ref<ScrollView>(view)] {
+        if (view) view->scrollToPosition({});
+    });
 }
 
 void LevelPopup::select(size_t index) {

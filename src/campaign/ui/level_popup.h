@@ -76,6 +76,7 @@ public:
     const std::vector<const ElementRow*>& towers() const { return towers_; }
     /// The monster ids of the selected level, each once.
     const std::vector<int>& expectedEnemies() const { return enemies_; }
+    const std::vector<Ref<Button>>& enemyPictures() const { return enemyButtons_; }
 
 private:
     StorageBox& adventure() const { return frame_.state.advbox.slot(adventureID_); }
@@ -88,10 +89,10 @@ private:
     void fitWindowToScreen();
     void addTitle(Group& window, const Group& description);
     Group& addDescription(Group& window);
-    /// A heading over a scroll with a sideways view; `content` is the view's, to be filled.
+    /// A heading over a scroll with a sideways view, to be filled.
     struct Strip {
         Group& holder;
-        Group& content;
+        ScrollView& view;
     };
     Strip addStrip(Group& window, std::string_view headingKey, Vec2 position, double tilt);
     void addTowers(Group& strip);
@@ -132,7 +133,8 @@ private:
     std::vector<Ref<Button>> buttons_;
     std::vector<Ref<Image>> checks_;
     Ref<Group> enemiesStrip_;
-    Ref<Group> enemiesView_;
+    Ref<ScrollView> enemiesView_;
+    std::vector<Ref<Button>> enemyButtons_;
     Ref<Button> start_;
     Ref<ScrollView> descriptionView_;
     Ref<Image> scoreboard_;

@@ -67,12 +67,13 @@ void LevelPopup::buildWindow() {
     Group& description = addDescription(window);
     addTitle(window, description);
     description.toFront();
-    addTowers(addStrip(window, "Available Towers:", {-0.2 * screen.width, -0.15 * screen.height}, kTowerTilt).content);
+    addTowers(
+        addStrip(window, "Available Towers:", {-0.2 * screen.width, -0.15 * screen.height}, kTowerTilt).view.content());
     const Strip enemies =
         addStrip(window, "Expected Enemies:", {-0.2 * screen.width, 0.15 * screen.height}, kEnemyTilt);
     // The scoreboard takes the whole panel's place, its heading and scroll included.
     enemiesStrip_ = enemies.holder;
-    enemiesView_ = enemies.content;
+    enemiesView_ = enemies.view;
     scoreboard_ =
         window.add<Image>("images/background/scoreboard.png", Size{0.28 * screen.height, 0.25 * screen.height},
                           Vec2{-0.2 * screen.width, 0.15 * screen.height});
@@ -183,7 +184,7 @@ LevelPopup::Strip LevelPopup::addStrip(Group& window, std::string_view headingKe
     holder.add<Image>("images/background/scroll_vertical.png", strip);
     auto& view = holder.add<WheelScrollView>(ScrollView::Params{
         .size = {kStripView.width * strip.width, kStripView.height * strip.height}, .verticalScrollDisabled = true});
-    return {.holder = holder, .content = view.content()};
+    return {.holder = holder, .view = view};
 }
 
 void LevelPopup::addTowers(Group& strip) {

@@ -37,4 +37,9 @@ public:
 
 using UnitList = std::vector<Ref<BattleUnit>>;
 
+/// Whether the unit is still there, alive and with hit points left.
+inline bool stands(const Ref<BattleUnit>& unit) {
+    return unit && unit->isStanding();
+}
+
 }  // namespace drunvald

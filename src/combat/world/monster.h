@@ -55,6 +55,11 @@ public:
     static constexpr double kKilledDelay = 3000;
     static constexpr double kDestroyDelay = 500;
     static constexpr double kBlowDelay = 400;
+    /// Its walks pause with the battle.
+    static constexpr std::string_view kMoveTag = "moveMonster";
+    /// Where its shots leave the figure, in shares of its size: ahead of it, and up.
+    static constexpr double kShotSide = 0.3;
+    static constexpr double kShotHeight = 0.22;
 
     /// Null when the row has no type. The caller appends it to its list.
     static Monster* make(Group& parent, Battlefield& field, const MonsterParams& params);
@@ -126,6 +131,7 @@ public:
     void onResume();
 
 private:
+    Vec2 shotOrigin() const { return position() + Vec2{kShotSide * size * lastDirection_, -kShotHeight * size}; }
     void dress();
     void addLifebar();
     void placeInBlock();

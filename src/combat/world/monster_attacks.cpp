@@ -14,14 +14,8 @@ constexpr double kRetryShare = 0.1;
 constexpr double kFirstWaitShare = 0.25;
 /// A unit with more attacks than this spreads them out.
 constexpr std::size_t kSpreadAbove = 3;
-constexpr double kShotHeight = 0.22;
-constexpr double kShotSide = 0.3;
 constexpr double kShotSize = 0.25;
 constexpr double kDeflectReach = 0.6;
-
-bool stands(const Ref<BattleUnit>& unit) {
-    return unit && unit->isStanding();
-}
 
 }  // namespace
 
@@ -141,7 +135,7 @@ Monster::Outcome Monster::projectileAttack(const ProjectileAttack& attack) {
 
 void Monster::fireAt(const ProjectileAttack& attack, Vec2 point) {
     if (!field_.launcher) return;
-    field_.launcher->launch({.from = position() + Vec2{kShotSide * size * lastDirection_, -kShotHeight * size},
+    field_.launcher->launch({.from = shotOrigin(),
                              .size = kShotSize * size,
                              .projectileID = attack.projectileID,
                              .targetPoint = point,

@@ -8,7 +8,6 @@
 namespace drunvald {
 namespace {
 
-constexpr std::string_view kMoveTag = "moveMonster";
 constexpr double kInReach = 1.2;
 constexpr double kSlotReach = 0.95;
 constexpr double kSlotSpread = 0.7;
@@ -17,13 +16,7 @@ constexpr double kMeleeSearch = 1.08;
 constexpr int kMostFoes = 10;
 constexpr double kEngageReach = 1.25;
 constexpr double kEngageStep = 0.05;
-constexpr double kShotHeight = 0.22;
-constexpr double kShotSide = 0.3;
 constexpr double kShotSize = 0.2;
-
-bool stands(const Ref<BattleUnit>& unit) {
-    return unit && unit->isStanding();
-}
 
 bool holds(const std::vector<Ref<BattleUnit>>& list, const BattleUnit& unit) {
     return std::ranges::any_of(list, [&](const Ref<BattleUnit>& held) { return held.get() == &unit; });
@@ -79,7 +72,7 @@ void Monster::shootVolley(BattleUnit& foe) {
         if (!field_.launcher) return;
         for (const Ref<BattleUnit>& target : targets) {
             field_.launcher->launch(
-                {.from = position() + Vec2{kShotSide * size * lastDirection_, -kShotHeight * size},
+                {.from = shotOrigin(),
                  .size = kShotSize * size,
                  .projectileID = item.projectileID.value_or(item.base->projectileID.value_or(0)),
                  .target = target,

@@ -6,7 +6,6 @@
 namespace drunvald {
 namespace {
 
-constexpr std::string_view kMoveTag = "moveMonster";
 /// A batch of legs is scheduled at once; the last of them schedules the next.
 constexpr std::size_t kLegsAtOnce = 3;
 constexpr double kEngageSlack = 1.1;

@@ -89,6 +89,9 @@ struct GlobalData {
     /// never emptied, so an id stands in it once a kill.
     std::optional<std::vector<std::string>> monsterAchievements;
 
+    /// Every board element takes the next number as its `uniqueID`, in every battle and town visit of the run.
+    int boardElementsMade = 0;
+
     bool editorMode = false;
     bool testMode = false;
     bool logfile = false;

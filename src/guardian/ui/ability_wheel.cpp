@@ -209,26 +209,6 @@ void AbilityWheel::update() {
     }
 }
 
-void AbilityWheel::rebuild() {
-    for (AbilityButton& entry : buttons_) {
-        entry.button->remove();
-        if (entry.badge) entry.badge->remove(), entry.badgeText->remove();
-    }
-    buttons_.clear();
-    ++generation_;
-    usedSlots_.clear();
-    mainAbilityFile_.clear();
-    for (Ability& ability : owner_.abilityList()) {
-        if (ability.available) addAbilityButton(ability);
-    }
-    for (ProgressBar* bar : cooldownBars_) {
-        bar->reset();
-        bar->setVisible(false);
-    }
-    hideSelectionFrame();
-    hide();
-}
-
 void AbilityWheel::setChangeMode(bool on) {
     changeMode_ = on;
     if (on) {

@@ -41,8 +41,6 @@ public:
     int slotCount() const { return kSlotCount; }
     /// Whether the ability has a button that can be pressed now.
     bool isButtonEnabled(const Ability& ability) const;
-    /// Takes the owner's new ability list: new buttons, no cooldowns and no autocast. It stays hidden until `show`.
-    void rebuild();
     /// Enables the button at once, as a refill of charges does, and shows the new charges.
     void refreshAbility(const Ability& ability);
     /// Redraws the ability's cost or charges and leaves its button as it is, cooling or not.
@@ -104,7 +102,6 @@ private:
     std::map<int, Ability*> usedSlots_;
     std::string mainAbilityFile_;
     bool changeMode_ = false;
-    int generation_ = 0;  ///< Counts the rebuilds.
 };
 
 }  // namespace drunvald

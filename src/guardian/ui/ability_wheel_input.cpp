@@ -24,14 +24,13 @@ void AbilityWheel::pressed(AbilityButton& entry) {
         return;
     }
     // The shine tells the player that letting go now switches the autocast on.
-    // A rebuild in between makes new buttons and records, which the timers leave alone.
+    // The timers are the wheel's, and a new ability list comes with a new wheel, so the entry outlives them.
     const double stamp = *entry.pressedTimeStamp;
-    const int generation = generation_;
-    after(frame_.state.globalData.autocastTouchDur, [this, &entry, stamp, generation] {
-        if (generation != generation_ || entry.pressedTimeStamp != stamp) return;
+    after(frame_.state.globalData.autocastTouchDur, [this, &entry, stamp] {
+        if (entry.pressedTimeStamp != stamp) return;
         entry.button->setShine(true);
-        after(kShineOffDelay, [this, &entry, generation] {
-            if (generation == generation_ && !entry.ability->autocastActivated) entry.button->setShine(false);
+        after(kShineOffDelay, [&entry] {
+            if (!entry.ability->autocastActivated) entry.button->setShine(false);
         });
     });
 }

@@ -4,9 +4,10 @@
 
 #include "engine/core/numbers.h"
 #include "frame/state/key_captions.h"
-#include "items/item_icon.h"
 #include "items/item_requests.h"
 #include "items/item_string.h"
+#include "items/pictures/item_picture.h"
+#include "items/pictures/stack_badge.h"
 
 namespace drunvald {
 namespace {
@@ -21,8 +22,8 @@ constexpr double kKeyLabelLift = 0.8;
 constexpr double kSlowestGameSpeed = 0.5;
 constexpr Color kBarBackground{1, 0, 0};
 constexpr Color kBarFill{0, 1, 0};
-constexpr double kCountShare = 0.3;
-const ImageSheet kAlloySheet{.frameSize = {100, 100}, .frameCount = 60};
+/// The stack badge is sized for a slot this much larger than the slot, so that it reaches past its corner.
+constexpr double kBadgeSlotShare = 1.2;
 
 std::optional<Item> storedStack(const Value& stored) {
     const std::string text = stored.stringOr("");
@@ -130,25 +131,8 @@ void ConsumableBar::fillSlot(int slot, Item item) {
     if (entry.addButton) entry.addButton->remove(), entry.addButton = nullptr;
     Group& group = add<Group>(slotCentre(slot));
     Image& background = group.add<Image>("images/abilities/default.png", square(s_));
-    for (const ItemIconLayer& layer : itemIconLayers(item)) {
-        const Size size = square(layer.size * s_);
-        const Vec2 at{layer.x * s_, layer.y * s_};
-        if (layer.frame > 0) {
-            ImageSheet sheet = kAlloySheet;
-            sheet.path = std::string(layer.image);
-            group.add<Image>(sheet, layer.frame, size, at);
-        } else {
-            group.add<Image>(layer.image, size, at);
-        }
-    }
-    if (item.count) {
-        group.add<Text>({.text = numberText(*item.count),
-                         .position = {0.35 * s_, 0.3 * s_},
-                         .font = kInfotextFont,
-                         .fontSize = kCountShare * s_,
-                         .color = kFontColor,
-                         .align = TextAlign::Center});
-    }
+    addItemPicture(group, item, s_);
+    createStackBG(group, item, kBadgeSlotShare * s_);
     background.onTouch([this, slot, &background](const TouchEvent& touch) {
         const bool stayed = background.contentBounds().contains(touch.position);
         if (touch.phase == TouchPhase::Ended && stayed) tapped(slot);

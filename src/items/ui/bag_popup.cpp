@@ -12,8 +12,8 @@
 #include "items/bag.h"
 #include "items/catalogue.h"
 #include "items/item_icon.h"
+#include "items/pictures/stack_badge.h"
 #include "items/ui/bag_settings_popup.h"
-#include "items/ui/stack_badge.h"
 #include "online/arrangement_upload.h"
 
 namespace drunvald {

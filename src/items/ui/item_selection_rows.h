@@ -2,8 +2,8 @@
 
 // The look of one row of the item selection list, apart from what its touches and its button do.
 
+#include "items/pictures/stack_badge.h"
 #include "items/ui/item_selection_popup.h"
-#include "items/ui/stack_badge.h"
 
 namespace drunvald {
 

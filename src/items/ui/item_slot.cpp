@@ -34,9 +34,6 @@ constexpr double kDarkenExposure = -1;
 constexpr Color kSelectedTint{0, 1, 0};
 constexpr Color kOverflowTint{1, 0, 0};
 
-constexpr int kAlloySheetFrames = 60;
-constexpr Size kAlloyFrameSize{100, 100};
-
 std::string slotKey(const ItemSlotParams& params) {
     const std::string& prefix = params.keyPrefix.empty() ? std::string(kDefaultSlotPrefix) : params.keyPrefix;
     return prefix + std::to_string(params.slot);
@@ -162,22 +159,6 @@ void tintFrame(const Ref<ItemSlot>& slot, Color tint) {
 }
 
 }  // namespace
-
-Group& addItemPicture(Group& parent, const Item& item, double size, Vec2 position) {
-    Group& picture = parent.add<Group>(position);
-    for (const ItemIconLayer& layer : itemIconLayers(item)) {
-        const Size edge = square(layer.size * size);
-        const Vec2 at{layer.x * size, layer.y * size};
-        if (layer.frame > 0) {
-            const ImageSheet sheet{
-                .path = std::string(layer.image), .frameSize = kAlloyFrameSize, .frameCount = kAlloySheetFrames};
-            picture.add<Image>(sheet, layer.frame, edge, at);
-        } else {
-            picture.add<Image>(layer.image, edge, at);
-        }
-    }
-    return picture;
-}
 
 ItemSlot& createItemSlot(const ItemSlotParams& params) {
     ItemSlot& slot = params.container.add<ItemSlot>(params.position);

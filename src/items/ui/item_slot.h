@@ -12,8 +12,9 @@
 #include "engine/stage/image.h"
 #include "engine/stage/text.h"
 #include "items/item.h"
+#include "items/pictures/item_picture.h"
+#include "items/pictures/stack_badge.h"
 #include "items/ui/slot_grid.h"
-#include "items/ui/stack_badge.h"
 
 namespace drunvald {
 
@@ -22,9 +23,6 @@ class ScrollView;
 class StorageBox;
 
 inline constexpr std::string_view kDefaultSlotPrefix = "guardianSlot";
-
-/// The item's picture, `size` square, as a group of its icon layers centred on `position`.
-Group& addItemPicture(Group& parent, const Item& item, double size, Vec2 position = {});
 
 /// One slot of a grid or one row of a recipe list. The widget itself is the slot group, which holds the frame and the
 /// stack badge; the background, the picture and a row's name lie beside it in the container, so that a darkened or

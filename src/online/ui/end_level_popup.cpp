@@ -9,8 +9,8 @@
 #include "frame/ui/wheel_scroll_view.h"
 #include "items/bag.h"
 #include "items/catalogue.h"
-#include "items/item_icon.h"
 #include "items/item_string.h"
+#include "items/pictures/item_picture.h"
 
 namespace drunvald {
 namespace {
@@ -241,9 +241,8 @@ void EndLevelPopup::showLoss(const BattleOutcome& outcome) {
 std::vector<CelebrationIcon> EndLevelPopup::unlockedTowers(const BattleOutcome& outcome) {
     if (!outcome.progression) return {};
     const StorageBox& adventure = frame_.state.advbox.slot(creationParams_.adventureID);
-    const auto hasWon = [&adventure](const std::string& key) { return adventure[key].isSet(); };
     std::vector<CelebrationIcon> icons;
-    for (const ElementRow* row : outcome.progression->unlockNewRows(hasWon)) {
+    for (const ElementRow* row : outcome.progression->unlockNewRows(Progression::winsIn(adventure.returnData()))) {
         icons.push_back({.fileName = row->file_name,
                          .imageSheet = services_.host.towerSheet(*row),
                          .defaultFrame = row->defaultFrame,
@@ -297,18 +296,7 @@ void EndLevelPopup::showDrops(const std::vector<Item>& drops) {
         if (const std::string_view rarity = item.rarity().itemBG; !rarity.empty()) {
             entry.background = Ref<Image>(scroll.content().add<Image>(rarity, square(slot), centre));
         }
-        auto& picture = scroll.content().add<Group>();
-        picture.setPosition(centre);
-        for (const ItemIconLayer& layer : itemIconLayers(item)) {
-            const Size size = square(layer.size * slot);
-            const Vec2 at{layer.x * slot, layer.y * slot};
-            if (layer.frame > 0) {
-                const ImageSheet sheet{.path = std::string(layer.image), .frameSize = {100, 100}, .frameCount = 60};
-                picture.add<Image>(sheet, layer.frame, size, at);
-            } else {
-                picture.add<Image>(layer.image, size, at);
-            }
-        }
+        Group& picture = addItemPicture(scroll.content(), item, slot, centre);
         entry.picture = Ref<Group>(picture);
         entry.frame = Ref<Image>(scroll.content().add<Image>("images/items/itemBox.png", square(slot), centre));
         dropSlots_.push_back(std::move(entry));

@@ -31,7 +31,8 @@ public:
         NpcConversations& conversations;
         /// Reports the changed NPC states to the server.
         std::function<void()> sendNpcStates;
-        std::span<const TownNpc* const> npcs = townNpcs();
+        /// The town's people, in the order of the list.
+        std::span<const TownNpc> npcs;
     };
 
     NpcList(Group& g, Services services);

@@ -4,7 +4,6 @@
 
 #include "battle/flow/cutscene_player.h"
 #include "content/content_library.h"
-#include "story/cutscene_stories.h"
 #include "story/town_npcs.h"
 #include "tests/battle/flow/flow_fixture.h"
 #include "tests/support/frame_test.h"
@@ -17,9 +16,9 @@ class ConversationWindowTest : public FrameTest {
 protected:
     ConversationWindow& open(std::string_view name) {
         shade.put();
-        const CutsceneStory& story = *cutsceneStory(kLatestCutscene);
-        ConversationWindow* window =
-            startNewConversation(view, services, {story.conversations.at(name), story.commonTexts, "?", note("done")});
+        if (!latest) latest = library.cutscene(library.story().latestCutscene);
+        ConversationWindow* window = startNewConversation(
+            view, services, {latest->conversations.find(name)->second, latest->commonTexts, "?", note("done")});
         tick();
         return *window;
     }
@@ -27,6 +26,8 @@ protected:
         return [this, what] { notes.push_back(what); };
     }
 
+    ContentLibrary library{assets};
+    std::optional<CutsceneTable> latest;
     Group& view = engine.root.add<Group>();
     MovementShade shade{view, frame.screen};
     std::vector<std::string> notes;
@@ -92,10 +93,10 @@ TEST_F(ConversationWindowTest, TheNamePlateSpellsTheTownsmansNameInThePlayersLan
           Case{"elder_trabarg", "english", "Trabarg"}}) {
         SCOPED_TRACE(std::string(c.npc) + " in " + std::string(c.language));
         state.databox.set("language", c.language);
-        const TownNpc& npc = *startingConversation(c.npc);
+        const StartingConversation& npc = *library.story().startingConversation(c.npc);
         shade.put();
-        ConversationWindow* window = startNewConversation(
-            view, services, {npc.introduction, npc.commonTexts, std::string(npc.name), note("done")});
+        ConversationWindow* window =
+            startNewConversation(view, services, {npc.conversations.front(), npc.commonTexts, npc.name, note("done")});
         tick();
         EXPECT_TRUE(findText(c.shown));
         if (c.language == "russian") {
@@ -125,8 +126,7 @@ TEST_F(ConversationWindowTest, AFailedCutsceneStepAsksToLeaveAndEitherAnswerWins
     Scene& stage = *engine.scenes.current();
     MovementShade sceneShade{stage, frame.screen};
     const Grid grid(sketch({"S......E"}), 80);
-    ContentLibrary library{assets};
-    const std::optional<CutsceneTable> table = library.cutscene(kLatestCutscene);
+    const std::optional<CutsceneTable> table = library.cutscene(library.story().latestCutscene);
     ASSERT_TRUE(table);
     FakeScene scene;
     BrokenGuardian guardian;
@@ -143,7 +143,7 @@ TEST_F(ConversationWindowTest, AFailedCutsceneStepAsksToLeaveAndEitherAnswerWins
                                .grid = grid,
                                .npcTable = state.npcTable,
                                .endLevelWin = note("won")});
-        player.playCutScene(*table, cutsceneStory(kLatestCutscene));
+        player.playCutScene(*table);
         wait(CutscenePlayer::kFadeTime * 2 + 100);
         ASSERT_TRUE(
             findText("Error G006\n\nLeave current Stage?\n\nPlease notify the support if this error keeps "
@@ -183,24 +183,29 @@ TEST_F(ConversationWindowTest, EveryLineOfTheStoryIsWrittenAndEveryConversationF
         for (const auto& [key, step] : shared) checkSteps(step, conversation.steps, shared);
     };
 
-    ContentLibrary library{assets};
-    const std::optional<CutsceneTable> table = library.cutscene(kLatestCutscene);
-    const CutsceneStory* story = cutsceneStory(kLatestCutscene);
-    ASSERT_TRUE(table && story);
+    const StoryTable& story = library.story();
+    const std::optional<CutsceneTable> table = library.cutscene(story.latestCutscene);
+    ASSERT_TRUE(table);
     std::set<std::string> opened;
     for (const CutsceneWalk& walk : table->guardianPath) {
         for (const CutscenePoint& point : walk.points) {
             if (!point.conversationID) continue;
-            EXPECT_TRUE(story->conversations.contains(*point.conversationID)) << *point.conversationID;
+            EXPECT_TRUE(table->conversations.contains(*point.conversationID)) << *point.conversationID;
             opened.insert(*point.conversationID);
         }
     }
-    EXPECT_EQ(opened.size(), story->conversations.size());
-    for (const auto& [name, conversation] : story->conversations) checkConversation(conversation, story->commonTexts);
+    EXPECT_EQ(opened.size(), table->conversations.size());
+    for (const auto& [name, conversation] : table->conversations) checkConversation(conversation, table->commonTexts);
 
-    for (const std::string_view key : {"elder_trabarg", "disenchanter_ifarihm"}) {
-        const TownNpc& npc = *startingConversation(key);
-        checkConversation(npc.introduction, npc.commonTexts);
+    EXPECT_EQ(story.startingConv.size(), 2U);
+    for (const std::string_view key : {kElderIntroduction, kDisenchanterIntroduction}) {
+        const StartingConversation* npc = story.startingConversation(key);
+        ASSERT_NE(npc, nullptr) << key;
+        for (const Conversation& conversation : npc->conversations) checkConversation(conversation, npc->commonTexts);
+    }
+    ASSERT_EQ(story.npcs_in_town.size(), 2U);
+    for (const TownNpc& npc : story.npcs_in_town) {
+        EXPECT_TRUE(story.startingConversation(npc.key)) << npc.key << " is introduced";
         for (const TownNpc::Topic& topic : npc.conversations) {
             EXPECT_TRUE(state.texts.find(topic.description)) << topic.description;
             checkConversation(topic.conversation, npc.commonTexts);

@@ -162,6 +162,28 @@ TEST_F(LevelFlowTest, ATimelineChangeToursItsNewSpawnPointAndLeavesThePauseMenus
     EXPECT_TRUE(scene.holders.empty());
 }
 
+TEST_F(LevelFlowTest, ATourThatCutsShortAPausingOneLetsTheBattleMoveAgain) {
+    makeBoard(false, 2);
+    startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
+    const Vec2 point = grid->gridToPixelCoords({2, 1});
+    flow->tour.moveToNewSpawnpoints({point});
+    EXPECT_TRUE(scene.holders.contains(PauseHolder::Tour));
+
+    wait(CameraTour::kStepTime / 2);
+    flow->tour.moveToNewSpawnpoints({point}, true);  // the tutorial's tour, which keeps the battle running
+    EXPECT_FALSE(scene.isPaused());
+    wait(CameraTour::kStepTime * 3);
+    EXPECT_FALSE(flow->tour.isRunning());
+    EXPECT_FALSE(scene.isPaused());
+
+    // The other way round, the pausing tour holds the battle until its own end.
+    flow->tour.moveToNewSpawnpoints({point}, true);
+    flow->tour.moveToNewSpawnpoints({point});
+    EXPECT_TRUE(scene.isPaused());
+    wait(CameraTour::kStepTime * 3);
+    EXPECT_FALSE(scene.isPaused());
+}
+
 TEST_F(LevelFlowTest, TheEndCheckWinsLosesAndEndsEndlessRunsAsWins) {
     struct Case {
         const char* name;
@@ -298,12 +320,13 @@ TEST_F(LevelFlowTest, AWinAfterTheSceneIsGoneTouchesNothing) {
 TEST_F(LevelFlowTest, AClosingAnswerStoresTheStateAndListsItForTheServer) {
     startLevel(R"("waves": [[{"id": 0, "d": 0}]])");
     state.npcTable.set("update", "elder1");
-    const CutsceneStory& story = *cutsceneStory("mountainpeak4");
-    const Conversation& mountaineer = story.conversations.at("conversation1");
+    const std::optional<CutsceneTable> story = library.cutscene("mountainpeak4");
+    ASSERT_TRUE(story);
+    const Conversation& mountaineer = story->conversations.find("conversation1")->second;
     int completed = 0;
     flow->movementShade.put();
     Ref<ConversationWindow> window =
-        flow->startNewConversation({mountaineer, story.commonTexts, "Brannoc", [&completed] { ++completed; }});
+        flow->startNewConversation({mountaineer, story->commonTexts, "Brannoc", [&completed] { ++completed; }});
 
     ASSERT_TRUE(window);
     EXPECT_EQ(window->text().text(), frame.translate("Marble_Greeting"));
@@ -334,7 +357,7 @@ TEST_F(LevelFlowTest, AClosingAnswerStoresTheStateAndListsItForTheServer) {
     EXPECT_FALSE(flow->movementShade.isUp());
 
     // Putting it off stores nothing; and a conversation without a completion of its own wins the level.
-    window = flow->startNewConversation({mountaineer, story.commonTexts});
+    window = flow->startNewConversation({mountaineer, story->commonTexts});
     window->answers()[0]->trigger();
     window->answers()[1]->trigger();
     EXPECT_EQ(state.npcTable["update"].asString(), "elder1,marble1,elder1");

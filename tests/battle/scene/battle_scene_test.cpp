@@ -293,6 +293,73 @@ TEST_F(BattleSceneTest, LeavingAtAnyMomentLeavesNoTimerOrTransition) {
     leave(taught, "in the tutorial");
 }
 
+TEST_F(BattleSceneTest, BoardElementsKeepCountingTheirNumbersAcrossBattles) {
+    const auto numbers = [this] {
+        std::vector<int> found;
+        for (const Ref<BoardElement>& element : scene().board()->blocks()) {
+            if (element) found.push_back(element->uniqueID);
+        }
+        std::ranges::sort(found);
+        return found;
+    };
+    enter();
+    const std::vector<int> first = numbers();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(std::ranges::adjacent_find(first), first.end());
+    engine.scenes.gotoScene("level_select");
+    tick(3);
+    enter("spidercaves3");
+    const std::vector<int> second = numbers();
+    ASSERT_FALSE(second.empty());
+    EXPECT_GT(second.front(), first.back());
+}
+
+TEST_F(BattleSceneTest, OnlyWhatStandsStrictlyInsideTheScreenIsHeard) {
+    const Size screen{1280, 720};
+    const struct {
+        Vec2 at;
+        bool inside;
+    } edges[] = {
+        {{0, 360}, false},  {{1280, 360}, false},    {{640, 0}, false},  {{640, 720}, false},
+        {{0.5, 0.5}, true}, {{1279.5, 719.5}, true}, {{-1, 360}, false},
+    };
+    for (const auto& c : edges) {
+        EXPECT_EQ(BattleScene::isInsideScreen(c.at, screen), c.inside) << c.at.x << ", " << c.at.y;
+    }
+
+    // The guardian's voice, and every unit's, asks the scene through the map's view.
+    BattleScene& battle = enter();
+    Guardian& guardian = *battle.guardian();
+    const Size view = frame.screen.size();
+    const struct {
+        Vec2 at;
+        bool heard;
+    } places[] = {{{5, 5}, true}, {{-5, view.height / 2}, false}, {{view.width / 2, view.height + 5}, false}};
+    for (const auto& c : places) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        guardian.setPosition(guardian.parent()->contentToLocal(c.at));
+        EXPECT_EQ(battle.isOnScreen(guardian.position()), c.heard);
+        fakes.audio.channels.clear();
+        fakes.audio.played.clear();
+        guardian.playSound("life_lost");
+        EXPECT_EQ(!fakes.audio.played.empty(), c.heard);
+    }
+}
+
+TEST_F(BattleSceneTest, LeavingCancelsEveryRunningTransitionAtOnce) {
+    enter();
+    wait(3000);  // monsters walk, the wave ring runs
+    ASSERT_GT(engine.transitions.pendingCount(), 0);
+    bool completed = false;
+    engine.transitions.to(engine.root.add<Group>(),
+                          {.time = 10000, .alpha = 0, .onComplete = [&completed] { completed = true; }});
+    engine.scenes.gotoScene("level_select");
+    tick();
+    EXPECT_EQ(engine.transitions.pendingCount(), 0);
+    wait(11000);
+    EXPECT_FALSE(completed);
+}
+
 TEST_F(BattleSceneTest, UnusableStartDataGivesAnAlertAndTheWayBackToTheMap) {
     struct Case {
         std::string_view level;

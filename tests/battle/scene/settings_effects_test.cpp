@@ -68,8 +68,12 @@ protected:
         double most = effect.observe(*this, battle);
         battle.map().snapCameraTo();
         for (int step = 0; step < kLooks; ++step) {
-            // Numbers show only on screen, so the camera keeps the foremost monster in view, as a player would.
-            if (!monsters().empty()) battle.map().moveCamera(monsters().front()->position(), true);
+            // Numbers show only strictly inside the screen, so the camera keeps the foremost monster in the middle of
+            // the view, as a player would.
+            if (!monsters().empty()) {
+                battle.map().moveCamera(monsters().front()->position() - frame.screen.centre() / battle.zoomFactor(),
+                                        true);
+            }
             wait(kLookInterval);
             most = std::max(most, effect.observe(*this, battle));
         }

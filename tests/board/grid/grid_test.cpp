@@ -76,6 +76,22 @@ TEST(Progression, AWinAtTheNamedDifficultyOrAboveUnlocks) {
     EXPECT_FALSE(progression.specialLock(1002));
 }
 
+TEST(Progression, AnAdventureHasWonALevelWhenItsBoxHoldsAnyValueUnderTheKey) {
+    const struct {
+        const char* name;
+        Value stored;
+        bool unlocks;
+    } cases[] = {{"a counted win", 2, true}, {"a counter of 0", 0, true}, {"nothing", Value(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value adventure = Value::object();
+        if (!c.stored.isNull()) adventure.set("spidercaves1d3", c.stored);
+        Progression progression;
+        progression.updateForProgression(Progression::winsIn(adventure));
+        EXPECT_EQ(progression.unlocked(1003), c.unlocks);  // asks for a win from difficulty 0 on
+    }
+}
+
 TEST(ElementRows, EveryTowerHangsInTheUpgradeTreeAtThePriceOfItsDepth) {
     std::set<ElementId> reached;
     const std::function<void(ElementId, int)> visit = [&](ElementId id, int depth) {

@@ -16,7 +16,7 @@ struct FakeOwner final : TowerOwner {
     double refundMultiplier() const override { return refund; }
     double costMultiplier() const override { return cost; }
     double constructionSpeed() const override { return speed; }
-    double maxRage() const override { return rageCap; }
+    std::optional<double> maxRage() const override { return rageCap; }
     void countTowerProjectiles(int shots) override { projectilesShot += shots; }
     void select() override { ++selected; }
     void deselect() override { ++deselected; }
@@ -26,7 +26,8 @@ struct FakeOwner final : TowerOwner {
     double refund = 0.5;
     double cost = 1;
     double speed = 0;
-    double rageCap = 100;
+    /// None: no guardian stands on the board.
+    std::optional<double> rageCap = 100;
     int projectilesShot = 0;
     int selected = 0;
     int deselected = 0;

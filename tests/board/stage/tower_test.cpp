@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/stage/shape.h"
 #include "tests/board/stage/board_fixture.h"
 
 namespace drunvald {
@@ -82,6 +83,29 @@ TEST_F(TowerTest, ShootsAMonsterInReachWhenItsSwingEndsAndThenWaitsItsInterval) 
     EXPECT_EQ(launcher.shots[1].attacker.get(), nullptr);
 }
 
+TEST_F(TowerTest, ASoldOrRemovedTowerTakesItsRangeCircleWithIt) {
+    const auto circles = [this] {
+        int count = 0;
+        for (const DisplayObject& child : field.layers.topAnimation)
+            count += dynamic_cast<const Circle*>(&child) ? 1 : 0;
+        return count;
+    };
+    const auto before = circles();
+    Tower& archer = build(2, 2, kArcher);
+    ASSERT_NE(archer.rangeCircle(), nullptr);
+    EXPECT_EQ(archer.rangeCircle(), archer.rangeCircle());  // asking twice makes no second one
+    EXPECT_EQ(circles(), before + 1);
+
+    board->selectElement(archer);
+    EXPECT_TRUE(archer.rangeCircle()->isVisible);
+    board->sellCurrentElement();
+    EXPECT_EQ(circles(), before);
+
+    board->selectElement(build(3, 2, kArcher));
+    board->removeCurrentElem(false);
+    EXPECT_EQ(circles(), before);
+}
+
 TEST_F(TowerTest, FindingNothingItTriesAgainAfterATenthOfItsInterval) {
     Tower& archer = build(2, 2, kArcher);
     actBoard();
@@ -157,6 +181,18 @@ TEST_F(TowerTest, ASupportTowerPulsesItsAurasOntoOtherKindsAndSellingItWipesThem
     EXPECT_TRUE(archer.shownEffects().empty());
     actBoard();
     EXPECT_DOUBLE_EQ(archer.stats().minDamage, plainDamage);
+}
+
+TEST_F(TowerTest, ASupportTowerStoresTheGuardiansRageCapOrTenWithoutAGuardian) {
+    const struct {
+        std::optional<double> guardianCap;
+        double stored;
+    } cases[] = {{100, 100}, {0, 0}, {std::nullopt, 10}};
+    int column = 2;
+    for (const auto& c : cases) {
+        owner.rageCap = c.guardianCap;
+        EXPECT_EQ(build(column++, 2, kDamageSupport).maxRage, c.stored);
+    }
 }
 
 TEST_F(TowerTest, SupportTowersOfOneKindTakeNothingFromEachOther) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/ui/monster_pictures.h"
 #include "tests/campaign/ui/world_map_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kCaves = 1;
 constexpr int kMaelstrom = 13;
+constexpr int kTunnels = 4;
 
 class LevelPopupTest : public WorldMapTest {
 protected:
@@ -27,6 +29,8 @@ protected:
         click(*popup().startButton());
         tick();
     }
+    SpriteCatalogue sprites;
+
     size_t levelRequests() const {
         return static_cast<size_t>(std::ranges::count_if(
             fakes.http.requests, [](const HttpRequest& request) { return request.url.ends_with("/game/level/"); }));
@@ -175,6 +179,36 @@ TEST_F(LevelPopupTest, PendingJournalsAndAnOverflowingBagStopTheStartInOrder) {
     pressStart();
     EXPECT_TRUE(shows("Your bag is overflowing!\nSell some items first."));
     EXPECT_EQ(levelRequests(), 0U);
+}
+
+TEST_F(LevelPopupTest, TheEnemiesStripShowsEachMonsterInItsOwnLookAndSize) {
+    LevelPopup& levels = openAt(kTunnels);
+    levels.onLevelButton(2);  // darktunnel3: crawlers of three sizes, one of them tinted
+    tick();
+    const std::vector<int> expected{2002, 2003, 2015, 2004, 2016};
+    ASSERT_EQ(levels.expectedEnemies(), expected);
+    ASSERT_EQ(levels.enemyPictures().size(), expected.size());
+    // The strip's view is four fifths of its scroll, which is 0.15 of the screen high.
+    const double size = 1.4 * 0.8 * 0.15 * frame.screen.height();
+    for (size_t index = 0; index < expected.size(); ++index) {
+        const MonsterItem& monster = *findMonsterByID(expected[index]);
+        const Button& picture = *levels.enemyPictures()[index];
+        SCOPED_TRACE(monster.name);
+        // A frame that is not square keeps its shape: its shorter side is the picture's size.
+        const Size shown = picture.defaultButton().size();
+        EXPECT_NEAR(std::min(shown.width, shown.height), size * monsterPictureFactor(sprites, monster), 1e-6);
+        const auto* image = dynamic_cast<const Image*>(&picture.defaultButton());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->fillColor, monster.fillColor.value_or(Color{1, 1, 1}));
+        if (index > 0) {
+            EXPECT_GT(picture.x, levels.enemyPictures()[index - 1]->x);
+        }
+    }
+    EXPECT_NE(levels.enemyPictures()[0]->defaultButton().height(), levels.enemyPictures()[1]->defaultButton().height());
+
+    levels.onLevelButton(0);
+    tick();
+    EXPECT_EQ(levels.enemyPictures().size(), 3U);  // the pictures of the other level are gone
 }
 
 TEST_F(LevelPopupTest, LevelsOpenOneAfterAnotherAndTheBossAfterTheLast) {

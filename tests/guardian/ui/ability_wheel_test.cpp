@@ -151,35 +151,6 @@ TEST_F(AbilityWheelTest, CooldownsRunTheSlotsBarAndEnableTheButtonAtTheEnd) {
     EXPECT_TRUE(wheel.buttonOf(stun)->isEnabled());
 }
 
-TEST_F(AbilityWheelTest, ARebuildTakesTheNewListWithoutCooldowns) {
-    AbilityWheel& wheel = makeWheel();
-    wheel.startCooldown(owner.ability("Stasis"));
-    wait(500);
-    EXPECT_TRUE(wheel.isCooldownVisible(3));
-    EXPECT_FALSE(wheel.isButtonEnabled(owner.ability("Stasis")));
-    wheel.reduceCooldowns(50);
-    EXPECT_GT(wheel.cooldownBar(3).fraction(), 0.5);
-
-    // A press that is still held when the list is made afresh leaves its timers nothing to touch.
-    engine.input.sendTouch(TouchPhase::Began, centreOf(*wheel.buttonOf(owner.ability("Bombshower"))));
-    tick();
-    FakeWheelOwner fighter({{"Battle Shout", 1}}, GuardianPath::Fighter);
-    owner.abilities = fighter.abilities;
-    wheel.rebuild();
-    wait(state.globalData.autocastTouchDur + 1200);
-    engine.input.sendTouch(TouchPhase::Ended, frame.screen.centre());
-    tick();
-    EXPECT_FALSE(wheel.isVisible);
-    EXPECT_FALSE(wheel.isCooldownVisible(3));
-    wheel.show();
-    tick();
-    EXPECT_EQ(wheel.abilityInSlot(3)->name, "Battle Shout");
-    EXPECT_TRUE(wheel.isButtonEnabled(*wheel.abilityInSlot(3)));
-    EXPECT_EQ(wheel.abilityInSlot(4), nullptr);
-    wheel.useAbilityShortcut(2);
-    EXPECT_EQ(owner.casts, std::vector<std::string>{"Whirlwind"});
-}
-
 TEST_F(AbilityWheelTest, AFailedCastLeavesTheWheelUsable) {
     AbilityWheel& wheel = makeWheel();
     owner.failCasts = true;

@@ -69,6 +69,30 @@ TEST_F(ConsumableBarTest, SlotsShowTheAdventuresStacksAndAddButtonsForTheRest) {
     EXPECT_NEAR(bar.slotTarget(1).contentBounds().yMax, frame.screen.height(), 0.2 * frame.screen.height() * 0.075);
 }
 
+TEST_F(ConsumableBarTest, AStackWearsTheItemsCountBadgeSizedForASlotAFifthLarger) {
+    makeBar({{1, kHealthPotions}, {2, kStrongHealthPotion}});
+    const struct {
+        int slot;
+        const char* count;
+    } cases[] = {{1, "2"}, {2, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const Text* count = findText(c.count);
+        ASSERT_NE(count, nullptr);
+        const Group& slot = *count->parent();
+        const double s = slot.bottomChild()->width();  // the slot's background
+        const double edge = 1.2 * s;
+        EXPECT_NEAR(count->x, 0.3 * edge, 1e-9);
+        EXPECT_NEAR(count->y, 0.35 * edge, 1e-9);
+        EXPECT_NEAR(count->fontSize(), 0.75 * 0.2 * edge, 1e-9);
+        const auto* badge = dynamic_cast<const Image*>(count->siblingBelow());
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->position(), count->position());
+        EXPECT_NEAR(badge->width(), 0.3 * edge, 1e-9);
+        EXPECT_NEAR(badge->height(), 0.2 * edge, 1e-9);
+    }
+}
+
 // What another player used on this computer is set aside for that player, not charged to the one who plays now.
 TEST_F(ConsumableBarTest, AUseStartsTheJournalOfThePlayerWhoPlays) {
     state.databox.set("use_items_user", "bo");

@@ -2,7 +2,7 @@
 
 #include "frame/ui/button.h"
 #include "items/item_string.h"
-#include "items/ui/stack_badge.h"
+#include "items/pictures/stack_badge.h"
 #include "tests/items/ui/item_widget_fixture.h"
 
 namespace drunvald {

@@ -1,5 +1,6 @@
 #include "town/ui/npc_list.h"
 
+#include "content/content_library.h"
 #include "frame/ui/game_scene.h"
 #include "tests/support/frame_test.h"
 #include "tests/support/screenshots.h"
@@ -9,7 +10,7 @@ namespace {
 
 /// Notes the topics that the list asks for and finishes them when told.
 struct PlayedTopics final : NpcConversations {
-    std::vector<std::string_view> played;
+    std::vector<std::string> played;
     std::function<void()> finish;
     bool canPlay = true;
 
@@ -31,12 +32,12 @@ const TownNpc kBaker{
     .conversations = {{kBakerMet, "Elder_TopicPast", {}},
                       {kBakerAfterSpiders, "Wizard_TopicOffer", {}},
                       {kBakerFriend, "Wizard_TopicWork", {}}}};
-const TownNpc* const kTown[] = {&kBaker};
+const std::vector<TownNpc> kTown{kBaker};
 
 class NpcListTest : public FrameTest {
 protected:
     NpcListTest() { openGameScene("probe"); }
-    NpcList& open(std::span<const TownNpc* const> npcs = kTown) {
+    NpcList& open(std::span<const TownNpc> npcs = kTown) {
         NpcList& list = NpcList::openNpcList(*engine.scenes.current(),
                                              {.frame = frame,
                                               .npcTable = state.npcTable,
@@ -92,7 +93,7 @@ TEST_F(NpcListTest, APlayedTopicReportsTheStatesAndClosesTheListOnce) {
     NpcList& list = open();
     click(*list.portraits()[0]);
     click(*list.topics()[0]);
-    EXPECT_EQ(topics.played, std::vector<std::string_view>{"Elder_TopicPast"});
+    EXPECT_EQ(topics.played, std::vector<std::string>{"Elder_TopicPast"});
     EXPECT_EQ(closes, 0);
     topics.finish();
     tick();
@@ -128,13 +129,16 @@ TEST_F(NpcListTest, ATopicThatCannotBePlayedLeavesTheListAsItWas) {
     EXPECT_EQ(list.topics().size(), 1U) << "no shade stayed over the list";
 }
 
-class NpcListPictures : public NpcListTest, public testing::WithParamInterface<const char*> {};
+class NpcListPictures : public NpcListTest, public testing::WithParamInterface<const char*> {
+protected:
+    ContentLibrary library{assets};
+};
 
 TEST_P(NpcListPictures, TheTownsPeopleWithTheElderChosen) {
     state.databox.set("language", GetParam());
     state.npcTable.set("elder1", 2);
     state.npcTable.set("d_wizard1", 2);
-    NpcList& list = open(townNpcs());
+    NpcList& list = open(library.story().npcs_in_town);
     ASSERT_EQ(list.portraits().size(), 2U);
     click(*list.portraits()[0]);
     EXPECT_EQ(list.topics().size(), 1U);

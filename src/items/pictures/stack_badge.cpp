@@ -1,4 +1,4 @@
-#include "items/ui/stack_badge.h"
+#include "items/pictures/stack_badge.h"
 
 #include "engine/core/numbers.h"
 #include "frame/state/global_data.h"
