@@ -49,13 +49,6 @@ constexpr std::array<UmlautEscape, 7> kUmlautEscapes{{
 constexpr std::string_view kUtf8Marker = "@U8";
 constexpr std::string_view kLinkOpening = "IT<";
 
-std::optional<int> wholeNumber(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 struct ClockTime {
     int hour = 0;
     int minute = 0;

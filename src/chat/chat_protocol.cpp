@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "chat/chat_lines.h"
+#include "engine/core/numbers.h"
 #include "frame/state/storage_box.h"
 #include "frame/state/string_operations.h"
 
@@ -14,13 +15,6 @@ constexpr std::string_view kFieldSeparator = "||";
 constexpr std::string_view kLineSeparator = "%%";
 constexpr std::string_view kHistoryKey = "pm_chat";
 constexpr std::string_view kNoNewMessage = "&&System&&There is no new message for you";
-
-std::optional<int> wholeNumber(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 /// Messages are counted from 0 up. A negative count is refused, since the lines of a reply are numbered back from it.
 std::optional<int> messageId(std::string_view text) {

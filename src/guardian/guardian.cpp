@@ -239,8 +239,13 @@ void Guardian::calculateItemStats(int /*slotCount*/) {
     const StorageBox& box = adventure();
     const std::vector<Item> worn = wornItems(box);
     itemStats = calculateTotalItemStats(worn, static_cast<int>(talentLevel(box.returnData(), "Weapon Mastery")));
-    itemCount = static_cast<int>(worn.size());
-    if (!spriterUseStandardItems) dressFigure(*this, rememberedParts, figureLook(), box, worn);
+    itemCount = kGearSlotCount;
+    if (spriterUseStandardItems) {
+        // A showcase figure keeps its look, and the weapon comes with the dressing: it holds none.
+        itemStats.equippedWeapon = "None";
+    } else {
+        dressFigure(*this, rememberedParts, figureLook(), box, worn);
+    }
     if (!otherPlayerStats) host.onGearTotalled(*this);
 }
 

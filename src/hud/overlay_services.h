@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "board/grid/element_row.h"
 #include "engine/core/geometry.h"
@@ -9,6 +10,19 @@
 namespace drunvald {
 
 class BoardElement;
+class Group;
+
+/// A short text on the overlay's notice background that fades out.
+struct OverlayInfoBox {
+    std::optional<std::string> text;
+    /// The overlay, centred on the selected element, when not given.
+    Group* group = nullptr;
+    std::optional<Vec2> position;
+    /// 0.4 by 0.25 of the screen when not given.
+    std::optional<Size> size;
+    double fadeouttime = 1000;
+    std::function<void()> onComplete;
+};
 
 /// The guardian as the element overlay sees it: where it stands, the rage that it can pour into a rage tower and the
 /// energy that refills its abilities' ammunition at a support tower. The guardian implements it.
@@ -67,6 +81,8 @@ struct BuildingSelection {
     const ElementRow& row;
     std::optional<std::string> selectedRecipe;
     std::optional<std::string> selectedSubRecipe;
+    /// The overlay's notice, for the panel's short messages.
+    std::function<void(OverlayInfoBox)> infoBox;
 };
 
 /// The panel that a selected town building opens, in the scene's view above the map, with its modal shade. The

@@ -131,7 +131,10 @@ void UpgradeOverlay::openBuilding(BoardElement& element) {
     buildings_->buildingSelected({.element = element,
                                   .row = *selection_,
                                   .selectedRecipe = choice("_selectedRecipe"),
-                                  .selectedSubRecipe = choice("_selectedSubRecipe")});
+                                  .selectedSubRecipe = choice("_selectedSubRecipe"),
+                                  .infoBox = [self = Ref<UpgradeOverlay>(*this)](OverlayInfoBox box) {
+                                      if (self) self->infoBox(std::move(box));
+                                  }});
 }
 
 bool UpgradeOverlay::elementDeselected() {

@@ -98,16 +98,7 @@ public:
         /// The navigation column's width, where the scene shows one.
         std::optional<double> navigationWidth;
     };
-    struct InfoBoxParams {
-        std::optional<std::string> text;
-        /// The overlay, centred on the selected element, when not given.
-        Group* group = nullptr;
-        std::optional<Vec2> position;
-        /// 0.4 by 0.25 of the screen when not given.
-        std::optional<Size> size;
-        double fadeouttime = 1000;
-        std::function<void()> onComplete;
-    };
+    using InfoBoxParams = OverlayInfoBox;
 
     /// `g` is the map's group above its tiles, so that the overlay pans and zooms with the map.
     UpgradeOverlay(Group& g, Services services, Params params);

@@ -8,9 +8,6 @@
 namespace drunvald {
 namespace {
 
-// The slots assumed for a tab whose size the server has not told yet.
-constexpr int kDefaultSpaceToFill = 20;
-constexpr int kDefaultSpaceToSearch = 60;
 constexpr int kOverflowReach = 501;
 
 }  // namespace

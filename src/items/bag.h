@@ -6,6 +6,11 @@ namespace drunvald {
 
 struct GameState;
 
+/// The slots of a tab whose size the server has not told yet: those that may be filled, and those that the queries
+/// over the whole bag look through.
+inline constexpr int kDefaultSpaceToFill = 20;
+inline constexpr int kDefaultSpaceToSearch = 60;
+
 /// The text on a tab's button: the name the player gave it in the settings, else a fixed one.
 std::string bagTabName(const StorageBox& settings, int tab);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/state/string_operations.h"
+#include "frame/state/item_string_codes.h"
 
 namespace drunvald {
 namespace {
@@ -11,51 +11,57 @@ using enum CalculationMode;
 using enum ItemClass;
 using enum GuardianPath;
 
+/// A stat takes its code from the item string's code table; one without a code there does not compile.
+constexpr ItemStatRow stat(std::string_view name, CalculationMode mode, std::string_view unit, double tower,
+                           double offense, double defense) {
+    return {name, itemStringCode(name).value(), mode, unit, tower, offense, defense};
+}
+
 constexpr auto kStats = std::to_array<ItemStatRow>({
-    {"Armour", "AR", Additive, "", 0, 0, 0.5},
-    {"Damage", "DM", Additive, "", 0, 2, 0},
-    {"Strength", "ST", Additive, "", 0.5, 0.5, 0.5},
-    {"Intelligence", "IN", Additive, "", 1.1, 0.5, 0},
-    {"Life", "HP", Additive, "", 0, 0, 0.25},
-    {"Buildspeed", "BS", Additive, "%", 0.1, 0, 0},
-    {"Parry", "PR", Multiplicative, "%", 0, 0, 0.1},
-    {"Dodge", "DG", Multiplicative, "%", 0, 0, 0.1},
-    {"Weapon_Damage", "WD", Additive, "", 0, 2, 0},
-    {"Attackspeed", "AS", Multiplicative, "%", 0, 1, 0},
-    {"CD_Reduction", "CD", Multiplicative, "%", 0, 0.5, 0},
-    {"Crit", "CR", Multiplicative, "%", 0, 1, 0},
-    {"Life_Regen.", "LR", Multiplicative, "%", 0, 0, 1},
-    {"Accuracy", "AC", Additive, "", 0.1, 0.1, 0},
-    {"Crit_Multiplier", "CM", Additive, "%", 0, 0.05, 0},
-    {"Armourbreak", "AB", Additive, "", 0, 2, 0},
-    {"Armourpenetration", "AP", Multiplicative, "%", 0, 1, 0},
-    {"Movespeed", "MS", Multiplicative, "%", 0, 0.01, 0},
-    {"Fire_Res.", "RF", Multiplicative, "%", 0, 0, 0.05},
-    {"Cold_Res.", "RC", Multiplicative, "%", 0, 0, 0.05},
-    {"Lightning_Res.", "RL", Multiplicative, "%", 0, 0, 0.01},
-    {"Poison_Res.", "RP", Multiplicative, "%", 0, 0, 0.05},
-    {"Towerquality", "TQ", Additive, "", 2.1, 0, 0},
-    {"Towerdamage", "TD", Additive, "", 1, 0, 0},
-    {"Efficiency", "EF", Multiplicative, "%", 2, 0, 0},
-    {"Spelldamage", "SD", Additive, "%", 0, 0.5, 0},
-    {"Mana", "MA", Additive, "", 0, 0.5, 0},
-    {"Mana_Regen.", "MR", Additive, "%", 0, 0.5, 0},
-    {"Energy_Regen.", "ER", Additive, "%", 0, 0.1, 0},
-    {"Range", "RN", Additive, "%", 0, 0.01, 0},
-    {"Area", "AO", Additive, "%", 0, 0.1, 0},
-    {"fire_Damage", "FD", Additive, "%", 0, 0.5, 0},
-    {"extraDamage_fire", "FE", Additive, "%", 0, 1, 0},
-    {"frost_Damage", "FR", Additive, "%", 0, 0.5, 0},
-    {"fire_Crit", "FC", Multiplicative, "%", 0, 0.1, 0},
-    {"bomb_Crit", "BC", Multiplicative, "%", 0, 0.1, 0},
-    {"aoe_Crit", "CA", Multiplicative, "%", 0, 0.1, 0},
-    {"Item_Quantity", "QA", Additive, "%", 0, 0, 0},
-    {"Item_Rarity", "RA", Additive, "%", 0, 0, 0},
-    {"Mana_Multiplier", "MM", Multiplicative, "%", 0, 0, 0},
-    {"Root_Chance", "RO", Additive, "%", 10, 0, 0},
-    {"Thorns", "TH", Additive, "", 0, 0.5, 0},
-    {"ThornsPercentage", "TP", Multiplicative, "%", 0, 2, 0},
-    {"towerAttkSpeed", "TA", AdditiveTenths, "%", 1, 0, 0},
+    stat("Armour", Additive, "", 0, 0, 0.5),
+    stat("Damage", Additive, "", 0, 2, 0),
+    stat("Strength", Additive, "", 0.5, 0.5, 0.5),
+    stat("Intelligence", Additive, "", 1.1, 0.5, 0),
+    stat("Life", Additive, "", 0, 0, 0.25),
+    stat("Buildspeed", Additive, "%", 0.1, 0, 0),
+    stat("Parry", Multiplicative, "%", 0, 0, 0.1),
+    stat("Dodge", Multiplicative, "%", 0, 0, 0.1),
+    stat("Weapon_Damage", Additive, "", 0, 2, 0),
+    stat("Attackspeed", Multiplicative, "%", 0, 1, 0),
+    stat("CD_Reduction", Multiplicative, "%", 0, 0.5, 0),
+    stat("Crit", Multiplicative, "%", 0, 1, 0),
+    stat("Life_Regen.", Multiplicative, "%", 0, 0, 1),
+    stat("Accuracy", Additive, "", 0.1, 0.1, 0),
+    stat("Crit_Multiplier", Additive, "%", 0, 0.05, 0),
+    stat("Armourbreak", Additive, "", 0, 2, 0),
+    stat("Armourpenetration", Multiplicative, "%", 0, 1, 0),
+    stat("Movespeed", Multiplicative, "%", 0, 0.01, 0),
+    stat("Fire_Res.", Multiplicative, "%", 0, 0, 0.05),
+    stat("Cold_Res.", Multiplicative, "%", 0, 0, 0.05),
+    stat("Lightning_Res.", Multiplicative, "%", 0, 0, 0.01),
+    stat("Poison_Res.", Multiplicative, "%", 0, 0, 0.05),
+    stat("Towerquality", Additive, "", 2.1, 0, 0),
+    stat("Towerdamage", Additive, "", 1, 0, 0),
+    stat("Efficiency", Multiplicative, "%", 2, 0, 0),
+    stat("Spelldamage", Additive, "%", 0, 0.5, 0),
+    stat("Mana", Additive, "", 0, 0.5, 0),
+    stat("Mana_Regen.", Additive, "%", 0, 0.5, 0),
+    stat("Energy_Regen.", Additive, "%", 0, 0.1, 0),
+    stat("Range", Additive, "%", 0, 0.01, 0),
+    stat("Area", Additive, "%", 0, 0.1, 0),
+    stat("fire_Damage", Additive, "%", 0, 0.5, 0),
+    stat("extraDamage_fire", Additive, "%", 0, 1, 0),
+    stat("frost_Damage", Additive, "%", 0, 0.5, 0),
+    stat("fire_Crit", Multiplicative, "%", 0, 0.1, 0),
+    stat("bomb_Crit", Multiplicative, "%", 0, 0.1, 0),
+    stat("aoe_Crit", Multiplicative, "%", 0, 0.1, 0),
+    stat("Item_Quantity", Additive, "%", 0, 0, 0),
+    stat("Item_Rarity", Additive, "%", 0, 0, 0),
+    stat("Mana_Multiplier", Multiplicative, "%", 0, 0, 0),
+    stat("Root_Chance", Additive, "%", 10, 0, 0),
+    stat("Thorns", Additive, "", 0, 0.5, 0),
+    stat("ThornsPercentage", Multiplicative, "%", 0, 2, 0),
+    stat("towerAttkSpeed", AdditiveTenths, "%", 1, 0, 0),
 });
 
 constexpr int kCrystal = 1;
@@ -310,9 +316,12 @@ std::string statLabelKey(std::string_view stat) {
 }
 
 bool checkConverterValidity() {
-    return std::ranges::all_of(kStats, [](const ItemStatRow& stat) {
-        return itemStringCode(stat.name) == stat.code && std::ranges::count(kStats, stat.code, &ItemStatRow::code) == 1;
-    });
+    for (auto first = kItemStringCodes.begin(); first != kItemStringCodes.end(); ++first) {
+        for (auto second = std::next(first); second != kItemStringCodes.end(); ++second) {
+            if (first->second == second->second) return false;
+        }
+    }
+    return std::ranges::all_of(kStats, [](const ItemStatRow& row) { return itemStringCode(row.name) == row.code; });
 }
 
 }  // namespace drunvald

@@ -93,6 +93,10 @@ struct ItemSubTypeRow {
 
 inline constexpr size_t kItemStatCount = 44;
 
+/// The rows of `itemTypes` that the rules name.
+inline constexpr int kMaterialType = 14;
+inline constexpr int kRecipeType = 15;
+
 /// The stats in the order in which they are written, shown and totalled.
 const std::array<ItemStatRow, kItemStatCount>& allItemStats();
 

@@ -45,7 +45,6 @@ std::optional<Item> getItemByTypeAndSubType(std::string_view typeName, std::opti
 }
 
 std::vector<Item> disenchantItem(const Item& item) {
-    constexpr int kMaterialType = 14;
     const ItemSubTypeRow* subType = item.subType();
     const std::span<const MaterialAmount> remains =
         subType && !subType->disenchantedItems.empty() ? subType->disenchantedItems : item.type().disenchantedItems;

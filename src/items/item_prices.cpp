@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kPlainMaxLevel = 5;
 constexpr int kSpecialMaxLevel = 10;
-constexpr int kMaterialType = 14;
 constexpr int kVoidOrbMaterial = 8;
 constexpr int kVoidOrbRarity = 7;
 constexpr std::array kVoidOrbsByRarity{1, 1, 1, 5, 20, 40, 100, 100};

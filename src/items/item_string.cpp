@@ -119,4 +119,9 @@ std::string lockedItemString(std::string text) {
     return replaceAll(std::move(text), "YL0;", "YL1;");
 }
 
+SlotText readSlotText(std::string_view text) {
+    if (text.empty()) return SlotText::Free;
+    return text == "nil" ? SlotText::Nil : SlotText::Filled;
+}
+
 }  // namespace drunvald

@@ -20,4 +20,18 @@ std::optional<std::string> convUIDtoItemstring(std::string_view uid);
 /// Locks by editing the text, so that fields unknown to this client are kept.
 std::string lockedItemString(std::string text);
 
+/// How the text in a numbered item slot reads. An emptied slot is absent, which reads as the empty text. "nil", which
+/// older saves hold, stands for no item and yet takes its slot: the bag's queries find nothing there, and the slot
+/// ranges put nothing into it.
+enum class SlotText { Free, Nil, Filled };
+SlotText readSlotText(std::string_view text);
+/// Something may be put into the slot.
+inline bool isFreeSlotText(std::string_view text) {
+    return readSlotText(text) == SlotText::Free;
+}
+/// The slot holds an item's text (which may still be one that this client cannot read).
+inline bool isItemSlotText(std::string_view text) {
+    return readSlotText(text) == SlotText::Filled;
+}
+
 }  // namespace drunvald

@@ -16,8 +16,7 @@ std::optional<Item> SlotRange::itemAt(int slot) const {
 }
 
 bool SlotRange::isEmpty(int slot) const {
-    const std::string text = box_[key(slot)].toText();
-    return text.empty() || text == "nil";
+    return isFreeSlotText(box_[key(slot)].toText());
 }
 
 int SlotRange::countEmptyBaseSlots() const {

@@ -6,6 +6,7 @@
 #include "engine/core/numbers.h"
 #include "items/equipment_totals.h"
 #include "items/item_keys.h"
+#include "items/item_string.h"
 
 namespace drunvald {
 namespace {
@@ -14,13 +15,21 @@ constexpr const char* kMismatch = "MISMATCH";
 constexpr const char* kRefusedArrangement = "Something went wrong sending the item arrangements.";
 constexpr int kDefaultAdventureSlots = 3;
 
-/// "" and "nil" are what an emptied slot holds.
-bool isEmptySlot(const Value& value) {
-    return value.isNull() || (value.isString() && (value.toText().empty() || value.toText() == "nil"));
+std::optional<std::string> slotValue(const Value& value) {
+    return isItemSlotText(value.toText()) ? std::optional(slotReference(value)) : std::nullopt;
 }
 
-std::optional<std::string> slotValue(const Value& value) {
-    return isEmptySlot(value) ? std::nullopt : std::optional(slotReference(value));
+/// The reference of a bag slot's item, nothing for a slot without one. An emptied slot's "" goes from the box.
+std::optional<std::string> bagSlotReference(StorageBox& box, const std::string& key, bool markLock, bool& isCleared) {
+    const Value& value = box[key];
+    if (value.isString() && value.toText().empty()) {
+        box.addToBoxNoSaving(key, {});
+        isCleared = true;
+        return std::nullopt;
+    }
+    const std::string text = value.toText();
+    if (!isItemSlotText(text)) return std::nullopt;
+    return bagReference(text, markLock);
 }
 
 std::string quoted(std::string_view text) {
@@ -89,14 +98,7 @@ bool ArrangementUpload::mirrorBags() {
         bool isBoxChanged = false;
         for (int s = 1; s <= slots; ++s) {
             const std::string slotKey = "bS" + std::to_string(s);
-            const Value& value = box[slotKey];
-            std::optional<std::string> reference;
-            if (value.isString() && value.toText().empty()) {
-                box.addToBoxNoSaving(slotKey, {});
-                isBoxChanged = true;
-            } else if (!value.isNull()) {
-                reference = bagReference(value.toText());
-            }
+            const std::optional<std::string> reference = bagSlotReference(box, slotKey, true, isBoxChanged);
             changed = mirror(bagSlotKey(tab.number, s), reference) || changed;
         }
         if (isBoxChanged) box.saveBox();
@@ -272,13 +274,9 @@ void ArrangementUpload::updateTradeTable(bool sendIfChanged, std::function<void(
     // The trade window has twelve slots, whatever the size of the first tab.
     for (int k = 1; k <= kTradeSlots; ++k) {
         const std::string key = fmt::format("trade_inputInv{}", k);
-        const Value& value = bag[key];
-        std::optional<std::string> reference;
-        if (value.isString() && value.toText().empty()) {
-            bag.set(key, {});
-        } else if (!value.isNull()) {
-            reference = bagReference(value.toText(), false);
-        }
+        bool isCleared = false;
+        const std::optional<std::string> reference = bagSlotReference(bag, key, false, isCleared);
+        if (isCleared) bag.saveBox();
         changed = mirror(key, reference) || changed;
     }
     if (bag["trade_inputDiamonds"] != state_.lookupTable["trade_inputDiamonds"]) {

@@ -9,6 +9,7 @@
 #include "items/equipment_totals.h"
 #include "items/item_keys.h"
 #include "items/item_string.h"
+#include "online/placement_keys.h"
 
 namespace drunvald {
 namespace {
@@ -18,11 +19,6 @@ constexpr const char* kFetchKey = "fetchLT";
 constexpr const char* kFetchFailed = "Something went wrong fetching the lookup table.";
 /// A stack split over slots counts its parts; no slot can hold more than this.
 constexpr int kLargestCount = 1'000'000;
-
-std::optional<std::string> itemField(std::string_view itemString, std::string_view code) {
-    const auto found = findKeyString(itemString, code);
-    return found ? std::optional(found->value) : std::nullopt;
-}
 
 int itemCount(std::string_view itemString) {
     return std::clamp(toInt(parseNumber(itemField(itemString, "YC").value_or("")).value_or(1)), 0, kLargestCount);

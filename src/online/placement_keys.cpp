@@ -6,14 +6,11 @@
 #include "frame/state/string_operations.h"
 
 namespace drunvald {
-namespace {
 
 std::optional<std::string> itemField(std::string_view itemString, std::string_view code) {
     const auto found = findKeyString(itemString, code);
     return found ? std::optional(found->value) : std::nullopt;
 }
-
-}  // namespace
 
 std::string bagSlotKey(int tab, int slot) {
     return tab == 1 ? fmt::format("bS{}", slot) : fmt::format("b{}S{}", tab, slot);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,9 @@ struct BuildingPlace {
 
 /// The building records "building1" to "building100" that the town box holds.
 std::vector<BuildingPlace> buildingPlaces(const Value& town);
+
+/// The text of one field of an item string, by its code ("YC") or its long name ("count").
+std::optional<std::string> itemField(std::string_view itemString, std::string_view code);
 
 /// What stands in a bag slot for an item, or in a trade slot (which is never marked locked).
 std::string bagReference(std::string_view itemString, bool markLock = true);

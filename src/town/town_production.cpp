@@ -108,6 +108,13 @@ std::optional<double> TownProduction::cachedTime(const TownBuilding& building) {
     return shown.totalProcessingTime;
 }
 
+void TownProduction::processingTimeChanged(GridPos cell, std::optional<double> time) {
+    Shown& shown = shown_[cellKey(cell)];
+    shown.totalProcessingTime = time;
+    // The next tick shows the progress on the new time.
+    shown.progress.reset();
+}
+
 void TownProduction::buildingNilProcessing(const TownBuilding& building) {
     Shown& shown = shown_[cellKey(building.cell)];
     shown.totalProcessingTime.reset();

@@ -51,6 +51,8 @@ public:
 
     /// The shown progress of the building's current item; nothing while it works on none.
     std::optional<WorkProgress> progress(GridPos cell) const;
+    /// The building has been raised: its current item takes `time` in all, as its new rank and level give.
+    void processingTimeChanged(GridPos cell, std::optional<double> time);
 
     /// The panel's start after items were put into a disenchanter, market or trading post: the first queued input goes
     /// into processing, or a held processing item gets its clock. "Output inventory is full!" while outputs overflow.

@@ -7,6 +7,7 @@
 #include "engine/core/json.h"
 #include "engine/core/numbers.h"
 #include "frame/state/string_operations.h"
+#include "items/bag.h"
 #include "items/item_string.h"
 #include "items/slot_range.h"
 
@@ -106,17 +107,35 @@ bool TownRequests::upgradeBuilding(const TownBuilding* building, TownHost* host)
 void TownRequests::buildingOpenRecipeSelection(const TownBuilding& building, RecipeChooser& chooser,
                                                std::function<void()> update) {
     const RecipeChoice choice = RecipeChoice::forBuilding(building, town_.box());
-    const bool isOpen = chooser.open(
-        choice, [this, self = Ref<TownRequests>(*this), building, update = std::move(update)](const std::string& uid) {
-            if (self) learnRecipe(building, uid, update);
-        });
+    const bool isOpen = chooser.open(choice, [this, self = Ref<TownRequests>(*this), building, slot = choice.targetKey,
+                                              update = std::move(update)](const std::string& uid, int tab) {
+        if (self) learnRecipe(building, {.uid = uid, .slot = slot, .tab = tab}, update);
+    });
     if (!isOpen) requests_.alert(state_.texts.translate("popNoNewRecipes"));
 }
 
-void TownRequests::learnRecipe(const TownBuilding& building, std::string_view uid, std::function<void()> update) {
+void TownRequests::learnRecipe(const TownBuilding& building, const ChosenRecipe& recipe, std::function<void()> update) {
+    TownSteps steps{.learned = update, .refused = [this, recipe, update] {
+                        giveRecipeBack(recipe);
+                        if (update) update();
+                    }};
     sendTownRequest("learnRecipe",
-                    fmt::format("{} RECIPE {}|{}|{}", requestId(), building.cell.i, building.cell.j, uid),
-                    {.learned = std::move(update)}, true, false);
+                    fmt::format("{} RECIPE {}|{}|{}", requestId(), building.cell.i, building.cell.j, recipe.uid),
+                    std::move(steps), true, false);
+}
+
+void TownRequests::giveRecipeBack(const ChosenRecipe& recipe) {
+    StorageBox& box = town_.box();
+    const std::optional<Item> held = stringToItem(box[recipe.slot].toText());
+    // A fetch since may have rebuilt the town from the server, which knows where the recipe lies.
+    if (!held || held->uid != recipe.uid) return;
+    Bag bag(state_, state_.globalData.bagTabCount);
+    if (!bag.addItemToBag(*held, {.tab = recipe.tab}) && !bag.addItemToBag(*held)) {
+        // With no room anywhere the recipe stays in the slot, and where it lies comes from the server again.
+        mirror_.fetchLookupTable();
+        return;
+    }
+    box.set(recipe.slot, Value());
 }
 
 void TownRequests::destroyBuilding(const TownBuilding& building, TownHost* host) {
@@ -239,7 +258,10 @@ void TownRequests::townReplyListener(const HttpReply& reply, const TownSteps& st
         const auto diamonds = numberField(parts[0]);
         const auto level = wholeField(parts[1]);
         const auto rank = wholeField(parts[2]);
-        if (diamonds && level && rank && steps.upgraded) steps.upgraded(*diamonds, *level, *rank);
+        // A level or rank that no building reaches would teach recipes of tiers that no catalogue row has.
+        if (!level || *level < 1 || *level > kBuildingMaxLvl) return;
+        if (!rank || *rank < 1 || *rank > kBuildingMaxRank) return;
+        if (diamonds && steps.upgraded) steps.upgraded(*diamonds, *level, *rank);
     } else if (text.starts_with("SOLD_ITEMS")) {
         const auto parts = splitString(rest("SOLD_ITEMS"), "|");
         const auto diamonds = parts.empty() ? std::nullopt : numberField(parts.front());
@@ -273,6 +295,9 @@ void TownRequests::townReplyListener(const HttpReply& reply, const TownSteps& st
         refuse("Out of sync error!\n\nGo to Menu to resolve the issue.", true);
     } else if (text == "NOT_UPGRADEABLE") {
         refuse("Item not upgradeable!");
+    } else if (text == "NOK") {
+        // The server keeps things as they were, a recipe that it would not learn in the bag.
+        if (steps.refused) steps.refused();
     }
 }
 

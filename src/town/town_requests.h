@@ -10,6 +10,15 @@
 
 namespace drunvald {
 
+/// A recipe that the player has chosen for a building: it has gone from the bag tab into the building's slot.
+struct ChosenRecipe {
+    std::string uid;
+    /// The town-box key of the recipe slot that holds it now.
+    std::string slot;
+    /// The bag tab it came from, counted from 1.
+    int tab = 1;
+};
+
 /// What a town request does once the server has agreed; each request sets the one step that fits it.
 struct TownSteps {
     std::function<void(double diamonds, std::string_view record)> built;
@@ -45,8 +54,9 @@ public:
     /// Opens the choice of a recipe to teach the building; `update` runs once the server has learnt it.
     void buildingOpenRecipeSelection(const TownBuilding& building, RecipeChooser& chooser,
                                      std::function<void()> update);
-    /// The recipe with this UID has been chosen for the building; `update` runs once the server has it.
-    void learnRecipe(const TownBuilding& building, std::string_view uid, std::function<void()> update);
+    /// Tells the server of the chosen recipe; `update` runs once it has learnt it. Should the server refuse it, the
+    /// recipe leaves the building's slot and goes back into its bag tab, and `update` runs as well.
+    void learnRecipe(const TownBuilding& building, const ChosenRecipe& recipe, std::function<void()> update);
     /// The building goes, with everything the box holds for it, once the server has said "DESTROYED".
     void destroyBuilding(const TownBuilding& building, TownHost* host);
     /// Sends the building's settled result, if it has one. It stays in the box until the server has answered it,
@@ -68,6 +78,8 @@ private:
     /// The building's current work ends with it only when it is the refused result's own.
     void abandonCraft(const std::string& name, bool isItsWork);
     void refuse(std::string_view text, bool thenMenu = false);
+    /// A recipe that the server did not learn goes back into the bag; the choice moved it out before asking.
+    void giveRecipeBack(const ChosenRecipe& recipe);
 
     GameState& state_;
     Requests& requests_;

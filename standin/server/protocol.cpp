@@ -18,10 +18,6 @@ constexpr size_t kShortestPassword = 6;
 constexpr size_t kLongestGuardianName = 12;
 constexpr size_t kLongestEmail = 254;
 
-bool isAsciiPunctuation(char c) {
-    return c > ' ' && c < 0x7f && !std::isalnum(static_cast<unsigned char>(c));
-}
-
 bool isRequestId(std::string_view word) {
     return word.size() > 2 && word.starts_with("id") && std::all_of(word.begin() + 2, word.end(), [](char c) {
                return std::isdigit(static_cast<unsigned char>(c));

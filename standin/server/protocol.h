@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/numbers.h"
+
 namespace drunvald::standin {
 
 /// "B <credential> [id<clock>] <COMMAND> <arguments> E", taken apart.
@@ -33,15 +35,6 @@ struct Credential {
 };
 
 std::optional<Credential> parseCredential(std::string_view text);
-
-/// The whole number that is all of `text`, or nothing.
-template <class Whole = int>
-std::optional<Whole> wholeNumber(std::string_view text) {
-    Whole number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
-}
 
 /// Whether `text` is one or more of the digits 0 to 9 and nothing else.
 inline bool isDigits(std::string_view text) {

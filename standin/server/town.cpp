@@ -13,7 +13,6 @@
 namespace drunvald::standin {
 namespace {
 
-constexpr int kRecipeType = 15;
 constexpr int kLargestCell = 99;
 
 std::optional<GridPos> cellOf(std::string_view i, std::string_view j) {

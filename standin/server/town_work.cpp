@@ -15,7 +15,6 @@
 namespace drunvald::standin {
 namespace {
 
-constexpr int kMaterialType = 14;
 constexpr int kCrystal = 1;
 constexpr int kBar = 2;
 constexpr std::string_view kInstantEntry = "INST#";

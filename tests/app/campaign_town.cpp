@@ -20,7 +20,6 @@
 namespace drunvald {
 namespace {
 
-constexpr int kMaterialType = 14;
 constexpr int kMagicCrystal = 1;
 /// The rarity of the crystal that a healing potion takes.
 constexpr int kCommon = 2;

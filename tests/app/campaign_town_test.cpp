@@ -22,10 +22,8 @@
 namespace drunvald {
 namespace {
 
-constexpr int kMaterialType = 14;
 constexpr int kMagicCrystal = 1;
 constexpr int kBar = 2;
-constexpr int kRecipeType = 15;
 constexpr int kConsumableRarity = 7;
 constexpr int kCommon = 2;
 constexpr int kBasic = 1;

@@ -143,7 +143,8 @@ private:
             case Reader::Snapshot: return snapshot.getCharacterSnapshot(42);
             case Reader::TownBuild: return town.buildBuilding(*findItemByID(kWeaponsmithId), host);
             case Reader::TownUpgrade: return void(town.upgradeBuilding(&smithy_, &host));
-            case Reader::TownLearn: return town.learnRecipe(smithy_, "100234", [] {});
+            case Reader::TownLearn:
+                return town.learnRecipe(smithy_, {.uid = "100234", .slot = "block_4_7_recipe1"}, [] {});
             case Reader::TownDestroy: return town.destroyBuilding(smithy_, &host);
             case Reader::TownResult:
                 state.townbox.set("block_4_7_sCon_string", "id1699999990 DIS 100234#1;");

@@ -114,6 +114,25 @@ TEST_F(ItemsInAGame, AStackJoinsTheFirstWithRoomAndUnreadableTextsStay) {
     EXPECT_EQ(state.localStorage.bagTab(1)["bS1"].toText(), "YT99;");
 }
 
+// An old save's "nil" holds no item and yet takes its slot: nothing is written over it or moved into it, it is no
+// room, and the bag's counts pass it by.
+TEST_F(ItemsInAGame, NilTakesItsSlotThoughItHoldsNoItem) {
+    StorageBox& box = state.localStorage.bagTab(1);
+    box.set("bS1", "nil");
+    box.set("bS2", "");
+    SlotRange range = bag.tab(1);
+    EXPECT_EQ(range.countEmptyBaseSlots(), 2);
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(range.add(ring("")));
+    EXPECT_EQ(box["bS1"].toText(), "nil");
+    EXPECT_EQ(range.overflow(), 1) << "slots 2 and 3 took two rings, the third went behind them";
+    box.set("bS3", Value());
+    range.compact();
+    EXPECT_EQ(box["bS1"].toText(), "nil");
+    EXPECT_TRUE(range.itemAt(2) && range.itemAt(3));
+    EXPECT_EQ(range.overflow(), 0);
+    EXPECT_EQ(bag.findItemCountInBag(ring("")), 2);
+}
+
 TEST_F(ItemsInAGame, RandomUseOfASmallBagNeverLosesOrDoublesAnItem) {
     std::mt19937 chance(1);
     const auto upTo = [&](int most) { return 1 + static_cast<int>(chance() % static_cast<unsigned>(most)); };

@@ -28,6 +28,8 @@ struct UploadTest : PlacementTest {
 };
 
 TEST_F(UploadTest, TheArrangementGoesUpInItsFixedFormAndOnlyWhenItChanged) {
+    // An old save's "nil" holds no item: it goes up as an empty slot, not as the reference of an item without a UID.
+    state.localStorage.bagTab(2).set("bS2", "nil");
     account.upload.updateLookUpTable();
     EXPECT_EQ(last().url, "/game/items/");
     EXPECT_EQ(last().body,
@@ -35,6 +37,7 @@ TEST_F(UploadTest, TheArrangementGoesUpInItsFixedFormAndOnlyWhenItChanged) {
               R"("adv1":{"gSlots":["YT1;YS1;YR3;YA2;","","","","","","","","","","","",""],)"
               R"("iSlots":["","_C570#2","",""]}} E)");
     EXPECT_TRUE(state.localStorage.bagTab(1).returnData()["bS2"].isNull()) << "the emptied slot leaves the box";
+    EXPECT_EQ(state.localStorage.bagTab(2)["bS2"].toText(), "nil") << "it stays taken";
     answer("OK");
     EXPECT_EQ(state.lookupTable["updateID"].intOr(0), 5);
 

@@ -107,12 +107,13 @@ TEST_F(TownJourney, WorkStartedBeforeARestartSettlesOnceAndBothSidesAgree) {
         first.fetch();
         EXPECT_EQ(first.building(kSmithCell).rank, 2);
         const RecipeChoice choice = RecipeChoice::forBuilding(first.building(kSmithCell), first.state.townbox);
-        ASSERT_TRUE(choice.canLearn(*stringToItem(*item("100507"))));
         first.moveFromBag("100507", choice.targetKey);
         bool learned = false;
-        first.town.learnRecipe(first.building(kSmithCell), "100507", [&learned] { learned = true; });
+        first.town.learnRecipe(first.building(kSmithCell), {.uid = "100507", .slot = choice.targetKey},
+                               [&learned] { learned = true; });
         first.settle();
         EXPECT_TRUE(learned);
+        EXPECT_TRUE(first.state.townbox[choice.targetKey].isString()) << "the smith keeps the recipe";
         EXPECT_FALSE(item("100507")) << "the server has taken the recipe";
         first.town.destroyBuilding(first.building(kTailorCell), &first.host);
         first.settle();

@@ -4,19 +4,16 @@
 namespace drunvald {
 namespace {
 
-/// Stands for the bag's item selection popup: it learns the first recipe that it may.
-struct FirstLearnable final : RecipeChooser {
+/// Stands for the bag's item selection popup: it learns the first recipe of its bag.
+struct FirstOfTheBag final : RecipeChooser {
     std::vector<Item> bag;
     std::optional<RecipeChoice> opened;
 
-    bool open(const RecipeChoice& choice, std::function<void(const std::string&)> onLearn) override {
+    bool open(const RecipeChoice& choice, std::function<void(const std::string&, int)> onLearn) override {
         opened = choice;
-        for (const Item& item : bag) {
-            if (!choice.canLearn(item)) continue;
-            onLearn(item.uid.value_or(""));
-            return true;
-        }
-        return std::ranges::any_of(bag, [&](const Item& item) { return choice.lists(item); });
+        if (bag.empty()) return false;
+        onLearn(bag.front().uid.value_or(""), 1);
+        return true;
     }
 };
 
@@ -26,38 +23,25 @@ Item recipe(int subtype, int rarity, int tier, std::string uid = "") {
     return item;
 }
 
-TEST_F(TownTest, TheRecipeChoiceFollowsCreatorRankAndLevel) {
-    state.townbox.set("block_4_7_recipe1", itemToString(recipe(4, 2, 1)));
-    // A weaponsmith at rank 2 of level 2: rarity up to 3 freely, higher ones up to tier 2, nothing above tier 3.
-    const RecipeChoice choice = RecipeChoice::forBuilding(building(1501, 2, 2), state.townbox);
+TEST_F(TownTest, TheRecipeChoiceTakesTheBuildingsRankLevelAndKnownRecipes) {
+    const std::string known = itemToString(recipe(4, 2, 1));
+    state.townbox.set("block_4_7_recipe1", known);
+    const RecipeChoice choice = RecipeChoice::forBuilding(building(1501, 2, 3), state.townbox);
     EXPECT_EQ(choice.targetKey, "block_4_7_recipe2");
-    struct Case {
-        Item item;
-        bool listed, learnable;
-    };
-    for (const auto& [item, listed, learnable] : {
-             Case{recipe(4, 2, 1), false, false},  // known
-             Case{recipe(4, 2, 2), true, true},
-             Case{recipe(4, 3, 3), true, true},
-             Case{recipe(4, 4, 2), true, true},
-             Case{recipe(4, 4, 3), true, false},
-             Case{recipe(4, 2, 4), false, false},  // tier too high
-             Case{recipe(1, 2, 1), false, false},  // the armoursmith's
-             Case{craftNewItem(5, 1, 2, 1), false, false},
-         }) {
-        EXPECT_EQ(choice.lists(item), listed) << itemToString(item);
-        EXPECT_EQ(choice.canLearn(item), learnable) << itemToString(item);
-    }
+    EXPECT_EQ(choice.creator, findItemByID(1501)->name);
+    EXPECT_EQ(choice.known, std::vector<std::string>{known});
+    EXPECT_EQ(choice.maxrank, 3);
+    EXPECT_EQ(choice.tierLimit, 4);
 }
 
 TEST_F(TownTest, AChosenRecipeIsSentAndAnEmptyChoiceSaysSo) {
-    FirstLearnable chooser;
+    FirstOfTheBag chooser;
     int updates = 0;
     town_.buildingOpenRecipeSelection(building(1501), chooser, [&] { ++updates; });
     EXPECT_TRUE(fake.http.requests.empty());
     EXPECT_EQ(screen->shown, (Lines{state.texts.translate("popNoNewRecipes")}));
 
-    chooser.bag = {recipe(1, 2, 1, "100800"), recipe(4, 2, 2, "100801")};
+    chooser.bag = {recipe(4, 2, 2, "100801")};
     town_.buildingOpenRecipeSelection(building(1501), chooser, [&] { ++updates; });
     EXPECT_EQ(last().body, "B ann|4f id1700000000 RECIPE 4|7|100801 E");
     answer("LEARNED");

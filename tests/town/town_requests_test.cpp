@@ -38,12 +38,15 @@ TEST_F(TownTest, MalformedBuildAndUpgradeRepliesChangeNothing) {
         EXPECT_TRUE(host.calls.empty()) << reply;
     }
     const TownBuilding smith = building(1501);
-    for (const std::string reply : {"UPGRADED5|2", "UPGRADED5|2|1|0", "UPGRADED5|two|1"}) {
+    // Beside the malformed ones, a level or rank that no building reaches.
+    for (const std::string reply : {"UPGRADED5|2", "UPGRADED5|2|1|0", "UPGRADED5|two|1", "UPGRADED120|21474836482|1",
+                                    "UPGRADED5|8|1", "UPGRADED5|0|1", "UPGRADED5|2|6", "UPGRADED5|2|0"}) {
         EXPECT_TRUE(town_.upgradeBuilding(&smith, &host));
         answer(reply);
         EXPECT_FALSE(host.raise) << reply;
     }
     EXPECT_EQ(diamonds(), 500);
+    EXPECT_TRUE(town("block_4_7_recipe1").isNull()) << "no recipe learnt at a level out of reach";
 }
 
 TEST_F(TownTest, UpgradeToANewLevelLearnsTheBaseRecipesAtItsTier) {
@@ -80,7 +83,7 @@ TEST_F(TownTest, NothingIsSentBeyondTheTopRankAndLevelOrWithoutAScene) {
 TEST_F(TownTest, RecipeIsLearnedOnItsReplyAndRaisesTheVersion) {
     state.lookupTable.set("updateID", 7);
     int updates = 0;
-    town_.learnRecipe(building(1501), "100234", [&] { ++updates; });
+    town_.learnRecipe(building(1501), {.uid = "100234", .slot = "block_4_7_recipe1"}, [&] { ++updates; });
     EXPECT_EQ(last().body, "B ann|4f id1700000000 RECIPE 4|7|100234 E");
     answer("LEARNED");
     EXPECT_EQ(updates, 1);

@@ -90,6 +90,7 @@ void TownWork::buildingRaised(const BuildingRaise& raise) {
     if (!building) return;
     building->rank = raise.rank;
     building->lvl = raise.lvl;
+    production_.processingTimeChanged(raise.cell, raise.processingTime);
     scene_.saveTown();
     scene_.frame.state.townbox.saveBox();
 }

@@ -10,6 +10,7 @@
 #include "frame/ui/description_popup.h"
 #include "frame/ui/loading_scene.h"
 #include "frame/ui/standard_buttons.h"
+#include "talents/guardian_experience.h"
 #include "talents/guardian_path.h"
 
 namespace drunvald {
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kWorldMap = 0;
 constexpr double kPopupDelay = 10;
-constexpr double kExperiencePerLevel = 50;
 /// The drag surface covers the screen at the least zoom that the buttons reach, with room to spare.
 constexpr double kTouchRectShare = 1.5 * (1 / WorldMapScene::kLeastButtonZoom);
 /// Of the screen's height.
@@ -156,8 +156,7 @@ void WorldMapScene::addZoomButtons(double side) {
 void WorldMapScene::addStatusbar() {
     const StorageBox& box = adventure();
     const double level = box["guardianLevel"].numberOr(1);
-    // The experience that the next level needs; the server uses the same rule.
-    const double nextLevel = kExperiencePerLevel * (level + 1);
+    const double nextLevel = calculateGuardianExp(toInt(level));
     statusbar_ = &add<Statusbar>(
         frame, Statusbar::Params{.statusbar = {
                                      {.id = CounterId::Experience,

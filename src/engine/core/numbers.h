@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -24,5 +25,14 @@ std::string numberText(double value);
 
 /// Reads a decimal number that fills the whole text, blanks around it aside. Never gives NaN or an infinity.
 std::optional<double> parseNumber(std::string_view text);
+
+/// The whole number that is all of `text`, blanks included, or nothing; nothing too when it does not fit `Whole`.
+template <class Whole = int>
+std::optional<Whole> wholeNumber(std::string_view text) {
+    Whole number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
 
 }  // namespace drunvald

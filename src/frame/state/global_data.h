@@ -48,8 +48,6 @@ struct BagTab {
 
 /// What the whole game shares for the length of one run. None of it is saved.
 struct GlobalData {
-    static constexpr int kSaveDropsCount = 100;
-    static constexpr int kItemsForFusion = 5;
     static constexpr int kLowestWaveIndex = 0;
     static constexpr int kMaxDifficulty = 7;
     static constexpr int kItemAbilitySlots = 4;

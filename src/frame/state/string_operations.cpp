@@ -4,6 +4,7 @@
 
 #include "engine/core/numbers.h"
 #include "engine/core/utf8.h"
+#include "frame/state/item_string_codes.h"
 
 namespace drunvald {
 namespace {
@@ -117,6 +118,11 @@ std::optional<std::string> insertNewline(std::string_view text) {
 size_t countChar(std::string_view text, char character, size_t start) {
     if (start >= text.size()) return 0;
     return std::min(text.find_first_not_of(character, start), text.size()) - start;
+}
+
+bool isAsciiPunctuation(char c) {
+    const bool isLetterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return c > ' ' && c <= '~' && !isLetterOrDigit;
 }
 
 }  // namespace drunvald

@@ -7,8 +7,8 @@
 
 namespace drunvald {
 
-/// The two letters under which a stat or a field stands in an item string: "DM" for "Damage".
-std::optional<std::string_view> itemStringCode(std::string_view longName);
+/// A printable ASCII character that is neither a letter nor a digit (nor a blank).
+bool isAsciiPunctuation(char c);
 
 struct KeyField {
     std::string value;

@@ -53,6 +53,9 @@ public:
         bool isRound = false;
         /// Takes a press while disabled, so that `onBlockedRelease` can say why nothing happens.
         bool alwaysPressable = false;
+        /// A touch that moves this far from its start goes on to the list around the button, wherever it lies; when
+        /// not given, a short move, or one that nears the edge, does.
+        std::optional<double> dragDistance;
         Callback onPress;
         std::function<void(const TouchEvent&)> onMoved;
         Callback onRelease, onBlockedRelease, onHover;

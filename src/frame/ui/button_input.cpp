@@ -45,7 +45,9 @@ bool Button::handleMove(const TouchEvent& touch) {
     }
     const Vec2 moved{std::abs(touch.position.x - touch.start.x), std::abs(touch.position.y - touch.start.y)};
     const Vec2 inside = margins(touch.position);
-    const bool isDrag = moved.x > kDragDistance || moved.y > kDragDistance || inside.x < moved.x || inside.y < moved.y;
+    const double distance = params_.dragDistance.value_or(kDragDistance);
+    const bool nearsEdge = !params_.dragDistance && (inside.x < moved.x || inside.y < moved.y);
+    const bool isDrag = moved.x > distance || moved.y > distance || nearsEdge;
     if (!isDrag && isInsideBy(touch.position, kHoldMargin)) return true;
 
     setPressed(false);

@@ -276,10 +276,10 @@ void GuardianMenu::update() {
 void GuardianMenu::updateSlot(int slot) {
     Slot& entry = slots_[static_cast<size_t>(slot - 1)];
     const std::string shown = advbox()[slotKey(slot)].stringOr("");
-    if (shown == entry.itemString && !isEmptyBagText(entry.itemString)) return;
+    if (shown == entry.itemString && isItemSlotText(entry.itemString)) return;
     entry.itemString = shown;
     clearSlot(entry);
-    if (!isEmptyBagText(shown)) {
+    if (isItemSlotText(shown)) {
         if (std::optional<Item> item = stringToItem(shown)) showItem(entry, *item);
     }
     if (!entry.item) entry.bg->setImage(kEmptySlotSheet, slot);

@@ -12,7 +12,7 @@ constexpr int kMarkedRarityBelow = 2;
 }  // namespace
 
 std::optional<BetterItemQuery> betterItemQuery(int slot, std::string_view slotString) {
-    if (isEmptyBagText(slotString)) return BetterItemQuery{.slot = slot};
+    if (!isItemSlotText(slotString)) return BetterItemQuery{.slot = slot};
     const std::optional<Item> item = stringToItem(slotString);
     if (!item || item->rarityID >= kMarkedRarityBelow) return std::nullopt;
     return BetterItemQuery{.slot = slot, .minimumRarity = item->rarityID + 1};

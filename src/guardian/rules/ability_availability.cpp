@@ -67,7 +67,7 @@ void multiply(std::optional<double>& column, double factor) {
 
 std::optional<Item> socketedRune(const AbilityRow& row, int socket, const Keys& keys) {
     const auto text = keys.stored(std::string(row.name) + "_rune" + std::to_string(socket)).asString();
-    if (!text || text->empty() || *text == "nil") return std::nullopt;
+    if (!text || !isItemSlotText(*text)) return std::nullopt;
     auto rune = stringToItem(*text);
     if (!rune || rune->type().itemClass != ItemClass::Rune) return std::nullopt;
     return rune;

@@ -26,7 +26,7 @@ constexpr double kContentTail = 50;
 constexpr double kLockedStone = 0.3;
 
 bool holdsRune(const std::string& text) {
-    return !text.empty() && text != "nil";
+    return isItemSlotText(text);
 }
 
 std::string joinedLines(const std::vector<std::string>& lines) {

@@ -27,7 +27,7 @@ constexpr double kBadgeSlotShare = 1.2;
 
 std::optional<Item> storedStack(const Value& stored) {
     const std::string text = stored.stringOr("");
-    if (text.empty() || text == "nil") return std::nullopt;
+    if (!isItemSlotText(text)) return std::nullopt;
     return stringToItem(text);
 }
 

@@ -13,7 +13,6 @@
 namespace drunvald {
 namespace {
 
-constexpr int kDefaultBagSpace = 20;
 /// How far the settings look for items beyond a tab's slots, and for free slots in the first tab.
 constexpr int kLastSurplusSlot = 1000;
 constexpr int kLastFirstTabSlot = 2000;
@@ -99,22 +98,18 @@ BagGridPlace bagPackedPlace(int shownBefore, int columns) {
 }
 
 int bagSpaceOf(const StorageBox& box) {
-    return std::max(0, box["bagSpace"].intOr(kDefaultBagSpace));
+    return std::max(0, box["bagSpace"].intOr(kDefaultSpaceToFill));
 }
 
 int shownSlotsOf(const StorageBox& box) {
     return bagSpaceOf(box) + std::max(0, box["overfilledBagSpace"].intOr(0));
 }
 
-bool isEmptyBagText(std::string_view text) {
-    return text.empty() || text == "nil";
-}
-
 std::optional<std::string> bagSlotText(const StorageBox& box, int slot) {
     const Value& value = box[slotKey(slot)];
     if (value.isNull()) return std::nullopt;
     std::string text = value.toText();
-    if (isEmptyBagText(text)) return std::nullopt;
+    if (!isItemSlotText(text)) return std::nullopt;
     return text;
 }
 
@@ -122,10 +117,15 @@ std::optional<std::string> bagSlotText(const StorageBox& box, int slot) {
 
 BagSpaceEntry readBagSpaceEntry(std::string_view typed, int maximum) {
     maximum = std::max(1, maximum);
-    const bool isWhole = !typed.empty() && std::ranges::all_of(typed, [](char c) { return c >= '0' && c <= '9'; });
+    const bool isNegative = typed.starts_with('-');
+    const std::string_view unsignedPart = isNegative ? typed.substr(1) : typed;
+    const bool isWhole =
+        !unsignedPart.empty() && std::ranges::all_of(unsignedPart, [](char c) { return c >= '0' && c <= '9'; });
     if (!isWhole) return {.bagSpace = 1, .fieldText = ""};
-    const std::string_view digits = typed.substr(std::min(typed.find_first_not_of('0'), typed.size()));
-    if (digits.empty()) return {.bagSpace = 1, .fieldText = ""};
+    const std::string_view digits =
+        unsignedPart.substr(std::min(unsignedPart.find_first_not_of('0'), unsignedPart.size()));
+    // Nothing above 0: the tab keeps one slot, and the field what was typed.
+    if (isNegative || digits.empty()) return {.bagSpace = 1};
     if (digits.size() > kLongestCount || std::stoi(std::string(digits)) > maximum)
         return {.bagSpace = maximum, .fieldText = std::to_string(maximum)};
     return {.bagSpace = std::stoi(std::string(digits))};

@@ -63,8 +63,6 @@ BagGridPlace bagPackedPlace(int shownBefore, int columns);
 int bagSpaceOf(const StorageBox& box);
 /// Regular and overflow slots together.
 int shownSlotsOf(const StorageBox& box);
-/// Absent, the empty text and "nil" are all an empty slot to the bag's screens.
-bool isEmptyBagText(std::string_view text);
 /// The item string of a bag slot, or nothing for an empty one.
 std::optional<std::string> bagSlotText(const StorageBox& box, int slot);
 
@@ -75,8 +73,9 @@ struct BagSpaceEntry {
     int bagSpace = 1;
     std::optional<std::string> fieldText;
 };
-/// Only a whole number from 1 is a count: anything else ("2.5", "abc", "0", "-3", nothing) clears the field and
-/// leaves the tab one slot. A count above `maximum` becomes it.
+/// A whole number is a count: one of 0 or below leaves the tab one slot and the field as typed, one above `maximum`
+/// becomes it. Any other text ("2.5", "abc", nothing) is no slot count, whole or not: it clears the field and leaves
+/// the tab one slot.
 BagSpaceEntry readBagSpaceEntry(std::string_view typed, int maximum);
 
 /// Takes what the tabs hold above `total` from the tabs other than `edited` (an index into `spaces`), one slot from

@@ -155,7 +155,9 @@ private:
     void updateUpgradeCost();
     void upgrade();
     void afterUpgrade(const std::optional<Item>& upgraded);
-    bool moveIntoTab(int tab, bool forbidOverfill);
+    enum class Move { Moved, NoRoom, ItemGone };
+    Move moveIntoTab(int tab, bool forbidOverfill);
+    void afterMove(Move move);
     void finishMove();
     void showBagFull();
     void addToBag();

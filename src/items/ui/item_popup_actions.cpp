@@ -355,21 +355,30 @@ void ItemPopup::afterUpgrade(const std::optional<Item>& upgraded) {
 
 // Takes the item out of its slot into a bag tab. The slot is emptied first, so that an item already in that tab can
 // neither join its own stack nor be counted twice, and it gets the item back when the tab has no room.
-bool ItemPopup::moveIntoTab(int tab, bool forbidOverfill) {
-    if (!slotHoldsItem()) return false;
+ItemPopup::Move ItemPopup::moveIntoTab(int tab, bool forbidOverfill) {
+    if (!slotHoldsItem()) return Move::ItemGone;
     StorageBox& box = *params_.slotbox;
     const Value held = box[*params_.slot];
     const std::optional<Item> item = stringToItem(held.toText());
-    if (!item) return false;
+    if (!item) return Move::ItemGone;
     box.addToBoxNoSaving(*params_.slot, {});
     Bag bag(services_.frame.state, bagTabCount());
     if (!bag.addItemToBag(*item, {.tab = tab, .forbidOverfill = forbidOverfill})) {
         box.addToBoxNoSaving(*params_.slot, held);
-        return false;
+        return Move::NoRoom;
     }
     clearChosenLook();
     box.saveBox();
-    return true;
+    return Move::Moved;
+}
+
+void ItemPopup::afterMove(Move move) {
+    switch (move) {
+        case Move::Moved: return finishMove();
+        case Move::NoRoom: return showBagFull();
+        // The caller's refresh has moved the item meanwhile: the popup shows an item that is no longer there.
+        case Move::ItemGone: return exitItemPopup();
+    }
 }
 
 void ItemPopup::finishMove() {
@@ -381,11 +390,7 @@ void ItemPopup::finishMove() {
 void ItemPopup::addToBag() {
     runResetFunctions();
     if (!params_.slot || !params_.slotbox) return;
-    if (!moveIntoTab(1, false)) {
-        showBagFull();
-        return;
-    }
-    finishMove();
+    afterMove(moveIntoTab(1, false));
 }
 
 void ItemPopup::showBagFull() {
@@ -425,11 +430,7 @@ void ItemPopup::toggleMoveList() {
 
 void ItemPopup::moveToTab(int tab) {
     if (!params_.slot || !params_.slotbox) return;
-    if (!moveIntoTab(tab, true)) {
-        showBagFull();
-        return;
-    }
-    finishMove();
+    afterMove(moveIntoTab(tab, true));
 }
 
 void ItemPopup::change() {

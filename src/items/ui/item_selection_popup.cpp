@@ -99,9 +99,10 @@ void ItemSelectionPopup::addRow(int number, const SelectionEntry& entry) {
          .equipSlot = params_.slot,
          .recipeCreatorRestriction = params_.recipeCreatorRestriction,
          .update =
-             [this, &tabBox, slot = entry.slot](std::optional<std::string> learnedUid) {
+             [this, &tabBox, tab = entry.tab, slot = entry.slot](std::optional<std::string> learnedUid) {
                  choose({.learnedUID = learnedUid.value_or(""),
                          .bagSlot = bagSlotKey(slot),
+                         .tab = tab,
                          .tabBox = &tabBox,
                          .equipSlot = params_.slot});
              },

@@ -27,6 +27,7 @@ struct ItemChoice {
     std::string learnedUID;
     /// The bag slot the item came from ("bS" + n) and the box of its tab.
     std::string bagSlot;
+    int tab = 1;
     StorageBox* tabBox = nullptr;
     /// The key in the target box that received the item.
     std::string equipSlot;

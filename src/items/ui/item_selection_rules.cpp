@@ -1,15 +1,13 @@
 #include <algorithm>
 
 #include "frame/state/game_state.h"
+#include "items/bag.h"
 #include "items/item_string.h"
 #include "items/slot_range.h"
 #include "items/ui/item_selection_popup.h"
 
 namespace drunvald {
 namespace {
-
-// A tab whose size the server has not told yet is searched this far.
-constexpr int kDefaultSpaceToSearch = 60;
 
 std::string_view creatorOf(const Item& item) {
     const ItemSubTypeRow* subType = item.subType();

@@ -29,12 +29,6 @@ constexpr double kStandGap = 0.03;
 /// Of the screen's width.
 constexpr Size kTitleShare{0.32, 0.064};
 
-bool isAsciiPunctuation(char c) {
-    const bool isPrintable = c >= '!' && c <= '~';
-    const bool isLetterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    return isPrintable && !isLetterOrDigit;
-}
-
 }  // namespace
 
 std::optional<std::string> guardianNameProblem(std::string_view name, const Texts& texts) {

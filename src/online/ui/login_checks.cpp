@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <regex>
 
+#include "frame/state/string_operations.h"
+
 namespace drunvald {
 namespace {
 
 constexpr size_t kMaxLength = 20;
 constexpr size_t kMinNameLength = 3;
 constexpr size_t kMinPasswordLength = 6;
-
-bool isAsciiPunctuation(char c) {
-    return c > ' ' && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c));
-}
 
 bool hasPunctuation(std::string_view name) {
     std::string rest(name);

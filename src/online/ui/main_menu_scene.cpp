@@ -5,6 +5,7 @@
 #include "frame/ui/bug_report.h"
 #include "frame/ui/patch_notes_popup.h"
 #include "frame/ui/quit_question.h"
+#include "items/item_string.h"
 #include "online/account_journals.h"
 
 namespace drunvald {
@@ -181,7 +182,7 @@ void migrateOldBag(GameState& state) {
         for (int index = 1; index <= kOldSlots; ++index) {
             const std::string key = "bS" + std::to_string(index);
             const Value& entry = adventure[key];
-            if (!entry.isSet() || entry.toText().empty() || entry.toText() == "nil") continue;
+            if (!entry.isSet() || !isItemSlotText(entry.toText())) continue;
             bag.set("bS" + std::to_string(++moved), entry);
             adventure.set(key, nullptr);
         }

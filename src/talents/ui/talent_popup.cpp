@@ -16,6 +16,8 @@ constexpr double kBottomBarShare = 0.16;
 constexpr double kColumnShare = 0.09;
 constexpr double kPanelShare = 0.34;
 constexpr double kIconShare = 0.13;
+/// A touch on an icon that moves this far scrolls the tree instead.
+constexpr double kIconDragDistance = 40;
 constexpr double kTextShare = 0.032;
 // Of an icon's side.
 constexpr double kCellPitchX = 1.75;
@@ -280,6 +282,7 @@ Button& TalentPopup::addIcon(Group& grid, const TalentCell& talent, Vec2 centre)
     Button::Params params{.position = centre,
                           .size = square(layout_->icon),
                           .overIntensity = 0.3,
+                          .dragDistance = kIconDragDistance,
                           .onRelease = [this, name = talent.name] { pressTalent(name); }};
     if (exists(own)) {
         params.defaultFile = own;

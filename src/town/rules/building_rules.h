@@ -16,6 +16,8 @@ inline constexpr int kBuildingMaxLvl = 7;
 inline constexpr double kBuildingPanelWidthShare = 0.4;
 inline constexpr double kBuildingPanelHeightShare = 0.8;
 inline constexpr int kItemsForFusion = 5;
+/// The fusion row takes items up to this rarity.
+inline constexpr int kFusionMaxRarity = 5;
 inline constexpr int kSaveDropsCount = 100;
 
 /// A production building as its rules see it: where it stands, what it is and how far it has been raised.

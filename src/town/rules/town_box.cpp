@@ -9,8 +9,6 @@
 namespace drunvald {
 namespace {
 
-constexpr int kRecipeType = 15;
-
 std::string recordKey(int slot) {
     return fmt::format("building{}", slot);
 }

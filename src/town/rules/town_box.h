@@ -7,6 +7,7 @@
 
 #include "frame/state/storage_box.h"
 #include "items/item.h"
+#include "items/item_string.h"
 #include "town/rules/building_rules.h"
 
 namespace drunvald {
@@ -35,9 +36,9 @@ inline constexpr std::string_view kInfinite = "_processingInfinite";
 inline constexpr std::string_view kResult = "_sCon_string";
 }  // namespace building_keys
 
-/// Whether a slot of a building's inventory holds an item: a slot keeps an item's string, an empty one nothing or "".
+/// Whether a slot of a building's inventory is taken, by an item's string or by "nil".
 inline bool holdsItem(const Value& value) {
-    return value.isString() && !value.toText().empty();
+    return value.isString() && !isFreeSlotText(value.toText());
 }
 
 /// A building as the town box records it under "building" + n.

@@ -203,6 +203,7 @@ void BuildingPanelView::buildProgressBar() {
 
 void BuildingPanelView::buildingSelected(const BuildingSelection& selection) {
     row_ = &selection.row;
+    infoBox_ = selection.infoBox;
     building_ = TownBuilding{.cell = selection.element.cell,
                              .row = row_,
                              .rank = std::max(1, selection.element.rank),

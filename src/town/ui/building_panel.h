@@ -152,6 +152,7 @@ private:
     std::unique_ptr<Layout> layout_;
     std::optional<TownBuilding> building_;
     const ElementRow* row_ = nullptr;
+    std::function<void(OverlayInfoBox)> infoBox_;
     BuildingKind kind_ = BuildingKind::Crafting;
     std::optional<int> selectedRecipe_, selectedSubRecipe_, selectedTradingItem_;
 

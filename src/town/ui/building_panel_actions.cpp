@@ -16,6 +16,8 @@ using namespace building_panel;
 namespace {
 
 constexpr double kInfoBoxMs = 2000;
+/// Of the screen.
+constexpr Size kMassProductionNoticeShare{0.3, 0.15};
 /// Equipment and runes: what a building's input slots take.
 const std::vector<int> kInputTypes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13};
 
@@ -100,7 +102,7 @@ void BuildingPanelView::openFusionSelection(int slot) {
          .onlySameItems = sameItems,
          .recipeCreatorLvlRestriction = building_->lvl,
          .maxrank = building_->rank + 1,
-         .maxRarity = kItemsForFusion,
+         .maxRarity = kFusionMaxRarity,
          .avoidDuplicates = std::vector<std::string>{},
          .update = [this, slot, self = Ref<BuildingPanelView>(this)](const std::optional<ItemChoice>& choice) {
              if (!self) return;
@@ -121,7 +123,7 @@ void BuildingPanelView::learnRecipe() {
     struct Chooser final : RecipeChooser {
         BuildingPanelView& panel;
         explicit Chooser(BuildingPanelView& panel) : panel(panel) {}
-        bool open(const RecipeChoice& choice, std::function<void(const std::string&)> onLearn) override {
+        bool open(const RecipeChoice& choice, std::function<void(const std::string&, int)> onLearn) override {
             ItemSelectionPopup& popup = newItemSelectionPopup(
                 {.frame = panel.services_.frame, .requests = panel.services_.items, .upload = panel.services_.upload},
                 {.g = panel.params_.view,
@@ -129,9 +131,11 @@ void BuildingPanelView::learnRecipe() {
                  .changeType = "Recipe",
                  .slot = choice.targetKey,
                  .recipeCreatorRestriction = choice.creator,
-                 .recipeCreatorLvlRestriction = panel.building_->lvl,
+                 .recipeCreatorLvlRestriction = choice.tierLimit,
+                 .maxrank = choice.maxrank,
+                 .avoidDuplicates = choice.known,
                  .update = [onLearn](const std::optional<ItemChoice>& picked) {
-                     if (picked && !picked->learnedUID.empty()) onLearn(picked->learnedUID);
+                     if (picked && !picked->learnedUID.empty()) onLearn(picked->learnedUID, picked->tab);
                  }});
             return popup.show();
         }
@@ -214,11 +218,15 @@ void BuildingPanelView::toggleMassProduction() {
     services_.production.setMassProduction(*building_, on);
     checkbox_->setToggle(on);
     const Size screen = services_.frame.screen.size();
-    const double boxHeight = 0.15 * screen.height;
-    const Vec2 at = checkbox_->position() + position();
-    checkbox_->showInfoBox({.text = services_.frame.translate(on ? "Mass production ON!" : "Mass production OFF!"),
-                            .position = Vec2{at.x, at.y - 0.6 * boxHeight - checkbox_->size().height / 2},
-                            .fadeouttime = kInfoBoxMs});
+    const Size box{kMassProductionNoticeShare.width * screen.width, kMassProductionNoticeShare.height * screen.height};
+    const Vec2 at = checkbox_->position();
+    if (infoBox_) {
+        infoBox_({.text = services_.frame.translate(on ? "Mass production ON!" : "Mass production OFF!"),
+                  .group = this,
+                  .position = Vec2{at.x, at.y - 0.6 * box.height - checkbox_->size().height / 2},
+                  .size = box,
+                  .fadeouttime = kInfoBoxMs});
+    }
     sync();
 }
 

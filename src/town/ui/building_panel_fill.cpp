@@ -122,8 +122,9 @@ void BuildingPanelView::fillFusion() {
                         .onSelect = [this](int slot) { onSlot({.slot = slot}, building_keys::kFusion); }});
     }
     fusionGroup_->isVisible = true;
+    // The slot row's middle half a slot below the select text, then the group centred in what room is left.
     const double top = selectText_->position().y + selectText_->size().height;
-    fusionGroup_->setPosition({0, top + s / 2 + s});
+    fusionGroup_->setPosition({0, top + s / 2});
     const Bounds bounds = fusionGroup_->boundsInParent();
     fusionGroup_->setPosition({0, fusionGroup_->position().y + (l.upperBottom - bounds.yMax) / 2});
     const Vec2 clear = clearFusionButton_->position();
@@ -299,7 +300,7 @@ void BuildingPanelView::createMaterialsList(const Item& recipe) {
         const int available = bag.findItemCountInBag(material.kind);
         list.add<Text>({.text = fmt::format("{}/{}", available, material.count),
                         .position = badge,
-                        .font = kInfotextFont,
+                        .font = kDescriptionFont,
                         .fontSize = 0.6 * 0.4 * s,
                         .color = available >= material.count ? kFontColor : Color{1, 0, 0},
                         .align = TextAlign::Center});

@@ -128,8 +128,9 @@ bool evenOutFusionSlots(GameState& state, const TownBuilding& building, int slot
             ++empty;
         }
     }
+    // The row holds single units, each of count 1.
     Item single = *item;
-    single.count.reset();
+    single.count = 1;
     const bool stacks = item->count.value_or(1) > 1;
     if ((empty > 0 && stacks) || (empty == 0 && total > kItemsForFusion)) {
         if (const int excess = total - kItemsForFusion; excess > 0) {
@@ -150,7 +151,7 @@ bool evenOutFusionSlots(GameState& state, const TownBuilding& building, int slot
         std::vector<Item> units;
         for (Item piece : bagOf(state).removeItemCountFromBag(single, empty).pieces) {
             const int count = std::max(1, piece.count.value_or(1));
-            piece.count.reset();
+            piece.count = 1;
             units.insert(units.end(), static_cast<size_t>(count), piece);
         }
         size_t filled = 0;

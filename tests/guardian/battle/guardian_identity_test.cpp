@@ -129,6 +129,20 @@ TEST_F(GuardianIdentityTest, AFigureWithoutABoardNeitherTakesFocusNorActs) {
     EXPECT_TRUE(g.movement.path.empty());
 }
 
+// The guardian creation's figure keeps its own look: it holds no weapon, though its totals count the worn one.
+TEST_F(GuardianIdentityTest, AShowcaseFigureHoldsNoWeaponButCountsItsGear) {
+    adventure().set("guardianSlot13", "YD41;YT11;YS1;YR3;YA2;YU0;DM12;");
+    for (const bool showcase : {false, true}) {
+        Guardian& g = makeFigure({.showcaseItems = showcase});
+        g.calculateItemStats(kGearSlotCount);
+        EXPECT_EQ(g.itemStats.equippedWeapon, showcase ? "None" : "Mace") << showcase;
+        EXPECT_GT(g.itemStats["Damage"], 0) << showcase;
+        EXPECT_EQ(g.itemCount, kGearSlotCount) << "the slots looked at, not the items found";
+        g.remove();
+        tick();
+    }
+}
+
 TEST_F(GuardianIdentityTest, ATouchOnTheFigureSelectsAnUnfocusedGuardian) {
     Guardian& g = makeGuardian(cellCentre(3, 1));
     g.deselect();

@@ -227,7 +227,7 @@ protected:
     }
 };
 
-TEST_F(BagSettingsTest, OnlyAWholeNumberBecomesATabsSize) {
+TEST_F(BagSettingsTest, AWholeNumberBecomesATabsSizeAndNoneBelowOne) {
     BagPopup& popup = open();
     BagSettingsPopup& settings = openSettings(popup);
     TextField& size = *settings.tabGroups()[1].sizeInputField;
@@ -235,7 +235,7 @@ TEST_F(BagSettingsTest, OnlyAWholeNumberBecomesATabsSize) {
     for (const char* bad : {"0", "00", "2.5"}) {
         typeInto(size, bad);
         EXPECT_EQ(tab(2)["bagSpace"].intOr(-1), std::string_view(bad) == "2.5" ? 25 : 1) << bad;
-        EXPECT_EQ(size.text(), std::string_view(bad) == "2.5" ? "25" : "") << bad;
+        EXPECT_EQ(size.text(), std::string_view(bad) == "2.5" ? "25" : bad) << "the typed number stays";
     }
     typeInto(size, "90");
     EXPECT_EQ(tab(2)["bagSpace"].intOr(-1), 90);

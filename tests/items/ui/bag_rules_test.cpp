@@ -69,16 +69,16 @@ TEST(BagGrid, NarrowedCellsCloseUpFromTheTopLeft) {
     EXPECT_EQ(bagPackedPlace(8, 8), (BagGridPlace{0, 1}));
 }
 
-TEST(BagSpaceEntry, OnlyAWholeNumberFromOneIsACount) {
+TEST(BagSpaceEntry, AWholeNumberIsACountAndOnlyAnotherTextClearsTheField) {
     struct Case {
         std::string_view typed;
         int bagSpace;
         std::optional<std::string> field;
     };
-    for (const Case& c :
-         {Case{"40", 40, {}}, Case{"007", 7, {}}, Case{"97", 97, {}}, Case{"98", 97, "97"},
-          Case{"99999999999999", 97, "97"}, Case{"2.5", 1, ""}, Case{"0.5", 1, ""}, Case{"abc", 1, ""},
-          Case{"0", 1, ""}, Case{"-3", 1, ""}, Case{"", 1, ""}, Case{" 5", 1, ""}, Case{"1e2", 1, ""}}) {
+    for (const Case& c : {Case{"40", 40, {}}, Case{"007", 7, {}}, Case{"97", 97, {}}, Case{"98", 97, "97"},
+                          Case{"99999999999999", 97, "97"}, Case{"2.5", 1, ""}, Case{"0.5", 1, ""}, Case{"abc", 1, ""},
+                          Case{"0", 1, {}}, Case{"000", 1, {}}, Case{"-3", 1, {}}, Case{"-", 1, ""},
+                          Case{"-2.5", 1, ""}, Case{"", 1, ""}, Case{" 5", 1, ""}, Case{"1e2", 1, ""}}) {
         const BagSpaceEntry entry = readBagSpaceEntry(c.typed, 97);
         EXPECT_EQ(entry.bagSpace, c.bagSpace) << c.typed;
         EXPECT_EQ(entry.fieldText, c.field) << c.typed;

@@ -415,6 +415,31 @@ TEST_F(ItemPopupTest, APopupWhoseItemHasGoneWritesNothing) {
     EXPECT_FALSE(static_cast<bool>(sellingShown));
 }
 
+// The bag's refresh may move the item to another slot while its popup is open: the popup then closes, and does not
+// call the bag full.
+TEST_F(ItemPopupTest, AMoveOfAnItemThatHasLeftItsSlotClosesWithoutCallingTheBagFull) {
+    for (const int tabs : {1, 2}) {
+        state.globalData.bagTabCount = tabs;
+        ItemPopupParams params = inBag(std::string(kSword), 1, 3);
+        params.removable = true;
+        const Ref<ItemPopup> shown(open(std::move(params)));
+        tab(1).set("bS3", {});
+        tab(1).set("bS1", kSword);
+        if (tabs == 1) {
+            click("To the bag");
+        } else {
+            click("Move to");
+            click("Default");
+        }
+        EXPECT_EQ(topPopup<AlertPopup>(), nullptr) << tabs << " tabs";
+        EXPECT_FALSE(static_cast<bool>(shown)) << tabs << " tabs";
+        EXPECT_EQ(read(tab(1)["bS1"].toText()).uid, "41");
+        for (const int slot : {2, 3, 4}) EXPECT_FALSE(tab(1)["bS" + std::to_string(slot)].isSet()) << slot;
+        tab(1).set("bS1", {});
+        wait(1000);
+    }
+}
+
 TEST_F(ItemPopupTest, EquipSwapsTheItemIntoTheGearSlotAndTellsTheList) {
     adventure().set("guardianSlot13", "YD42;YT11;YS1;YR1;YA1;YU0;DM2;");
     int equips = 0;

@@ -125,6 +125,23 @@ TEST_F(TalentPopupTest, AnUnmetRequirementReplacesUpgrade) {
     EXPECT_FALSE(popup.requirementText().isVisible);
 }
 
+// A touch that ends on an icon selects its talent, though it wandered a little; one that moves more than 40 units
+// goes on to the tree's scroll view.
+TEST_F(TalentPopupTest, OnlyATouchThatMovesFarLeavesTheIconForTheTree) {
+    makeGuardian(GuardianPath::Magician, 10);
+    TalentPopup& popup = open();
+    const Vec2 start = popup.icon("Manaflow").contentBounds().centre();
+    ASSERT_GT(popup.icon("Manaflow").contentBounds().height(), 2 * 45.0);
+    for (const double move : {45.0, 30.0}) {
+        engine.input.sendTouch(TouchPhase::Began, start);
+        engine.input.sendTouch(TouchPhase::Moved, start + Vec2{0, move / 2});
+        engine.input.sendTouch(TouchPhase::Moved, start + Vec2{0, move});
+        engine.input.sendTouch(TouchPhase::Ended, start + Vec2{0, move});
+        tick();
+        EXPECT_EQ(popup.sheet().selected() != nullptr, move < 40) << move;
+    }
+}
+
 TEST_F(TalentPopupTest, OnlyTheShownSubPathIsVisibleAndSwitchingClearsTheSelection) {
     makeGuardian(GuardianPath::Magician, 10);
     TalentPopup& popup = open();

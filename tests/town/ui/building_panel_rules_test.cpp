@@ -176,6 +176,14 @@ TEST_F(PanelRulesTest, EvenedFusionRowSpreadsTheStackAndLosesNothing) {
     EXPECT_EQ(after.filledSlots, kItemsForFusion);
     EXPECT_EQ(after.inRow, kItemsForFusion) << "one item a slot";
     EXPECT_EQ(after.inBag, 2);
+    const auto unitCounts = [&] {
+        std::vector<std::optional<int>> counts;
+        for (int slot = 1; slot <= kItemsForFusion; ++slot)
+            counts.push_back(stringToItem(town(rowKey(slot)).toText())->count);
+        return counts;
+    };
+    const std::vector<std::optional<int>> ones(kItemsForFusion, 1);
+    EXPECT_EQ(unitCounts(), ones) << "the picked units and those from the bag each carry the count 1";
 
     // Topped up from two stacks of their own UIDs, each unit names the stack it came from.
     startWith(2, 1);
@@ -186,6 +194,7 @@ TEST_F(PanelRulesTest, EvenedFusionRowSpreadsTheStackAndLosesNothing) {
     std::vector<std::optional<std::string>> uids;
     for (int slot = 1; slot <= kItemsForFusion; ++slot) uids.push_back(stringToItem(town(rowKey(slot)).toText())->uid);
     EXPECT_EQ(uids, (std::vector<std::optional<std::string>>{"crystals", "crystals", "crystals", "other", "other"}));
+    EXPECT_EQ(unitCounts(), ones);
     EXPECT_EQ(bagSlot(1, 2)->count, 3);
     tab.set("bS2", Value());
 

@@ -8,12 +8,14 @@
 #include "frame/ui/alert_popup.h"
 #include "frame/ui/button.h"
 #include "frame/ui/description_popup.h"
+#include "frame/ui/game_scene.h"
 #include "frame/ui/shade.h"
 #include "items/item_prices.h"
 #include "items/item_requests.h"
 #include "items/item_string.h"
 #include "items/ui/bag_popup.h"
 #include "items/ui/item_popup.h"
+#include "items/ui/item_selection_popup.h"
 #include "online/account_services.h"
 #include "online/requests.h"
 #include "tests/hud/overlay_fixture.h"
@@ -370,8 +372,16 @@ TEST_F(BuildingPanelTest, MassProductionTogglesAndIsStored) {
     view().toggleMassProduction();
     EXPECT_EQ(town("_processingInfinite").intOr(-1), 1);
     EXPECT_TRUE(view().massProductionSwitch().isToggled());
+    // The overlay's notice, in the panel just above the switch.
+    ASSERT_NE(overlay->infoBoxText(), nullptr);
+    EXPECT_EQ(overlay->infoBoxText()->text(), frame.translate("Mass production ON!"));
+    ASSERT_NE(overlay->infoBoxGroup(), nullptr);
+    EXPECT_EQ(overlay->infoBoxGroup()->parent(), &view());
+    EXPECT_NEAR(overlay->infoBoxGroup()->contentBounds().width(), 0.3 * frame.screen.width(), 1);
+    EXPECT_LT(overlay->infoBoxGroup()->contentBounds().yMax, view().massProductionSwitch().contentBounds().yMin + 1);
     view().toggleMassProduction();
     EXPECT_EQ(town("_processingInfinite").intOr(-1), 0);
+    EXPECT_EQ(overlay->infoBoxText()->text(), frame.translate("Mass production OFF!"));
 }
 
 TEST_F(BuildingPanelTest, ClearingTheFusionRowReturnsEveryItem) {
@@ -579,6 +589,154 @@ TEST_P(BuildingPanelPictures, EachFirstLesson) {
 INSTANTIATE_TEST_SUITE_P(Languages, BuildingPanelPictures,
                          testing::Values(PictureCase{"english"}, PictureCase{"russian"},
                                          PictureCase{"german", {1920, 1080}}, PictureCase{"german", {1024, 768}}));
+
+}  // namespace
+}  // namespace drunvald
+
+namespace drunvald {
+namespace {
+
+Item recipe(int subtype, int rarity, int tier, std::string uid, int count = 1) {
+    Item item = craftNewItem(15, subtype, rarity, tier);
+    item.uid = std::move(uid);
+    item.count = count;
+    return item;
+}
+
+/// The building panel's own recipe choice, over two bag tabs: a weaponsmith at rank 2 of level 2 that knows one
+/// recipe already.
+class RecipeChoiceInPanel : public BuildingPanelTest {
+protected:
+    RecipeChoiceInPanel() {
+        // The scene in which a disabled button says why.
+        engine.scenes.define("town", [this](Group& parent) -> Scene& { return parent.add<GameScene>(frame); });
+        engine.scenes.gotoScene("town");
+        tick();
+        state.globalData.bagTabCount = 2;
+        state.localStorage.bagTab(2).set("bagSpace", 20);
+        makeTown({{{1, 1}, kWeaponsmithId}});
+        BoardElement* smith = board->getElementByCoordinates({1, 1});
+        smith->rank = 2;
+        smith->lvl = 2;
+        put("_recipe", 1, recipe(4, 2, 1, "known"));
+    }
+    void putInBag(int tab, int slot, const Item& item) {
+        state.localStorage.bagTab(tab).set(fmt::format("bS{}", slot), itemToString(item));
+    }
+    /// Presses the panel's "LearnBP" and gives the choice that opened, if one did.
+    ItemSelectionPopup* openChoice() {
+        select(1, 1);
+        tick();
+        click(view().leftButton());
+        tick(3);
+        for (DisplayObject& child : engine.root) {
+            if (auto* popup = dynamic_cast<ItemSelectionPopup*>(&child); popup && popup->isVisible) return popup;
+        }
+        return nullptr;
+    }
+    static Button* learnButton(const ItemSelectionPopup& popup, std::string_view uid) {
+        for (size_t row = 0; row < popup.list().entries.size(); ++row) {
+            if (popup.list().entries[row].item.uid != uid) continue;
+            for (DisplayObject& child : *popup.rows().at(row)) {
+                if (auto* button = dynamic_cast<Button*>(&child)) return button;
+            }
+        }
+        return nullptr;
+    }
+    void answer(std::string_view reply) {
+        fakes.http.answer(std::string(reply));
+        fakes.system.poll();
+        tick(3);
+    }
+};
+
+TEST_F(RecipeChoiceInPanel, ListsWhatTheBuildingMayLearnUpToTheNextTier) {
+    struct Case {
+        Item item;
+        bool listed, learnable;
+    };
+    const std::vector<Case> cases{
+        {recipe(4, 2, 1, "again"), false, false},  // of the kind that the smith knows
+        {recipe(4, 2, 2, "plain"), true, true},
+        {recipe(4, 3, 3, "nextTier"), true, true},  // rarity up to rank + 1, so tier level + 1 too
+        {recipe(4, 4, 2, "rare"), true, true},      // rarer, but of a tier below level + 1
+        {recipe(4, 4, 3, "rareNextTier"), true, false},
+        {recipe(4, 2, 4, "beyond"), false, false},  // tier above level + 1
+        {recipe(1, 2, 1, "armour"), false, false},  // the armoursmith's
+        {sword(), false, false},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) putInBag(1, static_cast<int>(k) + 1, cases[k].item);
+    ItemSelectionPopup* popup = openChoice();
+    ASSERT_NE(popup, nullptr);
+    for (const auto& [item, listed, learnable] : cases) {
+        const auto& entries = popup->list().entries;
+        const auto entry = std::ranges::find(entries, item.uid, [](const SelectionEntry& e) { return e.item.uid; });
+        EXPECT_EQ(entry != entries.end(), listed) << *item.uid;
+        if (entry == entries.end()) continue;
+        EXPECT_EQ(entry->mayGoIntoSlot, learnable) << *item.uid;
+        const Button* button = learnButton(*popup, *item.uid);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), learnable) << *item.uid;
+    }
+}
+
+TEST_F(RecipeChoiceInPanel, MergesAKindIntoOneCountAndExplainsADisabledLearnOnce) {
+    putInBag(1, 1, recipe(4, 2, 2, "stack", 3));
+    putInBag(2, 4, recipe(4, 2, 2, "stack", 2));
+    putInBag(2, 5, recipe(4, 4, 3, "rare"));
+    ItemSelectionPopup* popup = openChoice();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->rows().size(), 2U);
+    EXPECT_NE(findText("Count: 5"), nullptr);
+    const auto lesson = [&] { return findText(frame.translate("Tutorial_Recipe_Rank")); };
+    ASSERT_NE(lesson(), nullptr);
+    saveScreenshot(*this, "building_panel_recipe_lesson_en");
+    closeLessons();
+    EXPECT_TRUE(state.databox["recipeTutorialShown"].isSet());
+
+    Button* rare = learnButton(*popup, "rare");
+    ASSERT_NE(rare, nullptr);
+    click(*rare);
+    tick(3);
+    EXPECT_NE(findText(frame.translate("Higher_Building_Rank_Req")), nullptr);
+    EXPECT_TRUE(town("_recipe2").isNull()) << "a disabled Learn moves nothing";
+
+    popup->exitItemPopup();
+    wait(1100);
+    state.databox.set("language", "russian");
+    ASSERT_NE(openChoice(), nullptr);
+    EXPECT_EQ(lesson(), nullptr) << "the lesson comes once";
+    saveScreenshot(*this, "building_panel_recipe_choice_ru");
+}
+
+TEST_F(RecipeChoiceInPanel, ARecipeTheServerRefusesGoesBackIntoItsTab) {
+    putInBag(2, 3, recipe(4, 2, 2, "plain"));
+    for (const std::string_view reply : {"NOK", "LEARNED"}) {
+        ItemSelectionPopup* popup = openChoice();
+        ASSERT_NE(popup, nullptr) << reply;
+        Button* learn = learnButton(*popup, "plain");
+        ASSERT_NE(learn, nullptr);
+        click(*learn);
+        tick(3);
+        ASSERT_NE(fakes.http.requests.back().body.find("RECIPE 1|1|plain"), std::string::npos);
+        EXPECT_TRUE(state.localStorage.bagTab(2)["bS3"].isNull()) << "the recipe goes into the building at once";
+        EXPECT_EQ(stringToItem(town("_recipe2").toText())->uid, "plain");
+        answer(reply);
+        if (reply == "NOK") {
+            EXPECT_TRUE(town("_recipe2").isNull()) << "no second copy of a recipe the building did not learn";
+            const std::optional<Item> back = stringToItem(state.localStorage.bagTab(2)["bS1"].toText());
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->uid, "plain");
+            EXPECT_EQ(view().recipeSlots().size(), 1U);
+        } else {
+            EXPECT_EQ(stringToItem(town("_recipe2").toText())->uid, "plain");
+            EXPECT_EQ(view().recipeSlots().size(), 2U);
+        }
+        board->deselectElement({}, {}, true);
+        tick(2);
+        wait(1100);
+    }
+}
 
 }  // namespace
 }  // namespace drunvald

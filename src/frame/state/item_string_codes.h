@@ -1,11 +1,15 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
 #include <utility>
 
-#include "frame/state/string_operations.h"
-
 namespace drunvald {
-namespace {
 
-constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
+/// The item string's code table: the two letters under which each stat and each field of an item stands in an item
+/// string, "DM" for "Damage". The catalogue's stats take their codes from here.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 58> kItemStringCodes{{
     {"Damage", "DM"},
     {"Weapon_Damage", "WD"},
     {"Strength", "ST"},
@@ -64,12 +68,10 @@ constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
     {"voidItemValue", "YP"},
     {"locked", "YL"},
     {"forcedValue", "YM"},
-};
+}};
 
-}  // namespace
-
-std::optional<std::string_view> itemStringCode(std::string_view longName) {
-    for (const auto& [name, code] : kCodes) {
+constexpr std::optional<std::string_view> itemStringCode(std::string_view longName) {
+    for (const auto& [name, code] : kItemStringCodes) {
         if (name == longName) return code;
     }
     return std::nullopt;
