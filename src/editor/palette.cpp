@@ -60,18 +60,16 @@ void Palette::makeBasicButtons(Group& content) {
         const Vec2 at = slot(n, n / kColumns);
         const std::string picture = pictureOf(row.file_name);
         const auto make = [&](std::string label, double fontSize, Color color, bool on) {
-            return &content.add<Button>(frame_, Button::Params{.position = at,
-                                                               .size = square(kButtonSide),
-                                                               .defaultFile = picture,
-                                                               .overIntensity = -0.5,
-                                                               .label = std::move(label),
-                                                               .labelColor = color,
-                                                               .fontSize = fontSize,
-                                                               .isRound = true,
-                                                               .onRelease = [this, n, on] {
-                                                                   frame_.state.sounds.play("tap");
-                                                                   selectedBasicItem(n, on);
-                                                               }});
+            return &content.add<Button>(frame_,
+                                        Button::Params{.position = at,
+                                                       .size = square(kButtonSide),
+                                                       .defaultFile = picture,
+                                                       .overIntensity = -0.5,
+                                                       .label = std::move(label),
+                                                       .labelColor = color,
+                                                       .fontSize = fontSize,
+                                                       .isRound = true,
+                                                       .onRelease = [this, n, on] { selectedBasicItem(n, on); }});
         };
         basic_.push_back({.row = &row,
                           .notoggle = make(markOf(row), kMarkShare * kButtonSide, kMarkColor, true),
@@ -87,10 +85,7 @@ void Palette::makeSubButtons(Group& content) {
                                                                    .size = square(kButtonSide),
                                                                    .defaultFile = pictureOf(rows[n].file_name),
                                                                    .isRound = true,
-                                                                   .onRelease = [this, n] {
-                                                                       frame_.state.sounds.play("tap");
-                                                                       selectedSubItem(n);
-                                                                   }}));
+                                                                   .onRelease = [this, n] { selectedSubItem(n); }}));
     }
 }
 

@@ -48,15 +48,13 @@ TimelineControlsView::TimelineControlsView(Group& parent, Frame& frame, Params p
 
 Button& TimelineControlsView::makeButton(const char* label, double side, Vec2 place, std::function<void()> onRelease) {
     const double b = params_.board.grid.blocksize();
-    Button& button = add<Button>(frame_, Button::Params{.position = place,
-                                                        .size = square(side),
-                                                        .defaultFile = kBackdrop,
-                                                        .label = std::string(label),
-                                                        .fontSize = kLabelShare * b,
-                                                        .onRelease = [this, onRelease = std::move(onRelease)] {
-                                                            frame_.state.sounds.play("tap");
-                                                            onRelease();
-                                                        }});
+    Button& button =
+        add<Button>(frame_, Button::Params{.position = place,
+                                           .size = square(side),
+                                           .defaultFile = kBackdrop,
+                                           .label = std::string(label),
+                                           .fontSize = kLabelShare * b,
+                                           .onRelease = [this, onRelease = std::move(onRelease)] { onRelease(); }});
     buttons_.push_back(&button);
     return button;
 }

@@ -52,7 +52,6 @@ Button& WaveControls::makeStep(const char* label, Vec2 centre, std::function<voi
                                               .label = std::string(label),
                                               .fontSize = kStepFontShare * h,
                                               .onRelease = [this, onRelease = std::move(onRelease)] {
-                                                  frame_.state.sounds.play("tap");
                                                   onRelease();
                                                   refresh();
                                               }});

@@ -97,12 +97,9 @@ void PauseSidebar::addButtons() {
             }
             hide();
         });
-        restart_ = &addRowButton(row++, "images/buttons/restart.png", "images/buttons/restart-over.png", [this] {
-            frame_.state.sounds.play("tap");
-            askRestart();
-        });
+        restart_ = &addRowButton(row++, "images/buttons/restart.png", "images/buttons/restart-over.png",
+                                 [this] { askRestart(); });
         worldMap_ = &addRowButton(row++, "images/buttons/menu.png", "images/buttons/menu-over.png", [this] {
-            frame_.state.sounds.play("tap");
             frame_.engine.scenes.gotoScene("level_select", {.params = params_.adventureID});
         });
     }
@@ -110,10 +107,8 @@ void PauseSidebar::addButtons() {
         const std::string base = "images/buttons/sidebar_" + std::string(name);
         for (const bool on : {false, true}) {
             const std::string file = base + (on ? "_on" : "_off");
-            buttons[on ? 1 : 0] = &addRowButton(row, file + ".png", file + "-over.png", [this, on, toggle] {
-                frame_.state.sounds.play("tap");
-                (this->*toggle)(!on);
-            });
+            buttons[on ? 1 : 0] =
+                &addRowButton(row, file + ".png", file + "-over.png", [this, on, toggle] { (this->*toggle)(!on); });
         }
         ++row;
     };
@@ -250,7 +245,6 @@ std::string PauseSidebar::targetingLabel() const {
 }
 
 void PauseSidebar::nextTargetingMode() {
-    frame_.state.sounds.play("tap");
     StorageBox& settings = frame_.state.databox;
     const std::string stored = settings["defaultTargetingMode"].asString().value_or(kDefaultMode);
     const std::optional<TargetingMode> mode = parseTargetingMode(stored);

@@ -198,6 +198,20 @@ TEST_F(PauseSidebarTest, TheWorldMapButtonTakesTheAdventure) {
     EXPECT_EQ(*goneTo()->params<AdventureId>(), 2);
 }
 
+TEST_F(PauseSidebarTest, EachButtonTapsOnce) {
+    PauseSidebar& sidebar = make();
+    sidebar.show();
+    wait(300);
+    const auto tapsOf = [this](Button& button) {
+        const long before = fakes.audio.timesPlayed("tap.wav");
+        click(button);
+        return fakes.audio.timesPlayed("tap.wav") - before;
+    };
+    EXPECT_EQ(tapsOf(sidebar.targetingModeButton()), 1);
+    EXPECT_EQ(tapsOf(*sidebar.worldMapButton()), 1);
+    EXPECT_EQ(tapsOf(sidebar.soundButton(true)), 1) << "the sound switch taps before it silences";
+}
+
 TEST_F(PauseSidebarTest, ResumingOnAndroidHidesTheSystemBarsAgain) {
     fakes.system.device = &fakes.device;
     for (const Platform platform : {Platform::Win, Platform::Android}) {

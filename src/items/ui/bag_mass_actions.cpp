@@ -155,7 +155,6 @@ void BagPopup::arrange() {
 }
 
 void BagPopup::selectAll(bool select) {
-    if (select) services_.frame.state.sounds.play("tap");
     for (const Ref<BagCell>& cell : cells_) {
         if (cell) cell->isSelected = false;
     }

@@ -162,7 +162,6 @@ void AdventureSlotsScene::showSlot(AdventureId slot) {
 }
 
 void AdventureSlotsScene::pickSlot(AdventureId slot) {
-    frame.state.sounds.play("tap");
     frame.state.advbox.setAdvbox(slot);
     send(Action::Select, slot);
 }

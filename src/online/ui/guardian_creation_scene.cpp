@@ -150,7 +150,9 @@ void GuardianCreationScene::addBottom() {
                                          .size = field,
                                          .placeholder = frame.translate("Name"),
                                          .onInput = [this](InputPhase phase) {
-                                             if (phase == InputPhase::Submitted) onStart();
+                                             if (phase != InputPhase::Submitted) return;
+                                             frame.state.sounds.play("tap");  // the Start button taps by itself
+                                             onStart();
                                          }});
     if (talents_) {
         talentsButton_ = &newDefaultButton(frame, {.group = *this, .screenHeight = h}, "Talents",
@@ -227,7 +229,6 @@ void GuardianCreationScene::openTalents() {
 }
 
 void GuardianCreationScene::onStart() {
-    frame.state.sounds.play("tap");
     if (DeviceSettings* device = frame.engine.system.device) device->setImmersiveSticky();
     const std::string name = nameField_->text();
     if (auto problem = guardianNameProblem(name, frame.state.texts)) return alert(*problem, {});
