@@ -82,8 +82,7 @@ CREATE TABLE items (uid TEXT PRIMARY KEY, account_id INTEGER NOT NULL REFERENCES
 INSERT INTO items SELECT uid, account_id, text FROM items_now;
 DROP TABLE items_now;
 )");
-    GameServer reopened{
-        {.db = db, .clock = clock, .entropy = entropy, .mailbox = mail, .passwordCost = PasswordCost::cheapest()}};
+    GameServer reopened{services()};
     const std::string listed = reopened.handle("/game/items/", "B " + credential + " GET_LT -1|0 E").text;
     EXPECT_EQ(table(listed)["list"].size(), 2u) << listed;
     EXPECT_EQ(reopened.handle("/game/items/", "B " + credential + " id1 USE 1|500001#1 E").text, "USED");

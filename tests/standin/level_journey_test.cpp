@@ -77,12 +77,7 @@ TEST_F(ServerTest, AWinWhoseGameDiedBeforeTheConfirmationCountsOnce) {
 struct CampaignServerTest : ServerTest {
     DiskFolder content{DRUNVALD_CONTENT_FOLDER};
     ContentLibrary campaign{content};
-    GameServer levels{{.db = db,
-                       .clock = clock,
-                       .entropy = entropy,
-                       .mailbox = mail,
-                       .passwordCost = PasswordCost::cheapest(),
-                       .campaign = &campaign}};
+    GameServer levels{services(&campaign)};
 };
 
 // The counters that the game reads from the adventure table: a level won at its first try has no loss, each start that

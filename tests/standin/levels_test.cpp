@@ -29,12 +29,7 @@ struct LevelServerTest : ServerTest {
 
     DiskFolder content{DRUNVALD_CONTENT_FOLDER};
     ContentLibrary campaign{content};
-    GameServer levels{{.db = db,
-                       .clock = clock,
-                       .entropy = entropy,
-                       .mailbox = mail,
-                       .passwordCost = PasswordCost::cheapest(),
-                       .campaign = &campaign}};
+    GameServer levels{services(&campaign)};
     std::string ann;
 };
 
@@ -144,25 +139,13 @@ TEST_F(LevelServerTest, ASeedForTestsMakesEveryStartRollTheSameWaves) {
     EXPECT_NE(rolled(level("START spidercaves2;1;0;1")), unseeded) << "two starts without a seed rolled alike";
 
     constexpr std::uint64_t kSeed = 7;
-    GameServer seeded{{.db = db,
-                       .clock = clock,
-                       .entropy = entropy,
-                       .mailbox = mail,
-                       .passwordCost = PasswordCost::cheapest(),
-                       .campaign = &campaign,
-                       .waveSeed = kSeed}};
+    GameServer seeded{services(&campaign, kSeed)};
     const auto start = [&](GameServer& server) {
         return rolled(server.handle("/game/level/", "B " + ann + " START spidercaves2;1;0;1 E").text);
     };
     const std::string first = start(seeded);
     EXPECT_EQ(start(seeded), first);
-    GameServer again{{.db = db,
-                      .clock = clock,
-                      .entropy = entropy,
-                      .mailbox = mail,
-                      .passwordCost = PasswordCost::cheapest(),
-                      .campaign = &campaign,
-                      .waveSeed = kSeed}};
+    GameServer again{services(&campaign, kSeed)};
     EXPECT_EQ(start(again), first);
 }
 
@@ -204,13 +187,7 @@ ServerNumbers healthPotionsOnly() {
 }
 
 TEST_F(LevelServerTest, DropsOfOnePotionJoinOneStackOnTheServerAndInTheBag) {
-    GameServer potions{{.db = db,
-                        .clock = clock,
-                        .entropy = entropy,
-                        .mailbox = mail,
-                        .passwordCost = PasswordCost::cheapest(),
-                        .numbers = healthPotionsOnly(),
-                        .campaign = &campaign}};
+    GameServer potions{services(&campaign, {}, healthPotionsOnly())};
     const auto startAndWin = [&] {
         const Value start = table(potions.handle("/game/level/", "B " + ann + " START spidercaves2;1;0;1 E").text);
         // The start's potions are one stack that one monster carries, under the UID of their kind.
@@ -304,13 +281,7 @@ double waveBudget(const Value& start) {
 // A region's Dark Orb stage makes its levels harder and richer alike on every run with the same seed: more to fight in
 // each wave and one more drop a stage, rarer ones too; the difficulty stays the one asked for, which the win counts at.
 TEST_F(LevelServerTest, TheRegionsStageStrengthensItsWavesAndDropsButNotTheDifficulty) {
-    GameServer seeded{{.db = db,
-                       .clock = clock,
-                       .entropy = entropy,
-                       .mailbox = mail,
-                       .passwordCost = PasswordCost::cheapest(),
-                       .campaign = &campaign,
-                       .waveSeed = 11}};
+    GameServer seeded{services(&campaign, 11)};
     const auto start = [&](const std::string& command) {
         return table(seeded.handle("/game/level/", "B " + ann + " " + command + " E").text);
     };

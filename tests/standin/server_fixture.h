@@ -63,12 +63,25 @@ struct ServerTest : testing::Test {
         return completion[family][std::to_string(difficulty)][number];
     }
 
+    /// What a server over this fixture's database, clock and mail is made of: the fixture's own, or one of a test's
+    /// own that knows the campaign, plays a seed or weighs by other numbers.
+    GameServer::Services services(ContentLibrary* campaign = nullptr, std::optional<std::uint64_t> waveSeed = {},
+                                  ServerNumbers numbers = kServerNumbers) {
+        return {.db = db,
+                .clock = clock,
+                .entropy = entropy,
+                .mailbox = mail,
+                .passwordCost = PasswordCost::cheapest(),
+                .numbers = std::move(numbers),
+                .campaign = campaign,
+                .waveSeed = waveSeed};
+    }
+
     Database db{":memory:"};
     FakeWallClock clock;
     CountingEntropy entropy;
     RecordingMailbox mail;
-    GameServer server{
-        {.db = db, .clock = clock, .entropy = entropy, .mailbox = mail, .passwordCost = PasswordCost::cheapest()}};
+    GameServer server{services()};
 };
 
 }  // namespace drunvald::standin
