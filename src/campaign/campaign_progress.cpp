@@ -1,6 +1,7 @@
 #include "campaign/campaign_progress.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -14,9 +15,17 @@ constexpr int kCompletionSpan = 3;
 constexpr int kHighestCountedDifficulty = 50;
 constexpr int kLastOrbPicture = 6;
 constexpr double kPercentPerOrbPicture = 80.0 / 7;
-constexpr double kPercentPerStage = 100;
 
 }  // namespace
+
+DarkOrb DarkOrb::of(double value) {
+    const double kept = std::max(0.0, value);
+    return {toInt(kept / kPercentPerStage), std::fmod(kept, kPercentPerStage)};
+}
+
+std::string DarkOrb::key(int region) {
+    return fmt::format("group{}", region);
+}
 
 int DarkOrb::pictureIndex() const {
     return std::min(toInt(percent / kPercentPerOrbPicture), kLastOrbPicture);
@@ -76,8 +85,7 @@ bool CampaignProgress::holdsTreasure(int checkpoint) const {
 }
 
 DarkOrb CampaignProgress::darkOrb(int region) const {
-    const double value = std::max(0.0, adventure_[fmt::format("group{}", region)].toNumber().value_or(0));
-    return {toInt(value / kPercentPerStage), std::fmod(value, kPercentPerStage)};
+    return DarkOrb::of(adventure_[DarkOrb::key(region)].toNumber().value_or(0));
 }
 
 std::vector<LevelChoice> CampaignProgress::levelChoices(int checkpoint, bool testMode) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "content/content_library.h"
 #include "engine/core/value.h"
 
@@ -8,11 +10,18 @@ namespace drunvald {
 /// The highest checkpoint that the world map shows.
 inline constexpr int kLastMapCheckpoint = 20;
 
-/// A region's Dark Orb.
+/// A region's Dark Orb. The adventure keeps it as one value, under "group" and the region's number: its stages in
+/// hundreds, its percent below.
 struct DarkOrb {
+    static constexpr int kPercentPerStage = 100;
+
     int stage = 0;
     double percent = 0;
 
+    /// A negative value is an empty orb.
+    static DarkOrb of(double value);
+    static std::string key(int region);
+    double value() const { return stage * kPercentPerStage + percent; }
     /// From 0 to 6.
     int pictureIndex() const;
 };

@@ -39,10 +39,6 @@ std::optional<std::pair<std::string, int>> oldWinCounter(std::string_view key) {
     return std::pair{std::string(key.substr(0, digits - 1)), *difficulty};
 }
 
-std::string orbKey(int region) {
-    return fmt::format("group{}", region);
-}
-
 }  // namespace
 
 LevelCompletion::LevelCompletion(Value record) : record_(std::move(record)) {
@@ -97,15 +93,15 @@ int LevelCompletion::countWin(std::string_view level, int difficulty) {
 }
 
 int LevelCompletion::orbValue(int region) const {
-    return std::max(0, record_[orbKey(region)].intOr(0));
+    return std::max(0, record_[DarkOrb::key(region)].intOr(0));
 }
 
 int LevelCompletion::orbStage(int region) const {
-    return orbValue(region) / kOrbPercentPerStage;
+    return DarkOrb::of(orbValue(region)).stage;
 }
 
 void LevelCompletion::setOrbValue(int region, int value) {
-    record_.set(orbKey(region), value);
+    record_.set(DarkOrb::key(region), value);
 }
 
 bool isLevelOf(const CheckpointTable& checkpoint, std::string_view level) {
@@ -135,12 +131,13 @@ std::optional<LevelRegion> regionOfLevel(ContentLibrary& campaign, std::string_v
 }
 
 int orbAfterWin(int value, bool isLastLevel, const ServerNumbers& numbers) {
-    const int stage = value / kOrbPercentPerStage;
-    const int percent = value % kOrbPercentPerStage;
-    if (isLastLevel && percent >= numbers.orbFullPercent && stage < numbers.orbMostStage) {
-        return (stage + 1) * kOrbPercentPerStage;
+    const DarkOrb orb = DarkOrb::of(value);
+    if (isLastLevel && orb.percent >= numbers.orbFullPercent && orb.stage < numbers.orbMostStage) {
+        return toInt(DarkOrb{.stage = orb.stage + 1}.value());
     }
-    return stage * kOrbPercentPerStage + std::min(percent + numbers.orbPercentPerWin, numbers.orbMostPercent);
+    const double percent =
+        std::min(orb.percent + numbers.orbPercentPerWin, static_cast<double>(numbers.orbMostPercent));
+    return toInt(DarkOrb{.stage = orb.stage, .percent = percent}.value());
 }
 
 }  // namespace drunvald::standin

@@ -4,15 +4,13 @@
 #include <optional>
 #include <string_view>
 
+#include "campaign/campaign_progress.h"
 #include "content/content_library.h"
 #include "engine/core/value.h"
 #include "standin/server/database.h"
 #include "standin/server/server_numbers.h"
 
 namespace drunvald::standin {
-
-/// A Dark Orb's value counts its stages in hundreds, its percent below.
-inline constexpr int kOrbPercentPerStage = 100;
 
 /// One adventure's progress as the adventure table hands it to the game: for each level family, difficulty and number
 /// a record of its wins and tries ({"W": wins, "T": tries}), from which the game reads its win and loss counters, and

@@ -277,7 +277,7 @@ ServerReply GameServer::reduceRegion(const Account& account, std::int64_t slot, 
     LevelCompletion completion = LevelCompletion::of(services_.db, account.id, slot);
     const int stage = completion.orbStage(*region);
     if (stage <= 0) return ok("NOK");
-    const int value = (stage - 1) * kOrbPercentPerStage;
+    const int value = toInt(DarkOrb{.stage = stage - 1}.value());
     completion.setOrbValue(*region, value);
     completion.store(services_.db, account.id, slot);
     services_.db.execute("INSERT OR REPLACE INTO crystal_cooldowns (account_id, slot, until) VALUES (?, ?, ?)",
@@ -295,7 +295,7 @@ ServerReply GameServer::increaseRegion(const Account& account, std::int64_t slot
     int strongest = 0;
     for (int other = 1; other <= kRegions; ++other) strongest = std::max(strongest, completion.orbStage(other));
     if (asked->number <= completion.orbStage(*region) || asked->number > strongest - 1) return ok("NOK");
-    const int value = asked->number * kOrbPercentPerStage;
+    const int value = toInt(DarkOrb{.stage = asked->number}.value());
     completion.setOrbValue(*region, value);
     completion.store(services_.db, account.id, slot);
     return ok(fmt::format("INCREASEDGRP{};PRG{};", *region, value));

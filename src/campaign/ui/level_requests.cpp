@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "battle/rules/battle_level.h"
+#include "campaign/campaign_progress.h"
 #include "content/table.h"
 #include "engine/core/json.h"
 #include "engine/core/numbers.h"
@@ -35,7 +36,7 @@ bool applyRegion(StorageBox& adventure, std::string_view fields) {
         adventure.returnData().edit("levelCompletion").set("treasure_map", treasure->value);
     }
     if (!region || !value) return false;
-    adventure.set(fmt::format("group{}", numberText(*region)), *value);
+    adventure.set(DarkOrb::key(toInt(*region)), *value);
     return true;
 }
 
